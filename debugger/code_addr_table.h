@@ -1,5 +1,10 @@
 // The line list: one entry per code address that starts a source line,
 // ordered by address, with an index from (file, line) to address.
+//
+// The entries stay in the file's line table. A run is a stretch of one
+// correlation whose code offsets strictly ascend; the list is its runs in
+// address order. Files mostly come that way, so building the list costs one
+// scan of the line table. Runs that overlap fall back to one run per record.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +13,7 @@
 #include <vector>
 
 #include "debugger/addr.h"
+#include "debugger/borland_tables.h"
 
 struct SCodeAddrTableEntry {
     const char* file;  // source file name, owned by the debug information
@@ -19,45 +25,23 @@ class CCodeAddrTable {
 public:
     static const size_t npos = size_t(-1);
 
-    // One line record: its address and line, and its file as an index into
-    // the file name list given to Begin.
-    struct Record {
-        uint32_t linear;
-        uint16_t segment;
-        uint16_t offset;
-        uint16_t line;
-        uint16_t file;
-    };
-
-    // Starts a new list over these file names, with room for `expected`
-    // records.
-    void Begin(std::vector<const char*> files, size_t expected);
-    // Records in the order they were read; of several at one linear address
-    // the one read last stays.
-    void Add(const Record& r)
-    {
-        if (m_inOrder && !m_records.empty()) {
-            Record& last = m_records.back();
-            if (r.linear == last.linear) {
-                last = r;
-                return;
-            }
-            m_inOrder = r.linear > last.linear;
-        }
-        m_records.push_back(r);
-    }
-    // Orders the records by address (when they did not come so) and builds
-    // the (file, line) index.
+    // Starts a new list over the line table (which must outlive the list)
+    // and these file names; at most `limit` records are taken.
+    void Begin(const BorlandTable<BorlandLine>& lines, std::vector<const char*> files,
+               size_t limit);
+    // The records [first, first + count) of the line table, read in this
+    // order, in the code segment `segment` and the file with index `file`.
+    // Of several records at one linear address the one read last stays.
+    void Add(uint32_t first, uint32_t count, uint16_t segment, uint16_t file);
+    // Orders the runs and builds the (file, line) index.
     void Finish();
+    // The highest address of all records read (0:0 when none is above 0).
+    const CAddr& Highest() const { return m_highest; }
 
-    size_t Count() const { return m_records.size(); }
+    size_t Count() const { return m_count; }
     // Ascending by linear address: entry i + 1 is the next higher one.
-    SCodeAddrTableEntry At(size_t i) const
-    {
-        const Record& r = m_records[i];
-        return {m_files[r.file], CAddr(r.segment, r.offset), r.line};
-    }
-    uint32_t LinearAt(size_t i) const { return m_records[i].linear; }
+    SCodeAddrTableEntry At(size_t i) const;
+    uint32_t LinearAt(size_t i) const;
     // The entry at exactly this linear address, or npos.
     size_t FindExact(uint32_t linear) const;
     // The entry with the greatest address at or below `linear`, or npos.
@@ -67,22 +51,78 @@ public:
     // address. npos when none.
     size_t FindLine(const char* fileName, uint16_t line) const;
 
+    // Tells whether a line starts at an address, for addresses asked in
+    // descending order, walking the list once from the top.
+    class DownwardProbe {
+    public:
+        explicit DownwardProbe(const CCodeAddrTable& table);
+        bool StartsLine(uint32_t linear);
+
+    private:
+        const CCodeAddrTable& m_table;
+        size_t m_run;   // runs left (the current one is m_run - 1)
+        uint32_t m_pos; // records of the current run not yet passed
+    };
+
 private:
+    struct Run {
+        uint32_t start;  // linear address of its first record
+        uint32_t entry;  // list index of its first record
+        uint32_t first;  // line table index of its first record
+        uint32_t count;
+        uint32_t order;  // reading order among runs
+        uint16_t segment;
+        uint16_t file;
+        bool linesAscend;
+    };
     struct LineRef {
         uint16_t line;
         uint32_t entry;
     };
-    static std::string FileKey(const char* fileName);
-    void SortAndMerge();
-    void IndexFiles();
+    // The entries of the files of one name: by runs when their lines ascend
+    // with their addresses, else by sorted references.
+    struct Key {
+        std::string name;
+        uint32_t runsBegin, runsEnd;  // in m_keyRuns
+        uint32_t refsBegin, refsEnd;  // in m_refs
+        bool byRuns;
+    };
 
-    std::vector<Record> m_records;
+    static std::string FileKey(const char* fileName);
+    // A line table record straight from its bytes: line in the low half,
+    // code offset in the high half.
+    static uint32_t RawRecord(const uint8_t* p)
+    {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    static uint16_t LineOfRaw(uint32_t raw) { return uint16_t(raw); }
+    static uint16_t OffsetOfRaw(uint32_t raw) { return uint16_t(raw >> 16); }
+    const uint8_t* RecordBytes(uint32_t index) const
+    {
+        return m_lineBytes + size_t(index) * BorlandLine::kBytes;
+    }
+    // Records from `p` on (at most n) whose offsets strictly ascend, and
+    // whether their lines never descend.
+    static uint32_t AscendingRun(const uint8_t* p, uint32_t n, bool& linesAscend);
+    uint16_t Line(const Run& r, uint32_t i) const { return LineOfRaw(RawRecord(RecordBytes(r.first + i))); }
+    uint16_t Offset(const Run& r, uint32_t i) const { return OffsetOfRaw(RawRecord(RecordBytes(r.first + i))); }
+    uint32_t Linear(const Run& r, uint32_t i) const { return uint32_t(r.segment) * 16 + Offset(r, i); }
+    uint16_t LineOf(uint32_t run, uint32_t i) const { return Line(m_runs[run], i); }
+    void AddRun(uint32_t first, uint32_t count, uint16_t segment, uint16_t file, bool linesAscend);
+    bool MergeRuns();
+    void SplitIntoRecords();
+    void IndexFiles();
+    size_t RunOfEntry(size_t i) const;
+    size_t FindLineByRuns(const Key& k, uint16_t line) const;
+
+    const uint8_t* m_lineBytes = nullptr;  // the line table
     std::vector<const char*> m_files;
-    bool m_inOrder = true;
-    // The entries of the files named m_keys[k] (distinct keys, sorted) are
-    // m_refs[m_keyStart[k]] up to m_refs[m_keyStart[k + 1]], by line and
-    // within a line by address.
-    std::vector<std::string> m_keys;
-    std::vector<uint32_t> m_keyStart;
+    std::vector<Run> m_runs;
+    size_t m_count = 0;
+    size_t m_limit = 0;
+    size_t m_taken = 0;
+    CAddr m_highest;
+    std::vector<Key> m_keys;         // by name
+    std::vector<uint32_t> m_keyRuns;
     std::vector<LineRef> m_refs;
 };
