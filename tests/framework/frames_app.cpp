@@ -1,0 +1,169 @@
+// The framework's test application: one program that shows each kind of frame
+// of the framework, chosen by its first argument:
+//   workbook  a SECWorkbook with three worksheets in workbook mode (the default)
+//   mdi       a SECMDIFrameWnd with two children and a bar floating as an MDI child
+//   sdi       a SECFrameWnd with docked bars
+// and the options "caption" (the painted gradient caption) and "bmpmenus"
+// (bitmap menus). Each frame has docked framework bars. Under the real-input
+// driver it reports through the test hook:
+//   kind <workbook|mdi|sdi>
+//   sheet <index> <hwnd> <x> <y>   a worksheet and a point of its tab on the screen
+//   mdiactive <hwnd of the active MDI child>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "framework/sec_control_bar.h"
+#include "framework/sec_frame_wnd.h"
+#include "framework/sec_workbook.h"
+#include "framework/sec_worksheet.h"
+#include "frames_test_ids.h"
+#include "platform/afx/afx.h"
+#include "platform/ui/cdc.h"
+#include "platform/ui/test_hook.h"
+
+namespace {
+
+enum class FramesAppKind { kWorkbook, kMDI, kSDI };
+FramesAppKind g_kind = FramesAppKind::kWorkbook;
+bool g_caption = false;
+bool g_bmpMenus = false;
+
+std::string FramesAppHex(HWND h) {
+  char s[24];
+  std::snprintf(s, sizeof s, "%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h)));
+  return s;
+}
+
+class AppDoc : public CDocument {
+  DECLARE_DYNCREATE(AppDoc)
+};
+IMPLEMENT_DYNCREATE(AppDoc, CDocument)
+
+class AppView : public CView {
+  DECLARE_DYNCREATE(AppView)
+ public:
+  void OnDraw(CDC* dc) override {
+    const CString title = GetDocument()->GetTitle();
+    dc->TextOut(4, 4, title, title.GetLength());
+  }
+};
+IMPLEMENT_DYNCREATE(AppView, CView)
+
+class AppSheet : public SECWorksheet {
+  DECLARE_DYNCREATE(AppSheet)
+};
+IMPLEMENT_DYNCREATE(AppSheet, SECWorksheet)
+
+class AppChild : public SECMDIChildWnd {
+  DECLARE_DYNCREATE(AppChild)
+};
+IMPLEMENT_DYNCREATE(AppChild, SECMDIChildWnd)
+
+// The bars every frame kind docks: a project bar on the left, an output bar
+// at the bottom and a watch bar that floats.
+struct AppBars {
+  SECControlBar project, output, watch;
+  template <class Frame>
+  bool Make(Frame* frame) {
+    // Made after the frame's window, so the frame's first layout places them.
+    const struct {
+      SECControlBar* bar;
+      const char* title;
+      UINT id;
+    } bars[] = {{&project, "Project", IDW_FRAMES_BAR_LEFT},
+                {&output, "Output", IDW_FRAMES_BAR_BOTTOM},
+                {&watch, "Watch", IDW_FRAMES_BAR_FLOAT}};
+    for (const auto& b : bars) {
+      if (!b.bar->Create(frame, b.title, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                         SECBAR_GRIPPER | SECBAR_GRIPPERCLOSE | SECBAR_CONTEXTMENU | SECBAR_MDIFLOAT, b.id))
+        return false;
+      b.bar->m_szHorzDock = CSize(200, 80);
+      b.bar->m_szVertDock = CSize(150, 200);
+      b.bar->EnableDocking(CBRS_ALIGN_ANY);
+    }
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&project, AFX_IDW_DOCKBAR_LEFT);
+    frame->DockControlBar(&output, AFX_IDW_DOCKBAR_BOTTOM);
+    return true;
+  }
+};
+
+AppBars g_bars;
+
+void FramesAppReport(std::string& out) {
+  static const char* const kNames[] = {"workbook", "mdi", "sdi"};
+  out += std::string("kind ") + kNames[static_cast<int>(g_kind)] + "\n";
+  CWnd* main = AfxGetApp()->m_pMainWnd;
+  if (!main || !main->IsKindOf(RUNTIME_CLASS(SECMDIFrameWnd))) return;
+  auto* frame = static_cast<SECMDIFrameWnd*>(main);
+  if (CMDIChildWnd* active = frame->MDIGetActive()) out += "mdiactive " + FramesAppHex(active->m_hWnd) + "\n";
+  if (!frame->IsKindOf(RUNTIME_CLASS(SECWorkbook))) return;
+  auto* book = static_cast<SECWorkbook*>(frame);
+  for (int i = 0; i < book->GetSheetCount(); ++i) {
+    POINT* p = nullptr;
+    int n = 0;
+    book->GetTabPolygon(book->GetSheet(i), p, n);
+    CPoint at((p[0].x + p[5].x) / 2, p[0].y + 8);
+    delete[] p;
+    book->ClientToScreen(&at);
+    out += "sheet " + std::to_string(i) + " " + FramesAppHex(book->GetSheet(i)->m_hWnd) + " " +
+           std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+  }
+}
+
+class FramesApp : public CWinApp {
+ public:
+  FramesApp() : CWinApp("FramesApp") {}
+  BOOL InitInstance() override {
+    CFrameWnd* frame = nullptr;
+    SECMDIFrameWnd* mdi = nullptr;
+    if (g_kind == FramesAppKind::kSDI) {
+      auto* sdi = new SECFrameWnd;
+      sdi->EnableBmpMenus(g_bmpMenus);
+      if (!sdi->LoadFrame(IDR_FRAMES_MAIN) || !g_bars.Make(sdi)) return FALSE;
+      sdi->FloatControlBar(&g_bars.watch, CPoint(700, 200));
+      if (g_caption) sdi->EnableCustomCaption(TRUE);
+      frame = sdi;
+    } else {
+      const bool book = g_kind == FramesAppKind::kWorkbook;
+      AddDocTemplate(new CMultiDocTemplate(IDR_FRAMES_SHEET, RUNTIME_CLASS(AppDoc),
+                                           book ? RUNTIME_CLASS(AppSheet) : RUNTIME_CLASS(AppChild),
+                                           RUNTIME_CLASS(AppView)));
+      mdi = book ? new SECWorkbook : new SECMDIFrameWnd;
+      mdi->EnableBmpMenus(g_bmpMenus);
+      if (!mdi->LoadFrame(IDR_FRAMES_MAIN) || !g_bars.Make(mdi)) return FALSE;
+      if (g_caption) mdi->EnableCustomCaption(TRUE);
+      frame = mdi;
+    }
+    m_pMainWnd = frame;
+    frame->MoveWindow(20, 20, 1000, 700);
+    frame->ShowWindow(SW_SHOW);
+    if (mdi) {
+      if (mdi->IsKindOf(RUNTIME_CLASS(SECWorkbook))) static_cast<SECWorkbook*>(mdi)->SetWorkbookMode(TRUE);
+      POSITION pos = GetFirstDocTemplatePosition();
+      CDocTemplate* tmpl = pos ? GetNextDocTemplate(pos) : nullptr;
+      for (const char* title : {"main.c", "a_rather_long_document_name.asm", "board.h"}) {
+        if (CDocument* doc = tmpl ? tmpl->OpenDocumentFile(nullptr) : nullptr) doc->SetTitle(title);
+      }
+      mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
+    }
+    frame->UpdateWindow();
+    mirt_ui::AddTestStateReporter(FramesAppReport);
+    return TRUE;
+  }
+};
+
+FramesApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "mdi") == 0) g_kind = FramesAppKind::kMDI;
+    if (std::strcmp(argv[i], "sdi") == 0) g_kind = FramesAppKind::kSDI;
+    if (std::strcmp(argv[i], "caption") == 0) g_caption = true;
+    if (std::strcmp(argv[i], "bmpmenus") == 0) g_bmpMenus = true;
+  }
+  return AfxWinMain(argc, argv);
+}
