@@ -1,6 +1,6 @@
 // mirt2: the IDE program.
-#include "app/disass_frame_link.h"
-#include "app/mirt2_app.h"
+#include "app/shell/disass_frame_link.h"
+#include "app/shell/mirt2_app.h"
 
 namespace {
 CMirt2App theApp;

@@ -1,6 +1,6 @@
 #include "debugger/debug_access.h"
 
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 
 namespace {
 

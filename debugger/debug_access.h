@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "debugger/addr.h"
+#include "address/addr.h"
 
 struct TargetRegisters;
 

@@ -3,7 +3,7 @@
 // variant implements it.
 #pragma once
 
-#include "debugger/addr.h"
+#include "address/addr.h"
 
 class CDebugControl {
  public:

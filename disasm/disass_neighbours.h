@@ -5,7 +5,7 @@
 // main frame.
 #pragma once
 
-#include "debugger/addr.h"
+#include "address/addr.h"
 #include "platform/base/windef.h"
 
 // Target memory (the session's board object).

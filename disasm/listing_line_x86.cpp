@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "disasm/instruction_text.h"
 #include "disasm/disass_neighbours.h"
 

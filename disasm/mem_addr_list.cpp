@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "disasm/listing_line.h"
 #include "disasm/disass_neighbours.h"
 #include "platform/sys/msgbox.h"

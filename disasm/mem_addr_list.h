@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "debugger/addr.h"
+#include "address/addr.h"
 #include "disasm/mem_addr_entries.h"
 #include "platform/base/windef.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/debugger_gdb.h"
+#include "debugger/session/debugger_gdb.h"
 #include "bench/app/gdb_direct.h"
 #include "debugger/session/frame_messages.h"
 #include "platform/afx/afx.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/variable_control_bar.h"
+#include "app/bars/variable_control_bar.h"
 #include "framework/sec_docking.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/application.h"

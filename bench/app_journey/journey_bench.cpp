@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/build_commands.h"
-#include "app/command_ids.h"
-#include "app/core/project_data.h"
-#include "app/main_frame.h"
+#include "app/build/build_commands.h"
+#include "app/shell/command_ids.h"
+#include "project/project_data.h"
+#include "app/shell/main_frame.h"
 #include "bench/app/gdb_direct.h"
 #include "bench/app_shell/bench_shell.h"
 #include "debugger/session/debugger.h"

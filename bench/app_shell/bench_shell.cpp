@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/main_frame.h"
+#include "app/shell/main_frame.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/afx/docmanager.h"
 #include "platform/sys/file.h"

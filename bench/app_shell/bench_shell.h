@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mirt2_app.h"
+#include "app/shell/mirt2_app.h"
 #include "tests/support/scratch_dir.h"
 
 namespace bench_shell {

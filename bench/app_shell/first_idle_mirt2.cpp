@@ -2,7 +2,7 @@
 // writes "idle" at its first idle pass and then closes its main window.
 #include <unistd.h>
 
-#include "app/mirt2_app.h"
+#include "app/shell/mirt2_app.h"
 #include "platform/sys/file.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/frame_messages.h"
+#include "app/shell/frame_messages.h"
 #include "bench/app_shell/bench_shell.h"
-#include "app/main_frame.h"
+#include "app/shell/main_frame.h"
 #include "platform/ui/ui.h"
 
 namespace {

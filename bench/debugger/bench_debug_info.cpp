@@ -15,8 +15,8 @@
 
 #include <unistd.h>
 
-#include "debugger/debug_interp_borland.h"
-#include "debugger/file_bytes.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
+#include "debugger/debuginfo/file_bytes.h"
 #include "tests/debugger/borland_fixture.h"
 
 namespace {

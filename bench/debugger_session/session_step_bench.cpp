@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "debugger/kernel_link.h"
+#include "debugger/boards/kernel_link.h"
 #include "debugger/session/debug_worker.h"
 #include "debugger/session/debugger_borland.h"
 #include "debugger/session/frame_messages.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "drivers/rizo32/rizo32.h"
 #include "drivers/serial_kernel/serial_kernel.h"
 #include "drivers/sim/simulator.h"

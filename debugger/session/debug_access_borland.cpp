@@ -1,8 +1,8 @@
 #include "debugger/session/debug_access_borland.h"
 
 #include "debugger/debug_message.h"
-#include "debugger/kernel_link.h"
-#include "debugger/register_by_name.h"
+#include "debugger/boards/kernel_link.h"
+#include "debugger/eval/register_by_name.h"
 #include "debugger/session/kernel_register_cache.h"
 #include "debugger/session_globals.h"
 #include "platform/sys/msgbox.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "debugger/debug_access.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 
 // The kernel's register record into block->answer and the addresses; a
 // failure shows `failureText` (caption "Error") and leaves the block.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "debugger/debug_message.h"
-#include "debugger/kalven_board.h"
-#include "debugger/register_by_name.h"
+#include "debugger/boards/kalven_board.h"
+#include "debugger/eval/register_by_name.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "platform/sys/msgbox.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "debugger/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/debug_message.h"
-#include "debugger/kernel_link.h"
+#include "debugger/boards/kernel_link.h"
 #include "debugger/session/debug_access_borland.h"
 #include "debugger/session/debug_worker.h"
 #include "debugger/session/kernel_register_cache.h"

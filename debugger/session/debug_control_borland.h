@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "debugger/debug_control.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 
 class CDebugControlBorland : public CDebugControl {
  public:

@@ -5,14 +5,14 @@
 #include <strings.h>
 #include <thread>
 
-#include "debugger/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/debug_access.h"
 #include "debugger/debug_message.h"
-#include "debugger/kalven_board.h"
+#include "debugger/boards/kalven_board.h"
 #include "debugger/session/debug_access_host.h"
 #include "debugger/session/debug_worker.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "platform/sys/msgbox.h"
 
 namespace {

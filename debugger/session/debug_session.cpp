@@ -3,12 +3,12 @@
 #include <cstring>
 #include <thread>
 
-#include "app/core/project_data.h"
-#include "debugger/breakpoint_list.h"
+#include "project/project_data.h"
+#include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/debug_access.h"
 #include "debugger/debug_message.h"
-#include "debugger/kalven_board_qjx.h"
-#include "debugger/kalven_board_zor.h"
+#include "debugger/boards/kalven_board_qjx.h"
+#include "debugger/boards/kalven_board_zor.h"
 #include "debugger/session/debugger.h"
 #include "debugger/session/debugger_borland.h"
 #include "debugger/session/debugger_host.h"

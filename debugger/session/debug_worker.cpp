@@ -4,16 +4,16 @@
 #include <memory>
 #include <unordered_set>
 
-#include "debugger/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/debug_access.h"
 #include "debugger/debug_control.h"
-#include "debugger/debug_interp.h"
+#include "debugger/debuginfo/debug_interp.h"
 #include "debugger/debug_message.h"
-#include "debugger/eval.h"
+#include "debugger/eval/eval.h"
 #include "debugger/session/frame_messages.h"
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "disasm/listing_line.h"
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"

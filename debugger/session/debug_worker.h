@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "debugger/addr.h"
+#include "address/addr.h"
 #include "platform/base/windef.h"
 
 struct TargetRegisters;

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "debugger/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/debug_access.h"
 #include "debugger/debug_control.h"
-#include "debugger/debug_interp_borland.h"
-#include "debugger/eval_8086regs.h"
-#include "debugger/eval_borland.h"
-#include "debugger/kalven_board.h"
-#include "debugger/kernel_link.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
+#include "debugger/eval/eval_8086regs.h"
+#include "debugger/eval/eval_borland.h"
+#include "debugger/boards/kalven_board.h"
+#include "debugger/boards/kernel_link.h"
 #include "debugger/session/frame_messages.h"
 #include "debugger/session/session_disassembler.h"
 #include "debugger/session_globals.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "debugger/session/debug_worker.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 
 class CKalvenBoard;
 class CDebugAccess;

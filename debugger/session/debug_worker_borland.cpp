@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "debugger/breakpoint_addr_list.h"
-#include "debugger/debug_interp.h"
-#include "debugger/kernel_link_serial.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
+#include "debugger/debuginfo/debug_interp.h"
+#include "debugger/boards/kernel_link_serial.h"
 #include "debugger/session/debug_access_borland.h"
 #include "debugger/session/debug_control_borland.h"
 #include "debugger/session_globals.h"

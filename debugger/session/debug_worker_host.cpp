@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "debugger/breakpoint_addr_list.h"
-#include "debugger/debug_interp.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
+#include "debugger/debuginfo/debug_interp.h"
 #include "debugger/debug_message.h"
-#include "debugger/kalven_board.h"
+#include "debugger/boards/kalven_board.h"
 #include "debugger/session/debug_access_host.h"
 #include "debugger/session/debug_control_host.h"
 #include "debugger/session/debugger.h"

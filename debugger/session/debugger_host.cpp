@@ -1,6 +1,6 @@
 #include "debugger/session/debugger_host.h"
 
-#include "debugger/kalven_board.h"
+#include "debugger/boards/kalven_board.h"
 #include "debugger/session/debug_worker_host.h"
 
 CKalvenBoard* g_pHostBoard = nullptr;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "debugger/addr.h"
+#include "address/addr.h"
 #include "platform/base/windef.h"
 
 constexpr UINT kFrameMessageBase = 0x8000;  // WM_APP

@@ -1,7 +1,7 @@
 #include "debugger/session/kernel_register_cache.h"
 
 #include "debugger/debug_message.h"
-#include "debugger/kernel_link.h"
+#include "debugger/boards/kernel_link.h"
 #include "platform/sys/msgbox.h"
 
 namespace borland_registers {

@@ -6,7 +6,7 @@
 // runs freely or when a record is written.
 #pragma once
 
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 
 namespace borland_registers {
 

@@ -1,9 +1,9 @@
 #include "debugger/session/session_disassembler.h"
 
-#include "debugger/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/debug_access.h"
-#include "debugger/debug_interp.h"
-#include "debugger/segoff.h"
+#include "debugger/debuginfo/debug_interp.h"
+#include "address/segoff.h"
 #include "debugger/session_globals.h"
 
 class CSessionDisassembler::Target : public CDisassTarget {

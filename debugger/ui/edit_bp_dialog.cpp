@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "debugger/breakpoint_text.h"
+#include "debugger/breakpoints/breakpoint_text.h"
 #include "editor/editline.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/sourcedebugport.h"

@@ -4,7 +4,7 @@
 // margins of open documents; Cancel changes nothing.
 #pragma once
 
-#include "debugger/breakpoint_list.h"
+#include "debugger/breakpoints/breakpoint_list.h"
 #include "platform/ui/afxdlg.h"
 
 class CEditBPDialog : public CDialog {

@@ -1,6 +1,6 @@
 #include "debugger/ui/go_to_dialog.h"
 
-#include "app/core/number_text.h"
+#include "project/number_text.h"
 #include "debugger/ui/help_request.h"
 
 CString g_goToEntry;

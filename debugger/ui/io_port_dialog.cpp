@@ -1,7 +1,7 @@
 #include "debugger/ui/io_port_dialog.h"
 
-#include "app/core/number_text.h"
-#include "debugger/kalven_board.h"
+#include "project/number_text.h"
+#include "debugger/boards/kalven_board.h"
 
 BEGIN_MESSAGE_MAP(CIOPortDialog, CDialog)
 ON_COMMAND(CIOPortDialog::kWrite, OnWrite)

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "disasm/mem_addr_list.h"
 #include "disasm/view/disass_edit_core.h"
 #include "disasm/view/disass_find_dlg.h"

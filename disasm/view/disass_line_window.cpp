@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "disasm/disass_edit.h"
 #include "disasm/disass_neighbours.h"
 #include "disasm/mem_addr_list.h"

@@ -1,6 +1,6 @@
 #include "disasm/view/disview0view.h"
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "disasm/disass_neighbours.h"
 #include "disasm/mem_addr_list.h"
 #include "debugger/session/debugger.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "debugger/breakpoint_list.h"
+#include "debugger/breakpoints/breakpoint_list.h"
 #include "editor/view/sourcedebugport.h"
 
 IMPLEMENT_DYNCREATE(CMirt2View, SECEditView)

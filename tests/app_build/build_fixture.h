@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/project_data.h"
-#include "app/ext_console_process.h"
+#include "project/project_data.h"
+#include "debugger/session/ext_console_process.h"
 #include "platform/base/winerror.h"
-#include "app/makefile_host.h"
+#include "app/build/makefile_host.h"
 
 // Reads the child's output until the pipe is at its end and the child has
 // ended, as the build's reader does.

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/api_error.h"
+#include "debugger/session/api_error.h"
 #include "platform/base/winerror.h"
 #include "platform/sys/msgbox.h"
 #include "tests/app_build/build_fixture.h"

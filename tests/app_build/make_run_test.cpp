@@ -2,8 +2,8 @@
 // class, as the build does.
 #include <sys/stat.h>
 
-#include "app/makefile_names.h"
-#include "app/makefile_writer.h"
+#include "app/build/makefile_names.h"
+#include "app/build/makefile_writer.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/process.h"
 #include "tests/app_build/build_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/core/project_data.h"
-#include "app/makefile_names.h"
+#include "project/project_data.h"
+#include "app/build/makefile_names.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 
-#include "app/makefile_names.h"
-#include "app/makefile_writer.h"
+#include "app/build/makefile_names.h"
+#include "app/build/makefile_writer.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/environment_list.h"
-#include "app/core/keyvalue_file.h"
+#include "project/environment_list.h"
+#include "project/keyvalue_file.h"
 #include "tests/app_core/core_test_util.h"
 #include "tests/support/test_support.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/environment_list.h"
-#include "app/core/project_data.h"
+#include "project/environment_list.h"
+#include "project/project_data.h"
 #include "tests/app_core/core_test_util.h"
 #include "tests/support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/keyvalue_file.h"
+#include "project/keyvalue_file.h"
 #include "platform/sys/file.h"
 #include "tests/support/test_support.h"
 

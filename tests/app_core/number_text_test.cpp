@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/number_text.h"
+#include "project/number_text.h"
 
 namespace {
 

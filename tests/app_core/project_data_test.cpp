@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/project_data.h"
+#include "project/project_data.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/text_helpers.h"
+#include "project/text_helpers.h"
 
 namespace {
 

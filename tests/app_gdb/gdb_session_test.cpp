@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/debugger_gdb.h"
-#include "app/gdb_process.h"
-#include "app/core/project_data.h"
-#include "debugger/breakpoint_list.h"
+#include "debugger/session/debugger_gdb.h"
+#include "debugger/session/gdb_process.h"
+#include "project/project_data.h"
+#include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/debug_session.h"
 #include "debugger/session/frame_messages.h"
 #include "tests/support/host_debug_program.h"

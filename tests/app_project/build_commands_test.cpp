@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/build_commands.h"
-#include "app/compile_detector.h"
-#include "app/core/project_data.h"
+#include "app/build/build_commands.h"
+#include "app/build/compile_detector.h"
+#include "project/project_data.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/core/project_data.h"
-#include "app/new_project_dialog.h"
-#include "app/new_project_values.h"
-#include "app/project_tree.h"
-#include "debugger/breakpoint_list.h"
-#include "debugger/driver_binding.h"
+#include "app/shell/command_ids.h"
+#include "project/project_data.h"
+#include "app/shell/new_project_dialog.h"
+#include "app/shell/new_project_values.h"
+#include "app/bars/project_tree.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/boards/driver_binding.h"
 #include "drivers/sim/simulator.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/sys/file.h"

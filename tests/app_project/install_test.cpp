@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/project_data.h"
-#include "app/install_commands.h"
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board.h"
-#include "debugger/kalven_board_qjx.h"
+#include "project/project_data.h"
+#include "app/build/install_commands.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board.h"
+#include "debugger/boards/kalven_board_qjx.h"
 #include "drivers/sim/simulator.h"
 #include "platform/sys/msgbox.h"
 #include "tests/support/test_support.h"

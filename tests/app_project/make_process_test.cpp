@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame_messages.h"
-#include "app/make_process.h"
+#include "app/shell/frame_messages.h"
+#include "app/build/make_process.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/message.h"
 #include "platform/ui/ui.h"

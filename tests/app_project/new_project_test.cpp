@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/main_source_generator.h"
-#include "app/new_project_values.h"
+#include "app/shell/main_source_generator.h"
+#include "app/shell/new_project_values.h"
 #include "platform/sys/msgbox.h"
 #include "tests/support/test_support.h"
 

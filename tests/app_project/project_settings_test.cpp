@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/core/project_data.h"
-#include "app/project_settings_command.h"
-#include "app/project_tree.h"
+#include "project/project_data.h"
+#include "app/build/project_settings_command.h"
+#include "app/bars/project_tree.h"
 #include "platform/sys/library.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/dialog.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/project_control_bar.h"
-#include "app/project_tree.h"
+#include "app/bars/project_control_bar.h"
+#include "app/bars/project_tree.h"
 #include "platform/ui/afxmenu.h"
 #include "platform/ui/message.h"
 #include "platform/ui/ui.h"

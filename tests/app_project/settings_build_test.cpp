@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/core/project_data.h"
+#include "app/shell/command_ids.h"
+#include "project/project_data.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui.h"

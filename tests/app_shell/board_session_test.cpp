@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "app/command_ids.h"
+#include "app/shell/command_ids.h"
 #include "a_qjx/tool_windows.h"
-#include "app/core/project_data.h"
-#include "app/frame_messages.h"
-#include "debugger/breakpoint_list.h"
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board.h"
+#include "project/project_data.h"
+#include "app/shell/frame_messages.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board.h"
 #include "debugger/session/debugger.h"
 #include "debugger/session_globals.h"
 #include "debugger/ui/io_port_dialog.h"

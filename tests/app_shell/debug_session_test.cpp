@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/core/project_data.h"
-#include "app/frame_messages.h"
-#include "debugger/breakpoint_list.h"
+#include "app/shell/command_ids.h"
+#include "project/project_data.h"
+#include "app/shell/frame_messages.h"
+#include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/debugger.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"

@@ -1,7 +1,7 @@
 // The New Project and editor options dialogs, answered by the test.
-#include "app/command_ids.h"
-#include "app/new_project_dialog.h"
-#include "app/options_dialog.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/new_project_dialog.h"
+#include "app/shell/options_dialog.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui.h"

@@ -1,7 +1,7 @@
 // The disassembly window reaches the main frame through the program's link:
 // its File Open opens the frame's dialog and the chosen file.
-#include "app/command_ids.h"
-#include "app/disass_frame_link.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/disass_frame_link.h"
 #include "disasm/view/disview0doc.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/ui/modal.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/command_ids.h"
-#include "app/core/project_data.h"
-#include "app/frame_messages.h"
+#include "app/shell/command_ids.h"
+#include "project/project_data.h"
+#include "app/shell/frame_messages.h"
 #include "disasm/view/disview0doc.h"
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2doc.h"

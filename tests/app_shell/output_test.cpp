@@ -1,7 +1,7 @@
 // Double clicks in the output panes: a compiler message in the Build pane
 // opens its file at its line; the Debug pane only selects a word.
-#include "app/core/project_data.h"
-#include "app/frame_messages.h"
+#include "project/project_data.h"
+#include "app/shell/frame_messages.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/ui/ui.h"

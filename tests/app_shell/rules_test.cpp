@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/command_rules.h"
-#include "app/compiler_message.h"
-#include "app/core/project_data.h"
-#include "app/output_control_bar.h"
-#include "app/placement_text.h"
-#include "app/project_file_route.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/command_rules.h"
+#include "app/build/compiler_message.h"
+#include "project/project_data.h"
+#include "app/bars/output_control_bar.h"
+#include "app/shell/placement_text.h"
+#include "app/shell/project_file_route.h"
 
 namespace {
 

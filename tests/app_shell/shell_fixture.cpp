@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/project_data.h"
+#include "project/project_data.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/afx/docmanager.h"
 #include "platform/sys/file.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_frame.h"
-#include "app/mirt2_app.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/mirt2_app.h"
 
 namespace shell_test {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/command_ids.h"
-#include "app/frame_messages.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/frame_messages.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/msgbox.h"

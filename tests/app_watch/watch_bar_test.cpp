@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/variable_control_bar.h"
-#include "debugger/eval_8086regs.h"
+#include "app/bars/variable_control_bar.h"
+#include "debugger/eval/eval_8086regs.h"
 #include "debugger/session_globals.h"
 #include "framework/sec_docking.h"
 #include "platform/afx/afx.h"

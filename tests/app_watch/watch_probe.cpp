@@ -9,8 +9,8 @@
 //   writes <expression=value;...>
 #include <string>
 
-#include "app/variable_control_bar.h"
-#include "debugger/eval_8086regs.h"
+#include "app/bars/variable_control_bar.h"
+#include "debugger/eval/eval_8086regs.h"
 #include "framework/sec_docking.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/test_hook.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "debugger/addr.h"
-#include "debugger/segoff.h"
+#include "address/addr.h"
+#include "address/segoff.h"
 
 namespace {
 

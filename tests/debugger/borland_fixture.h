@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "debugger/borland_type_ids.h"
+#include "debugger/debuginfo/borland_type_ids.h"
 
 namespace fixture {
 

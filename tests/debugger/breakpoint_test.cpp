@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "debugger/breakpoint_addr_list.h"
-#include "debugger/breakpoint_list.h"
-#include "debugger/breakpoint_text.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/breakpoints/breakpoint_text.h"
 #include "debugger/session_globals.h"
 #include "tests/debugger/boxes.h"
 #include "tests/debugger/debug_info_helpers.h"

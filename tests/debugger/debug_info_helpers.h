@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "debugger/debug_interp_borland.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
 #include "tests/debugger/borland_fixture.h"
 
 namespace fixture {

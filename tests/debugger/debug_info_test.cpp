@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "debugger/debug_interp_borland.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "tests/debugger/boxes.h"
 #include "tests/debugger/debug_info_helpers.h"
 #include "tests/support/test_support.h"

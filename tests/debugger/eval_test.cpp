@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "debugger/eval_8086regs.h"
-#include "debugger/eval_borland.h"
-#include "debugger/eval_lexer.h"
+#include "debugger/eval/eval_8086regs.h"
+#include "debugger/eval/eval_borland.h"
+#include "debugger/eval/eval_lexer.h"
 #include "debugger/session_globals.h"
 #include "tests/debugger/boxes.h"
 #include "tests/debugger/debug_info_helpers.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "debugger/debug_access.h"
-#include "debugger/register_by_name.h"
-#include "debugger/target_registers.h"
+#include "debugger/eval/register_by_name.h"
+#include "debugger/boards/target_registers.h"
 
 namespace fixture {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/gdb_output.h"
+#include "debugger/debuginfo/gdb_output.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/borland_names.h"
+#include "debugger/debuginfo/borland_names.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "debugger/value_text_parse.h"
+#include "debugger/debuginfo/value_text_parse.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "tests/debugger/boxes.h"
 #include "tests/debugger/debug_info_helpers.h"
 

@@ -1,7 +1,7 @@
 #include "tests/debugger_boards/board_fixture.h"
 
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/project_data.h"
+#include "project/project_data.h"
 #include "drivers/sim/simulator.h"
 
 class BoardTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 #include <map>
 #include <vector>
 
-#include "debugger/kalven_board.h"
+#include "debugger/boards/kalven_board.h"
 #include "tests/debugger_boards/board_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board_qjx.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board_qjx.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/registry.h"
 #include "tests/debugger_boards/board_fixture.h"

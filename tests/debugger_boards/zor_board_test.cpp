@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board_zor.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board_zor.h"
 #include "platform/sys/msgbox.h"
 #include "tests/debugger_boards/board_fixture.h"
 

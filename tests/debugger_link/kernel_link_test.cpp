@@ -7,10 +7,10 @@
 #include <cstring>
 #include <thread>
 
-#include "app/core/project_data.h"
+#include "project/project_data.h"
 #include "debugger/debug_control.h"
-#include "debugger/kalven_board_qjx.h"
-#include "debugger/kernel_link_serial.h"
+#include "debugger/boards/kalven_board_qjx.h"
+#include "debugger/boards/kernel_link_serial.h"
 #include "drivers/serial_kernel/serial_kernel.h"
 #include "drivers/sim/simulator.h"
 #include "platform/sys/msgbox.h"

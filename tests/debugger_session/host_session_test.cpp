@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/project_data.h"
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board_qjx.h"
+#include "project/project_data.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board_qjx.h"
 #include "debugger/session/debug_access_host.h"
 #include "debugger/session/debug_control_host.h"
 #include "debugger/session/debug_worker.h"
 #include "debugger/session/debugger_host.h"
 #include "debugger/session/frame_messages.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "drivers/sim/simulator.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"

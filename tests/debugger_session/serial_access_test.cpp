@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "debugger/kernel_link_serial.h"
+#include "debugger/boards/kernel_link_serial.h"
 #include "debugger/session/debug_access_borland.h"
 #include "debugger/session/kernel_register_cache.h"
 #include "debugger/session_globals.h"

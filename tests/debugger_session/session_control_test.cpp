@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/project_data.h"
-#include "debugger/breakpoint_list.h"
-#include "debugger/driver_binding.h"
-#include "debugger/kalven_board.h"
+#include "project/project_data.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/boards/driver_binding.h"
+#include "debugger/boards/kalven_board.h"
 #include "debugger/session/debug_session.h"
 #include "debugger/session/debugger.h"
 #include "debugger/session/frame_messages.h"

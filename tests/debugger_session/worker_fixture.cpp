@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "tests/debugger/boxes.h"
 #include "tests/debugger/debug_info_helpers.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "debugger/breakpoint_addr_list.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/debug_control.h"
-#include "debugger/debug_interp_borland.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
 #include "debugger/session/debug_worker.h"
-#include "debugger/eval_borland.h"
+#include "debugger/eval/eval_borland.h"
 #include "tests/debugger/fake_target.h"
 #include "tests/debugger_session/frame_recorder.h"
 

@@ -8,7 +8,7 @@
 
 #include "debugger/session/frame_messages.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "platform/sys/file.h"
 #include "platform/sys/pipe.h"
 #include "tests/debugger/boxes.h"

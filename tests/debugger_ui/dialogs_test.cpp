@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "debugger/breakpoint_list.h"
-#include "debugger/kalven_board_qjx.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/boards/kalven_board_qjx.h"
 #include "debugger/ui/edit_bp_dialog.h"
 #include "debugger/ui/go_to_dialog.h"
 #include "debugger/ui/help_request.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 
 namespace disasm_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "disasm/listing_line.h"
 #include "disasm/mem_addr_list.h"
 #include "platform/sys/msgbox.h"

@@ -13,7 +13,7 @@
 #include "disasm/disass_search.h"
 #include "disasm/listing_line.h"
 #include "disasm/mem_addr_list.h"
-#include "debugger/segoff.h"
+#include "address/segoff.h"
 #include "tests/disasm/fake_session.h"
 
 namespace {

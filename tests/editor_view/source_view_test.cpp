@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "debugger/breakpoint_list.h"
+#include "debugger/breakpoints/breakpoint_list.h"
 #include "editor/view/sourcedebugport.h"
 #include "view_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/core/environment_list.h"
+#include "project/environment_list.h"
 #include "platform/sys/process_exit.h"
 #include "tests/fuzz/app_core/fuzz_input_file.h"
 #include "tests/fuzz/app_core/quiet_boxes.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/keyvalue_file.h"
+#include "project/keyvalue_file.h"
 #include "platform/sys/file.h"
 #include "tests/fuzz/app_core/fuzz_input_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/project_data.h"
+#include "project/project_data.h"
 #include "tests/fuzz/app_core/fuzz_input_file.h"
 #include "tests/fuzz/app_core/quiet_boxes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/compile_detector.h"
+#include "app/build/compile_detector.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/main_source_generator.h"
+#include "app/shell/main_source_generator.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/compiler_message.h"
-#include "app/core/project_data.h"
+#include "app/build/compiler_message.h"
+#include "project/project_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "debugger/breakpoint_list.h"
-#include "debugger/breakpoint_text.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/breakpoints/breakpoint_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBreakpointList list;

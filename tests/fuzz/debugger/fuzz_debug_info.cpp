@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "debugger/debug_interp_borland.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
 #include "tests/fuzz/app_core/quiet_boxes.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietBoxes();

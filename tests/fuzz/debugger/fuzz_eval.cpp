@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "debugger/debug_interp_borland.h"
+#include "debugger/debuginfo/debug_interp_borland.h"
 #include "tests/fuzz/app_core/quiet_boxes.h"
-#include "debugger/eval_8086regs.h"
-#include "debugger/eval_borland.h"
+#include "debugger/eval/eval_8086regs.h"
+#include "debugger/eval/eval_borland.h"
 #include "debugger/session_globals.h"
 #include "tests/debugger/eval_program.h"
 

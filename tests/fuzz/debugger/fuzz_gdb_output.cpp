@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "debugger/gdb_output.h"
+#include "debugger/debuginfo/gdb_output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "debugger/value_text_parse.h"
+#include "debugger/debuginfo/value_text_parse.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "debugger/debug_control.h"
-#include "debugger/kernel_link_serial.h"
+#include "debugger/boards/kernel_link_serial.h"
 #include "tests/fuzz/debugger_link/scripted_link.h"
 
 namespace {

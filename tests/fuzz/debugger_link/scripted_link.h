@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "debugger/kernel_link_serial.h"
+#include "debugger/boards/kernel_link_serial.h"
 
 namespace fuzz_link {
 

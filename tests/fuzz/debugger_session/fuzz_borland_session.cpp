@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "debugger/breakpoint_addr_list.h"
-#include "debugger/kernel_link.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
+#include "debugger/boards/kernel_link.h"
 #include "debugger/session/debug_access_borland.h"
 #include "debugger/session/debug_control_borland.h"
 #include "debugger/session/debug_worker.h"
 #include "debugger/session_globals.h"
-#include "debugger/target_registers.h"
+#include "debugger/boards/target_registers.h"
 #include "tests/fuzz/debugger_link/scripted_link.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "debugger/kernel_link.h"
-
-CTDKernelCommunication* g_pKernelLink = nullptr;
