@@ -57,9 +57,21 @@ class CDisassMainFrame {
   virtual void OpenFileWithDialog() = 0;
 };
 
+// The session's run control at machine level; every call is FALSE when no
+// session runs.
+class CDisassRunControl {
+ public:
+  virtual ~CDisassRunControl() = default;
+  virtual BOOL SetIPToAddress(DWORD linear) = 0;
+  virtual BOOL RunToAddress(DWORD linear) = 0;
+  virtual BOOL SetAddressBreakpoint(DWORD linear, BOOL set) = 0;
+};
+
 extern CDisassBreakpoints* g_pDisassBreakpoints;
 extern CDisassSourceInfo* g_pDisassSourceInfo;
 // Creates the documents of source lines; null shows source lines without text.
 extern DisassSourceDocFactory g_pfnNewDisassSourceDoc;
 // The main frame; null while there is none.
 extern CDisassMainFrame* g_pDisassMainFrame;
+// The session's run control; null while nothing binds it.
+extern CDisassRunControl* g_pDisassRunControl;

@@ -2,6 +2,8 @@
 // the documents of the last run, and the bar flags kept under "Views".
 #pragma once
 
+#include "debugger/session/disass_run_control_link.h"
+#include "debugger/session/source_breakpoint_link.h"
 #include "project/environment_list.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/winapp.h"
@@ -51,6 +53,10 @@ class CMirt2App : public CWinApp {
   BOOL m_barVisible[kBarCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
   CEnvironmentList m_environments;
   CString m_commandLineFile;  // a source file named on the command line
+
+  // The editor's and the disassembler's ways to breakpoints and the session.
+  CSourceBreakpointLink m_sourceBreakpoints;
+  CDisassRunControlLink m_disassRunControl;
 
  protected:
   void WriteEditorDefaults();

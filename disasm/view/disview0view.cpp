@@ -3,7 +3,6 @@
 #include "address/segoff.h"
 #include "disasm/disass_neighbours.h"
 #include "disasm/mem_addr_list.h"
-#include "debugger/session/debugger.h"
 
 IMPLEMENT_DYNCREATE(CDisview0View, DisassEditView)
 
@@ -74,25 +73,25 @@ BOOL CDisview0View::CursorLineAddress(DWORD* address) {
 
 void CDisview0View::OnSetIPToCursor() {
   DWORD address = 0;
-  if (g_pCurrentDebugger != nullptr && CursorLineAddress(&address))
-    g_pCurrentDebugger->SetIPToAddress(address);
+  if (g_pDisassRunControl != nullptr && CursorLineAddress(&address))
+    g_pDisassRunControl->SetIPToAddress(address);
 }
 
 void CDisview0View::OnRunToCursor() {
   DWORD address = 0;
-  if (g_pCurrentDebugger != nullptr && CursorLineAddress(&address)) g_pCurrentDebugger->RunToAddress(address);
+  if (g_pDisassRunControl != nullptr && CursorLineAddress(&address))
+    g_pDisassRunControl->RunToAddress(address);
 }
 
 void CDisview0View::OnToggleBreakpoint() {
   DWORD address = 0;
   // A gdb session has no breakpoint list of ours: nothing to toggle.
-  if (g_pCurrentDebugger == nullptr || g_pDisassBreakpoints == nullptr || !CursorLineAddress(&address))
+  if (g_pDisassRunControl == nullptr || g_pDisassBreakpoints == nullptr || !CursorLineAddress(&address))
     return;
   CAddr at;
   LinearToSegOff(at, address);
-  const uint8_t set = g_pDisassBreakpoints->IsBreakpointSet(&at) ? 0 : 1;
-  g_pCurrentDebugger->SetAddressBreakpoint(address, set);
-  RepaintLine(m_nCaretLine);
+  const BOOL set = g_pDisassBreakpoints->IsBreakpointSet(&at) ? FALSE : TRUE;
+  if (g_pDisassRunControl->SetAddressBreakpoint(address, set)) RepaintLine(m_nCaretLine);
 }
 
 void CDisview0View::RepaintLine(int line) {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "debugger/breakpoints/breakpoint_list.h"
 #include "editor/view/sourcedebugport.h"
 
 IMPLEMENT_DYNCREATE(CMirt2View, SECEditView)
 
 SourceDebugPort* g_pSourceDebugPort = nullptr;
+SourceBreakpoints* g_pSourceBreakpoints = nullptr;
 
 namespace {
 constexpr int kWheelLines = 3;
@@ -166,12 +166,7 @@ void CMirt2View::OnToggleBreakpoint() {
   WORD line = 0;
   GetCursorLocation(path, line);
   BOOL set = (m_pCaretLine->flags & LINE_BREAKPOINT) != 0;
-  CBreakpoint bp(path, line);
-  if (set) {
-    g_breakpointList.AddTail(bp);
-  } else if (POSITION at = g_breakpointList.FindBreakpoint(bp)) {
-    g_breakpointList.RemoveAt(at);
-  }
+  if (g_pSourceBreakpoints != nullptr) g_pSourceBreakpoints->SetLineBreakpoint(path, line, set);
   if (g_pSourceDebugPort != nullptr) g_pSourceDebugPort->SetLineBreakpoint(path, line, set);
 }
 

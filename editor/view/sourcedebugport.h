@@ -14,6 +14,16 @@ class SourceDebugPort {
 
 extern SourceDebugPort* g_pSourceDebugPort;
 
+// The program's list of source-line breakpoints, kept with or without a
+// session; null while nothing binds it.
+class SourceBreakpoints {
+ public:
+  virtual ~SourceBreakpoints() = default;
+  virtual void SetLineBreakpoint(const char* path, WORD line, BOOL set) = 0;
+};
+
+extern SourceBreakpoints* g_pSourceBreakpoints;
+
 // Messages the source view sends to the main window.
 constexpr UINT WM_WATCH_SELECTION = 0x8000 + 7;  // WM_APP + 7: lParam the text
 constexpr UINT WM_RUN_TO_CURSOR = 0x8000 + 10;   // WM_APP + 10

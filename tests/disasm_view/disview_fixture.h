@@ -15,6 +15,7 @@
 #include "disasm/listing_line.h"
 #include "disasm/mem_addr_list.h"
 #include "debugger/session/debugger.h"
+#include "debugger/session/disass_run_control_link.h"
 #include "disasm/view/disview0view.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/profile.h"
@@ -144,6 +145,7 @@ class DisviewTest : public ::testing::Test {
   CDisview0Doc* doc = nullptr;
   CDisview0View* view = nullptr;
   RecordingDebugger debugger;
+  CDisassRunControlLink runControl;
   disasm_test::FakeBreakpoints breakpoints;
   std::unique_ptr<disasm_test::FakeTarget> target;
   std::unique_ptr<CDisassx86> disass;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "debugger/breakpoints/breakpoint_list.h"
+#include "debugger/session/source_breakpoint_link.h"
 #include "editor/view/sourcedebugport.h"
 #include "view_fixture.h"
 
@@ -50,6 +51,7 @@ class FakeDebugger : public SourceDebugPort {
 
 class SourceViewTest : public ViewTest {
  protected:
+  CSourceBreakpointLink breakpoints;
   void SetUp() override {
     ViewTest::SetUp();
     frame = new FakeFrame;
