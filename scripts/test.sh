@@ -48,6 +48,7 @@ copy_tree() {
 }
 
 step "format check" scripts/check-format.sh
+step "include check" scripts/check-includes.sh
 
 # The release build makes the program, its libraries and the benchmarks; the
 # tests run once, in the sanitizer build, which checks more.

@@ -109,7 +109,7 @@ class DebuggerSettingsTest : public FamilyTest {
   static void SavePicture(HWND dialog, const char* name) {
     for (int i = 0; i < 3; ++i) PumpWaitingMessages();
     UpdateWindow(dialog);
-    ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::ProgramDir() + "/" + name));
+    ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::PicturePath(name)));
   }
   std::string programs;
 };
@@ -163,7 +163,7 @@ TEST_F(DebuggerSettingsTest, DefaultsShownWithProgramsNotLoaded) {
     EXPECT_EQ(ui_test::ItemText(dialog, kCommState), "not loaded");
     EXPECT_TRUE(Enabled(dialog, kStart));
     EXPECT_FALSE(Enabled(dialog, kStop));
-    SavePicture(dialog, "a_qjx_debugger_settings.png");
+    SavePicture(dialog, "a_qjx_debugger_settings");
     SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   a_qjx_debugger(kTesseraType);
@@ -197,7 +197,7 @@ TEST_F(DebuggerSettingsTest, StartPollStopAndExitAgainstTheBoard) {
     EXPECT_FALSE(Enabled(dialog, kStop));
     SendMessage(dialog, WM_TIMER, kPollTimer, 0);
     stopped = ui_test::ItemText(dialog, kKernelState);
-    SavePicture(dialog, "a_qjx_debugger_settings_running.png");
+    SavePicture(dialog, "a_qjx_debugger_settings_running");
     Click(dialog, IDOK);
   });
   a_qjx_debugger(kTesseraType);
@@ -246,7 +246,7 @@ TEST_F(DebuggerSettingsTest, KoraDesk2ShowsKernelOnly) {
     for (int id : {kCommLabel, kInterfaceLabel, kQuartzLabel, kCommState, kInterface, kQuartz})
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, id))) << id;
     EXPECT_EQ(SendDlgItemMessage(dialog, kBaud, CB_GETCOUNT, 0, 0), 3);
-    SavePicture(dialog, "a_qjx_debugger_settings_desk2.png");
+    SavePicture(dialog, "a_qjx_debugger_settings_desk2");
     Click(dialog, IDOK);
   });
   a_qjx_debugger(kDeskType);

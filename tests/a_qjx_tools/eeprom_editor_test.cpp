@@ -83,8 +83,7 @@ TEST_F(EepromEditorTest, ListsTheModulesAndTheWordsOfTheFirst) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_EEPROM_WRITE_FILE)));
     for (int i = 0; i < 3; ++i) PumpWaitingMessages();
     UpdateWindow(dialog);
-    ui_test::Picture(dialog).save(
-        QString::fromStdString(mirt_test::ProgramDir() + "/a_qjx_eeprom_editor.png"));
+    ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::PicturePath("a_qjx_eeprom_editor")));
     ChooseModule(dialog, 1);  // SCC1
     EXPECT_EQ(SendDlgItemMessage(dialog, IDC_EEPROM_VALUES, LB_GETCOUNT, 0, 0), 16);
     g_currentFamily->eepromWordCount[1] = 0;  // a module without EEPROM

@@ -31,7 +31,7 @@ class InfoDialogTest : public FamilyTest {
     for (int i = 0; i < 3; ++i) PumpWaitingMessages();
     UpdateWindow(window);
     ui_test::Picture(window).save(
-        QString::fromStdString(mirt_test::ProgramDir() + "/a_qjx_" + name + ".png"));
+        QString::fromStdString(mirt_test::PicturePath(std::string("a_qjx_") + name)));
   }
 };
 

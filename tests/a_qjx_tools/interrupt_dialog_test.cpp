@@ -59,7 +59,7 @@ TEST_F(InterruptDialogTest, RegistersShowBitByBitAndAutomaticReadingSwitchesTheB
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kReadButton)));
   for (int i = 0; i < 3; ++i) PumpWaitingMessages();
   UpdateWindow(dialog);
-  ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::ProgramDir() + "/a_qjx_interrupt.png"));
+  ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::PicturePath("a_qjx_interrupt")));
 }
 
 TEST_F(InterruptDialogTest, KoraDeskHasNoInterruptTool) { EXPECT_EQ(a_qjx_interrupt(kDeskType), nullptr); }

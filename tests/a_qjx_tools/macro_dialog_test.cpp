@@ -87,7 +87,7 @@ TEST_F(MacroDialogTest, ChosenEntryIsCheckedAndSentWithTheBoardsAnswer) {
     EXPECT_NE(ui_test::ItemText(dialog, kAnswer).find("Command (hex): 00 - Error: "), std::string::npos);
     for (int i = 0; i < 3; ++i) PumpWaitingMessages();
     UpdateWindow(dialog);
-    ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::ProgramDir() + "/a_qjx_macro.png"));
+    ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::PicturePath("a_qjx_macro")));
     SendMessage(GetDlgItem(dialog, kDeleteList), BM_CLICK, 0, 0);
     afterDelete = ui_test::ItemText(dialog, kAnswer);
     EndDialog(dialog, IDOK);

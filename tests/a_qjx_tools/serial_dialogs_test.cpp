@@ -62,7 +62,7 @@ class SerialDialogTest : public FamilyTest {
     for (int i = 0; i < 3; ++i) PumpWaitingMessages();
     UpdateWindow(window);
     ui_test::Picture(window).save(
-        QString::fromStdString(mirt_test::ProgramDir() + "/a_qjx_" + name + ".png"));
+        QString::fromStdString(mirt_test::PicturePath(std::string("a_qjx_") + name)));
   }
   static std::string Sent(uint16_t boardNumber, uint16_t line) {
     const auto& sent = board(boardNumber).serial[line].sent;

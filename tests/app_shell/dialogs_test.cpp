@@ -20,7 +20,7 @@ bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 
 void SaveDialogPicture(HWND dialog, const char* name) {
   ui_test::Picture(dialog).save(
-      QString::fromStdString(mirt_test::ProgramDir() + "/app_shell_" + name + ".png"));
+      QString::fromStdString(mirt_test::PicturePath(std::string("app_shell_") + name)));
 }
 
 TEST_F(ShellTest, TheProjectFolderFollowsTheNameAsItIsTyped) {

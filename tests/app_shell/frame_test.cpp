@@ -324,7 +324,7 @@ TEST_F(ShellTest, TheTextViewIsMadeByNameAndDrawsItsLineInTheMiddle) {
         if (ui_test::Pixel(view->m_hWnd, x, y) != RGB(255, 255, 255)) return true;
     return false;
   };
-  ui_test::Picture(top).save(QString::fromStdString(mirt_test::ProgramDir() + "/app_shell_text_view.png"));
+  ui_test::Picture(top).save(QString::fromStdString(mirt_test::PicturePath("app_shell_text_view")));
   EXPECT_TRUE(inkInRows(kEdge, kWidth - kEdge, kHeight / 2 - 8, kHeight / 2 + 8)) << "the line in the middle";
   constexpr int kScrollBarRoom = 20;  // the horizontal scroll bar along the bottom
   EXPECT_FALSE(inkInRows(0, kEdge, 0, kHeight - kScrollBarRoom)) << "centred: nothing at the left edge";

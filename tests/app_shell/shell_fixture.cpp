@@ -120,7 +120,7 @@ void ShellTest::Picture(HWND hwnd, const char* name) {
   Pump();
   Pump();  // the idle updates' repaints
   QImage image = ui_test::Picture(hwnd);
-  image.save(QString::fromStdString(mirt_test::ProgramDir() + "/app_shell_" + name + ".png"));
+  image.save(QString::fromStdString(mirt_test::PicturePath(std::string("app_shell_") + name)));
 }
 
 std::string ShellTest::MakeFile(const std::string& name, const std::string& text) {

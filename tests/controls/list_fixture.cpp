@@ -90,9 +90,8 @@ COLORREF ListTest::Pixel(int x, int y) { return ui_test::Pixel(list->m_hWnd, x, 
 
 void ListTest::SavePicture(const std::string& name) {
   Paint();
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/../pictures/controls";
-  QDir().mkpath(dir);
-  ui_test::Picture(owner.m_hWnd).save(dir + "/list_" + QString::fromStdString(name) + ".png");
+  ui_test::Picture(owner.m_hWnd)
+      .save(QString::fromStdString(mirt_test::PicturePath(std::string("list_") + name)));
 }
 
 void ListTest::Click(UINT message, UINT keys, CPoint at) {

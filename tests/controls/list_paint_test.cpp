@@ -151,10 +151,8 @@ TEST_F(ListTest, ACutOffLabelShowsItsTipUnderTheMouse) {
   tip->GetWindowRect(&again);
   EXPECT_EQ(again, shown);
   {
-    const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/../pictures/controls";
-    QDir().mkpath(dir);
     tip->UpdateWindow();
-    ui_test::Picture(tip->m_hWnd).save(dir + "/list_tip.png");
+    ui_test::Picture(tip->m_hWnd).save(QString::fromStdString(mirt_test::PicturePath("list_tip")));
   }
   list->GetCellRect(0, 0, &cell, kSECListRectBounds);
   Click(WM_MOUSEMOVE, 0, CPoint(cell.left + 20, cell.CenterPoint().y));

@@ -31,9 +31,7 @@ void ExpectNotices(const TabParent& parent, const std::vector<ExpectedNotice>& e
 
 void SaveTabPicture(HWND hWnd, const std::string& name) {
   ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/../pictures/controls";
-  QDir().mkpath(dir);
-  ui_test::Picture(hWnd).save(dir + "/tab_" + QString::fromStdString(name) + ".png");
+  ui_test::Picture(hWnd).save(QString::fromStdString(mirt_test::PicturePath(std::string("tab_") + name)));
 }
 
 }  // namespace tab_test

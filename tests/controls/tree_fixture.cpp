@@ -88,9 +88,8 @@ void TreeTest::ExpectNotices(const std::vector<TreeNotice>& expected) {
 
 void TreeTest::SavePicture(const std::string& name) {
   tree->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/../pictures/controls";
-  QDir().mkpath(dir);
-  ui_test::Picture(owner.m_hWnd).save(dir + "/tree_" + QString::fromStdString(name) + ".png");
+  ui_test::Picture(owner.m_hWnd)
+      .save(QString::fromStdString(mirt_test::PicturePath(std::string("tree_") + name)));
 }
 
 }  // namespace tree_test

@@ -26,9 +26,7 @@ std::string WindowText(HWND h) {
 
 void SavePicture(HWND h, const std::string& name) {
   RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/../pictures/debugger";
-  QDir().mkpath(dir);
-  mirt_ui::Capture(h).save(dir + "/" + QString::fromStdString(name) + ".png");
+  mirt_ui::Capture(h).save(QString::fromStdString(mirt_test::PicturePath(name)));
 }
 
 }  // namespace dbgui_test

@@ -1,5 +1,5 @@
 // Shared by the debugger window tests: a QApplication, typing into a
-// control by messages, and pictures of windows in <build>/pictures/debugger.
+// control by messages, and pictures of windows (mirt_test::PicturePath).
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ void TypeChars(HWND h, const std::string& text);
 void PressKey(HWND h, UINT key);
 // The window's text.
 std::string WindowText(HWND h);
-// Writes the window, with its children, to <build>/pictures/debugger/<name>.png.
+// Writes the window, with its children, as the picture <name>.
 void SavePicture(HWND h, const std::string& name);
 
 }  // namespace dbgui_test

@@ -126,7 +126,7 @@ class DisviewTest : public ::testing::Test {
   void Picture(const char* name) {
     Pump();
     ui_test::Picture(view->m_hWnd)
-        .save(QString::fromStdString(mirt_test::ProgramDir() + "/disasm_view_" + name + ".png"));
+        .save(QString::fromStdString(mirt_test::PicturePath(std::string("disasm_view_") + name)));
   }
   std::string Clipboard() {
     std::string text;

@@ -158,7 +158,7 @@ TEST_F(DisviewPrintTest, PrintingAllCoversTheListedRegionNotTheAddressSpace) {
   view->m_bPrintSelection = FALSE;
   CPrintInfo info;
   QImage page = PrintFirstPage(info);
-  page.save(QString::fromStdString(mirt_test::ProgramDir() + "/disasm_view_printed_page.png"));
+  page.save(QString::fromStdString(mirt_test::PicturePath("disasm_view_printed_page")));
   ASSERT_FALSE(view->m_pageStarts.empty());
   EXPECT_LE(static_cast<int>(view->m_pageStarts.front()), first);
   EXPECT_LT(view->m_nPrintLastLine - static_cast<int>(view->m_pageStarts.front()),

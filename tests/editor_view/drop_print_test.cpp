@@ -92,7 +92,7 @@ TEST_F(PrintTest, HeaderRuleTextAndFooterStandInTheirPlaces) {
   Load(text);
   CPrintInfo info;
   QImage page = PrintPage(1, info);
-  page.save(QString::fromStdString(mirt_test::ProgramDir() + "/editor_view_printed_page.png"));
+  page.save(QString::fromStdString(mirt_test::PicturePath("editor_view_printed_page")));
   int lh = view->m_nPrintLineHeight;
   ASSERT_GT(lh, 0);
   EXPECT_GT(info.GetMaxPage(), 1u);

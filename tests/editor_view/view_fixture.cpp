@@ -91,7 +91,7 @@ void ViewTest::Pump() {
 void ViewTest::Picture(const char* name) {
   Pump();
   QImage image = ui_test::Picture(view->m_hWnd);
-  image.save(QString::fromStdString(mirt_test::ProgramDir() + "/editor_view_" + name + ".png"));
+  image.save(QString::fromStdString(mirt_test::PicturePath(std::string("editor_view_") + name)));
 }
 
 COLORREF ViewTest::Pixel(int x, int y) {

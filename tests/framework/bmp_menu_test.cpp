@@ -190,9 +190,7 @@ TEST_F(BmpMenuTest, ItemsAreMeasuredAndDrawnWithTheAcceleratorRightAligned) {
       image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
   memory.SelectObject(old);
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/pictures";
-  QDir().mkpath(dir);
-  image.save(dir + "/frames_bitmap_menu.png");
+  image.save(QString::fromStdString(mirt_test::PicturePath("frames_bitmap_menu")));
 
   const auto at = [&](int x, int y) {
     const QRgb p = image.pixel(x, y);
@@ -323,9 +321,7 @@ TEST_F(BmpMenuTest, ToolBarImagesAreDrawnInTheImageColumn) {
       picture.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
   memory.SelectObject(old);
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/pictures";
-  QDir().mkpath(dir);
-  picture.save(dir + "/frames_bitmap_menu_images.png");
+  picture.save(QString::fromStdString(mirt_test::PicturePath("frames_bitmap_menu_images")));
 }
 
 }  // namespace

@@ -89,9 +89,8 @@ std::vector<CRect> DockingTest::Tiles() {
 }
 
 void DockingTest::Picture(CWnd* wnd, const std::string& name) {
-  QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/pictures";
-  QDir().mkpath(dir);
-  ui_test::Picture(wnd->m_hWnd).save(dir + "/docking_" + QString::fromStdString(name) + ".png");
+  ui_test::Picture(wnd->m_hWnd)
+      .save(QString::fromStdString(mirt_test::PicturePath(std::string("docking_") + name)));
 }
 
 void DockingTest::Drag(CWnd* wnd, CPoint from, CPoint to, UINT keys) {

@@ -39,7 +39,7 @@ class DockingTest : public ::testing::Test {
   CRect Client();
   // Every visible docked bar, splitter, edge and the pane, in frame client coordinates.
   std::vector<CRect> Tiles();
-  // Writes the picture of a window to <build>/bin/pictures/<name>.png.
+  // Writes the picture of a window as "docking_<name>".
   void Picture(CWnd* wnd, const std::string& name);
   // A drag of a bar by posted messages: press at `from` (bar client), move and release at screen `to`.
   void Drag(CWnd* wnd, CPoint from, CPoint to, UINT keys = 0);

@@ -115,9 +115,7 @@ void WorkbookTest::Click(CPoint point) {
 }
 
 void WorkbookTest::Picture(HWND wnd, const std::string& name) {
-  QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/pictures";
-  QDir().mkpath(dir);
-  ui_test::Picture(wnd).save(dir + "/frames_" + QString::fromStdString(name) + ".png");
+  ui_test::Picture(wnd).save(QString::fromStdString(mirt_test::PicturePath(std::string("frames_") + name)));
 }
 
 }  // namespace frames_test

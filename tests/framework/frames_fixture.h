@@ -78,7 +78,7 @@ class WorkbookTest : public ::testing::Test {
   // A point inside the sheet's tab, in frame client coordinates.
   CPoint TabPoint(SECWorksheet* sheet);
   void Click(CPoint point);
-  // Writes the picture of a window to <build>/bin/pictures/frames_<name>.png.
+  // Writes the picture of a window as "frames_<name>".
   void Picture(HWND wnd, const std::string& name);
   Book* book = nullptr;
 };

@@ -273,13 +273,11 @@ TEST_F(MDIFrameTest, CustomCaptionPaintsGradientWhenActiveAndFlatWhenNot) {
   book->SetWindowText("Frames - [board.h]");
   const CSize size(400, ::GetSystemMetrics(SM_CYSIZE));
   const int box = ::GetSystemMetrics(SM_CXSIZE);
-  const QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/pictures";
-  QDir().mkpath(dir);
 
   book->SendMessage(WM_NCACTIVATE, TRUE);
   ASSERT_TRUE(book->IsCaptionActive());
   const QImage active = CaptionImage(book, size);
-  active.save(dir + "/frames_caption_active.png");
+  active.save(QString::fromStdString(mirt_test::PicturePath("frames_caption_active")));
   EXPECT_EQ(At(active, 0, 0), RGB(0, 0, 0));              // the icon's square
   EXPECT_EQ(At(active, box, size.cy - 1), RGB(0, 0, 0));  // the gradient's first band
   // The last band lies within one step of the caption colour.
@@ -291,7 +289,7 @@ TEST_F(MDIFrameTest, CustomCaptionPaintsGradientWhenActiveAndFlatWhenNot) {
   book->SendMessage(WM_NCACTIVATE, FALSE);
   ASSERT_FALSE(book->IsCaptionActive());
   const QImage inactive = CaptionImage(book, size);
-  inactive.save(dir + "/frames_caption_inactive.png");
+  inactive.save(QString::fromStdString(mirt_test::PicturePath("frames_caption_inactive")));
   EXPECT_EQ(At(inactive, 0, 0), ::GetSysColor(COLOR_INACTIVECAPTION));
   EXPECT_EQ(At(inactive, size.cx - 1, size.cy - 1), ::GetSysColor(COLOR_INACTIVECAPTION));
 

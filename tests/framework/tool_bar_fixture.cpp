@@ -95,10 +95,9 @@ void ToolBarTest::Drag(SECCustomToolBar* bar, CPoint from, CPoint to, UINT keys)
 }
 
 void ToolBarTest::Picture(CWnd* wnd, const std::string& name) {
-  QString dir = QString::fromStdString(mirt_test::ProgramDir()) + "/pictures";
-  QDir().mkpath(dir);
   wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  ui_test::Picture(wnd->m_hWnd).save(dir + "/toolbar_" + QString::fromStdString(name) + ".png");
+  ui_test::Picture(wnd->m_hWnd)
+      .save(QString::fromStdString(mirt_test::PicturePath(std::string("toolbar_") + name)));
 }
 
 void ToolBarTest::ExpectLog(const std::vector<Sent>& expected) {

@@ -40,7 +40,7 @@ void SavePicture(HWND dialog, const std::string& name) {
   PumpWaitingMessages();
   QImage picture = ui_test::Picture(dialog);
   ASSERT_FALSE(picture.isNull());
-  EXPECT_TRUE(picture.save(QString::fromStdString(mirt_test::ProgramDir() + "/" + name + ".png")));
+  EXPECT_TRUE(picture.save(QString::fromStdString(mirt_test::PicturePath(name))));
 }
 
 void Click(HWND dialog, int id) { SendMessage(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }

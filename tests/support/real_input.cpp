@@ -530,9 +530,7 @@ std::string RealDisplay::SavePicture(const std::string& name) {
   for (int y = 0; y < root.height; ++y)
     for (int x = 0; x < root.width; ++x) pic.setPixel(x, y, 0xFF000000u | (XGetPixel(img, x, y) & 0xFFFFFF));
   XDestroyImage(img);
-  std::string dir = ProgramDir() + "/../pictures/real_input";
-  std::filesystem::create_directories(dir);
-  std::string path = dir + "/" + name + ".png";
+  std::string path = PicturePath(name);
   pic.save(QString::fromStdString(path));
   return path;
 }

@@ -112,7 +112,7 @@ class RealDisplay {
   unsigned PixelAt(int x, int y);
   std::vector<unsigned> Pixels(const ScreenRect& area);
 
-  // Writes the screen as "<name>.png" into the build tree's pictures folder.
+  // Writes the screen as "<name>.png" into the build tree's pictures folder (PicturePath).
   std::string SavePicture(const std::string& name);
 
   bool ProgramRunning();

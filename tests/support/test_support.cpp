@@ -40,4 +40,11 @@ std::string DataDir() {
 
 std::string ProgramDir() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
+std::string PicturePath(const std::string& name) {
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  const fs::path dir = program.parent_path().parent_path() / "pictures" / program.filename();
+  fs::create_directories(dir);
+  return (dir / (name + ".png")).string();
+}
+
 }  // namespace mirt_test

@@ -35,4 +35,8 @@ std::string DataDir();
 // The folder of the test program (where the installation's files are).
 std::string ProgramDir();
 
+// Where a test writes its picture <name>: <build>/pictures/<test program>/<name>.png
+// (the folder is made).
+std::string PicturePath(const std::string& name);
+
 }  // namespace mirt_test

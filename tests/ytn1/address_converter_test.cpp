@@ -91,7 +91,7 @@ TEST_F(AddressConverterTest, FieldsConvertWhileTyping) {
   EXPECT_EQ(Field(h, ytn1::kConverterPhysical), "10FFEF");
   for (int i = 0; i < 3; ++i) PumpWaitingMessages();
   UpdateWindow(h);
-  ui_test::Picture(h).save(QString::fromStdString(mirt_test::ProgramDir() + "/ytn1_address_converter.png"));
+  ui_test::Picture(h).save(QString::fromStdString(mirt_test::PicturePath("ytn1_address_converter")));
 }
 
 TEST_F(AddressConverterTest, AddressesOfOneMegabyteAndAboveAreRefused) {

@@ -73,8 +73,7 @@ TEST_F(TraceErrorWindowTest, LinesGoIntoOneWindowInOrder) {
   EXPECT_EQ(GetParent(windows[0]), nullptr);
   for (int i = 0; i < 3; ++i) PumpWaitingMessages();
   UpdateWindow(windows[0]);
-  ui_test::Picture(windows[0])
-      .save(QString::fromStdString(mirt_test::ProgramDir() + "/ytn1_trace_error.png"));
+  ui_test::Picture(windows[0]).save(QString::fromStdString(mirt_test::PicturePath("ytn1_trace_error")));
 }
 
 // Every way of closing destroys the window; the next line opens a fresh,

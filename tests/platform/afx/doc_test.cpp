@@ -536,7 +536,7 @@ TEST_F(DocTest, ThePictureOfTheApplication) {
   Pump();
   QImage picture = ui_test::Picture(main->m_hWnd);
   ASSERT_FALSE(picture.isNull());
-  EXPECT_TRUE(picture.save((mirt_test::ProgramDir() + "/afx_mdi_application.png").c_str()));
+  EXPECT_TRUE(picture.save((mirt_test::PicturePath("afx_mdi_application")).c_str()));
   EXPECT_EQ(picture.width(), 640);
 }
 

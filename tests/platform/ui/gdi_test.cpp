@@ -603,7 +603,7 @@ TEST_F(GdiTest, ComposedWindowPictureIsSaved) {
   ReleaseDC(top, dc);
   QImage pic = Picture(top);
   EXPECT_EQ(pic.width(), 240);
-  std::string path = mirt_test::ProgramDir() + "/ui_composed_window.png";
+  std::string path = mirt_test::PicturePath("ui_composed_window");
   EXPECT_TRUE(pic.save(QString::fromStdString(path), "PNG"));
   DestroyWindow(top);
 }

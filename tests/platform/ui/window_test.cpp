@@ -606,7 +606,7 @@ TEST(FramePaint, AFrameChangedBeforeItsFirstPaintLooksAsOneChangedAfterIt) {
     EXPECT_TRUE(before == after);
     std::string name = change.name;
     std::replace(name.begin(), name.end(), ' ', '_');
-    before.save(QString::fromStdString(mirt_test::ProgramDir() + "/ui_frame_" + name + ".png"));
+    before.save(QString::fromStdString(mirt_test::PicturePath(std::string("ui_frame_") + name)));
     DestroyWindow(top);
   }
 }

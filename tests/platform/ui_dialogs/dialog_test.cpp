@@ -388,7 +388,7 @@ TEST_F(DialogTest, SampleDialogPicture) {
   PumpWaitingMessages();
   QImage img = ui_test::Picture(dlg.m_hWnd);
   ASSERT_FALSE(img.isNull());
-  img.save(QString::fromStdString(mirt_test::ProgramDir() + "/ui_dialogs_sample.png"));
+  img.save(QString::fromStdString(mirt_test::PicturePath("ui_dialogs_sample")));
   // The face is button grey; the OK button's caption has dark pixels.
   RECT ok;
   ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, IDOK), &ok);

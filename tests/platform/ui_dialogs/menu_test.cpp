@@ -186,7 +186,7 @@ TEST_F(MenuTest, OwnerDrawnItemIsMeasuredAndDrawn) {
   EXPECT_EQ(g_measured, 1);
   EXPECT_EQ(g_drawn, 1);
   ASSERT_FALSE(picture.isNull());
-  picture.save(QString::fromStdString(mirt_test::ProgramDir() + "/ui_menu_popup.png"));
+  picture.save(QString::fromStdString(mirt_test::PicturePath("ui_menu_popup")));
   int red = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
