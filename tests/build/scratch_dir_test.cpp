@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/fuzz/app_core/fuzz_input_file.h"
+#include "tests/fuzz/project/fuzz_input_file.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "debugger/debuginfo/debug_interp_borland.h"
-#include "tests/fuzz/app_core/quiet_boxes.h"
+#include "tests/fuzz/project/quiet_boxes.h"
 #include "debugger/boards/target_registers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "debugger/debuginfo/debug_interp_borland.h"
-#include "tests/fuzz/app_core/quiet_boxes.h"
+#include "tests/fuzz/project/quiet_boxes.h"
 #include "debugger/eval/eval_8086regs.h"
 #include "debugger/eval/eval_borland.h"
 #include "debugger/session_globals.h"

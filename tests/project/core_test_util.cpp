@@ -1,4 +1,4 @@
-#include "tests/app_core/core_test_util.h"
+#include "tests/project/core_test_util.h"
 
 #include "platform/sys/msgbox.h"
 #include "tests/support/test_support.h"

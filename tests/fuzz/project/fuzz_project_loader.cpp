@@ -5,8 +5,8 @@
 #include <string>
 
 #include "project/project_data.h"
-#include "tests/fuzz/app_core/fuzz_input_file.h"
-#include "tests/fuzz/app_core/quiet_boxes.h"
+#include "tests/fuzz/project/fuzz_input_file.h"
+#include "tests/fuzz/project/quiet_boxes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietBoxes();

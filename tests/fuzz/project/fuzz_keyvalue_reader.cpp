@@ -5,7 +5,7 @@
 
 #include "project/keyvalue_file.h"
 #include "platform/sys/file.h"
-#include "tests/fuzz/app_core/fuzz_input_file.h"
+#include "tests/fuzz/project/fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = FuzzInputFile("kv.txt", data, size);

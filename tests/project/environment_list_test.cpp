@@ -6,7 +6,7 @@
 
 #include "project/environment_list.h"
 #include "project/keyvalue_file.h"
-#include "tests/app_core/core_test_util.h"
+#include "tests/project/core_test_util.h"
 #include "tests/support/test_support.h"
 
 namespace {
