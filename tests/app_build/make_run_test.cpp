@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "app/build/makefile_names.h"
 #include "app/build/makefile_writer.h"
 #include "platform/sys/msgbox.h"
@@ -108,7 +110,7 @@ constexpr auto kUpToDate = "is up to date";
 class HostMakeTest : public MakeRunTest {
  protected:
   void HostProject(const std::string& folder) {
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::filesystem::create_directories(folder);
     ASSERT_EQ(chdir(folder.c_str()), 0);
     ResetProject(project);
     project.SetProjectDir(folder.c_str());
@@ -198,6 +200,30 @@ TEST_F(HostMakeTest, ChangedFlagsRebuildOnMake) {
   out = Make(&code);
   EXPECT_EQ(out.find("-c -o main.o"), std::string::npos) << "link flags only link again: " << out;
   EXPECT_NE(out.find("-o demo.elf"), std::string::npos) << out;
+}
+
+// The program's name comes from the project's: blanks and "$" in it, and
+// a source beside the project folder reached through "..".
+TEST_F(HostMakeTest, ProgramNamesAndSourcesUpTheTree) {
+  constexpr auto kProgram = "my demo $(shell touch INJ).elf";
+  constexpr auto kSharedSource = "../shared dir/util.c";
+  HostProject(InProject("up/project"));
+  std::filesystem::create_directories(InProject("up/shared dir"));
+  mirt_test::WriteFile(InProject("up/project/main.c"),
+                       "int helper(void);\nint main(void) { return helper(); }\n");
+  mirt_test::WriteFile(InProject("up/shared dir/util.c"), "int helper(void) { return 0; }\n");
+  project.SetExeFile(kProgram);
+  project.AddSourceFile("main.c");
+  project.AddSourceFile(kSharedSource);
+  DWORD code = 99;
+  std::string out = Make(&code);
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_EQ(access(InProject(std::string("up/project/") + kProgram).c_str(), X_OK), 0) << out;
+  EXPECT_TRUE(plat::FileExists(InProject("up/shared dir/util.o"))) << out;
+  EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos);
+  out = Make(&code, "rebuild");
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_FALSE(plat::FileExists(InProject("up/project/") + mirt_test::kInjectionMarker)) << out;
 }
 
 }  // namespace
