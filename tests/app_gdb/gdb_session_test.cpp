@@ -174,6 +174,22 @@ TEST_F(GdbSessionTest, AGdbThatDiesEndsTheSessionAndAnswersOpenWatches) {
   debugger_.reset();
 }
 
+// A watch expression with a line break is one expression for gdb: the
+// text after the break runs nothing.
+TEST_F(GdbSessionTest, AWatchExpressionCannotStartACommand) {
+  const std::string marker = dir_ + "/" + mirt_test::kInjectionMarker;
+  debugger_->StepOver(1);
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  ASSERT_TRUE(WaitStopped());
+  frame_.Take();
+  debugger_->EvaluateWatch(("total\nshell touch '" + marker + "'").c_str());
+  debugger_->EvaluateWatch("total");
+  ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 2));
+  EXPECT_EQ(Texts(WM_WATCH_VALUE)[0], "|<not defined>");
+  EXPECT_EQ(Texts(WM_WATCH_VALUE)[1], "int|0");
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST_F(GdbSessionTest, BreakpointsSetBeforeTheSessionStopTheProgram) {
   debugger_.reset();
   g_breakpointList.AddTail(CBreakpoint(source_.c_str(), kAddReturnLine));
