@@ -19,7 +19,7 @@ bool UsesBorlandToolchain(const ProjectData& project) {
 
 std::string MakefilePathOf(const ProjectData& project) {
   std::string exe = NameOrEmpty(project.exeFile);
-  return std::string(NameOrEmpty(project.projectDir)) + "\\" + exe.substr(0, exe.find('.')) + ".mak";
+  return MakefileName(NameOrEmpty(project.projectDir)) + "/" + exe.substr(0, exe.find('.')) + ".mak";
 }
 
 std::string ObjectNameOf(const char* source, const char* suffix) {

@@ -8,7 +8,7 @@ class ProjectData;
 
 // The Borland-style toolchain: CC contains "bcc" (letter case counts).
 bool UsesBorlandToolchain(const ProjectData& project);
-// The project folder, "\" and EXE with its part from the first "." on
+// The project folder, "/" and EXE with its part from the first "." on
 // replaced by ".mak" (".mak" appended when EXE has no ".").
 std::string MakefilePathOf(const ProjectData& project);
 // The source entry with the text after its last "." replaced by the

@@ -44,8 +44,8 @@ TEST(BuildCommandsTest, MakeCommandLinePerToolchain) {
     const char* arguments;  // after the quoted make program
   };
   const Case kCases[] = {
-      {"bcc", BuildKind::kMake, " -f/w/p\\demo.mak"},
-      {"bcc", BuildKind::kBuildAll, " -B -f/w/p\\demo.mak"},
+      {"bcc", BuildKind::kMake, " -f/w/p/demo.mak"},
+      {"bcc", BuildKind::kBuildAll, " -B -f/w/p/demo.mak"},
       {"xscale-elf-gcc", BuildKind::kMake, " "},
       {"xscale-elf-gcc", BuildKind::kBuildAll, " rebuild"},
   };
@@ -86,7 +86,7 @@ TEST(BuildCommandsTest, ArgumentsWithBlanksStayWhole) {
   p.SetToolDir(tools.c_str());
   p.SetProjectDir("/w/my proj");
   std::vector<std::string> words = plat::SplitCommandLine(MakeCommandLine(p, BuildKind::kMake));
-  EXPECT_EQ(words, (std::vector<std::string>{tools + "/make", "-f/w/my proj\\demo.mak"}));
+  EXPECT_EQ(words, (std::vector<std::string>{tools + "/make", "-f/w/my proj/demo.mak"}));
   for (const char* s : {"my unit.pas", "-dash.pas", "q\"uote.pas"}) p.AddSourceFile(s);
   p.SetUnitDirs("/my units");
   std::vector<std::string> lines = PascalCommandLines(p);
