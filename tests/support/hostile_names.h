@@ -37,7 +37,8 @@ inline const std::vector<HostileName>& HostileSourceNames() {
       {"tilde first", "~tilde.c"},
       {"dash first", "-dash.c"},
       {"dots", "dot..dot.c"},
-      {"non-ASCII letters", "\xC3\xA4rger \xC3\xBC\xC3\xB6.c"},
+      {"non-ASCII letters and a blank", "\xC3\xA4rger \xC3\xBC\xC3\xB6.c"},
+      {"non-ASCII letters only", "\xC3\xA9t\xC3\xA9.c"},
       {"200 bytes", std::string(198, 'n') + ".c"},
   };
   return kNames;
