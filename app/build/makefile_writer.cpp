@@ -106,8 +106,6 @@ std::vector<std::string> NamesOf(const ProjectFileList& list) {
   return names;
 }
 
-// The tool and flags by the source's extension, as make's built-in rules
-// choose them.
 std::string ExtensionOf(const std::string& source) {
   size_t dot = source.rfind('.');
   return dot == std::string::npos || source.find('/', dot) != std::string::npos ? "" : source.substr(dot);
@@ -120,6 +118,8 @@ bool IsCxxSource(const std::string& source) {
   return false;
 }
 
+// The tool and flags by the source's extension, as make's built-in rules
+// choose them; the names quoted for the shell.
 std::string CompileRecipe(const std::string& source, const std::string& object) {
   std::string in = RecipeText(ShellWord(source)), out = RecipeText(ShellWord(object));
   std::string ext = ExtensionOf(source);
