@@ -51,26 +51,63 @@ void EndWithSeparator(char*& dir) {
   dir = longer;
 }
 
-// Cuts the value at blanks; every non-empty piece goes through the
-// project's add operation.
+// A list value: names separated by blanks; a name with a blank, a tab or a
+// quote is in quotes, a quote inside them doubled. Values written before
+// names were quoted hold no quotes and read the same way.
+bool NeedsQuotes(const std::string& name) { return name.find_first_of(" \t\"") != std::string::npos; }
+
+// The name that starts at `at` (after blanks); `at` moves past it.
+std::string NextListName(const std::string& value, size_t& at) {
+  std::string name;
+  if (value[at] != '"') {
+    size_t end = value.find(' ', at);
+    if (end == std::string::npos) end = value.size();
+    name = value.substr(at, end - at);
+    at = end;
+    return name;
+  }
+  for (++at; at < value.size(); ++at) {
+    if (value[at] != '"') {
+      name += value[at];
+    } else if (at + 1 < value.size() && value[at + 1] == '"') {
+      name += '"';
+      ++at;
+    } else {
+      ++at;
+      break;
+    }
+  }
+  return name;
+}
+
+// Every non-empty name goes through the project's add operation.
 void AddListValue(ProjectData& p, ProjectFileList& list, const char* value) {
   std::string names(value);
-  size_t start = 0;
-  while (start <= names.size()) {
-    size_t end = names.find(' ', start);
-    if (end == std::string::npos) end = names.size();
-    if (end > start) {
-      p.dirty = TRUE;
-      list.Add(names.substr(start, end - start).c_str());
+  size_t at = 0;
+  while (at < names.size()) {
+    if (names[at] == ' ') {
+      ++at;
+      continue;
     }
-    start = end + 1;
+    std::string name = NextListName(names, at);
+    if (name.empty()) continue;
+    p.dirty = TRUE;
+    list.Add(name.c_str());
   }
 }
 
 std::string ListValue(const ProjectFileList& list) {
   std::string value;
   for (POSITION pos = list.GetHeadPosition(); pos;) {
-    value.append(list.GetNext(pos)).append(" ");
+    std::string name = static_cast<const char*>(list.GetNext(pos));
+    if (NeedsQuotes(name)) {
+      value += '"';
+      for (char c : name) value.append(c == '"' ? 2 : 1, c);
+      value += '"';
+    } else {
+      value += name;
+    }
+    value += ' ';
   }
   return value;
 }

@@ -4,6 +4,9 @@
 
 #include "project/project_data.h"
 #include "app/build/makefile_names.h"
+#include "platform/sys/environment.h"
+#include "platform/sys/path.h"
+#include "platform/sys/process.h"
 
 namespace {
 
@@ -14,24 +17,48 @@ bool BuildCommandsIsPascalSource(const std::string& name) {
   return name.size() >= kSuffixLength && strcasecmp(name.c_str() + name.size() - kSuffixLength, ".pas") == 0;
 }
 
+// A source as the compiler's argument; one that starts with "-" gets "./"
+// in front, so that it is no option.
+std::string BuildCommandsSourceArgument(const std::string& source) {
+  return plat::CommandLineArgument(!source.empty() && source[0] == '-' ? "./" + source : source);
+}
+
+std::string BuildCommandsSearchPath() {
+  char path[8192];
+  DWORD n = GetEnvironmentVariable("PATH", path, sizeof path);
+  return n && n < sizeof path ? std::string(path, n) : std::string();
+}
+
 }  // namespace
 
+std::string ToolProgram(const ProjectData& project, const char* tool) {
+  std::string name = plat::NormalizeSeparators(BuildCommandsText(tool));
+  std::string dir = plat::NormalizeSeparators(BuildCommandsText(project.toolDir));
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (name.find('/') != std::string::npos) return name;
+  std::string inTools = dir.empty() ? name : dir + "/" + name;
+  if (!dir.empty() && !plat::FindProgram(inTools, "").empty()) return inTools;
+  std::string onPath = plat::FindProgram(name, BuildCommandsSearchPath());
+  return onPath.empty() ? inTools : onPath;
+}
+
 std::string MakeCommandLine(const ProjectData& project, BuildKind kind) {
-  std::string make = BuildCommandsText(project.toolDir) + "\\" + BuildCommandsText(project.makeCommand);
+  std::string make = plat::CommandLineProgram(ToolProgram(project, project.makeCommand));
   if (UsesBorlandToolchain(project))
-    return make + (kind == BuildKind::kBuildAll ? " -B" : "") + " -f" + MakefilePathOf(project);
+    return make + (kind == BuildKind::kBuildAll ? " -B" : "") + " " +
+           plat::CommandLineArgument("-f" + MakefilePathOf(project));
   return make + (kind == BuildKind::kBuildAll ? " rebuild" : " ");
 }
 
 std::vector<std::string> PascalCommandLines(const ProjectData& project) {
-  std::string compiler =
-      BuildCommandsText(project.toolDir) + "\\" + BuildCommandsText(project.pascalCompiler);
+  std::string compiler = plat::CommandLineProgram(ToolProgram(project, project.pascalCompiler));
   std::string units = BuildCommandsText(project.unitDirs);
   std::vector<std::string> lines;
   for (POSITION pos = project.sources.GetHeadPosition(); pos;) {
     std::string source = static_cast<const char*>(project.sources.GetNext(pos));
     if (!BuildCommandsIsPascalSource(source)) continue;
-    lines.push_back(compiler + (units.empty() ? "" : " -U" + units) + " -M " + source);
+    lines.push_back(compiler + (units.empty() ? "" : " " + plat::CommandLineArgument("-U" + units)) + " -M " +
+                    BuildCommandsSourceArgument(source));
   }
   return lines;
 }
@@ -40,5 +67,6 @@ std::vector<std::string> CompilerNamesOf(const ProjectData& project) {
   std::vector<std::string> names = {"xscale-elf-gcc", "xscale-elf-g++"};
   std::string cc = BuildCommandsText(project.compiler);
   if (!UsesBorlandToolchain(project) && !cc.empty()) names.push_back(GnuToolDir(project.toolDir) + "/" + cc);
+  if (UsesHostToolchain(project)) names.push_back(GnuToolDir(project.toolDir) + "/" + CxxCompilerOf(project));
   return names;
 }

@@ -9,14 +9,20 @@ class ProjectData;
 
 enum class BuildKind { kMake, kBuildAll };
 
-// "TOOLDIR\MAKE -fMAKEFILE" (Borland-style; "-B" for Build All), or
-// "TOOLDIR\MAKE " and "TOOLDIR\MAKE rebuild" (GNU).
+// The program that runs a tool of the project (MAKE, PASC): the one in the
+// tool folder, else the first on PATH; when there is none, the tool
+// folder's, whose start then fails with a message naming it. Paths use "/".
+std::string ToolProgram(const ProjectData& project, const char* tool);
+
+// "MAKE -fMAKEFILE" (Borland-style; "-B" for Build All), or "MAKE " and
+// "MAKE rebuild" (GNU), MAKE being its ToolProgram. Words with blanks or
+// quotes are quoted, so that the program gets each as one argument.
 std::string MakeCommandLine(const ProjectData& project, BuildKind kind);
 
 // One compiler call per source that ends in ".pas" (any case), in stored
-// order: "TOOLDIR\PASC -UUNITDIRS -M SOURCE", without "-U" when UNITDIRS
-// is empty. The compiler's output goes to kPascalOutputFile, which the IDE
-// writes itself.
+// order: "PASC -UUNITDIRS -M SOURCE" (PASC its ToolProgram, words quoted
+// as for make), without "-U" when UNITDIRS is empty. The compiler's output goes to kPascalOutputFile, which
+// the IDE writes itself.
 std::vector<std::string> PascalCommandLines(const ProjectData& project);
 
 // The file in the project folder that collects the Pascal compilers' output.

@@ -19,7 +19,7 @@ bool UsesBorlandToolchain(const ProjectData& project) {
 
 std::string MakefilePathOf(const ProjectData& project) {
   std::string exe = NameOrEmpty(project.exeFile);
-  return std::string(NameOrEmpty(project.projectDir)) + "\\" + exe.substr(0, exe.find('.')) + ".mak";
+  return MakefileName(NameOrEmpty(project.projectDir)) + "/" + exe.substr(0, exe.find('.')) + ".mak";
 }
 
 std::string ObjectNameOf(const char* source, const char* suffix) {
@@ -66,6 +66,69 @@ std::string JoinLinkerOptions(const char* linkFlags) {
       ++i;
       copyWord();
     }
+  }
+  return out;
+}
+
+std::string MakefileName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+namespace {
+
+constexpr char kBoardCompilerPrefix[] = "xscale-elf-";
+
+// Options of CFLAGS that g++ refuses or warns about.
+bool IsCOnlyOption(const std::string& word) {
+  static const char* const kCOnly[] = {"-Wstrict-prototypes",
+                                       "-Wmissing-prototypes",
+                                       "-Wold-style-definition",
+                                       "-Wnested-externs",
+                                       "-Wimplicit-function-declaration",
+                                       "-Wbad-function-cast"};
+  if (word.rfind("-std=", 0) == 0) return true;
+  for (const char* option : kCOnly)
+    if (word == option) return true;
+  return false;
+}
+
+}  // namespace
+
+bool UsesHostToolchain(const ProjectData& project) {
+  return !UsesBorlandToolchain(project) && std::strncmp(NameOrEmpty(project.compiler), kBoardCompilerPrefix,
+                                                        sizeof kBoardCompilerPrefix - 1) != 0;
+}
+
+std::string CxxCompilerOf(const ProjectData& project) {
+  if (!UsesHostToolchain(project)) return "xscale-elf-g++";
+  std::string cc = NameOrEmpty(project.compiler);
+  struct Twin {
+    const char* c;
+    const char* cxx;
+  };
+  static const Twin kTwins[] = {{"gcc", "g++"}, {"clang", "clang++"}, {"cc", "c++"}};
+  for (const Twin& twin : kTwins) {
+    size_t n = std::strlen(twin.c);
+    if (cc.size() >= n && cc.compare(cc.size() - n, n, twin.c) == 0)
+      return cc.substr(0, cc.size() - n) + twin.cxx;
+  }
+  return "g++";
+}
+
+std::string CxxFlagsOf(const ProjectData& project) {
+  std::string flags = NameOrEmpty(project.cFlags);
+  if (!UsesHostToolchain(project)) return flags;
+  std::string out;
+  size_t i = 0;
+  while (i < flags.size()) {
+    size_t end = flags.find(' ', i);
+    if (end == std::string::npos) end = flags.size();
+    std::string word = flags.substr(i, end - i);
+    if (!word.empty() && !IsCOnlyOption(word)) out += (out.empty() ? "" : " ") + word;
+    i = end + 1;
   }
   return out;
 }

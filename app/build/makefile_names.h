@@ -8,7 +8,7 @@ class ProjectData;
 
 // The Borland-style toolchain: CC contains "bcc" (letter case counts).
 bool UsesBorlandToolchain(const ProjectData& project);
-// The project folder, "\" and EXE with its part from the first "." on
+// The project folder, "/" and EXE with its part from the first "." on
 // replaced by ".mak" (".mak" appended when EXE has no ".").
 std::string MakefilePathOf(const ProjectData& project);
 // The source entry with the text after its last "." replaced by the
@@ -20,3 +20,15 @@ std::string GnuToolDir(const char* toolDir);
 // LINKFLAGS as -Wl options, but "-static" as gcc's own: " -static
 // -Wl,-Map,Mapfile" for "-static -Map Mapfile ".
 std::string JoinLinkerOptions(const char* linkFlags);
+// A project's name with "/" for every "\\", as makefiles and commands use it.
+std::string MakefileName(const std::string& name);
+// The GNU environment of this machine's own tools: any GNU project whose CC
+// is no "xscale-elf-" cross compiler.
+bool UsesHostToolchain(const ProjectData& project);
+// The C++ compiler: "xscale-elf-g++" for the board environments; for the
+// host, the C compiler's C++ twin ("gcc" gives "g++", "cc" "c++", "clang"
+// "clang++").
+std::string CxxCompilerOf(const ProjectData& project);
+// The C++ flags: CFLAGS for the board environments; for the host, CFLAGS
+// without the options that only C takes ("-std=" and C-only warnings).
+std::string CxxFlagsOf(const ProjectData& project);

@@ -1,9 +1,11 @@
 #include "app/build/makefile_writer.h"
 
 #include <cstring>
+#include <vector>
 
 #include "project/project_data.h"
 #include "app/build/makefile_host.h"
+#include "app/build/make_words.h"
 #include "app/build/makefile_names.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/environment.h"
@@ -71,32 +73,136 @@ std::string CMakefileWriter::SourceObjects() const {
   return out;
 }
 
+namespace {
+
+// Names in rules: plain ones as they are, the others through a variable
+// of their own, whose value make reads as one file name.
+class RuleNames {
+ public:
+  std::string Ref(const std::string& name, MakeNameUse use) {
+    if (IsPlainMakeName(name)) return name;
+    std::string var = "NAME_" + std::to_string(++m_count);
+    m_lines += var + " := " + MakeNameValue(name, use) + "\n";
+    return "$(" + var + ")";
+  }
+  const std::string& Lines() const { return m_lines; }
+
+ private:
+  int m_count = 0;
+  std::string m_lines;
+};
+
+// Recipe words for a list of names, each followed by a blank.
+std::string RecipeWords(const std::vector<std::string>& names, const char* prefix = "") {
+  std::string out;
+  for (const std::string& name : names) out += prefix + RecipeText(ShellWord(name)) + " ";
+  return out;
+}
+
+std::vector<std::string> NamesOf(const ProjectFileList& list) {
+  std::vector<std::string> names;
+  for (POSITION pos = list.GetHeadPosition(); pos;)
+    names.push_back(MakefileName(static_cast<const char*>(list.GetNext(pos))));
+  return names;
+}
+
+std::string ExtensionOf(const std::string& source) {
+  size_t dot = source.rfind('.');
+  return dot == std::string::npos || source.find('/', dot) != std::string::npos ? "" : source.substr(dot);
+}
+
+bool IsCxxSource(const std::string& source) {
+  std::string ext = ExtensionOf(source);
+  for (const char* cxx : {".cpp", ".cc", ".cxx", ".C", ".c++"})
+    if (ext == cxx) return true;
+  return false;
+}
+
+// The tool and flags by the source's extension, as make's built-in rules
+// choose them; the names quoted for the shell.
+std::string CompileRecipe(const std::string& source, const std::string& object) {
+  std::string in = RecipeText(ShellWord(source)), out = RecipeText(ShellWord(object));
+  std::string ext = ExtensionOf(source);
+  if (ext == ".s") return "$(AS) $(ASFLAGS) -o " + out + " " + in;
+  if (ext == ".S") return "$(CC) $(ASFLAGS) -c -o " + out + " " + in;
+  if (IsCxxSource(source)) return "$(CXX) $(CXXFLAGS) -c -o " + out + " " + in;
+  return "$(CC) $(CFLAGS) -c -o " + out + " " + in;
+}
+
+// The board environments link with CC; the host links a program with C++
+// sources by CXX, which brings the C++ library.
+const char* LinkingCompiler(const ProjectData& project, const std::vector<std::string>& sources) {
+  if (UsesHostToolchain(project))
+    for (const std::string& source : sources)
+      if (IsCxxSource(source)) return "$(CXX)";
+  return "$(CC)";
+}
+
+// Writes the file only when its text differs, so that its time tells when
+// the text last changed.
+bool WriteWhenChanged(const std::string& path, const std::string& text) {
+  std::string old;
+  if (ReadWholeFile(path, old) && old == text) return true;
+  return plat::ReplaceFileAtomically(path, text);
+}
+
+}  // namespace
+
+CMakefileWriter::GnuLines CMakefileWriter::GnuVariableLines() const {
+  const ProjectData& p = m_project;
+  std::string t = GnuToolDir(p.toolDir);
+  auto tool = [&t](const std::string& name) { return AssignedText(ShellWord(t + "/" + name)) + "\n"; };
+  GnuLines l;
+  l.cc = "CC = " + tool(TextOrEmpty(p.compiler));
+  l.cxx = "CXX = " + tool(CxxCompilerOf(p));
+  l.link = "LINK = " + tool(TextOrEmpty(p.linker));
+  l.as = "AS = " + tool(TextOrEmpty(p.assembler));
+  l.cFlags = "CFLAGS = " + AssignedText(TextOrEmpty(p.cFlags)) + "\n";
+  l.cxxFlags = "CXXFLAGS = " + AssignedText(CxxFlagsOf(p)) + "\n";
+  l.exe = "EXE = " + AssignedText(ShellWord(MakefileName(TextOrEmpty(p.exeFile)))) + "\n";
+  l.asFlags = "ASFLAGS = " + AssignedText(TextOrEmpty(p.asmFlags)) + "\n";
+  l.lFlags = "LFLAGS = " + AssignedText(JoinLinkerOptions(p.linkFlags)) + "\n";
+  l.libs = "LIBS = " + AssignedText(RecipeWords(NamesOf(p.libs), "-l")) + "\n";
+  l.objs = "OBJS = " + AssignedText(RecipeWords(NamesOf(p.objs))) + "\n";
+  return l;
+}
+
+std::string CMakefileWriter::CompileFlagsText() const {
+  GnuLines l = GnuVariableLines();
+  return l.cc + l.cxx + l.as + l.cFlags + l.cxxFlags + l.asFlags;
+}
+
+std::string CMakefileWriter::LinkFlagsText() const {
+  GnuLines l = GnuVariableLines();
+  return l.cc + l.exe + l.lFlags + l.libs + l.objs;
+}
+
 std::string CMakefileWriter::GnuMakefileText() const {
   const ProjectData& p = m_project;
-  std::string t = GnuToolDir(p.toolDir), exe = TextOrEmpty(p.exeFile), objs = SourceObjects();
-  std::string m;
-  m += "CC = " + t + "/" + TextOrEmpty(p.compiler) + "\n";
-  m += "CXX = " + t + "/xscale-elf-g++\n";
-  m += "LINK = " + t + "/" + TextOrEmpty(p.linker) + "\n";
-  m += "AS = " + t + "/" + TextOrEmpty(p.assembler) + "\n";
-  m += std::string("CFLAGS = ") + TextOrEmpty(p.cFlags) + "\n";
-  m += std::string("CXXFLAGS = ") + TextOrEmpty(p.cFlags) + "\n";
-  m += "EXE = " + exe + "\n";
-  m += std::string("ASFLAGS = ") + TextOrEmpty(p.asmFlags) + "\n";
-  m += "LFLAGS = " + JoinLinkerOptions(p.linkFlags) + "\n";
-  m += "LIBS = " + Entries(p.libs, "-l%s ") + "\n";
-  m += "OBJS = " + Entries(p.objs, "%s ") + "\n";
-  m += "\n\n";
-  m += exe + ": " + objs + "\n";
-  m += "\t$(CC) $(LFLAGS) $(LIBS) $(OBJS) " + objs + "-o $(EXE)\n";
-  m += "\n\n";
-  for (POSITION pos = p.sources.GetHeadPosition(); pos;) {
-    const char* source = p.sources.GetNext(pos);
-    m += ObjectNameOf(source, p.objSuffix) + ": " + source + "\n\n";
+  GnuLines l = GnuVariableLines();
+  std::string exe = MakefileName(TextOrEmpty(p.exeFile));
+  RuleNames names;
+  std::vector<std::string> sources = NamesOf(p.sources), objects;
+  std::string objectRefs;
+  for (const std::string& source : sources) {
+    objects.push_back(ObjectNameOf(source.c_str(), p.objSuffix));
+    objectRefs += names.Ref(objects.back(), MakeNameUse::kPrerequisite) + " ";
   }
-  m += "\nclean:\n\trm -f *.o\n\trm -f " + exe + "\n\n";
-  m += "rebuild: clean " + exe + "\n\n";
-  return m;
+  std::string rules;
+  rules += names.Ref(exe, MakeNameUse::kTarget) + ": " + objectRefs + kLinkFlagsFile + "\n";
+  rules += "\t" + std::string(LinkingCompiler(p, sources)) + " $(LFLAGS) $(LIBS) $(OBJS) " +
+           RecipeWords(objects) + "-o $(EXE)\n";
+  rules += "\n\n";
+  for (size_t i = 0; i < sources.size(); ++i) {
+    rules += names.Ref(objects[i], MakeNameUse::kTarget) + ": " +
+             names.Ref(sources[i], MakeNameUse::kPrerequisite) + " " + kCompileFlagsFile + "\n";
+    rules += "\t" + CompileRecipe(sources[i], objects[i]) + "\n\n";
+  }
+  rules += "\nclean:\n\trm -f *.o\n\trm -f " + RecipeText(ShellWord(exe)) + "\n\n";
+  rules += "rebuild: clean " + names.Ref(exe, MakeNameUse::kPrerequisite) + "\n\n";
+  std::string m =
+      l.cc + l.cxx + l.link + l.as + l.cFlags + l.cxxFlags + l.exe + l.asFlags + l.lFlags + l.libs + l.objs;
+  return m + names.Lines() + "\n\n" + rules;
 }
 
 std::string CMakefileWriter::ObjectsFileText() const {
@@ -128,7 +234,9 @@ std::string CMakefileWriter::BorlandMakefileHead() const {
 }
 
 bool CMakefileWriter::WriteGnu() {
-  if (!WriteTextFile("Makefile", GnuMakefileText())) {
+  if (!WriteTextFile("Makefile", GnuMakefileText()) ||
+      !WriteWhenChanged(kCompileFlagsFile, CompileFlagsText()) ||
+      !WriteWhenChanged(kLinkFlagsFile, LinkFlagsText())) {
     Fail("cannot create make file - maybe directory is read-only?");
     return false;
   }
@@ -149,13 +257,13 @@ bool CMakefileWriter::WriteBorland(LPCSTR makefilePath) {
   std::string head = BorlandMakefileHead();
   std::string path = TextOrEmpty(makefilePath);
   std::string baseText;
-  bool haveBase = ReadWholeFile(m_installDir + "\\" + base, baseText);
+  bool haveBase = ReadWholeFile(m_installDir + "/" + base, baseText);
   if (!WriteTextFile(path, haveBase ? head + baseText : head)) {
     Fail("cannot create make file (.mak) - maybe directory is read-only?");
     return false;
   }
   if (!haveBase) {
-    std::string text = "Cannot open base make file (" + m_installDir + "\\" + base + ")";
+    std::string text = "Cannot open base make file (" + m_installDir + "/" + base + ")";
     Fail(text.c_str());
     return false;
   }

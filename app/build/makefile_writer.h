@@ -26,6 +26,11 @@ class CMakefileWriter {
 
   // The texts the two branches write.
   std::string GnuMakefileText() const;
+  // What the objects and the program are built with: each text is kept in
+  // a file of the project folder that the makefile's rules depend on,
+  // rewritten only when it changed.
+  std::string CompileFlagsText() const;
+  std::string LinkFlagsText() const;
   std::string ObjectsFileText() const;
   std::string BorlandMakefileHead() const;
 
@@ -35,10 +40,20 @@ class CMakefileWriter {
   void CommonTail(bool saveDocuments);
   std::string SourceObjects() const;  // "name " per source object
 
+  // The variable lines of the GNU makefile, one text per line.
+  struct GnuLines {
+    std::string cc, cxx, link, as, cFlags, cxxFlags, exe, asFlags, lFlags, libs, objs;
+  };
+  GnuLines GnuVariableLines() const;
+
   const ProjectData& m_project;
   CMakefileHost& m_host;
   std::string m_installDir;
 };
+
+// The files whose times tell when the flags last changed.
+constexpr const char* kCompileFlagsFile = "Makefile.cflags";
+constexpr const char* kLinkFlagsFile = "Makefile.lflags";
 
 // Puts the tool folder in front of PATH unless PATH already holds it.
 void PutToolDirOnPath(const char* toolDir);

@@ -4,6 +4,8 @@
 
 #include "project/project_data.h"
 #include "project/text_helpers.h"
+#include "app/build/make_words.h"
+#include "app/shell/start_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
 #include "address/segoff.h"
@@ -148,6 +150,11 @@ void CMainFrame::ShowStopLocation(const char* path, int line, const CAddr& addre
 
 void CMainFrame::AddFileToProject(const char* path) {
   if (!path) return;
+  // A name that no makefile can hold is refused, never written.
+  if (UnusableMakeCharacter(path)) {
+    ::MessageBox(m_hWnd, UnusableNameMessage(path).c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   ProjectFileRoute route = RouteProjectFile(path, g_project.projectDir, g_project.libDirs);
   const char* name = route.name.c_str();
   switch (route.group) {
@@ -192,6 +199,8 @@ void CMainFrame::OpenFileWithDialog() {
       "Files *.*|*.*||",
       this);
   dialog.m_ofn.lpstrTitle = "Open A File";
+  std::string startFolder = DialogStartFolder();
+  dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
   if (dialog.DoModal() == IDOK) AfxGetApp()->OpenDocumentFile(dialog.GetPathName());
   SetCurrentDirectory(dir);
 }

@@ -9,6 +9,7 @@
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
 #include "app/build/install_commands.h"
+#include "app/shell/start_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/build/make_process.h"
 #include "app/build/makefile_host.h"
@@ -326,7 +327,9 @@ BOOL CMainFrame::AskCloseProject() {
       case IDCANCEL:
         return FALSE;
       case IDYES:
-        if (g_project.Save(kProjectFile)) g_project.MarkSaved();
+        // A project that could not be saved stays open, as after Cancel.
+        if (!g_project.Save(kProjectFile)) return FALSE;
+        g_project.MarkSaved();
         break;
       default:
         break;
@@ -378,6 +381,8 @@ void CMainFrame::OnInsertFileIntoProject() {
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
                      kMfProjectInsertFilter, this);
   dialog.m_ofn.lpstrTitle = "Insert File Into Project";
+  std::string startFolder = DialogStartFolder();
+  dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
   dialog.m_ofn.lpstrFile = names.data();
   dialog.m_ofn.nMaxFile = kMfProjectInsertBufferSize;
   if (dialog.DoModal() == IDOK)
@@ -412,10 +417,20 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
     g_project.SetFilePath(nullptr);
     return FALSE;
   }
-  g_project.SetFilePath(plan.projectFile.c_str());
-  if (!SetCurrentDirectory(plan.folder.c_str()) &&
-      (!CreateDirectory(plan.folder.c_str(), nullptr) || !SetCurrentDirectory(plan.folder.c_str())))
+  if (!MakeFolderPath(plan.folder) || !SetCurrentDirectory(plan.folder.c_str())) {
+    // Nothing of the half-made project stays: no project is open, and no
+    // other project's folder is current for the next Make.
     ::MessageBox(m_hWnd, "Project directory could not be created", "error", MB_OK);
+    g_project.Clear();
+    g_project.SetFilePath(nullptr);
+    if (CProjectTree* tree = GetProjectTree()) tree->ClearTree();
+    SetCurrentDirectory(GetMirt2App() ? static_cast<const char*>(GetMirt2App()->m_programDir)
+                                      : plat::ProgramDir().c_str());
+    return FALSE;
+  }
+  g_project.SetFilePath(plan.projectFile.c_str());
+  AfxGetApp()->WriteProfileString(kNewProjectSection, kNewProjectLocationEntry,
+                                  plat::DirectoryPart(plan.folder).c_str());
   if (CProjectTree* tree = GetProjectTree()) {
     tree->ClearTree();
     tree->SetProjectItem(MfProjectText(g_project.exeFile).c_str());

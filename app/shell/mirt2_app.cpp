@@ -16,6 +16,7 @@
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
+#include "platform/sys/path.h"
 #include "platform/sys/registry.h"
 
 BEGIN_MESSAGE_MAP(CMirt2App, CWinApp)
@@ -90,6 +91,7 @@ CRuntimeClass* const g_pTextViewClass = RUNTIME_CLASS(CTextView);
 CMirt2App* GetMirt2App() { return dynamic_cast<CMirt2App*>(AfxGetApp()); }
 
 CMirt2App::CMirt2App() {
+  m_startDir = plat::AbsolutePath(".").c_str();
   m_programDir = MirtAppProgramDir();
   SetCurrentDirectory(m_programDir);
 }
@@ -143,7 +145,9 @@ void CMirt2App::ReadBarFlags() {
 }
 
 BOOL CMirt2App::TakeCommandLine(CCommandLineInfo& commandLine) {
-  const CString& name = commandLine.m_strFileName;
+  CString& name = commandLine.m_strFileName;
+  if (!name.IsEmpty() && !plat::IsAbsolutePath(static_cast<const char*>(name)))
+    name = plat::JoinPath(static_cast<const char*>(m_startDir), static_cast<const char*>(name)).c_str();
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
     if (name.GetLength() >= 4 && name.Right(4) == ".kpj")
       m_projectToOpen = name;

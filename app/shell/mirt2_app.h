@@ -50,6 +50,9 @@ class CMirt2App : public CWinApp {
   CString m_openFilesSection = "Open Files";
   CString m_openProjectSection = "Open Project";
   CString m_programDir;
+  // The current folder when the program started, before the program's
+  // folder was made current: relative names of the command line start here.
+  CString m_startDir;
   BOOL m_barVisible[kBarCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
   CEnvironmentList m_environments;
   CString m_commandLineFile;  // a source file named on the command line

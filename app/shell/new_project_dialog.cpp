@@ -2,6 +2,7 @@
 
 #include "app/shell/command_ids.h"
 #include "app/shell/mirt2_app.h"
+#include "app/shell/start_folders.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/commdlg.h"
 
@@ -36,6 +37,11 @@ void CNewProjectDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CNewProjectDialog::OnInitDialog() {
+  if (m_baseDir.IsEmpty()) {
+    CString last =
+        AfxGetApp() ? AfxGetApp()->GetProfileString(kNewProjectSection, kNewProjectLocationEntry) : "";
+    m_baseDir = NewProjectStartFolder(static_cast<const char*>(last)).c_str();
+  }
   m_location = m_baseDir;
   m_nTaskType = 0;
   m_bRefreshing = true;
@@ -84,7 +90,7 @@ void CNewProjectDialog::OnNameChanged() {
   UpdateData(TRUE);
   m_createButton.EnableWindow(!m_name.IsEmpty());
   const int length = m_baseDir.GetLength();
-  if (length == 0 || m_baseDir[length - 1] != '\\') m_baseDir += '\\';
+  if (length == 0 || (m_baseDir[length - 1] != '/' && m_baseDir[length - 1] != '\\')) m_baseDir += '/';
   m_location = m_baseDir + m_name;
   RefreshControls();
 }

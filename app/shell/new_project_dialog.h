@@ -37,7 +37,9 @@ class CNewProjectDialog : public CDialog {
   CString m_type;
   int m_nTaskType = -1;
   CString m_programNumber = "0x7e57";
-  CString m_baseDir = "c:\\";
+  // The folder the location starts with; when empty at the start, the
+  // last one used or the projects folder under the home folder.
+  CString m_baseDir;
 
  protected:
   void RefreshControls();

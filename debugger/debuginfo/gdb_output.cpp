@@ -1,5 +1,6 @@
 #include "debugger/debuginfo/gdb_output.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,13 +28,37 @@ bool GdbIsProgramEnd(const std::string& line) {
          (GdbEndsWith(line, " exited normally]") || line.find(" exited with code ") != std::string::npos);
 }
 
+bool GdbAllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Where the file name ends: a whole annotation ends with
+// "LINE:CHARACTER:beg|middle:ADDRESS", and a file name may hold colons;
+// shorter forms end the name at the first colon.
+size_t GdbFileNameEnd(const std::string& text) {
+  size_t at = text.size();
+  std::string fields[4];
+  for (int i = 3; i >= 0; --i) {
+    size_t colon = at == 0 ? std::string::npos : text.rfind(':', at - 1);
+    if (colon == std::string::npos) return text.find(':');
+    fields[i] = text.substr(colon + 1, at - colon - 1);
+    at = colon;
+  }
+  if (GdbAllDigits(fields[0]) && GdbAllDigits(fields[1]) && (fields[2] == "beg" || fields[2] == "middle") &&
+      GdbStartsWith(fields[3], "0x"))
+    return at;
+  return text.find(':');
+}
+
 }  // namespace
 
 GdbLocation ParseGdbLocation(const char* text) {
   GdbLocation location;
+  const std::string whole = text;
+  const char* const end = text + std::min(GdbFileNameEnd(whole), whole.size());
   const char* p = text;
-  while (*p && *p != ':') {
-    if (p[0] == '/' && p[1] == '/' && p[2] && p[2] != ':' && p[2] != '/') {
+  while (p < end) {
+    if (p + 2 < end && p[0] == '/' && p[1] == '/' && p[2] != ':' && p[2] != '/') {
       location.file += p[2];
       location.file += ':';
       p += 3;

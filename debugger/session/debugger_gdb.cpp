@@ -13,7 +13,8 @@ CDebuggerGDB::CDebuggerGDB(const char* path, HWND frame, int* pSessionActive) : 
   // paging.
   m_pProcess->WriteCommand("set width 0");
   m_pProcess->WriteCommand("set height 0");
-  m_pProcess->WriteCommand(("file " + GdbPath(path)).c_str());
+  std::string file = GdbFileArgument(path);
+  if (!file.empty()) m_pProcess->WriteCommand(("file " + file).c_str());
   // The source breakpoints the user set before the session.
   for (POSITION pos = g_breakpointList.GetHeadPosition(); pos;) {
     const CBreakpoint& bp = g_breakpointList.GetNext(pos);
@@ -37,9 +38,32 @@ std::string CDebuggerGDB::GdbPath(const char* path) {
     p += 2;
   }
   for (; *p; ++p) out += *p == '\\' ? '/' : *p;
-  // gdb takes a name with blanks in quotes.
-  if (out.find(' ') != std::string::npos) out = '"' + out + '"';
   return out;
+}
+
+namespace {
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+}  // namespace
+
+std::string CDebuggerGDB::GdbFileArgument(const char* path) {
+  std::string plain = GdbPath(path);
+  if (plain.empty() || HasLineBreak(plain)) return "";
+  std::string out = "\"";
+  for (char c : plain) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string CDebuggerGDB::GdbLocationFile(const char* path) {
+  std::string plain = GdbPath(path);
+  if (plain.empty() || HasLineBreak(plain)) return "";
+  if (plain.find('"') == std::string::npos) return '"' + plain + '"';
+  if (plain.find('\'') == std::string::npos) return '\'' + plain + '\'';
+  return "";
 }
 
 void CDebuggerGDB::RunToMain() {
@@ -72,8 +96,10 @@ int CDebuggerGDB::StepOver(uint8_t) {
 }
 
 int CDebuggerGDB::SetLineBreakpoint(const char* file, uint16_t line, uint8_t set) {
+  std::string where = GdbLocationFile(file);
+  if (where.empty()) return 0;
   CString command;
-  command.Format(set ? "b %s:%d" : "clear %s:%d", GdbPath(file).c_str(), int(line));
+  command.Format(set ? "b %s:%d" : "clear %s:%d", where.c_str(), int(line));
   m_pProcess->WriteCommand(command);
   return 1;
 }

@@ -21,6 +21,14 @@ class CDebuggerGDB : public CDebugger {
 
   // A path as gdb takes it: "c:\work\app.exe" becomes "//c/work/app.exe".
   static std::string GdbPath(const char* path);
+  // The path as the argument of gdb's "file": in quotes, with "\" before
+  // every quote and backslash. "" for a path with a line break, which no
+  // command line of gdb holds.
+  static std::string GdbFileArgument(const char* path);
+  // The path as the file of a location ("b FILE:LINE"): in double quotes,
+  // or in single quotes when it holds a double quote; "" when it holds
+  // both or a line break.
+  static std::string GdbLocationFile(const char* path);
 
   int Go() override;
   int TraceInto(uint8_t mode) override;

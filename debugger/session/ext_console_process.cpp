@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "debugger/session/api_error.h"
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/pipe.h"
+#include "platform/sys/path.h"
 #include "platform/sys/process.h"
 #include "platform/sys/thread.h"
 #include "platform/sys/time.h"
@@ -16,8 +18,8 @@ namespace {
 const DWORD kChildFlags = CREATE_NEW_CONSOLE | CREATE_NEW_PROCESS_GROUP | CREATE_SEPARATE_WOW_VDM;
 
 void ShowStartFailure(LPCSTR commandLine) {
-  std::string line = commandLine ? commandLine : "";
-  std::string program = line.substr(0, line.find(' '));
+  std::vector<std::string> words = plat::SplitCommandLine(commandLine ? commandLine : "");
+  std::string program = words.empty() ? "" : plat::NormalizeSeparators(words[0]);
   std::string text = "Could not execute program " + program + ".\nPlease check your path settings.";
   MessageBox(nullptr, text.c_str(), "MIRT error", MB_OK | MB_ICONEXCLAMATION);
 }

@@ -62,7 +62,11 @@ bool CGDBProcess::ReaderEnded() {
 
 void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind) {
   // gdb reads lines: each command ends with a line feed and carries no NUL.
+  // A line break inside (a watch expression, say) becomes a blank, so that
+  // no text of a user's starts a command of its own.
   std::string line = std::string(command) + "\n";
+  for (size_t i = 0; i + 1 < line.size(); ++i)
+    if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
   m_parser.ExpectAnswer(kind);
   DWORD written = 0;
   WriteFile(m_hInputWrite, line.data(), DWORD(line.size()), &written, nullptr);

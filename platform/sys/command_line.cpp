@@ -98,6 +98,30 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   return words;
 }
 
+std::string CommandLineArgument(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      // Backslashes before a quote are doubled, and the quote escaped.
+      if (c == '"') out.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    out += c;
+  }
+  out.append(backslashes, '\\');  // before the closing quote
+  return out + "\"";
+}
+
+std::string CommandLineProgram(const std::string& word) {
+  if (word.find('"') != std::string::npos) return "";
+  if (!word.empty() && word.find_first_of(" \t") == std::string::npos) return word;
+  return "\"" + word + "\"";
+}
+
 std::string FindProgram(const std::string& name, const std::string& searchPath) {
   if (name.empty()) return "";
   std::string normal = NormalizeSeparators(name);

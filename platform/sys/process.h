@@ -81,6 +81,13 @@ namespace plat {
 
 // The words of a command line as the Windows C run-time splits them.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+// The word as an argument of a command line: SplitCommandLine gives it
+// back unchanged. Quoted only when it is empty or holds a blank, a tab or
+// a quote.
+std::string CommandLineArgument(const std::string& word);
+// The word as the program of a command line (in quotes when it holds a
+// blank or a tab); "" for a word with a quote, which no program word holds.
+std::string CommandLineProgram(const std::string& word);
 // The file a program name runs: a name with a folder ("\" or "/") as given
 // (relative to the current folder), else the first match in the folders
 // of searchPath (":"-separated). "" when there is none.

@@ -1,12 +1,17 @@
 // The generated makefiles run by a real make through the child-process
 // class, as the build does.
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/build/makefile_names.h"
 #include "app/build/makefile_writer.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "platform/sys/process.h"
 #include "tests/app_build/build_fixture.h"
+#include "tests/support/hostile_names.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -96,6 +101,129 @@ TEST_F(MakeRunTest, BorlandMakefileRunsTheToolsOnThePath) {
   EXPECT_EQ(code, 0u) << out;
   EXPECT_EQ(mirt_test::ReadFile(log), "bcc -ml -c main.c\nbcc -ml -c io.c\ntlink /v @objects\n");
   EXPECT_EQ(mirt_test::ReadFile(InProject("objects")), "main.obj io.obj \r\n");
+}
+
+constexpr auto kHostMain = "int main(void) { return 0; }\n";
+constexpr auto kUpToDate = "is up to date";
+
+// A project of this machine's gcc in its own folder, made current.
+class HostMakeTest : public MakeRunTest {
+ protected:
+  void HostProject(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ResetProject(project);
+    project.SetProjectDir(folder.c_str());
+    project.SetCompiler("gcc");
+    project.SetLinker("gcc");
+    project.SetAssembler("as");
+    project.SetCFlags("-O0");
+    project.SetExeFile("demo.elf");
+    project.SetToolDir("/usr/bin");
+    project.SetObjSuffix("o");
+    project.SetMakeCommand("make");
+  }
+  // Writes the makefiles and runs make in the current folder.
+  std::string Make(DWORD* code, const char* target = "") {
+    CMakefileWriter writer(project, host);
+    writer.WriteMakefile(MakefilePathOf(project).c_str());
+    char cwd[4096];
+    std::string folder = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    CCollectingProcess p(("make " + std::string(target)).c_str(), folder.c_str());
+    p.ResumeReader();
+    EXPECT_TRUE(p.WaitDone());
+    *code = p.ChildExitCode();
+    return p.Output();
+  }
+};
+
+// Every name reaches gcc as the one file it is; nothing in a name runs.
+TEST_F(HostMakeTest, HostileNamesBuildAsTheirOwnFilesAndRunNothing) {
+  int i = 0;
+  for (const mirt_test::HostileName& hostile : mirt_test::HostileSourceNames()) {
+    SCOPED_TRACE(hostile.what);
+    std::string folder = InProject("case" + std::to_string(++i));
+    HostProject(folder);
+    mirt_test::WriteFile(folder + "/" + hostile.name, kHostMain);
+    project.AddSourceFile(hostile.name.c_str());
+    DWORD code = 99;
+    std::string out = Make(&code);
+    EXPECT_EQ(code, 0u) << out;
+    std::string object = hostile.name.substr(0, hostile.name.size() - 1) + "o";
+    EXPECT_TRUE(plat::FileExists(folder + "/" + object)) << out;
+    EXPECT_EQ(access((folder + "/demo.elf").c_str(), X_OK), 0) << out;
+    EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos) << "the target names the built file";
+    EXPECT_FALSE(plat::FileExists(folder + "/" + mirt_test::kInjectionMarker)) << out;
+    EXPECT_TRUE(plat::MessageBoxRecords().empty());
+  }
+  EXPECT_FALSE(plat::FileExists(InProject(mirt_test::kInjectionMarker)));
+}
+
+// The host environment compiles C++ with g++ and flags of its own: C-only
+// options of CFLAGS stay away from it.
+TEST_F(HostMakeTest, HostCppSourcesBuildWithGxx) {
+  HostProject(InProject("cpp"));
+  project.SetCFlags("-std=gnu99 -Wstrict-prototypes -O0");
+  mirt_test::WriteFile(InProject("cpp/main.c"), "int twice(int);\nint main(void) { return twice(0); }\n");
+  mirt_test::WriteFile(
+      InProject("cpp/util.cpp"),
+      "#include <vector>\nextern \"C\" int twice(int x) { return std::vector<int>{x, x}.size() - 2; }\n");
+  project.AddSourceFile("main.c");
+  project.AddSourceFile("util.cpp");
+  DWORD code = 99;
+  std::string out = Make(&code);
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_NE(out.find("/usr/bin/g++ -O0 -c -o util.o util.cpp"), std::string::npos) << out;
+  EXPECT_NE(out.find("/usr/bin/gcc -std=gnu99 -Wstrict-prototypes -O0 -c -o main.o main.c"),
+            std::string::npos)
+      << out;
+}
+
+// Changed flags rebuild what they affect on the next Make, not only on
+// Build All.
+TEST_F(HostMakeTest, ChangedFlagsRebuildOnMake) {
+  HostProject(InProject("flags"));
+  mirt_test::WriteFile(InProject("flags/main.c"),
+                       "#ifndef ANSWER\n#define ANSWER 1\n#endif\nint main(void) { return ANSWER; }\n");
+  project.AddSourceFile("main.c");
+  DWORD code = 99;
+  Make(&code);
+  EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos);
+  project.SetCFlags("-O0 -DANSWER=0");
+  std::string out = Make(&code);
+  EXPECT_NE(out.find("-DANSWER=0 -c -o main.o main.c"), std::string::npos) << out;
+  CCollectingProcess run(InProject("flags/demo.elf").c_str());
+  run.ResumeReader();
+  ASSERT_TRUE(run.WaitDone());
+  EXPECT_EQ(run.ChildExitCode(), 0u) << "the program was linked again";
+  project.SetLinkFlags("-Map demo.map ");
+  out = Make(&code);
+  EXPECT_EQ(out.find("-c -o main.o"), std::string::npos) << "link flags only link again: " << out;
+  EXPECT_NE(out.find("-o demo.elf"), std::string::npos) << out;
+}
+
+// The program's name comes from the project's: blanks and "$" in it, and
+// a source beside the project folder reached through "..".
+TEST_F(HostMakeTest, ProgramNamesAndSourcesUpTheTree) {
+  constexpr auto kProgram = "my demo $(shell touch INJ).elf";
+  constexpr auto kSharedSource = "../shared dir/util.c";
+  HostProject(InProject("up/project"));
+  std::filesystem::create_directories(InProject("up/shared dir"));
+  mirt_test::WriteFile(InProject("up/project/main.c"),
+                       "int helper(void);\nint main(void) { return helper(); }\n");
+  mirt_test::WriteFile(InProject("up/shared dir/util.c"), "int helper(void) { return 0; }\n");
+  project.SetExeFile(kProgram);
+  project.AddSourceFile("main.c");
+  project.AddSourceFile(kSharedSource);
+  DWORD code = 99;
+  std::string out = Make(&code);
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_EQ(access(InProject(std::string("up/project/") + kProgram).c_str(), X_OK), 0) << out;
+  EXPECT_TRUE(plat::FileExists(InProject("up/shared dir/util.o"))) << out;
+  EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos);
+  out = Make(&code, "rebuild");
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_FALSE(plat::FileExists(InProject("up/project/") + mirt_test::kInjectionMarker)) << out;
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ TEST(MakefileNames, MakefilePathAndToolchain) {
   ProjectData p;
   p.SetProjectDir("/prj");
   p.SetExeFile("demo.exe");
-  EXPECT_EQ(MakefilePathOf(p), "/prj\\demo.mak");
+  EXPECT_EQ(MakefilePathOf(p), "/prj/demo.mak");
   p.SetExeFile("demo.v2.exe");
-  EXPECT_EQ(MakefilePathOf(p), "/prj\\demo.mak");
+  EXPECT_EQ(MakefilePathOf(p), "/prj/demo.mak");
   p.SetExeFile("demo");
-  EXPECT_EQ(MakefilePathOf(p), "/prj\\demo.mak");
+  EXPECT_EQ(MakefilePathOf(p), "/prj/demo.mak");
   p.SetCompiler("bcc");
   EXPECT_TRUE(UsesBorlandToolchain(p));
   p.SetCompiler("BCC");

@@ -125,8 +125,9 @@ TEST_F(MakefileWriterTest, EmptyListsAndAProjectThatOutgrowsFixedBuffers) {
   EXPECT_NE(text.find("\nLIBS = \n"), std::string::npos);
   EXPECT_EQ(text.find(" -l"), std::string::npos);
   EXPECT_NE(text.find("CFLAGS = -D" + longFlags + "\n"), std::string::npos);
-  EXPECT_NE(text.find("src\\module_with_a_long_name_299.o: src\\module_with_a_long_name_299.c\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("src/module_with_a_long_name_299.o: src/module_with_a_long_name_299.c Makefile.cflags\n"),
+      std::string::npos);
 }
 
 TEST_F(MakefileWriterTest, BaseMakefileOfOneWholeBlockIsCopiedWhole) {
@@ -157,7 +158,7 @@ TEST_F(MakefileWriterTest, FailuresStopWithTheirBox) {
     host.calls.clear();
     plat::ClearMessageBoxRecords();
     remove(InProject("demo.mak").c_str());
-    std::string expected = c.box ? c.box : "Cannot open base make file (" + install + "\\gone.mak)";
+    std::string expected = c.box ? c.box : "Cannot open base make file (" + install + "/gone.mak)";
     if (std::string(c.what) == "no base name") project.environment.baseMakefile = nullptr;
     if (std::string(c.what) == "base missing")
       project.environment.baseMakefile = const_cast<char*>("gone.mak");

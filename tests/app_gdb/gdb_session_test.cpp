@@ -1,6 +1,9 @@
 // The gdb session end to end: this machine's gdb debugging a program
 // built with gcc -g at test time, reported to a stand-in frame.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,6 +20,7 @@
 #include "debugger/session/debug_session.h"
 #include "debugger/session/frame_messages.h"
 #include "tests/support/host_debug_program.h"
+#include "tests/support/hostile_names.h"
 #include "tests/debugger_session/frame_recorder.h"
 #include "tests/support/test_support.h"
 
@@ -170,6 +174,22 @@ TEST_F(GdbSessionTest, AGdbThatDiesEndsTheSessionAndAnswersOpenWatches) {
   debugger_.reset();
 }
 
+// A watch expression with a line break is one expression for gdb: the
+// text after the break runs nothing.
+TEST_F(GdbSessionTest, AWatchExpressionCannotStartACommand) {
+  const std::string marker = dir_ + "/" + mirt_test::kInjectionMarker;
+  debugger_->StepOver(1);
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  ASSERT_TRUE(WaitStopped());
+  frame_.Take();
+  debugger_->EvaluateWatch(("total\nshell touch '" + marker + "'").c_str());
+  debugger_->EvaluateWatch("total");
+  ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 2));
+  EXPECT_EQ(Texts(WM_WATCH_VALUE)[0], "|<not defined>");
+  EXPECT_EQ(Texts(WM_WATCH_VALUE)[1], "int|0");
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST_F(GdbSessionTest, BreakpointsSetBeforeTheSessionStopTheProgram) {
   debugger_.reset();
   g_breakpointList.AddTail(CBreakpoint(source_.c_str(), kAddReturnLine));
@@ -259,6 +279,59 @@ TEST_F(GdbSessionTest, EndingASessionWhileTheProgramRunsLeavesNothingRunning) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::milliseconds(CGDBProcess::kQuitWaitMs + kWaitMs / 4));
   EXPECT_TRUE(frame_.PumpUntil([&] { return !GdbTestProcessRuns(pid); }, kWaitMs));
+}
+
+// gcc run without a shell; true when it built the program.
+bool CompileWithoutShell(const std::string& source, const std::string& exe) {
+  const char* argv[] = {"gcc", "-g", "-O0", "-o", exe.c_str(), source.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "gcc", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Each hostile name as the folder, the program and the source of a
+// session: gdb loads the program, stops at the source's breakpoint, and
+// nothing in a name runs.
+TEST(GdbHostileNames, TheProgramLoadsAndTheBreakpointStops) {
+  const std::string root = mirt_test::MakeTempDir("gdb names");
+  int i = 0;
+  for (const mirt_test::HostileName& hostile : mirt_test::HostileSourceNames()) {
+    SCOPED_TRACE(hostile.what);
+    std::string stem = hostile.name.substr(0, hostile.name.size() - 2);
+    std::string folder = root + "/" + std::to_string(++i) + stem.substr(0, 40);
+    std::filesystem::create_directories(folder);
+    std::string source = mirt_test::WriteFile(folder + "/" + hostile.name, kProgram);
+    std::string exe = folder + "/" + stem;
+    ASSERT_TRUE(CompileWithoutShell(source, exe));
+    FakeFrame frame;
+    int active = 0;
+    {
+      CDebuggerGDB debugger(exe.c_str(), frame.Window(), &active);
+      EXPECT_EQ(debugger.SetLineBreakpoint(source.c_str(), kAddFirstLine, 1), 1);
+      debugger.Go();
+      ASSERT_TRUE(frame.PumpUntil(
+          [&] {
+            for (const FrameRecord& r : frame.Records())
+              if (r.message == WM_STOP_LOCATION || r.message == WM_DEBUG_FINISHED) return true;
+            return false;
+          },
+          kWaitMs));
+      std::string stop;
+      for (const FrameRecord& r : frame.Records())
+        if (r.message == WM_STOP_LOCATION) stop = r.text.substr(0, r.text.rfind('@'));
+      EXPECT_NE(stop.find(hostile.name + ":" + std::to_string(kAddFirstLine)), std::string::npos) << stop;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + mirt_test::kInjectionMarker));
+  }
+}
+
+// A name that would end gdb's command line is never sent.
+TEST(GdbHostileNames, NamesWithALineBreakSendNoCommand) {
+  EXPECT_EQ(CDebuggerGDB::GdbFileArgument("/tmp/a\nshell touch INJ"), "");
+  EXPECT_EQ(CDebuggerGDB::GdbLocationFile("/tmp/a\rb.c"), "");
+  EXPECT_EQ(CDebuggerGDB::GdbLocationFile("/tmp/both'\".c"), "");
+  EXPECT_EQ(CDebuggerGDB::GdbFileArgument("/tmp/a \"b\\c"), "\"/tmp/a \\\"b/c\"");
 }
 
 TEST(GdbPath, DrivesAndBackslashesBecomeGdbForms) {

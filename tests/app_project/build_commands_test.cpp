@@ -1,6 +1,9 @@
 // The build commands' command lines and the compile detection in a tool's
 // output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +12,8 @@
 #include "app/build/build_commands.h"
 #include "app/build/compile_detector.h"
 #include "project/project_data.h"
+#include "platform/sys/process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -22,35 +27,88 @@ void BuildTestProject(ProjectData& p, const char* compiler) {
   p.SetPascalCompiler("bpc");
 }
 
+// A tool folder with an executable "make" and "bpc", its path with a blank.
+std::string ToolFolder() {
+  std::string dir = mirt_test::MakeTempDir("tool folder");
+  for (const char* tool : {"make", "bpc"}) {
+    std::string path = mirt_test::WriteFile(dir + "/" + tool, "#!/bin/sh\n");
+    chmod(path.c_str(), 0755);
+  }
+  return dir;
+}
+
 TEST(BuildCommandsTest, MakeCommandLinePerToolchain) {
   struct Case {
     const char* compiler;
     BuildKind kind;
-    const char* line;
+    const char* arguments;  // after the quoted make program
   };
   const Case kCases[] = {
-      {"bcc", BuildKind::kMake, "/opt/bin\\make -f/w/p\\demo.mak"},
-      {"bcc", BuildKind::kBuildAll, "/opt/bin\\make -B -f/w/p\\demo.mak"},
-      {"xscale-elf-gcc", BuildKind::kMake, "/opt/bin\\make "},
-      {"xscale-elf-gcc", BuildKind::kBuildAll, "/opt/bin\\make rebuild"},
+      {"bcc", BuildKind::kMake, " -f/w/p/demo.mak"},
+      {"bcc", BuildKind::kBuildAll, " -B -f/w/p/demo.mak"},
+      {"xscale-elf-gcc", BuildKind::kMake, " "},
+      {"xscale-elf-gcc", BuildKind::kBuildAll, " rebuild"},
   };
+  const std::string tools = ToolFolder();
   ProjectData p;
   for (const Case& c : kCases) {
     BuildTestProject(p, c.compiler);
-    EXPECT_EQ(MakeCommandLine(p, c.kind), c.line) << c.compiler;
+    p.SetToolDir(tools.c_str());
+    std::string line = MakeCommandLine(p, c.kind);
+    EXPECT_EQ(line, "\"" + tools + "/make\"" + c.arguments) << c.compiler;
+    EXPECT_EQ(plat::SplitCommandLine(line)[0], tools + "/make");
   }
+}
+
+// make is looked for in the tool folder, then on PATH; paths use "/".
+TEST(BuildCommandsTest, MakeIsFoundInTheToolFolderThenOnThePath) {
+  ProjectData p;
+  BuildTestProject(p, "gcc");
+  const std::string tools = ToolFolder();
+  p.SetToolDir((tools + "/").c_str());
+  EXPECT_EQ(ToolProgram(p, "make"), tools + "/make");
+  const std::string empty = mirt_test::MakeTempDir("no tools");
+  p.SetToolDir(empty.c_str());
+  std::string onPath = plat::FindProgram("make", getenv("PATH"));
+  ASSERT_FALSE(onPath.empty()) << "the tests need make on the PATH";
+  EXPECT_EQ(ToolProgram(p, "make"), onPath);
+  EXPECT_EQ(ToolProgram(p, "no-such-make"), empty + "/no-such-make") << "named in the start failure";
+  p.SetToolDir("\\opt\\bc5\\bin");
+  EXPECT_EQ(ToolProgram(p, "no-such-make"), "/opt/bc5/bin/no-such-make");
+}
+
+// A project folder and sources with blanks reach make and the Pascal
+// compiler as one argument each; a source that starts with "-" is no option.
+TEST(BuildCommandsTest, ArgumentsWithBlanksStayWhole) {
+  ProjectData p;
+  BuildTestProject(p, "bcc");
+  const std::string tools = ToolFolder();
+  p.SetToolDir(tools.c_str());
+  p.SetProjectDir("/w/my proj");
+  std::vector<std::string> words = plat::SplitCommandLine(MakeCommandLine(p, BuildKind::kMake));
+  EXPECT_EQ(words, (std::vector<std::string>{tools + "/make", "-f/w/my proj/demo.mak"}));
+  for (const char* s : {"my unit.pas", "-dash.pas", "q\"uote.pas"}) p.AddSourceFile(s);
+  p.SetUnitDirs("/my units");
+  std::vector<std::string> lines = PascalCommandLines(p);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(plat::SplitCommandLine(lines[0]),
+            (std::vector<std::string>{tools + "/bpc", "-U/my units", "-M", "my unit.pas"}));
+  EXPECT_EQ(plat::SplitCommandLine(lines[1]).back(), "./-dash.pas");
+  EXPECT_EQ(plat::SplitCommandLine(lines[2]).back(), "q\"uote.pas");
 }
 
 TEST(BuildCommandsTest, OnePascalCallPerPascalSource) {
   ProjectData p;
   BuildTestProject(p, "bcc");
+  const std::string tools = ToolFolder();
+  p.SetToolDir(tools.c_str());
+  const std::string bpc = "\"" + tools + "/bpc\"";
   for (const char* s : {"a.pas", "b.PAS", "c.c"}) p.AddSourceFile(s);
   p.SetUnitDirs("/units");
   EXPECT_EQ(PascalCommandLines(p),
-            (std::vector<std::string>{"/opt/bin\\bpc -U/units -M a.pas", "/opt/bin\\bpc -U/units -M b.PAS"}));
+            (std::vector<std::string>{bpc + " -U/units -M a.pas", bpc + " -U/units -M b.PAS"}));
   p.SetUnitDirs("");
-  EXPECT_EQ(PascalCommandLines(p),
-            (std::vector<std::string>{"/opt/bin\\bpc -M a.pas", "/opt/bin\\bpc -M b.PAS"}));
+  EXPECT_EQ(PascalCommandLines(p), (std::vector<std::string>{bpc + " -M a.pas", bpc + " -M b.PAS"}));
 }
 
 TEST(BuildCommandsTest, GnuProjectsKnowTheirCompilerByItsMakefileName) {

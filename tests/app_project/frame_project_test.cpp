@@ -276,7 +276,7 @@ TEST_F(ProjectFrameTest, PascalBuildRunsTheCompilerPerSourceAndJudgesThemAll) {
   frame->SendMessage(WM_COMMAND, ID_PROJECT_BUILD_ALL);
   ASSERT_TRUE(WaitForBuildResult()) << BuildPane();
   std::string pane = BuildPane();
-  EXPECT_NE(pane.find("Executing " + tools + "\\pc -M a.pas\r\nExecuting " + tools + "\\pc -M b.PAS\r\n"),
+  EXPECT_NE(pane.find("Executing " + tools + "/pc -M a.pas\r\nExecuting " + tools + "/pc -M b.PAS\r\n"),
             std::string::npos)
       << pane;
   EXPECT_NE(pane.find("#########################################################\r\n"), std::string::npos);

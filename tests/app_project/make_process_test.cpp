@@ -13,6 +13,8 @@
 
 #include "app/shell/frame_messages.h"
 #include "app/build/make_process.h"
+#include "app/build/build_commands.h"
+#include "project/project_data.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/message.h"
 #include "platform/ui/ui.h"
@@ -115,6 +117,22 @@ TEST_F(MakeProcessTest, AToolThatCannotStartEndsAsFailed) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text,
             "Could not execute program " + dir + "/no-such-make.\nPlease check your path settings.");
+}
+
+// A make that is neither in the tool folder nor on PATH: the box names the
+// tool folder's path with "/" only.
+TEST_F(MakeProcessTest, AMissingMakeIsNamedWithSlashes) {
+  ProjectData project;
+  project.SetToolDir("\\opt\\bc5\\bin");
+  project.SetMakeCommand("no-such-make-mirt");
+  project.SetCompiler("gcc");
+  auto p = Start(MakeCommandLine(project, BuildKind::kMake));
+  RunToEnd(*p);
+  EXPECT_EQ(g_owner.results, std::vector<UINT>{WM_BUILD_FAILED});
+  auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Could not execute program /opt/bc5/bin/no-such-make-mirt.\nPlease check your path settings.");
 }
 
 // Every compiler call's output lands in the one file, in call order, and a

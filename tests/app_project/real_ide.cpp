@@ -24,7 +24,9 @@ constexpr auto kNewProjectTitle = "New Project";
 constexpr long long kSettingsPageTree = 1000, kOkButton = 1;
 // Project menu: New Project, Open Project, Close Project, Insert File Into
 // Project, Settings (the separator is skipped).
-constexpr int kSettingsItemDowns = 4;
+constexpr int kSettingsItemDowns = 4, kInsertFileItemDowns = 3;
+// The file dialog's name field.
+constexpr long long kFileNameField = 1152;
 constexpr int kFirstItemInset = 8;  // pixels into a tree's first row
 constexpr auto kConfigVariable = "MIRT_CONFIG_DIR";
 constexpr auto kWatchTitle = "Watch Expression";
@@ -239,6 +241,51 @@ bool RealIde::NewHostProject(const std::string& folder, const std::string& name)
   return NewProjectOfType(folder, name, "End", name + ".elf", "project_new_dialog");
 }
 
+bool RealIde::NewHostProjectAtOfferedLocation(const std::string& name) {
+  return NewProjectOfType("", name, "End", name + ".elf", "project_new_offered_location");
+}
+
+bool RealIde::InsertFileByName(const std::string& typed) {
+  m_display.Key("alt+p");
+  for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
+  m_display.Key("Return");
+  auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
+  ProgramState s = m_display.WaitFor(
+      [this, &field](const ProgramState& p) {
+        const WindowState* name = field(p);
+        const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
+        return dialog && m_display.HasInputFocus(dialog->xid);
+      },
+      "the keys in the file dialog");
+  const WindowState* name = field(s);
+  if (!name) return false;
+  m_display.Click(name->rect.CenterX(), name->rect.CenterY());
+  m_display.Key("ctrl+a");
+  // One key at a time: the dialog follows the typed folders as they come.
+  for (char c : typed) {
+    m_display.Type(std::string(1, c));
+    m_display.Sync();
+  }
+  m_display.WaitFor(
+      [&field, &typed](const ProgramState& p) {
+        const WindowState* f = field(p);
+        return f && f->text == typed;
+      },
+      "the typed name in the file dialog");
+  m_display.SavePicture("project_insert_file_typed");
+  // Its Open button; a click may first close the field's completion list.
+  auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
+  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+    s = m_display.Sync();
+    const WindowState* ok = s.Find("Button", kOkButton);
+    if (closed(s) || !ok) break;
+    m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
+    for (int i = 0; i < kSettleSyncs && !closed(m_display.Sync()); ++i) {
+    }
+  }
+  return closed(m_display.WaitFor(closed, "the file dialog closed"));
+}
+
 bool RealIde::NewBoardProject(const std::string& folder, const std::string& name) {
   // Home takes the type list's first entry, the TESSERA boards'.
   return NewProjectOfType(folder, name, "Home", name + ".exe", "project_new_board_dialog");
@@ -254,12 +301,14 @@ bool RealIde::NewProjectOfType(const std::string& folder, const std::string& nam
   if (!ClickControl(s, kNewProjectTitle, kNameEdit)) return false;
   m_display.Type(name);
   m_display.Sync();
-  if (!ClickControl(s, kNewProjectTitle, kLocationEdit)) return false;
-  m_display.Key("End");
-  m_display.Key("shift+Home");
-  m_display.Sync();
-  m_display.Type(folder + "/" + name);
-  m_display.Sync();
+  if (!folder.empty()) {
+    if (!ClickControl(s, kNewProjectTitle, kLocationEdit)) return false;
+    m_display.Key("End");
+    m_display.Key("shift+Home");
+    m_display.Sync();
+    m_display.Type(folder + "/" + name);
+    m_display.Sync();
+  }
   // The type box: its list opened by the click is closed again, and the
   // key picks the entry.
   if (!ClickControl(s, kNewProjectTitle, kTypeBox)) return false;

@@ -85,6 +85,12 @@ class RealIde {
   // `folder`/`name`, which must hold `name`.c; false when it does not reach
   // the project tree.
   bool NewHostProject(const std::string& folder, const std::string& name);
+  // The same with the location the dialog offers, only the name typed.
+  bool NewHostProjectAtOfferedLocation(const std::string& name);
+  // Project > Insert File Into Project, `typed` typed into the file
+  // dialog's name field key by key, and its OK; false when the dialog did
+  // not come or did not go.
+  bool InsertFileByName(const std::string& typed);
   // The tool bar's Make button; the state once the build has ended (well or not).
   ProgramState Make();
   // Alt+F4 on the main window, and the program's end.
@@ -120,6 +126,7 @@ class RealIde {
  private:
   // New Project with the type list's entry that `typeKey` picks, waiting
   // for the tree's `root`; the filled-in dialog's picture under `picture`.
+  // An empty `folder` keeps the location the dialog offers.
   bool NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
                         const std::string& root, const std::string& picture);
 

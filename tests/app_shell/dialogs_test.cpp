@@ -26,7 +26,7 @@ void SaveDialogPicture(HWND dialog, const char* name) {
 TEST_F(ShellTest, TheProjectFolderFollowsTheNameAsItIsTyped) {
   CEnvironmentList none;
   CNewProjectDialog dialog(nullptr, &none);
-  dialog.m_baseDir = "c:\\work";
+  dialog.m_baseDir = "/home/dev/work";
   std::vector<std::string> seen;
   bool createEnabledWhileEmpty = true;
   plat::PushDialogAction([&](HWND h) {
@@ -43,10 +43,10 @@ TEST_F(ShellTest, TheProjectFolderFollowsTheNameAsItIsTyped) {
   });
   EXPECT_EQ(dialog.DoModal(), IDC_NEWPROJ_CREATE) << "Create ends the dialog even without a type";
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], "c:\\work");
-  EXPECT_EQ(seen[1], "c:\\work\\demo");
+  EXPECT_EQ(seen[0], "/home/dev/work");
+  EXPECT_EQ(seen[1], "/home/dev/work/demo");
   EXPECT_FALSE(createEnabledWhileEmpty);
-  EXPECT_EQ(std::string(dialog.m_location), "c:\\work\\demo");
+  EXPECT_EQ(std::string(dialog.m_location), "/home/dev/work/demo");
   EXPECT_EQ(dialog.m_nTaskType, 0);
   EXPECT_EQ(std::string(dialog.m_programNumber), "0x7e57");
   auto boxes = plat::MessageBoxRecords();
@@ -54,7 +54,7 @@ TEST_F(ShellTest, TheProjectFolderFollowsTheNameAsItIsTyped) {
   EXPECT_EQ(boxes[0].text, "project type not specified");
 }
 
-TEST_F(ShellTest, AFolderChosenAndThenANameGiveFolderBackslashName) {
+TEST_F(ShellTest, AFolderChosenAndThenANameGiveFolderSlashName) {
   CEnvironmentList none;
   CNewProjectDialog dialog(nullptr, &none);
   plat::PushCommonDialogAnswer({true, {"/home/dev/projects"}});
@@ -67,7 +67,7 @@ TEST_F(ShellTest, AFolderChosenAndThenANameGiveFolderBackslashName) {
     ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(location, "/home/dev/projects\\demo");
+  EXPECT_EQ(location, "/home/dev/projects/demo");
 }
 
 TEST_F(ShellTest, TheTypeBoxListsTheEnvironmentsAndPrefersZor6pci) {

@@ -171,6 +171,7 @@ TEST(GdbOutput, AnnotationPathsBecomeDrivePaths) {
                         {"//d/x/y.c:3:40:beg:0x1000", "d:\\x\\y.c", 3},
                         {"/tmp/a.c:9:1:beg:0x1", "\\tmp\\a.c", 9},
                         {"main.c:7", "main.c", 7},
+                        {"/tmp/co:lon 12:3.c:9:1:beg:0x1", "\\tmp\\co:lon 12:3.c", 9},
                         {"nocolon", "nocolon", 0}};
   for (const Case& c : cases) {
     GdbLocation location = ParseGdbLocation(c.text);

@@ -158,6 +158,83 @@ TEST_F(ProjectFileTest, SaveWritesKeysInFileOrder) {
                   "PCPORT=0", "DEBUGGEENUM=0", "KERNELNUM=255", "LIBS=", "OBJS="}));
 }
 
+// Any name a file can have comes back from the file as it was saved.
+TEST_F(ProjectFileTest, FileListsRoundTripAnyName) {
+  const std::vector<std::string> kNames = {"plain.c",
+                                           "with blank.c",
+                                           " leading blank.c",
+                                           "trailing blank.c ",
+                                           "two  blanks.c",
+                                           "\"quoted\".c",
+                                           "mid\"quote.c",
+                                           "single'quote.c",
+                                           "b$(shell touch INJ).c",
+                                           "semi;colon.c",
+                                           "hash#mark.c",
+                                           "per%cent.c",
+                                           "co:lon.c",
+                                           "..",
+                                           "../up.c",
+                                           "\xC3\xA4rger.c",
+                                           "\"\"",
+                                           std::string(200, 'n')};
+  ProjectData saved;
+  saved.SetEnvironmentList(&environments);
+  environments.FindEnvironment("Gnu", saved.environment);
+  for (const std::string& name : kNames) {
+    saved.AddSourceFile(name.c_str());
+    saved.AddHeaderFile(name.c_str());
+    saved.AddLibrary(name.c_str());
+    saved.AddObjectFile(name.c_str());
+  }
+  std::string path = dir + "/names.kpj";
+  saved.SetFilePath(path.c_str());
+  ASSERT_TRUE(saved.Save(kProjectFile));
+  project.SetFilePath(path.c_str());
+  ASSERT_EQ(project.Load(kProjectFile), 1);
+  for (const ProjectFileList* list : {&project.sources, &project.headers, &project.libs, &project.objs})
+    EXPECT_EQ(Entries(*list), kNames);
+}
+
+// A project written before names were quoted opens with the same lists
+// and is saved again byte for byte.
+TEST_F(ProjectFileTest, AnOlderProjectReadsAndSavesUnchanged) {
+  const std::string kOlder = CrLf({"VERSION=MIRT-KPJ0",
+                                   "ENVIRON=Gnu",
+                                   "EXE=demo.elf",
+                                   "INSFILE=demo.ins",
+                                   "SOURCEFILES=main.c sub/util.c ",
+                                   "HEADER=main.h ",
+                                   "INCDIRS=",
+                                   "LIBDIRS=",
+                                   "UNITDIRS=",
+                                   "TOOLDIR=/usr/bin",
+                                   "KERNELDIR=",
+                                   "MAKE=make",
+                                   "CC=gcc",
+                                   "PASC=",
+                                   "ASM=as",
+                                   "LINK=gcc",
+                                   "OBJSUFFIX=o",
+                                   "CFLAGS=-g -O0",
+                                   "ASMFLAGS=",
+                                   "LINKFLAGS=",
+                                   "PASFLAGS=",
+                                   "CARDNUMBER=0",
+                                   "CARDCLASS=QJX",
+                                   "INTERFACE=0",
+                                   "BAUDRATE=0",
+                                   "PCPORT=0",
+                                   "DEBUGGEENUM=0",
+                                   "KERNELNUM=255",
+                                   "LIBS=m ",
+                                   "OBJS=start.o "});
+  ASSERT_EQ(LoadBytes(kOlder, kProjectFile), 1);
+  EXPECT_EQ(Entries(project.sources), (std::vector<std::string>{"main.c", "sub/util.c"}));
+  ASSERT_TRUE(project.Save(kProjectFile));
+  EXPECT_EQ(mirt_test::ReadFile(dir + "/demo.kpj"), kOlder);
+}
+
 TEST_F(ProjectFileTest, LoadReadsListsNumbersAndLineFeedFiles) {
   ASSERT_EQ(LoadBytes("VERSION=MIRT-KPJ0\nSOURCEFILES=a.c  b.c \nSOURCEFILES=A.C c.c\n"
                       "CARDNUMBER=12abc\nKERNELNUM=x\nBAUDRATE=-1294967296\nPCPORT=65537\n"

@@ -424,10 +424,29 @@ struct TypedPunctuation {
   bool shift;
 };
 constexpr TypedPunctuation kTypedPunctuation[] = {
-    {'/', "slash", false},      {'-', "minus", false},       {'.', "period", false},    {',', "comma", false},
-    {'\\', "backslash", false}, {'=', "equal", false},       {';', "semicolon", false}, {'_', "minus", true},
-    {':', "semicolon", true},   {'+', "equal", true},        {'(', "9", true},          {')', "0", true},
-    {'{', "bracketleft", true}, {'}', "bracketright", true}, {'\n', "Return", false},
+    {'/', "slash", false},
+    {'-', "minus", false},
+    {'.', "period", false},
+    {',', "comma", false},
+    {'\\', "backslash", false},
+    {'=', "equal", false},
+    {';', "semicolon", false},
+    {'_', "minus", true},
+    {':', "semicolon", true},
+    {'+', "equal", true},
+    {'(', "9", true},
+    {')', "0", true},
+    {'{', "bracketleft", true},
+    {'}', "bracketright", true},
+    {'\n', "Return", false},
+    {'$', "4", true},
+    {'#', "3", true},
+    {'%', "5", true},
+    {'&', "7", true},
+    {'*', "8", true},
+    {'\'', "apostrophe", false},
+    {'"', "apostrophe", true},
+    {'`', "grave", false},
 };
 
 }  // namespace

@@ -11,13 +11,15 @@ LIBS = -lm -lc
 OBJS = start.o crt.o 
 
 
-demo.elf: main.o sub\util.o 
-	$(CC) $(LFLAGS) $(LIBS) $(OBJS) main.o sub\util.o -o $(EXE)
+demo.elf: main.o sub/util.o Makefile.lflags
+	$(CC) $(LFLAGS) $(LIBS) $(OBJS) main.o sub/util.o -o $(EXE)
 
 
-main.o: main.c
+main.o: main.c Makefile.cflags
+	$(CC) $(CFLAGS) -c -o main.o main.c
 
-sub\util.o: sub\util.cpp
+sub/util.o: sub/util.cpp Makefile.cflags
+	$(CXX) $(CXXFLAGS) -c -o sub/util.o sub/util.cpp
 
 
 clean:

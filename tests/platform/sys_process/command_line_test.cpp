@@ -29,6 +29,23 @@ TEST(SplitCommandLine, SplitsAsTheWindowsRunTime) {
   for (const SplitCase& c : cases) EXPECT_EQ(plat::SplitCommandLine(c.line), c.words) << c.line;
 }
 
+TEST(CommandLineArgument, EveryWordComesBackFromTheSplit) {
+  const std::string kWords[] = {"plain",    "a b",       "tab\there", "",     "q\"uote",
+                                "end\\",    "end\\\\ x", "\\\"x",     "\"\"", "a\\b c",
+                                "-Umy dir", "$(x);`y`",  "\xc3\xa9 n"};
+  for (const std::string& word : kWords) {
+    std::string line = "prog " + plat::CommandLineArgument(word) + " next";
+    EXPECT_EQ(plat::SplitCommandLine(line), (std::vector<std::string>{"prog", word, "next"})) << line;
+  }
+}
+
+TEST(CommandLineProgram, QuotesBlanksAndRefusesQuotes) {
+  const std::string kProgram = "/opt/my tools/make";
+  EXPECT_EQ(plat::SplitCommandLine(plat::CommandLineProgram(kProgram) + " -f x")[0], kProgram);
+  EXPECT_EQ(plat::CommandLineProgram("/usr/bin/make"), "/usr/bin/make");
+  EXPECT_EQ(plat::CommandLineProgram("/opt/a\"b/make"), "");
+}
+
 TEST(FindProgram, SearchesThePathAndDropsExe) {
   std::string a = mirt_test::MakeTempDir("a"), b = mirt_test::MakeTempDir("b");
   std::string tool = mirt_test::WriteFile(b + "/tool", "#!/bin/sh\n");

@@ -1,0 +1,20 @@
+// Where the file dialogs and the New Project dialog start.
+#pragma once
+
+#include <string>
+
+// Where the folder of the last new project is kept.
+constexpr const char* kNewProjectSection = "New Project";
+constexpr const char* kNewProjectLocationEntry = "Location";
+
+// The open project's folder, else the current folder: the file dialogs
+// start there rather than wherever the toolkit was last.
+std::string DialogStartFolder();
+
+// The folder New Project offers: the last one used while it still exists,
+// else "projects" under the home folder.
+std::string NewProjectStartFolder(const std::string& lastUsed);
+
+// Makes the folder and any missing folders above it; true when it exists
+// afterwards.
+bool MakeFolderPath(const std::string& folder);

@@ -1,0 +1,278 @@
+// Projects and builds with the names and folders a Linux user gives:
+// hostile file names inserted and built through the frame, names make
+// cannot hold refused, a project in a folder with a blank kept whole across
+// closing and opening, and New Project's start in a real folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/bars/project_tree.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/new_project_dialog.h"
+#include "project/project_data.h"
+#include "platform/sys/msgbox.h"
+#include "platform/ui/message.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/ui.h"
+#include "shell_fixture.h"
+#include "tests/support/hostile_names.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr auto kHostEnvironment = "Linux host C++ (gcc)";
+constexpr auto kEmptyHostProject =
+    "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=demo.elf\r\nINSFILE=demo.ins\r\n"
+    "SOURCEFILES=\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nLINK=gcc\r\nASM=as\r\nCFLAGS=-O0\r\n"
+    "OBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
+constexpr auto kMain = "int helper(void);\nint main(void) { return helper(); }\n";
+constexpr auto kHelper = "int helper(void) { return 0; }\n";
+constexpr auto kLoneMain = "int main(void) { return 0; }\n";
+constexpr auto kBuilt = "Build terminated successfully";
+constexpr auto kUpToDate = "Executable is up to date";
+constexpr DWORD kBuildWaitMs = 60000;
+
+class ProjectNamesTest : public shell_test::ShellTest {
+ protected:
+  std::vector<std::string> Sources() {
+    CProjectTree* tree = frame->GetProjectTree();
+    std::vector<std::string> out;
+    for (HTREEITEM group = tree->GetChildItem(tree->RootItem()); group;
+         group = tree->GetNextSiblingItem(group)) {
+      if (std::string(tree->GetItemText(group)) != "Sources") continue;
+      for (HTREEITEM i = tree->GetChildItem(group); i; i = tree->GetNextSiblingItem(i))
+        out.push_back(static_cast<const char*>(tree->GetItemText(i)));
+    }
+    return out;
+  }
+  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText(); }
+  // Project > Make, to its result line.
+  std::string Make() {
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);
+    WaitServingMessages(
+        [this] {
+          std::string text = BuildPane();
+          return text.find(kBuilt) != std::string::npos || text.find(kUpToDate) != std::string::npos ||
+                 text.find("Executable could not be built") != std::string::npos;
+        },
+        kBuildWaitMs);
+    return BuildPane();
+  }
+  // Insert File Into Project, the dialog answered with these paths.
+  void Insert(const std::vector<std::string>& paths) {
+    plat::PushCommonDialogAnswer({true, paths});
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_INSERT_FILE);
+    Pump();
+  }
+  std::string OpenEmptyProject(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::string path = mirt_test::WriteFile(folder + "/demo.kpj", kEmptyHostProject);
+    frame->OpenProjectFile(path.c_str());
+    Pump();
+    return path;
+  }
+  std::string CurrentFolder() {
+    char buffer[4096] = {};
+    GetCurrentDirectory(sizeof buffer, buffer);
+    return buffer;
+  }
+  void CloseWithoutSaving() {
+    plat::PushMessageBoxAnswer(IDNO);  // save changes made to the project?
+    frame->OnCloseProject();
+    Pump();
+  }
+  // New Project through its dialog: the location shown at the start is
+  // kept in `shownLocation`; the location and name are typed as given
+  // (an empty location keeps the one shown).
+  void NewProject(const std::string& location, const std::string& name,
+                  std::string* shownLocation = nullptr) {
+    plat::PushDialogAction([=](HWND h) {
+      char shown[4096] = {};
+      GetDlgItemText(h, IDC_NEWPROJ_LOCATION, shown, sizeof shown);
+      if (shownLocation) *shownLocation = shown;
+      if (!location.empty()) SetDlgItemText(h, IDC_NEWPROJ_LOCATION, location.c_str());
+      SetDlgItemText(h, IDC_NEWPROJ_NAME, name.c_str());
+      ::SendDlgItemMessage(h, IDC_NEWPROJ_TYPE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(kHostEnvironment));
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_NEWPROJ_CREATE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_NEWPROJ_CREATE)));
+    });
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_NEW);
+    Pump();
+  }
+};
+
+// Each hostile name, inserted through the dialog and built by make and gcc:
+// the build sees the file, and nothing that a name holds runs.
+TEST_F(ProjectNamesTest, HostileNamesAreInsertedAndBuiltAndRunNothing) {
+  Start();
+  int i = 0;
+  for (const mirt_test::HostileName& hostile : mirt_test::HostileSourceNames()) {
+    SCOPED_TRACE(hostile.what);
+    std::string folder = dir + "/case " + std::to_string(++i);
+    OpenEmptyProject(folder);
+    mirt_test::WriteFile(folder + "/" + hostile.name, kLoneMain);
+    Insert({folder + "/" + hostile.name});
+    EXPECT_EQ(Sources(), std::vector<std::string>{hostile.name});
+    std::string pane = Make();
+    EXPECT_NE(pane.find(kBuilt), std::string::npos) << pane;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/demo.elf")) << pane;
+    EXPECT_NE(Make().find(kUpToDate), std::string::npos) << BuildPane();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + mirt_test::kInjectionMarker));
+    EXPECT_TRUE(plat::MessageBoxRecords().empty());
+    g_project.MarkSaved();
+  }
+}
+
+// A name that no makefile can hold is refused at the insert, and the box
+// names the character.
+TEST_F(ProjectNamesTest, NamesAMakefileCannotHoldAreRefusedWithTheReason) {
+  Start();
+  OpenEmptyProject(dir + "/refusals");
+  for (const mirt_test::UnusableName& unusable : mirt_test::UnusableSourceNames()) {
+    SCOPED_TRACE(unusable.character);
+    plat::ClearMessageBoxRecords();
+    std::string path = mirt_test::WriteFile(dir + "/refusals/" + unusable.name, kLoneMain);
+    Insert({path});
+    EXPECT_TRUE(Sources().empty());
+    ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+    EXPECT_NE(plat::MessageBoxRecords()[0].text.find(std::string("contains ") + unusable.character),
+              std::string::npos)
+        << plat::MessageBoxRecords()[0].text;
+  }
+  EXPECT_EQ(g_project.sources.GetCount(), 0);
+}
+
+// New Project in "my proj", two sources, Make, Close Project, Open
+// Project: the same two sources, and the build is still up to date.
+TEST_F(ProjectNamesTest, AProjectInAFolderWithABlankBuildsAndReopensWhole) {
+  Start();
+  NewProject(dir + "/my proj", "demo");
+  ASSERT_NE(g_project.filePath, nullptr);
+  std::string folder = dir + "/my proj/demo";
+  EXPECT_TRUE(std::filesystem::equivalent(CurrentFolder(), folder));
+  mirt_test::WriteFile(folder + "/main.c", kMain);
+  mirt_test::WriteFile(folder + "/util two.c", kHelper);
+  Insert({folder + "/main.c", folder + "/util two.c"});
+  const std::vector<std::string> kSources = {"main.c", "util two.c"};
+  EXPECT_EQ(Sources(), kSources);
+  EXPECT_NE(Make().find(kBuilt), std::string::npos) << BuildPane();
+
+  plat::PushMessageBoxAnswer(IDYES);  // save changes made to the project?
+  frame->OnCloseProject();
+  Pump();
+  ASSERT_EQ(g_project.filePath, nullptr);
+  EXPECT_NE(mirt_test::ReadFile(folder + "/demo.kpj").find("SOURCEFILES=main.c \"util two.c\" \r\n"),
+            std::string::npos);
+  plat::PushCommonDialogAnswer({true, {folder + "/demo.kpj"}});
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_OPEN);
+  Pump();
+  EXPECT_EQ(Sources(), kSources);
+  EXPECT_NE(Make().find(kUpToDate), std::string::npos) << BuildPane();
+  EXPECT_TRUE(plat::MessageBoxRecords().size() == 1) << "only the save question";
+}
+
+// The first New Project starts in "projects" under the home folder, joins
+// with "/", and makes the folders; the next starts where the last one was.
+TEST_F(ProjectNamesTest, NewProjectStartsInARealFolderAndRemembersIt) {
+  const char* oldHome = getenv("HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+  std::string home = dir + "/home";
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  Start();
+  std::string shown;
+  NewProject("", "demo", &shown);
+  EXPECT_EQ(shown, home + "/projects");
+  ASSERT_NE(g_project.filePath, nullptr) << "created with the default location";
+  EXPECT_EQ(std::string(g_project.filePath), home + "/projects/demo/demo.kpj");
+  EXPECT_TRUE(std::filesystem::is_directory(home + "/projects/demo"));
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
+
+  CloseWithoutSaving();
+  NewProject(dir + "/elsewhere", "second");
+  EXPECT_EQ(std::string(g_project.filePath), dir + "/elsewhere/second/second.kpj");
+  CloseWithoutSaving();
+  NewProject("", "third", &shown);
+  EXPECT_EQ(shown, dir + "/elsewhere");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+// A create that fails leaves no project open and no other project's folder
+// current, so the next command touches nothing of it.
+TEST_F(ProjectNamesTest, AFailedCreateLeavesNothingOpen) {
+  Start();
+  std::string previous = dir + "/previous";
+  OpenEmptyProject(previous);
+  frame->OnCloseProject();
+  mirt_test::WriteFile(dir + "/a file", "not a folder");
+  NewProject(dir + "/a file", "demo");
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(plat::MessageBoxRecords().back().text, "Project directory could not be created");
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_TRUE(Sources().empty());
+  EXPECT_FALSE(std::filesystem::equivalent(CurrentFolder(), previous));
+  EXPECT_EQ(mirt_test::ReadFile(previous + "/demo.kpj"), kEmptyHostProject);
+  EXPECT_EQ(frame->GetProjectTree()->GetCount(), 0u);
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);
+  Pump();
+  EXPECT_FALSE(std::filesystem::exists(previous + "/Makefile"));
+}
+
+// The file dialogs start in the project's folder: a name typed without a
+// folder is the project's file, whatever folder was current.
+TEST_F(ProjectNamesTest, FileDialogsStartInTheProjectsFolder) {
+  Start();
+  std::string folder = dir + "/project";
+  OpenEmptyProject(folder);
+  mirt_test::WriteFile(folder + "/x.c", kLoneMain);
+  std::filesystem::create_directories(dir + "/other");
+  mirt_test::WriteFile(dir + "/other/x.c", kLoneMain);
+  SetCurrentDirectory((dir + "/other").c_str());
+  Insert({"x.c"});
+  EXPECT_EQ(Sources(), std::vector<std::string>{"x.c"});
+  SetCurrentDirectory((dir + "/other").c_str());
+  plat::PushCommonDialogAnswer({true, {"x.c"}});
+  frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+  Pump();
+  ASSERT_EQ(OpenDocumentCount(), 1);
+}
+
+// "mirt2 demo.kpj": the name is the start folder's file, though the
+// program's folder is current when the command line is read.
+TEST_F(ProjectNamesTest, ARelativeProjectOnTheCommandLineIsTheStartFoldersFile) {
+  std::string path = mirt_test::WriteFile(dir + "/demo.kpj", kEmptyHostProject);
+  app().m_startDir = dir.c_str();
+  SetCurrentDirectory(mirt_test::ProgramDir().c_str());
+  Start({"demo.kpj"});
+  ASSERT_NE(g_project.filePath, nullptr);
+  EXPECT_EQ(std::string(g_project.filePath), path);
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
+}
+
+// When the project cannot be saved at exit, the exit stops as after
+// Cancel: the program and the project's changes stay.
+TEST_F(ProjectNamesTest, ExitStopsWhenTheProjectCannotBeSaved) {
+  Start();
+  std::string folder = dir + "/gone";
+  OpenEmptyProject(folder);
+  g_project.AddSourceFile("new.c");
+  std::filesystem::remove_all(folder);
+  plat::PushMessageBoxAnswer(IDYES);  // save changes made to the project?
+  frame->SendMessage(WM_CLOSE);
+  Pump();
+  ASSERT_TRUE(::IsWindow(frame->m_hWnd));
+  EXPECT_NE(g_project.filePath, nullptr);
+  EXPECT_TRUE(g_project.IsDirty());
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(plat::MessageBoxRecords().back().text, "Project File could not be saved");
+}
+
+}  // namespace
