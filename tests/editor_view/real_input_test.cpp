@@ -203,31 +203,27 @@ TEST_P(FindOptionsRealInput, EachOptionChangesWhatIsFound) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
+    display_.Click(X(0), Y(1));  // the keys back to the text
     WaitForKeys();
     display_.Key(c.start);
     display_.Key("ctrl+f");
     WaitForValue("finddialog", "1");
-    display_.WaitFor(
-        [&](const ProgramState& p) {
-          for (const auto& w : p.windows)
-            if (w.className == "#32770" && w.visible && w.text == "Find" && w.xid != 0)
-              return display_.HasInputFocus(w.xid);
-          return false;
-        },
-        "the keys going to the find dialog");
+    auto dialogHasKeys = [&](const ProgramState& p) {
+      for (const auto& w : p.windows)
+        if (w.className == "#32770" && w.visible && w.text == "Find" && w.xid != 0)
+          return display_.HasInputFocus(w.xid);
+      return false;
+    };
+    display_.WaitFor(dialogHasKeys, "the keys going to the find dialog");
+    // The search text opens selected: typed over.
+    display_.Type(c.find);
     // The cases before set the other options; these are the plain ones.
     for (const auto& plain : {std::pair{0, kMatchCase}, {1, kRegex}, {2, kWrap}, {3, kUp}}) {
       bool wanted = plain.second == c.control ? c.on : plain.second == kWrap;
       SetOption(plain.first, plain.second, wanted);
     }
-    ProgramState s = display_.Sync();
-    const mirt_test::WindowState* text = Control(s, 103);
-    ASSERT_NE(text, nullptr);
-    display_.Click(text->rect.x + 4, text->rect.CenterY());
-    display_.Key("End");
-    display_.Key("shift+Home");
-    display_.Type(c.find);
     display_.Key("Return");
+    ProgramState s;
     if (*c.caret != '\0') {
       s = WaitForValue("caret", c.caret);
     } else {
@@ -245,6 +241,7 @@ TEST_P(FindOptionsRealInput, EachOptionChangesWhatIsFound) {
       display_.Key("Return");
       display_.WaitFor([](const ProgramState& p) { return p.Find("Static", 0xFFFF) == nullptr; },
                        "the message closed");
+      display_.WaitFor(dialogHasKeys, "the keys back at the find dialog");
     }
     // The options the search ran with are stored.
     std::istringstream stored(s.Value("profile"));
