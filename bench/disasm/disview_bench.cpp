@@ -35,7 +35,7 @@ constexpr int kPages = 1000;
 constexpr int kWidth = 640;
 constexpr UINT kPageDownCommand = 24605;
 // A search of the whole text may take this many times its decoding.
-constexpr double kFindMissRatio = 3;
+constexpr double kFindMissRatio = 2;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -166,7 +166,6 @@ BENCHMARK(BM_ViewPageDown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMic
 void BM_ViewFindMiss(benchmark::State& state) {
   Window w;
   double decode = 1e9, search = 1e9;
-  long lines = 0;
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       w.NewLineSource();
@@ -184,16 +183,12 @@ void BM_ViewFindMiss(benchmark::State& state) {
       BOOL hit = w.view->SearchTextFromEnd(limit, &rec, &found);
       search = std::min(search, Seconds(t));
       if (hit) state.SkipWithError("the word was found");
-      int first = 0, last = 0;
-      g_pMemAddrList->GetListedLines(&first, &last);
-      lines = last;
       benchmark::DoNotOptimize(decoded);
     }
     state.SetIterationTime(search);
   }
   double ratio = search / decode;
   state.counters["decode_ms"] = decode * 1e3;
-  state.counters["lines"] = static_cast<double>(lines);
   state.counters["ratio"] = ratio;
   if (ratio > kFindMissRatio)
     state.SkipWithError(("a search of the whole text takes " + std::to_string(ratio) +

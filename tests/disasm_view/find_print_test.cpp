@@ -162,6 +162,24 @@ TEST_F(DisviewFindTest, FindNextPressesInTheFindDialogNeverFinish) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(DisviewFindTest, AReplaceSequenceThatComesRoundIsFinished) {
+  constexpr int kInts = kCodeBytes / 16;
+  StartSession(IntCode());
+  ShowCode();
+  OEFindDlg* d = Open(kCmdReplace);
+  d->SetDlgItemText(IDC_FIND_TEXT, "int");
+  d->CheckDlgButton(IDC_FIND_WRAP, BST_CHECKED);
+  // Every int once, then round to the first: the sequence ends there.
+  for (int i = 0; i < kInts; ++i) {
+    Press(d, IDOK);
+    ASSERT_EQ(view->SelectionClipText(), "int") << i;
+  }
+  EXPECT_TRUE(Messages().empty());
+  Press(d, IDOK);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Finished searching for 'int'."});
+  EXPECT_EQ(view->m_pReplaceDialog, nullptr);
+}
+
 TEST_F(DisviewFindTest, FindNextWithoutASearchTextOpensTheFindDialog) {
   StartSession();
   ShowCode();
