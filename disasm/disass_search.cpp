@@ -2,18 +2,31 @@
 
 #include <algorithm>
 
-#include "disasm/disass_edit.h"
+#include "disasm/mem_addr_list.h"
 
-std::string MemAddrTextLines::LineText(int line) { return DisassEdit::LineText(line); }
+BOOL MemAddrTextLines::ReadLine(int line, std::string* text) {
+  text->clear();
+  if (g_pMemAddrList == nullptr || line < 1 || line > g_pMemAddrList->GetLineCount()) return FALSE;
+  DisassLine l;
+  g_pMemAddrList->GetLine(line, l);
+  if (l.text != nullptr) text->assign(l.text, static_cast<size_t>(l.length));
+  delete[] l.text;
+  return l.address < CMemAddrList::kMemoryEnd;
+}
 
 BOOL DisassSearchText(DisassTextLines& lines, DisassPos& start, DisassPos end, FindRecord* request) {
   if (request == nullptr || !FindPatternCompiles(*request)) return FALSE;
   bool forward = (request->flags & FIND_FORWARD) != 0;
   // An end on the wrong side of the start limits nothing but the start line.
   if (forward ? end.line < start.line : end.line > start.line) end = {start.line, forward ? 0x7fffffff : 0};
+  end.line = std::max(end.line, 1);
   int step = forward ? 1 : -1;
+  std::string text;
   for (int n = start.line;; n += step) {
-    std::string text = lines.LineText(n);
+    if (!lines.ReadLine(n, &text)) {
+      if (forward || n <= end.line) return FALSE;
+      continue;
+    }
     int length = static_cast<int>(text.size());
     int from = 0;
     int to = length;

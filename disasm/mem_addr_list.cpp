@@ -12,8 +12,7 @@ CMemAddrList* g_pMemAddrList = nullptr;
 
 namespace {
 
-// Highest linear address of real mode plus one.
-constexpr DWORD kMemoryEnd = 0x100000;
+constexpr DWORD kMemoryEnd = CMemAddrList::kMemoryEnd;
 
 bool SameEntry(const CMemAddrEntry& a, const CMemAddrEntry& b) {
   if (a.Kind() != b.Kind() || a.address != b.address) return false;
@@ -100,6 +99,7 @@ int CMemAddrList::GetLine(int n, DisassLine& out) {
   out.text = text;
   out.length = static_cast<int>(std::strlen(text));
   out.flags &= ~(kLineSource | kLineBreakpoint | kLineBookmark);
+  out.address = current;
   if (source) {
     out.flags |= kLineSource;
   } else if (g_pDisassBreakpoints) {
@@ -334,6 +334,13 @@ CMemAddrList::SourceLines CMemAddrList::SourceLinesOf(DWORD address) {
   src.first = first;
   src.last = last;
   return src;
+}
+
+void CMemAddrList::SourceLinesAt(DWORD address, LPCSTR* file, int* first, int* last) {
+  SourceLines src = SourceLinesOf(address);
+  *file = src.file;
+  *first = src.first;
+  *last = src.file != nullptr ? src.last : src.first - 1;
 }
 
 LPCSTR CMemAddrList::Intern(LPCSTR file) {

@@ -26,6 +26,7 @@ struct DisassLine {
   char* text = nullptr;  // new[] 256 characters, freed by the receiver
   int length = 0;
   DWORD flags = 0;
+  DWORD address = 0;  // of the instruction the line belongs to
 };
 
 class CMemAddrList {
@@ -33,6 +34,8 @@ class CMemAddrList {
   // 0x80000 lines of two bytes each and three more.
   static constexpr int kLineCount = 524291;
   static constexpr int kLineTextSize = 256;
+  // Highest linear address of real mode plus one.
+  static constexpr DWORD kMemoryEnd = 0x100000;
 
   CMemAddrList() : m_serial(++s_lastSerial) {}
   ~CMemAddrList();
@@ -60,6 +63,13 @@ class CMemAddrList {
   int CachedLine() const { return m_cachedLine; }
   // The first and the last listed line; FALSE when none is listed.
   BOOL GetListedLines(int* first, int* last) const;
+
+  // The instruction line of an address as a line of the text shows it;
+  // the address after the instruction.
+  DWORD FormatInstruction(DWORD address, char* text) { return Format(address, text); }
+  // The source lines a line of the text shows above an address's
+  // instruction: their file and first and last number (none: last < first).
+  void SourceLinesAt(DWORD address, LPCSTR* file, int* first, int* last);
 
   // Listed entries in line order (for tests and diagnostics).
   std::vector<CMemAddrEntry> Entries() const { return m_entries.ToVector(); }

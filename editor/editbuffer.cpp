@@ -64,7 +64,9 @@ void EditBuffer::ClearBuffer() {
   FreeKeywordData();
 }
 
+// The options come from the application's own key; the language section
+// gives the language settings alone.
 void EditBuffer::ReadSettings() {
   LoadLanguageSettings();
-  ReadOptions(m_strSection);
+  ReadOptions(CString());
 }

@@ -112,11 +112,21 @@ void CMainFrame::OnOptions() {
   if (dialog.DoModal() != IDOK) return;
   app->WriteProfileInt("", kFrameViewsTabSize, static_cast<int>(dialog.m_nTabWidth));
   app->WriteProfileInt("", kFrameViewsFontSize, static_cast<int>(dialog.m_nFontSize));
+  // Every open view takes the new settings at once.
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
     doc->GetEditBuffer().ReadSettings();
+    for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;) {
+      if (auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(pos))) view->TakeNewSettings();
+    }
     doc->UpdateAllViews(nullptr);
   }
-  if (CDisview0Doc::IsOpen() && m_pDisassemblyDoc) m_pDisassemblyDoc->UpdateAllViews(nullptr);
+  if (CDisview0Doc::IsOpen() && m_pDisassemblyDoc) {
+    for (POSITION pos = m_pDisassemblyDoc->GetFirstViewPosition(); pos != nullptr;) {
+      if (auto* view = dynamic_cast<CDisview0View*>(m_pDisassemblyDoc->GetNextView(pos)))
+        view->ReadSettings();
+    }
+    m_pDisassemblyDoc->UpdateAllViews(nullptr);
+  }
 }
 
 void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {

@@ -5,6 +5,9 @@
 //                   decode_ratio: against the decoding alone, for scale)
 //   page down       paging down 1,000 times from a random address, per
 //                   page, vs one paint of the same screen (ratio <= 1.5)
+//   find miss       a search that finds nothing over the whole text, from
+//                   the first line to the end of the 1 MB, vs decoding and
+//                   formatting the same instructions alone
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +34,8 @@ constexpr int kJumps = 64;
 constexpr int kPages = 1000;
 constexpr int kWidth = 640;
 constexpr UINT kPageDownCommand = 24605;
+// A search of the whole text may take this many times its decoding.
+constexpr double kFindMissRatio = 2;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -154,5 +159,42 @@ void BM_ViewPageDown(benchmark::State& state) {
             .c_str());
 }
 BENCHMARK(BM_ViewPageDown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The whole text searched for a word it lacks, in a fresh line source (as
+// after a new session), against the decoding of the same walk alone: what
+// the search adds is making and matching each line.
+void BM_ViewFindMiss(benchmark::State& state) {
+  Window w;
+  double decode = 1e9, search = 1e9;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      w.NewLineSource();
+      auto t = Clock::now();
+      char line[kDisassLineSize];
+      long decoded = 0;
+      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
+      decode = std::min(decode, Seconds(t));
+      FindRecord rec;
+      rec.pattern = "absent";
+      rec.flags = FIND_FORWARD;
+      EditPos limit;
+      EditPos found;
+      t = Clock::now();
+      BOOL hit = w.view->SearchTextFromEnd(limit, &rec, &found);
+      search = std::min(search, Seconds(t));
+      if (hit) state.SkipWithError("the word was found");
+      benchmark::DoNotOptimize(decoded);
+    }
+    state.SetIterationTime(search);
+  }
+  double ratio = search / decode;
+  state.counters["decode_ms"] = decode * 1e3;
+  state.counters["ratio"] = ratio;
+  if (ratio > kFindMissRatio)
+    state.SkipWithError(("a search of the whole text takes " + std::to_string(ratio) +
+                         " times decoding it, more than " + std::to_string(kFindMissRatio))
+                            .c_str());
+}
+BENCHMARK(BM_ViewFindMiss)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

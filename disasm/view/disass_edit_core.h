@@ -4,7 +4,8 @@
 // lines (a DisassLineWindow per view, every line with its real number out
 // of 524,291), the disassembly's command and message ids, its column-block
 // marker, the colour of source and instruction lines, the bookmarks the
-// view keeps, and bounds for walks over the whole text.
+// view keeps, its find rules, and searches over the line source's whole
+// text (the lines a walk makes, up to the end of the target's memory).
 #pragma once
 
 #include "disasm/disass_bookmarks.h"
@@ -53,6 +54,11 @@ class DisassEditCore : public SECEditCore<TBase> {
   EditLine* LineAt(int n) override;
   int CountLines() override;
   EditLine* PrepareWalk() override;
+  EditCoreRules Rules() const override;
+  BOOL SearchText(EditPos& pos, EditPos& limit, FindRecord* rec) override;
+  BOOL SearchTextFromEnd(EditPos& limit, FindRecord* rec, EditPos* found) override;
+  int BookmarkMatches(FindRecord& rec) override;
+  void MarkAllMatches(FindRecord& rec) override;
   void SetBookmark(EditLine* line, BOOL set) override;
   const char* ColumnBlockMarker() const override { return kDisassColumnBlockMarker; }
   COLORREF LineTextColor(EditLine* line) override;
@@ -74,6 +80,9 @@ class DisassEditCore : public SECEditCore<TBase> {
   // Makes the held lines again from the line source (a session began or
   // ended), keeping the top and caret line numbers.
   void ReloadLines();
+  // Reads the text model's settings again (the editor options changed)
+  // and shows them where the view stands.
+  void ReadSettings();
   int CaretLineNumber() const { return this->m_nCaretLine; }
   int TopLineNumber() const { return this->m_nTopLine; }
 
@@ -87,6 +96,9 @@ class DisassEditCore : public SECEditCore<TBase> {
 
  private:
   static void MarkMadeLine(void* context, EditLine* line);
+  // The search over the line source's whole text from `at` to `end`; on a
+  // match *found is its place, its line made.
+  BOOL SearchLines(DisassPos at, DisassPos end, FindRecord* rec, EditPos* found);
   // Lets go of held lines far from the top, caret, selection and search
   // start, once more than kMaxHeld are held.
   void TrimHeldLines();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "address/segoff.h"
+#include "disasm/disass_text_walk.h"
 #include "disasm/mem_addr_list.h"
 #include "disasm/view/disass_edit_core.h"
 #include "disasm/view/disass_find_dlg.h"
@@ -27,7 +29,6 @@ template <class TBase>
 EditLine* DisassEditCore<TBase>::JumpTo(int n) {
   this->m_bSelection = FALSE;
   this->m_pSelStartLine = this->m_pSelEndLine = this->m_pSelOriginLine = nullptr;
-  this->m_findSequenceStart = {};
   EditLine* line = m_window.Restart(n);
   if (line == nullptr) return nullptr;
   this->m_pCaretLine = this->m_pTopLine = line;
@@ -72,6 +73,84 @@ EditLine* DisassEditCore<TBase>::PrepareWalk() {
   m_window.Line(std::min(m_window.Count(), caret + kWalkWindow));
   this->EndWaitCursor();
   return m_window.m_pLines;
+}
+
+template <class TBase>
+EditCoreRules DisassEditCore<TBase>::Rules() const {
+  EditCoreRules rules;
+  rules.foundMatch = FoundMatch::kClosesFindDialog;
+  rules.finished = FinishedMessage::kReplaceSequenceOnly;
+  rules.copy = CopyWithoutSelection::kReportsNoText;
+  return rules;
+}
+
+template <class TBase>
+BOOL DisassEditCore<TBase>::SearchLines(DisassPos at, DisassPos end, FindRecord* rec, EditPos* found) {
+  if (g_pMemAddrList == nullptr) return FALSE;
+  DisassMatch match;
+  this->BeginWaitCursor();
+  BOOL hit = DisassSearchListing(*g_pMemAddrList, at, end, rec, &match);
+  this->EndWaitCursor();
+  if (!hit) return FALSE;
+  // A line not held is shown afresh: one listed now may move the lines
+  // listed below it, and lines made on the way to it could show other code
+  // than the listed one.
+  int n = DisassMatchLine(*g_pMemAddrList, match.where);
+  EditLine* line = match.where.line != 0 && m_window.Holds(n) ? m_window.Line(n) : JumpTo(n);
+  if (line == nullptr || line->lineNumber != n) return FALSE;
+  *found = {line, match.offset};
+  return TRUE;
+}
+
+template <class TBase>
+BOOL DisassEditCore<TBase>::SearchText(EditPos& pos, EditPos& limit, FindRecord* rec) {
+  if (pos.line == nullptr) return FALSE;
+  bool forward = (rec->flags & FIND_FORWARD) != 0;
+  DisassPos end = limit.line != nullptr ? DisassPos{limit.line->lineNumber, limit.offset}
+                                        : (forward ? kDisassListingEnd : kDisassTextStart);
+  return SearchLines({pos.line->lineNumber, pos.offset}, end, rec, &pos);
+}
+
+template <class TBase>
+BOOL DisassEditCore<TBase>::SearchTextFromEnd(EditPos& limit, FindRecord* rec, EditPos* found) {
+  bool forward = (rec->flags & FIND_FORWARD) != 0;
+  DisassPos end = limit.line != nullptr ? DisassPos{limit.line->lineNumber, limit.offset}
+                                        : (forward ? kDisassListingEnd : kDisassTextStart);
+  return SearchLines(forward ? kDisassTextStart : kDisassListingEnd, end, rec, found);
+}
+
+// Every line with a match is bookmarked by number. Lines not listed yet
+// are listed first, which may move the numbers of lines below them; a
+// second walk then finds every match on a listed line.
+template <class TBase>
+int DisassEditCore<TBase>::BookmarkMatches(FindRecord& rec) {
+  if (g_pMemAddrList == nullptr) return m_bookmarks.Count();
+  this->BeginWaitCursor();
+  std::vector<DisassTextLine> unlisted;
+  auto collect = [&unlisted](const DisassTextLine& l) {
+    if (l.line == 0) unlisted.push_back(l);
+  };
+  DisassLinesWithMatches(*g_pMemAddrList, &rec, collect);
+  for (const DisassTextLine& l : unlisted) DisassMatchLine(*g_pMemAddrList, l);
+  DisassLinesWithMatches(*g_pMemAddrList, &rec, [this](const DisassTextLine& l) {
+    if (l.line != 0) m_bookmarks.Set(l.line, TRUE);
+  });
+  this->EndWaitCursor();
+  if (!unlisted.empty()) {
+    ReloadLines();
+  } else {
+    for (EditLine* l = m_window.m_pLines; l != nullptr; l = l->next)
+      if (m_bookmarks.IsSet(l->lineNumber)) l->flags |= LINE_BOOKMARK;
+  }
+  m_window.m_nBookmarks = m_bookmarks.Count();
+  return m_window.m_nBookmarks;
+}
+
+// From the top of the text on to the first bookmark.
+template <class TBase>
+void DisassEditCore<TBase>::MarkAllMatches(FindRecord& rec) {
+  Core::MarkAllMatches(rec);
+  if (m_bookmarks.Count() > 0) CenterCaretLine(m_bookmarks.Next(0, BookmarkWrap::kNo));
 }
 
 template <class TBase>
@@ -182,8 +261,7 @@ void DisassEditCore<TBase>::TrimHeldLines() {
   if (m_window.Size() <= kMaxHeld || this->m_pTopLine == nullptr || this->m_pCaretLine == nullptr) return;
   int low = std::min(this->m_pTopLine->lineNumber, this->m_pCaretLine->lineNumber);
   int high = std::max(this->m_pTopLine->lineNumber + this->Rows(), this->m_pCaretLine->lineNumber);
-  for (EditLine* pinned : {this->m_pSelStartLine, this->m_pSelEndLine, this->m_pSelOriginLine,
-                           this->m_findSequenceStart.line}) {
+  for (EditLine* pinned : {this->m_pSelStartLine, this->m_pSelEndLine, this->m_pSelOriginLine}) {
     if (pinned == nullptr) continue;
     low = std::min(low, pinned->lineNumber);
     high = std::max(high, pinned->lineNumber);
@@ -234,4 +312,13 @@ void DisassEditCore<TBase>::ReloadLines() {
   this->m_nCaretColumn = column;
   this->RefreshLineCount();
   if (this->m_hWnd != nullptr) this->Invalidate(FALSE);
+}
+
+template <class TBase>
+void DisassEditCore<TBase>::ReadSettings() {
+  DisassEdit* model = GetDisassEdit();
+  if (model == nullptr) return;
+  model->LoadSettings();
+  m_window.TakeSettings(*model);
+  this->TakeNewSettings();
 }

@@ -67,16 +67,12 @@ BOOL CMirt2View::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       {ID_RUN_TO_CURSOR, &CMirt2View::OnRunToCursor},
       {ID_WATCH_SELECTION, &CMirt2View::OnWatchSelection},
   };
+  // Their states are the frame's rules (project, session, running): the
+  // update goes on to the frame.
   for (const Command& c : kCommands) {
-    if (c.id != nID) continue;
-    if (nCode == CN_COMMAND) {
-      if (pHandlerInfo == nullptr) (this->*c.run)();
-      return TRUE;
-    }
-    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
-      static_cast<CCmdUI*>(pExtra)->Enable(nID != ID_SET_IP_TO_CURSOR || g_pSourceDebugPort != nullptr);
-      return TRUE;
-    }
+    if (c.id != nID || nCode != CN_COMMAND) continue;
+    if (pHandlerInfo == nullptr) (this->*c.run)();
+    return TRUE;
   }
   // Copy and Cut follow the selection in either mode.
   if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra != nullptr &&

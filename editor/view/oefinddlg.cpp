@@ -16,7 +16,8 @@ BOOL OEFindDlg::CreateFor(BOOL replace, CWnd* owner) {
   m_fr.Flags |= FR_ENABLETEMPLATE;
   m_fr.hInstance = AfxGetResourceHandle();
   m_fr.lpTemplateName = MAKEINTRESOURCE(replace ? m_layout.replaceTemplate : m_layout.findTemplate);
-  return Create(!replace, m_strFind, m_strReplace, FR_DOWN | FR_ENABLETEMPLATE, owner);
+  // The templates' whole-word box stands under Match Case; nothing reads it.
+  return Create(!replace, m_strFind, m_strReplace, FR_DOWN | FR_ENABLETEMPLATE | FR_HIDEWHOLEWORD, owner);
 }
 
 void OEFindDlg::DoDataExchange(CDataExchange* pDX) {

@@ -46,6 +46,24 @@ class SECEditHint : public CObject {
   EditLine* line = nullptr;
 };
 
+// Where an editor's find and clipboard rules differ (the source editor's
+// are the first of each).
+enum class FoundMatch { kKeepsFindDialog, kClosesFindDialog };
+enum class FinishedMessage { kAnySequence, kReplaceSequenceOnly };
+enum class CopyWithoutSelection { kDoesNothing, kReportsNoText };
+struct EditCoreRules {
+  FoundMatch foundMatch = FoundMatch::kKeepsFindDialog;            // Find Next in the Find dialog
+  FinishedMessage finished = FinishedMessage::kAnySequence;        // when "Finished searching" ends one
+  CopyWithoutSelection copy = CopyWithoutSelection::kDoesNothing;  // Copy with nothing selected
+};
+
+// A place in the text by line number (1-based) and byte offset.
+struct TextPlace {
+  int line = 0;
+  int offset = 0;
+  bool operator==(const TextPlace&) const = default;
+};
+
 // Whether an operation repaints, and whether it writes undo records.
 // (Plain BOOLs in the operations' signatures, as the editor's callers pass them.)
 
@@ -85,6 +103,7 @@ class SECEditCore : public TBase {
   virtual BOOL GetWordAtCaret(CString& text);
   // A new find or replace dialog of this editor (not yet created).
   virtual OEFindDlg* NewFindDialog();
+  virtual EditCoreRules Rules() const { return {}; }
 
   // ---- the lines the core steps through: the buffer's list. A view whose
   // lines are made on demand (from a line source) overrides these. ----
@@ -100,12 +119,25 @@ class SECEditCore : public TBase {
   // Mark All, Select All, bookmarks) and returns its first one; the walk
   // follows ->next from there to its end.
   virtual EditLine* PrepareWalk() { return FirstLine(); }
+  // The search of Find, Find Next and Mark All over the whole text: from
+  // pos towards limit (a null limit line: to the text's end, or backward to
+  // its start). On a match pos is its place (a view that makes its lines on
+  // demand makes that line).
+  virtual BOOL SearchText(EditPos& pos, EditPos& limit, FindRecord* rec);
+  // The same search from the text's other end: forward from its first
+  // line, backward from the end of its last line.
+  virtual BOOL SearchTextFromEnd(EditPos& limit, FindRecord* rec, EditPos* found);
+  // Bookmarks every line holding a match; returns the bookmark count.
+  virtual int BookmarkMatches(FindRecord& rec);
   // Sets or clears the bookmark of a line, keeping the count.
   virtual void SetBookmark(EditLine* line, BOOL set);
   // The column-block marker of clipboard and drag texts.
   virtual const char* ColumnBlockMarker() const;
   // The colour of a line's text without syntax colours.
   virtual COLORREF LineTextColor(EditLine*) { return Buf() != nullptr ? Buf()->m_crText : 0; }
+
+  // Takes the buffer's changed editor settings (font, tabs) in place.
+  void TakeNewSettings();
 
   // ---- selection (seceditcore_select.inl) ----
   void StartSelection(int mode);
@@ -213,12 +245,12 @@ class SECEditCore : public TBase {
   void CloseFindDialog();
   LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
   BOOL SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* dialog);
-  void MarkAllMatches(FindRecord& rec);
+  virtual void MarkAllMatches(FindRecord& rec);
   BOOL ReplaceSelected(const FindRecord& rec, BOOL record);
   void ReplaceMatch(FindRecord& rec, OEFindDlg* dialog);
   void ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog);
-  CString m_strLastMatch;       // the text of the last match found
-  EditPos m_findSequenceStart;  // the first match of the running search
+  CString m_strLastMatch;         // the text of the last match found
+  TextPlace m_findSequenceStart;  // the first match of the running search
   HWND m_hFindDialogWnd = nullptr;
 
   // ---- drag and drop (seceditcore_drag.inl) ----
@@ -227,6 +259,10 @@ class SECEditCore : public TBase {
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   // Puts the caret on the cell under a point, the selection untouched.
   void MoveCaretToPoint(CPoint point);
+  // Scrolling while a drag is held at the view's edge (the drop target asks
+  // by DragScrollMessage): a line left or right (low byte), up or down
+  // (high byte); whether that way can scroll.
+  BOOL OnScroll(UINT code, UINT position, BOOL doScroll);
 
   // ---- window messages ----
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -291,6 +327,7 @@ class SECEditCore : public TBase {
 
  protected:
   EditBuffer* Buf() { return GetEditBuffer(); }
+  void MakeFont();
   int Rows() const { return GetLinesPerPage(); }
   CellGeometry Geometry() const;
   // The line shown in a row (the last line below the text).

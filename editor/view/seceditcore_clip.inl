@@ -40,7 +40,7 @@ std::string SECEditCore<TBase>::SelectionClipText() {
 
 template <class TBase>
 int SECEditCore<TBase>::CopySelection() {
-  if (!m_bSelection) return 0;
+  if (!m_bSelection) return Rules().copy == CopyWithoutSelection::kReportsNoText ? EDIT_NO_MEMORY : 0;
   std::string text = SelectionClipText();
   if (text.empty() && m_nSelMode == SEL_COLUMN) return EDIT_NO_MEMORY;
   if (!::OpenClipboard(this->m_hWnd)) return 0;
@@ -245,10 +245,14 @@ int SECEditCore<TBase>::PasteStream(const std::string& text) {
 template <class TBase>
 BOOL SECEditCore<TBase>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   using Core = SECEditCore<TBase>;
+  // Whether a command runs only while its state rule enables it, or always
+  // (its own handler deciding).
+  enum class Runs { kWhenEnabled, kAlways };
   struct Command {
     UINT id;
     void (Core::*run)();
-    BOOL (Core::*enabled)();
+    BOOL (Core::*enabled)();  // the command's state; null: always enabled
+    Runs runs = Runs::kWhenEnabled;
   };
   static const Command kCommands[] = {
       {ID_EDIT_ERASE, &Core::OnEditClear, nullptr},
@@ -268,7 +272,8 @@ BOOL SECEditCore<TBase>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
       {ID_EDIT_SELECT_ALL_TEXT, &Core::OnSelectAll, nullptr},
       {ID_EDIT_FIND_TEXT, &Core::OnEditFind, nullptr},
       {ID_EDIT_REPLACE_TEXT, &Core::OnEditReplace, nullptr},
-      {ID_EDIT_FIND_NEXT, &Core::OnFindNext, &Core::CanFindNext},
+      // Without a search text the key opens the Find dialog.
+      {ID_EDIT_FIND_NEXT, &Core::OnFindNext, &Core::CanFindNext, Runs::kAlways},
   };
   bool isMove = (nID >= ID_EDIT_DOWN && nID <= ID_EDIT_SELECT_WORD_RIGHT && nID != 45012) ||
                 nID == ID_EDIT_SELECT_BOTTOM || nID == ID_EDIT_SELECT_TOP;
@@ -290,7 +295,8 @@ BOOL SECEditCore<TBase>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
       }
       if (pHandlerInfo != nullptr) return TRUE;
       if (found != nullptr) {
-        if (found->enabled == nullptr || (this->*found->enabled)()) (this->*found->run)();
+        if (found->runs == Runs::kAlways || found->enabled == nullptr || (this->*found->enabled)())
+          (this->*found->run)();
       } else if (nID == ID_EDIT_WORD_RIGHT) {
         if (m_bSelection) ClearSelection(m_bRedraw);
         RunMove(nID);

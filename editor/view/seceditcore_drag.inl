@@ -131,3 +131,28 @@ BOOL SECEditCore<TBase>::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint 
   if (result != 0) DoError(result, m_bRedraw);
   return TRUE;
 }
+
+template <class TBase>
+BOOL SECEditCore<TBase>::OnScroll(UINT code, UINT, BOOL doScroll) {
+  const UINT horz = LOBYTE(code);
+  const UINT vert = HIBYTE(code);
+  bool left = horz == SB_LINEUP && m_nLeftColumn > 0;
+  bool right = horz == SB_LINEDOWN && m_nLeftColumn < kMaxColumn;
+  bool up = vert == SB_LINEUP && m_pTopLine != nullptr && PrevLine(m_pTopLine) != nullptr;
+  bool down = vert == SB_LINEDOWN && m_pCaretLine != nullptr && NextLine(m_pCaretLine) != nullptr;
+  if (!doScroll) return left || right || up || down;
+  if (left || right) {
+    m_bScrolling = TRUE;
+    m_nLeftColumn += left ? -1 : 1;
+    UpdateScrollInfo(SB_HORZ, m_nLeftColumn, m_bRedraw);
+    this->Invalidate(TRUE);
+    PositionCaret();
+    m_bScrolling = FALSE;
+  }
+  if (up || down) {
+    OnVScrollCode(up ? SB_LINEUP : SB_LINEDOWN, 0);
+    UpdateScrollInfo(SB_VERT, m_nTopLine - 1, m_bRedraw);
+    PositionCaret();
+  }
+  return left || right || up || down;
+}

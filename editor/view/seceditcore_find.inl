@@ -121,47 +121,64 @@ void SECEditCore<TBase>::OnFindNext() {
   }
 }
 
+template <class TBase>
+BOOL SECEditCore<TBase>::SearchText(EditPos& pos, EditPos& limit, FindRecord* rec) {
+  return FindText(pos, limit, rec);
+}
+
+template <class TBase>
+BOOL SECEditCore<TBase>::SearchTextFromEnd(EditPos& limit, FindRecord* rec, EditPos* found) {
+  EditLine* first = PrepareWalk();
+  if (first == nullptr) return FALSE;
+  if (rec->flags & FIND_FORWARD) {
+    *found = {first, 0};
+  } else {
+    EditLine* last = Buf()->GetTail(first);
+    *found = {last, static_cast<int>(last->length)};
+  }
+  return SearchText(*found, limit, rec);
+}
+
 // The search from the caret, wrapping once when asked. A match is
 // selected; a miss is reported (with the dialog's own rules when one is
 // open). Returns whether something was found.
 template <class TBase>
 BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* dialog) {
-  EditBuffer* buf = Buf();
   using seceditcore_detail::g_bFindSequence;
+  const EditCoreRules rules = Rules();
   bool forward = (rec.flags & FIND_FORWARD) != 0;
+  // A sequence that ends with "Finished searching": any run of finds, or
+  // only one of the Replace dialog.
+  auto inSequence = [&] {
+    return g_bFindSequence && dialog != nullptr &&
+           (rules.finished == FinishedMessage::kAnySequence || dialog->m_bReplaceDialog);
+  };
   if (m_bSelection && m_pSelStartLine != nullptr) {
     bool startFirst = m_pSelStartLine->lineNumber < m_pSelEndLine->lineNumber ||
                       (m_pSelStartLine == m_pSelEndLine && m_nSelStartColumn <= m_nSelEndColumn);
     EditLine* line = (forward == startFirst) ? m_pSelEndLine : m_pSelStartLine;
     int column = (forward == startFirst) ? m_nSelEndColumn : m_nSelStartColumn;
     CaretTo(line, column);
-    if (!g_bFindSequence || dialog == nullptr) ClearSelection(m_bRedraw);
+    if (!inSequence()) ClearSelection(m_bRedraw);
   }
   EditPos start{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   start.offset = std::min<int>(start.offset, m_pCaretLine->length);
   EditPos pos = start;
   EditPos limit;
-  EditLine* first = PrepareWalk();
-  BOOL found = FindText(pos, limit, &rec);
+  BOOL found = SearchText(pos, limit, &rec);
   if (!found && wrap) {
-    if (forward) {
-      pos = {first, 0};
-      limit = start;
-    } else {
-      EditLine* last = buf->GetTail(first);
-      pos = {last, static_cast<int>(last->length)};
-      limit = {start.line, start.offset + rec.pattern.GetLength()};
-    }
-    found = FindText(pos, limit, &rec);
-    if (found && g_bFindSequence && dialog != nullptr && pos.line == m_findSequenceStart.line &&
-        pos.offset == m_findSequenceStart.offset) {
+    // The other part: up to the caret, or back down to the caret and the
+    // text's length.
+    limit = {start.line, forward ? start.offset : start.offset + rec.pattern.GetLength()};
+    found = SearchTextFromEnd(limit, &rec, &pos);
+    if (found && inSequence() && TextPlace{pos.line->lineNumber, pos.offset} == m_findSequenceStart) {
       DoError(EDIT_FIND_FINISHED, rec.pattern, m_bRedraw);
       CloseFindDialog();
       return FALSE;
     }
   }
   if (!found) {
-    if (dialog == nullptr || !g_bFindSequence) {
+    if (!inSequence()) {
       DoError(EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
       if (dialog != nullptr) {
         if (CWnd* text = dialog->GetDlgItem(IDC_FIND_TEXT)) text->SetFocus();
@@ -179,10 +196,13 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
   }
   if (dialog != nullptr && !g_bFindSequence) {
     g_bFindSequence = TRUE;
-    m_findSequenceStart = pos;  // where this sequence found its first match
+    m_findSequenceStart = {pos.line->lineNumber, pos.offset};  // where this sequence found its first match
   }
   SelectRange(pos, rec.matchLength, m_bRedraw);
   m_strLastMatch = CString(pos.line->text + pos.offset, rec.matchLength);
+  if (dialog != nullptr && !dialog->m_bReplaceDialog && rules.foundMatch == FoundMatch::kClosesFindDialog) {
+    CloseFindDialog();
+  }
   return TRUE;
 }
 
@@ -237,20 +257,28 @@ LRESULT SECEditCore<TBase>::OnFindReplace(WPARAM, LPARAM) {
 // Bookmarks every line that holds a match; the count goes up by lines
 // newly marked, so the bookmark commands keep the right count.
 template <class TBase>
-void SECEditCore<TBase>::MarkAllMatches(FindRecord& rec) {
-  EditBuffer* buf = Buf();
-  CloseFindDialog();
-  rec.flags |= FIND_FORWARD;
-  EditLine* first = PrepareWalk();
-  EditPos pos{first, 0};
+int SECEditCore<TBase>::BookmarkMatches(FindRecord& rec) {
   EditPos limit;
-  while (pos.line != nullptr && FindText(pos, limit, &rec)) {
+  EditPos pos;
+  BOOL found = SearchTextFromEnd(limit, &rec, &pos);
+  while (found) {
     SetBookmark(pos.line, TRUE);
     // On to the next line: one mark per line is all there is.
-    pos = {pos.line->next, 0};
+    EditLine* next = NextLine(pos.line);
+    if (next == nullptr) break;
+    pos = {next, 0};
+    found = SearchText(pos, limit, &rec);
   }
-  if (buf->m_nBookmarks != 0) {
+  return Buf()->m_nBookmarks;
+}
+
+template <class TBase>
+void SECEditCore<TBase>::MarkAllMatches(FindRecord& rec) {
+  CloseFindDialog();
+  rec.flags |= FIND_FORWARD;
+  if (BookmarkMatches(rec) != 0) {
     if (m_bSelection) ClearSelection(FALSE);
+    EditLine* first = FirstLine();
     m_pCaretLine = m_pTopLine = first;
     m_nCaretLine = m_nTopLine = first->lineNumber;
     m_nCaretColumn = 0;
@@ -300,7 +328,12 @@ template <class TBase>
 void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
   EditBuffer* buf = Buf();
   if (buf->IsReadOnly()) {
-    DoError(EDIT_READ_ONLY, m_bRedraw);
+    // Nothing to replace says so; a match on a read-only text cannot change.
+    FindRecord probe = rec;
+    probe.flags |= FIND_FORWARD;
+    EditPos limit;
+    EditPos found;
+    DoError(SearchTextFromEnd(limit, &probe, &found) ? EDIT_READ_ONLY : EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
     return;
   }
   EditLine* oldLine = m_pCaretLine;

@@ -7,6 +7,7 @@
 
 #include "editor/view/seceditcore.h"
 #include "editor/view/seceditcore_find.inl"
+#include "platform/ui/drag_scroll.h"
 
 template <class TBase>
 void SECEditCore<TBase>::InitView() {
@@ -30,7 +31,24 @@ void SECEditCore<TBase>::InitView() {
   m_rcFindDialog.SetRectEmpty();
   m_bRedraw = TRUE;
   m_hPrintFont = nullptr;
+  MakeFont();
+  m_nKnownLineCount = buf->m_nLineCount;
+  SetScrollRange(SB_VERT, 0, buf->m_nLineCount - 1, m_bRedraw);
+  SetScrollRange(SB_HORZ, 0, kMaxColumn, m_bRedraw);
+  if (m_hAccel != nullptr) ::DestroyAcceleratorTable(m_hAccel);
+  m_hAccel = CreateEditAccelerators();
+  static const WORD kChecker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  CBitmap pattern;
+  pattern.CreateBitmap(8, 8, 1, 1, kChecker);
+  m_marginBrush.DeleteObject();
+  m_marginBrush.CreatePatternBrush(&pattern);
+  if (m_nTopLine != 0) UpdateScrollInfo(SB_VERT, m_nTopLine - 1, TRUE);
+}
 
+// The text font of the buffer's settings and the cell grid it gives.
+template <class TBase>
+void SECEditCore<TBase>::MakeFont() {
+  EditBuffer* buf = Buf();
   LOGFONT lf{};
   CClientDC screen(nullptr);
   lf.lfHeight = ::MulDiv(-buf->m_nFontSize, screen.GetDeviceCaps(LOGPIXELSY), 72);
@@ -48,18 +66,25 @@ void SECEditCore<TBase>::InitView() {
   m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
   m_nMarginWidth = m_nLineHeight;
   m_nCharWidth = tm.tmAveCharWidth;
+}
 
-  m_nKnownLineCount = buf->m_nLineCount;
-  SetScrollRange(SB_VERT, 0, buf->m_nLineCount - 1, m_bRedraw);
-  SetScrollRange(SB_HORZ, 0, kMaxColumn, m_bRedraw);
-  if (m_hAccel != nullptr) ::DestroyAcceleratorTable(m_hAccel);
-  m_hAccel = CreateEditAccelerators();
-  static const WORD kChecker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-  CBitmap pattern;
-  pattern.CreateBitmap(8, 8, 1, 1, kChecker);
-  m_marginBrush.DeleteObject();
-  m_marginBrush.CreatePatternBrush(&pattern);
-  if (m_nTopLine != 0) UpdateScrollInfo(SB_VERT, m_nTopLine - 1, TRUE);
+// The buffer's editor settings changed (font, tabs): the view takes them
+// where it stands, caret, selection and top line kept.
+template <class TBase>
+void SECEditCore<TBase>::TakeNewSettings() {
+  if (Buf() == nullptr) return;
+  MakeFont();
+  if (m_bCaretCreated) {
+    DestroyCaretHere();
+    ShowCaretHere();
+  }
+  if (this->m_hWnd == nullptr) return;
+  this->GetClientRect(&m_rcClient);
+  SetScrollRange(SB_VERT, 0, std::max(1, m_nKnownLineCount) - 1, m_bRedraw);
+  // Columns move with the tab size: the caret keeps to a tab's start.
+  if (m_pCaretLine != nullptr) m_nCaretColumn = SnapColumn(m_pCaretLine, m_nCaretColumn);
+  RepaintAll(TRUE);
+  PositionCaret();
 }
 
 template <class TBase>
@@ -404,6 +429,7 @@ BOOL SECEditCore<TBase>::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
     if (::TranslateAccelerator(this->m_hWnd, m_hAccel, &msg)) return done(0);
   }
   if (message == seceditcore_detail::FindReplaceMessage()) return done(OnFindReplace(wParam, lParam));
+  if (message == DragScrollMessage()) return done(OnScroll(static_cast<UINT>(wParam), 0, lParam != 0));
   switch (message) {
     case WM_PAINT:
       PaintWindow();

@@ -390,7 +390,7 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
   WPARAM command = 0;
   if (msg->wParam == VK_F4)
     command = SC_CLOSE;
-  else if (msg->wParam == VK_F6)
+  else if (msg->wParam == VK_F6 || msg->wParam == VK_TAB)
     command = (::GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW;
   HWND active = reinterpret_cast<HWND>(::SendMessage(client, WM_MDIGETACTIVE, 0, 0));
   if (!command || !active || !::IsWindowEnabled(active)) return FALSE;

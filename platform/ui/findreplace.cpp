@@ -67,6 +67,7 @@ LPFINDREPLACE RecordOf(HWND h) { return static_cast<LPFINDREPLACE>(GetProp(h, kF
 void Show(HWND h, int id, bool show) {
   if (HWND c = GetDlgItem(h, id)) ShowWindow(c, show ? SW_SHOW : SW_HIDE);
 }
+void Hide(HWND h, int id) { Show(h, id, false); }
 void Enable(HWND h, int id, bool on) {
   if (HWND c = GetDlgItem(h, id)) EnableWindow(c, on);
 }
@@ -82,11 +83,12 @@ void Init(HWND h, LPFINDREPLACE fr) {
   Enable(h, chx2, !(fr->Flags & FR_NOMATCHCASE));
   Enable(h, rad1, !(fr->Flags & FR_NOUPDOWN));
   Enable(h, rad2, !(fr->Flags & FR_NOUPDOWN));
-  Show(h, chx1, !(fr->Flags & FR_HIDEWHOLEWORD));
-  Show(h, chx2, !(fr->Flags & FR_HIDEMATCHCASE));
-  Show(h, rad1, !(fr->Flags & FR_HIDEUPDOWN));
-  Show(h, rad2, !(fr->Flags & FR_HIDEUPDOWN));
-  Show(h, grp1, !(fr->Flags & FR_HIDEUPDOWN));
+  // The flags hide controls; a control the template hides stays hidden.
+  if (fr->Flags & FR_HIDEWHOLEWORD) Hide(h, chx1);
+  if (fr->Flags & FR_HIDEMATCHCASE) Hide(h, chx2);
+  if (fr->Flags & FR_HIDEUPDOWN) {
+    for (int id : {rad1, rad2, grp1}) Hide(h, id);
+  }
   Show(h, pshHelp, fr->Flags & FR_SHOWHELP);
   bool any = GetWindowTextLength(GetDlgItem(h, edt1)) > 0;
   Enable(h, IDOK, any);

@@ -4,6 +4,8 @@
 
 #include "platform/ui/afxole.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/drag_scroll.h"
+#include "platform/sys/time.h"
 #include "platform/ui/modal.h"
 
 IMPLEMENT_DYNAMIC(COleDataSource, CCmdTarget)
@@ -31,6 +33,26 @@ COleDropTarget* TargetFor(HWND h, HWND* at) {
     }
   }
   return nullptr;
+}
+
+// Drag scrolling: how near the client edge a held drag scrolls, how long
+// it waits first and then between lines.
+constexpr int kDragScrollInset = 11;
+constexpr DWORD kDragScrollDelayMs = 50;
+constexpr DWORD kDragScrollIntervalMs = 50;
+constexpr UINT kNotThatWay = 0xFF;
+constexpr UINT kNoDragScroll = 0xFFFF;
+
+// The scroll request a target's drag is held on, since when, and how long
+// until its next line.
+struct DragScrollHold {
+  UINT code = kNoDragScroll;
+  DWORD since = 0;
+  DWORD wait = 0;
+};
+std::map<const COleDropTarget*, DragScrollHold>& DragScrollHolds() {
+  static auto* m = new std::map<const COleDropTarget*, DragScrollHold>;
+  return *m;
 }
 
 // Copy unless the keys ask otherwise, within what the source allows.
@@ -64,7 +86,11 @@ struct DragSession {
     if (!target) return;
     POINT p = screen;
     ScreenToClient(current, &p);
-    effect = Filter(target->OnDragOver(CWnd::FromHandle(current), &object, keys, CPoint(p)), allowed);
+    // At the edge the window scrolls first; the target then places the
+    // drop and says what it takes there.
+    CWnd* w = CWnd::FromHandle(current);
+    target->OnDragScroll(w, keys, CPoint(p));
+    effect = Filter(target->OnDragOver(w, &object, keys, CPoint(p)), allowed);
   }
   void Leave() {
     if (target && IsWindow(current)) target->OnDragLeave(CWnd::FromHandle(current));
@@ -99,9 +125,27 @@ DWORD KeyStateNow() {
   return k;
 }
 
+// How often a pointer held still is passed to the target again (so that
+// it scrolls at the edge).
+constexpr UINT kDragPollMs = 25;
+
+// A timer of the drag loop's own, gone with the loop.
+class DragPollTimer {
+ public:
+  DragPollTimer() : m_id(SetTimer(nullptr, 0, kDragPollMs, nullptr)) {}
+  ~DragPollTimer() { KillTimer(nullptr, m_id); }
+  bool Is(const MSG& m) const { return m.message == WM_TIMER && m.hwnd == nullptr && m.wParam == m_id; }
+
+ private:
+  UINT_PTR m_id;
+};
+
 // The person's drag: mouse moves until the button is let go or Esc.
 DROPEFFECT RunDragLoop(DragSession& s) {
   HWND capture = GetCapture();
+  DragPollTimer poll;
+  bool moved = false;
+  POINT last{0, 0};
   for (;;) {
     MSG m;
     if (!GetMessage(&m, nullptr, 0, 0)) {
@@ -109,9 +153,15 @@ DROPEFFECT RunDragLoop(DragSession& s) {
       s.Leave();
       return DROPEFFECT_NONE;
     }
+    if (poll.Is(m)) {
+      if (moved) s.Move(WindowFromPoint(last), last, KeyStateNow());
+      continue;
+    }
     if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) {
       POINT screen{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
       ClientToScreen(m.hwnd, &screen);
+      last = screen;
+      moved = true;
       if (m.message == WM_MOUSEMOVE) {
         s.Move(WindowFromPoint(screen), screen, static_cast<DWORD>(m.wParam));
         SetCursor(LoadCursor(nullptr, s.effect ? IDC_ARROW : IDC_NO));
@@ -264,6 +314,7 @@ BOOL COleDropTarget::Register(CWnd* w) {
 }
 
 void COleDropTarget::Revoke() {
+  DragScrollHolds().erase(this);
   if (!m_hWnd) return;
   std::lock_guard<std::mutex> lock(g_oleDragdropMutex);
   auto it = Targets().find(m_hWnd);
@@ -289,7 +340,39 @@ BOOL COleDropTarget::OnDrop(CWnd* w, COleDataObject* d, DROPEFFECT e, CPoint p) 
 DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) {
   return static_cast<DROPEFFECT>(-1);  // OnDrop decides
 }
-DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+UINT DragScrollMessage() {
+  static const UINT message = RegisterWindowMessage("MirtDragScroll");
+  return message;
+}
+
+DROPEFFECT COleDropTarget::OnDragScroll(CWnd* w, DWORD keys, CPoint p) {
+  UINT code = kNoDragScroll;
+  if (w != nullptr && w->m_hWnd != nullptr) {
+    CRect client;
+    w->GetClientRect(&client);
+    CRect inner = client;
+    inner.DeflateRect(kDragScrollInset, kDragScrollInset);
+    if (client.PtInRect(p) && !inner.PtInRect(p)) {
+      UINT horz = p.x < inner.left ? SB_LINEUP : p.x >= inner.right ? SB_LINEDOWN : kNotThatWay;
+      UINT vert = p.y < inner.top ? SB_LINEUP : p.y >= inner.bottom ? SB_LINEDOWN : kNotThatWay;
+      code = MAKEWORD(horz, vert);
+      if (!SendMessage(w->m_hWnd, DragScrollMessage(), code, FALSE)) code = kNoDragScroll;
+    }
+  }
+  DragScrollHold& hold = DragScrollHolds()[this];
+  if (code == kNoDragScroll) {
+    hold = DragScrollHold{};
+    return DROPEFFECT_NONE;
+  }
+  DWORD now = GetTickCount();
+  if (code != hold.code) hold = DragScrollHold{code, now, kDragScrollDelayMs};
+  if (now - hold.since >= hold.wait) {
+    SendMessage(w->m_hWnd, DragScrollMessage(), code, TRUE);
+    hold.since = now;
+    hold.wait = kDragScrollIntervalMs;
+  }
+  return DROPEFFECT_SCROLL | ((keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE);
+}
 
 DROPEFFECT CDropHandler::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 DROPEFFECT CDropHandler::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }

@@ -160,10 +160,15 @@ std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, QFontM
     lines.push_back(t);
     return lines;
   }
+  // A line is as wide as it shows: its prefix marks take no room.
+  auto advance = [&](const QString& line) {
+    int underline = -1;
+    return m.horizontalAdvance((fmt & DT_NOPREFIX) ? line : StripPrefix(line, &underline));
+  };
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   for (const QString& para : t.split(QLatin1Char('\n'))) {
-    if (!(fmt & DT_WORDBREAK) || m.horizontalAdvance(para) <= width) {
+    if (!(fmt & DT_WORDBREAK) || advance(para) <= width) {
       lines.push_back(para);
       continue;
     }
@@ -174,7 +179,7 @@ std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, QFontM
       while (j < para.size() && para[j] != QLatin1Char(' ')) ++j;
       QString word = para.mid(i, j - i);
       QString candidate = cur.isEmpty() ? word : cur + QLatin1Char(' ') + word;
-      if (!cur.isEmpty() && m.horizontalAdvance(candidate) > width) {
+      if (!cur.isEmpty() && advance(candidate) > width) {
         lines.push_back(cur);
         cur = word;
       } else {

@@ -2,6 +2,9 @@
 #include "app/shell/command_ids.h"
 #include "app/shell/new_project_dialog.h"
 #include "app/shell/options_dialog.h"
+#include "disasm/view/disview0doc.h"
+#include "disasm/view/disview0view.h"
+#include "editor/view/cmirt2view.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui.h"
@@ -132,6 +135,73 @@ TEST_F(ShellTest, OptionsShowsTheStoredValuesAndWritesTheConfirmedOnes) {
   EXPECT_EQ(shownFont, "9");
   EXPECT_EQ(app().GetProfileInt("", "Tab size", 0), 8u);
   EXPECT_EQ(app().GetProfileInt("", "Font size", 0), 12u);
+}
+
+// The first view of a document, as the class it is.
+template <class View>
+View* FirstView(CDocument* doc) {
+  POSITION pos = doc->GetFirstViewPosition();
+  return pos != nullptr ? dynamic_cast<View*>(doc->GetNextView(pos)) : nullptr;
+}
+
+TEST_F(ShellTest, OptionsReachEveryOpenViewAtOnce) {
+  constexpr int kTab = 8, kFont = 12;
+  constexpr auto kText = "a\tb\n";
+  Start();
+  // Two languages whose sections start-up gives tab sizes of their own.
+  std::vector<CMirt2View*> views;
+  for (const char* name : {"main.c", "unit.pas"}) {
+    CDocument* doc = app().OpenDocumentFile(MakeFile(name, kText).c_str());
+    ASSERT_NE(doc, nullptr) << name;
+    views.push_back(FirstView<CMirt2View>(doc));
+    ASSERT_NE(views.back(), nullptr) << name;
+  }
+  frame->m_bSessionActive = TRUE;  // the disassembly window opens in a session
+  frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
+  ASSERT_NE(frame->m_pDisassemblyDoc, nullptr);
+  auto* disassembly = FirstView<CDisview0View>(frame->m_pDisassemblyDoc);
+  ASSERT_NE(disassembly, nullptr);
+  std::vector<int> heights;
+  for (CMirt2View* v : views) heights.push_back(v->m_nLineHeight);
+  const int disassemblyHeight = disassembly->m_nLineHeight;
+  plat::PushDialogAction([&](HWND h) {
+    SetItem(h, 1017, std::to_string(kTab).c_str());
+    SetItem(h, 1001, std::to_string(kFont).c_str());
+    ::SendMessage(h, WM_COMMAND, IDOK, 0);
+  });
+  frame->SendMessage(WM_COMMAND, ID_OPTIONS);
+  for (size_t i = 0; i < views.size(); ++i) {
+    SCOPED_TRACE(i);
+    EditBuffer* buffer = views[i]->GetEditBuffer();
+    EXPECT_EQ(buffer->m_nTabSize, kTab);
+    EXPECT_EQ(buffer->m_nFontSize, kFont);
+    EXPECT_GT(views[i]->m_nLineHeight, heights[i]);  // the bigger font shows at once
+  }
+  EXPECT_EQ(disassembly->m_window.m_nTabSize, kTab);
+  EXPECT_EQ(disassembly->m_window.m_nFontSize, kFont);
+  EXPECT_GT(disassembly->m_nLineHeight, disassemblyHeight);
+  frame->m_pDisassemblyDoc->OnCloseDocument();
+  frame->m_bSessionActive = FALSE;
+}
+
+TEST_F(ShellTest, TheSourceViewsDebugCommandsFollowTheFramesRules) {
+  Start();
+  ASSERT_NE(app().OpenDocumentFile(MakeFile("main.c", "int x;\n").c_str()), nullptr);
+  Pump();
+  // No project, no session, a source view active. Legend: the command, enabled.
+  const struct {
+    UINT id;
+    bool enabled;
+  } kStates[] = {{ID_DEBUG_TOGGLE_BREAKPOINT, false},
+                 {ID_DEBUG_WATCH_SELECTION, false},
+                 {ID_DEBUG_SET_IP, false},
+                 {ID_DEBUG_RUN_TO_CURSOR, true}};
+  for (const auto& k : kStates) {
+    CTestCmdUI ui;
+    ui.m_nID = k.id;
+    ui.DoUpdate(frame, TRUE);
+    EXPECT_EQ(ui.m_bEnabled != FALSE, k.enabled) << k.id;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and what printing covers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "disasm/disass_print.h"
 #include "disasm/disass_region.h"
 #include "disasm/disass_search.h"
+#include "disasm/disass_text_walk.h"
 #include "disasm/listing_line.h"
 #include "disasm/mem_addr_list.h"
 #include "address/segoff.h"
@@ -18,13 +20,16 @@
 
 namespace {
 
-// Lines by number from a table; blank past its end. Counts the lines read.
+// Lines by number from a table, whose end is the text's. Counts the lines
+// read.
 class FakeLines : public DisassTextLines {
  public:
   explicit FakeLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-  std::string LineText(int line) override {
+  BOOL ReadLine(int line, std::string* text) override {
     ++reads;
-    return line >= 1 && line <= int(m_lines.size()) ? m_lines[line - 1] : std::string();
+    bool inside = line >= 1 && line <= int(m_lines.size());
+    *text = inside ? m_lines[line - 1] : std::string();
+    return inside;
   }
   int reads = 0;
 
@@ -89,6 +94,19 @@ TEST(DisassSearch, FindsByTheRequestsFlags) {
     EXPECT_EQ(pos.offset, c.at.offset);
     EXPECT_EQ(rec.matchLength, c.length);
   }
+}
+
+TEST(DisassSearch, WithoutAnEndTheTextsEndEndsTheWalk) {
+  FakeLines lines(kListing);
+  FindRecord rec = Request("absent", FIND_FORWARD);
+  DisassPos pos{1, 0};
+  EXPECT_FALSE(DisassSearchText(lines, pos, kDisassTextEnd, &rec));
+  EXPECT_EQ(lines.reads, int(kListing.size()) + 1);
+  // Backward from past the end: the lines there are passed over.
+  rec = Request("nop", 0);
+  pos = {int(kListing.size()) + 3, 0};
+  ASSERT_TRUE(DisassSearchText(lines, pos, {1, 0}, &rec));
+  EXPECT_EQ(pos.line, 5);
 }
 
 TEST(DisassSearch, AMissReadsNoLineBeyondTheEnd) {
@@ -171,6 +189,60 @@ TEST_F(DisassRegion, SearchOverTheLineSourceFindsAnInstruction) {
   ASSERT_TRUE(found);
   EXPECT_EQ(pos.line, first);
   EXPECT_EQ(pos.offset, kDisassTextColumn);
+}
+
+// The whole text without listing: a search from the first line reaches
+// code far beyond any listed line, leaves the listing as it was, and ends
+// with the target's memory; the found line is listed when asked for.
+TEST(DisassWholeText, ASearchReachesFarCodeWithoutListingAndEndsWithTheMemory) {
+  // Memory of "mov ax,[bx+si+00]", three bytes each, with "int 21" far down.
+  constexpr BYTE kMov[] = {0x8B, 0x40, 0x00};
+  constexpr DWORD kMovBytes = sizeof kMov;
+  constexpr DWORD kNearCode = 0x3000;
+  constexpr DWORD kFarCode = 0xC0000;
+  static_assert(kFarCode % kMovBytes == 0 && kNearCode % kMovBytes == 0, "instructions start there");
+  constexpr BYTE kInt = 0xCD, kVector = 0x21;
+  std::vector<BYTE> memory(CMemAddrList::kMemoryEnd);
+  for (size_t i = 0; i < memory.size(); ++i) memory[i] = kMov[i % kMovBytes];
+  memory[kFarCode] = kInt;
+  memory[kFarCode + 1] = kVector;
+  disasm_test::FakeTarget target{0, memory};
+  CDisassx86 disass(&target);
+  g_pDisass = &disass;
+  CMemAddrList list;
+  CAddr near;
+  LinearToSegOff(near, kNearCode);
+  const int nearLine = list.LineFromAddress(&near);
+  const std::vector<CMemAddrEntry> listed = list.Entries();
+
+  FindRecord rec = Request("int", FIND_FORWARD);
+  DisassMatch match;
+  ASSERT_TRUE(DisassSearchListing(list, {nearLine, 0}, kDisassListingEnd, &rec, &match));
+  EXPECT_EQ(match.where.line, 0);  // not listed
+  EXPECT_EQ(match.where.address, kFarCode);
+  EXPECT_EQ(match.offset, kDisassTextColumn);
+  EXPECT_EQ(list.Entries().size(), listed.size());
+  // A miss reads every line to the end of the memory and lists none.
+  DWORD lastAddress = 0;
+  int lines = 0;
+  FindRecord any = Request(".", FIND_REGEX);
+  DisassLinesWithMatches(list, &any, [&](const DisassTextLine& l) {
+    lastAddress = std::max(lastAddress, l.address);
+    ++lines;
+  });
+  EXPECT_LT(lastAddress, CMemAddrList::kMemoryEnd);
+  EXPECT_GE(lastAddress + kMovBytes, CMemAddrList::kMemoryEnd);
+  EXPECT_GE(lines, static_cast<int>(CMemAddrList::kMemoryEnd / kMovBytes) - 1);
+  EXPECT_EQ(list.Entries().size(), listed.size());
+  // Shown, the line is listed and shows the match.
+  const int line = DisassMatchLine(list, match.where);
+  DisassLine shown;
+  list.GetLine(line, shown);
+  std::string text(shown.text, static_cast<size_t>(shown.length));
+  delete[] shown.text;
+  EXPECT_EQ(shown.address, kFarCode);
+  EXPECT_NE(text.find("int"), std::string::npos) << text;
+  g_pDisass = nullptr;
 }
 
 TEST_F(DisassRegion, PrintingAllCoversTheRegionNotTheAddressSpace) {

@@ -24,6 +24,8 @@ namespace {
 constexpr DWORD kProbeCodeBase = 0x1000;
 constexpr int kProbeCodeBytes = 0x2000;
 constexpr int kProbeIntEvery = 16;
+// One "hlt" near the code's end, thousands of lines below its start.
+constexpr int kProbeHltAt = 0x1F08;
 
 class ProbeMemory : public CDisassTarget {
  public:
@@ -32,6 +34,7 @@ class ProbeMemory : public CDisassTarget {
       m_code[i] = 0xCD;  // int 21
       m_code[i + 1] = 0x21;
     }
+    m_code[kProbeHltAt] = 0xF4;
   }
   BOOL ReadMemory(DWORD linear, WORD count, BYTE* buffer) override {
     for (WORD i = 0; i < count; ++i) {

@@ -95,23 +95,125 @@ TEST_F(DisviewFindTest, TheDialogsAreTheDisassemblysOwn) {
   }
 }
 
-TEST_F(DisviewFindTest, MarkAllBookmarksTheMatchingLinesNearby) {
+TEST_F(DisviewFindTest, MarkAllBookmarksTheMatchingLinesOfTheWholeText) {
+  constexpr int kInts = kCodeBytes / 16;
   StartSession(IntCode());
   ShowCode();
   OEFindDlg* d = Open(kCmdFind);
   d->SetDlgItemText(IDC_FIND_TEXT, "int");
   Press(d, IDC_FIND_MARK_ALL);
-  // Every held line with "int" and no other is bookmarked; no message box.
-  int expected = 0;
+  EXPECT_EQ(view->m_pFindDialog, nullptr);
+  EXPECT_EQ(view->m_bookmarks.Count(), kInts);
+  // The caret is on the first of them; every held line is flagged as marked.
+  EXPECT_EQ(view->m_nCaretLine, LineOf(kCodeBase));
   for (EditLine* l = view->m_window.m_pLines; l != nullptr; l = l->next) {
     bool hasInt = std::strstr(l->text, "int") != nullptr;
-    expected += hasInt;
     EXPECT_EQ((l->flags & LINE_BOOKMARK) != 0, hasInt) << l->lineNumber;
   }
-  EXPECT_GT(expected, 0);
-  EXPECT_EQ(view->m_bookmarks.Count(), expected);
-  EXPECT_LT(view->m_window.Last() - view->m_window.First(), 3 * DisassEditCore<CView>::kWalkWindow);
   EXPECT_TRUE(Messages().empty());
+}
+
+// Code far below the first line: NOPs, then "int 21" past any window of
+// lines the view holds.
+std::vector<BYTE> FarIntCode() {
+  constexpr size_t kFar = 0x20000;
+  std::vector<BYTE> code(kFar + 2, kNop);
+  code[kFar] = 0xCD;
+  code[kFar + 1] = 0x21;
+  return code;
+}
+constexpr DWORD kFarInt = kCodeBase + 0x20000;
+
+TEST_F(DisviewFindTest, FindNextInTheFindDialogReachesTheWholeTextAndCloses) {
+  StartSession(FarIntCode());
+  ShowCode();
+  OEFindDlg* d = Open(kCmdFind);
+  d->SetDlgItemText(IDC_FIND_TEXT, "int");
+  Press(d, IDOK);
+  ASSERT_TRUE(view->m_bSelection);
+  EXPECT_EQ(view->SelectionClipText(), "int");
+  EXPECT_EQ(std::strtoul(view->m_pCaretLine->text, nullptr, 16), kFarInt);
+  EXPECT_GT(view->m_nCaretLine - LineOf(kCodeBase), 2 * DisassEditCore<CView>::kWalkWindow);
+  EXPECT_GE(view->m_nCaretLine, view->m_nTopLine);
+  EXPECT_LT(view->m_nCaretLine, view->m_nTopLine + view->GetLinesPerPage());
+  // A match ends the Find dialog; the search text heads the history.
+  EXPECT_EQ(view->m_pFindDialog, nullptr);
+  EXPECT_STREQ(plat::Profile::App().GetProfileString("Settings\\Find", "Find1", ""), "int");
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DisviewFindTest, FindNextPressesInTheFindDialogNeverFinish) {
+  StartSession(IntCode());
+  ShowCode();
+  plat::Profile::App().WriteProfileInt("Settings\\Find", "Wrap search", 1);
+  // Each press opens the dialog again, as a person would, and finds the
+  // next int; wrapping round to the first is no end of a sequence.
+  constexpr int kInts = kCodeBytes / 16;
+  for (int i = 0; i <= kInts; ++i) {
+    OEFindDlg* d = Open(kCmdFind);
+    ASSERT_NE(d, nullptr);
+    d->SetDlgItemText(IDC_FIND_TEXT, "int");
+    d->CheckDlgButton(IDC_FIND_WRAP, BST_CHECKED);
+    Press(d, IDOK);
+    ASSERT_EQ(view->m_pFindDialog, nullptr) << i;
+    ASSERT_EQ(view->SelectionClipText(), "int") << i;
+  }
+  EXPECT_EQ(view->m_nCaretLine, LineOf(kCodeBase));  // round to the first again
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DisviewFindTest, AReplaceSequenceThatComesRoundIsFinished) {
+  constexpr int kInts = kCodeBytes / 16;
+  StartSession(IntCode());
+  ShowCode();
+  OEFindDlg* d = Open(kCmdReplace);
+  d->SetDlgItemText(IDC_FIND_TEXT, "int");
+  d->CheckDlgButton(IDC_FIND_WRAP, BST_CHECKED);
+  // Every int once, then round to the first: the sequence ends there.
+  for (int i = 0; i < kInts; ++i) {
+    Press(d, IDOK);
+    ASSERT_EQ(view->SelectionClipText(), "int") << i;
+  }
+  EXPECT_TRUE(Messages().empty());
+  Press(d, IDOK);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Finished searching for 'int'."});
+  EXPECT_EQ(view->m_pReplaceDialog, nullptr);
+}
+
+TEST_F(DisviewFindTest, FindNextWithoutASearchTextOpensTheFindDialog) {
+  StartSession();
+  ShowCode();
+  Command(kCmdFindNext);
+  EXPECT_NE(view->m_pFindDialog, nullptr);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DisviewFindTest, ReplaceAllWithoutAMatchSaysNotFound) {
+  StartSession(IntCode());
+  ShowCode();
+  OEFindDlg* d = Open(kCmdReplace);
+  d->SetDlgItemText(IDC_FIND_TEXT, "zzqq");
+  d->SetDlgItemText(IDC_FIND_REPLACE_TEXT, "xx");
+  Press(d, IDC_FIND_REPLACE_ALL);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The string 'zzqq' was not found."});
+  if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
+}
+
+TEST_F(DisviewFindTest, CopyWithoutASelectionSaysSoAndLeavesTheClipboard) {
+  constexpr auto kKept = "kept";
+  StartSession();
+  ShowCode();
+  ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
+  ::EmptyClipboard();
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, std::strlen(kKept) + 1);
+  std::strcpy(static_cast<char*>(::GlobalLock(block)), kKept);
+  ::GlobalUnlock(block);
+  ::SetClipboardData(CF_TEXT, block);
+  ::CloseClipboard();
+  ASSERT_FALSE(view->m_bSelection);
+  EXPECT_EQ(view->DoError(view->CopySelection(), FALSE), 21004);
+  Command(ID_EDIT_COPY_TEXT);
+  EXPECT_EQ(Clipboard(), kKept);
 }
 
 TEST_F(DisviewFindTest, ReplaceAllSaysTheTextIsReadOnly) {

@@ -1,6 +1,7 @@
 // The disassembly window under a real X server, driven by real pointer and
 // key input, bare and under a window manager: paging, a click on a line,
-// Ctrl+F to find "int", a selection dragged with the mouse and copied.
+// Ctrl+F to find "int", a selection dragged with the mouse and copied, and
+// a find that reaches thousands of lines down.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,7 +60,7 @@ void PageClickFindSelectAndCopy(WindowManager wm) {
   s = display.WaitFor([&](const ProgramState& p) { return Number(p, "caret") == first + kRow; },
                       "the caret on the clicked row");
 
-  // Ctrl+F, "int", Return: the next "int" is selected.
+  // Ctrl+F, "int", Return: the next "int" is selected and the dialog ends.
   display.Key("ctrl+f");
   s = display.WaitFor([](const ProgramState& p) { return p.Value("finddialog") == "1"; }, "the find dialog");
   display.Type("int");
@@ -67,7 +68,6 @@ void PageClickFindSelectAndCopy(WindowManager wm) {
   s = display.WaitFor([](const ProgramState& p) { return p.Value("selected") == "int"; }, "the match");
   EXPECT_GT(Number(s, "caret"), first + kRow);
   display.SavePicture(wm == WindowManager::kNone ? "disview_found" : "disview_found_openbox");
-  display.Key("Escape");
   s = display.WaitFor([](const ProgramState& p) { return p.Value("finddialog") == "0"; },
                       "the dialog closed");
 
@@ -82,6 +82,17 @@ void PageClickFindSelectAndCopy(WindowManager wm) {
   // From the start of the first row to the start of the second: one whole line.
   EXPECT_EQ(s.Value("clip").find('|'), s.Value("clip").size() - 1) << s.Value("clip");
   display.SavePicture(wm == WindowManager::kNone ? "disview_selection" : "disview_selection_openbox");
+
+  // The one "hlt", thousands of lines further down, is found too.
+  constexpr int kFarLines = 3000;
+  WaitForKeys(display, wm);
+  display.Key("ctrl+f");
+  s = display.WaitFor([](const ProgramState& p) { return p.Value("finddialog") == "1"; }, "the find dialog");
+  display.Type("hlt");
+  display.Key("Return");
+  s = display.WaitFor([](const ProgramState& p) { return p.Value("selected") == "hlt"; }, "the far match");
+  EXPECT_GT(Number(s, "caret"), first + kFarLines);
+  EXPECT_EQ(s.Value("finddialog"), "0");
 }
 
 TEST(DisviewRealInput, PageClickFindSelectAndCopy) { PageClickFindSelectAndCopy(WindowManager::kNone); }

@@ -331,7 +331,7 @@ TEST_F(DisviewTest, ShownTabsAndTheMarginPattern) {
   g_pDisassSourceInfo = nullptr;
 }
 
-TEST_F(DisviewTest, FindNextFindsAndAMissStaysBounded) {
+TEST_F(DisviewTest, FindNextFindsAndAMissMakesNoLines) {
   StartSession();
   int first = ShowCode();
   plat::Profile::App().WriteProfileString("Settings\\Find", "Find1", "NOP");
@@ -346,9 +346,10 @@ TEST_F(DisviewTest, FindNextFindsAndAMissStaysBounded) {
   std::vector<plat::MessageBoxRecord> boxes = plat::MessageBoxRecords();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The string 'absent' was not found.");
-  // The walk read the held lines and a window on either side, no more.
-  EXPECT_LE(view->m_window.made - before, 2 * DisassEditCore<CView>::kWalkWindow + 1);
-  EXPECT_LT(view->m_window.Last() - view->m_window.First(), 3 * DisassEditCore<CView>::kWalkWindow);
+  // The whole text was searched through the line source: the view made
+  // no line for it.
+  EXPECT_EQ(view->m_window.made, before);
+  EXPECT_EQ(view->m_nCaretLine, first);
 }
 
 TEST_F(DisviewTest, SelectAllAndCopyStayBoundedAndCutOnlyCopies) {

@@ -9,6 +9,7 @@
 #include "editor/view/oepagesetupdlg.h"
 #include "platform/sys/profile.h"
 #include "platform/ui/afxole.h"
+#include "platform/ui/drag_scroll.h"
 #include "platform/ui/modal.h"
 #include "tests/support/test_support.h"
 #include "view_fixture.h"
@@ -38,6 +39,37 @@ class DropTest : public ViewTest {
     return view->BeginDrag();
   }
 };
+
+TEST_F(DropTest, TheDropTargetsScrollRequestsMoveTheViewByALine) {
+  std::string text;
+  for (int i = 0; i < 3 * view->GetLinesPerPage() + 3; ++i) text += "line\n";
+  Load(text);
+  // Legend: the scroll-bar codes (horizontal, vertical), whether the view
+  // can scroll so, and the top line and first column after the step.
+  constexpr UINT kNone = 0xFF;
+  const struct {
+    UINT horz, vert;
+    bool possible;
+    int top, left;
+  } kSteps[] = {
+      {kNone, SB_LINEUP, false, 1, 0},                                      // at the top
+      {kNone, SB_LINEDOWN, true, 2, 0},                                     //
+      {SB_LINEDOWN, kNone, true, 2, 1},                                     // a column right
+      {SB_LINEUP, SB_LINEUP, true, 1, 0}, {SB_LINEUP, kNone, false, 1, 0},  // at the left edge
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(testing::Message() << step.horz << " " << step.vert);
+    const WPARAM code = MAKEWORD(step.horz, step.vert);
+    const int topBefore = view->m_nTopLine;
+    const int leftBefore = view->m_nLeftColumn;
+    EXPECT_EQ(view->SendMessage(DragScrollMessage(), code, FALSE) != 0, step.possible);
+    EXPECT_EQ(view->m_nTopLine, topBefore);  // asking scrolls nothing
+    EXPECT_EQ(view->m_nLeftColumn, leftBefore);
+    EXPECT_EQ(view->SendMessage(DragScrollMessage(), code, TRUE) != 0, step.possible);
+    EXPECT_EQ(view->m_nTopLine, step.top);
+    EXPECT_EQ(view->m_nLeftColumn, step.left);
+  }
+}
 
 TEST_F(DropTest, DroppedTextGoesInAtTheCell) {
   Load("abc\n");

@@ -2,6 +2,7 @@
 // argument, in a top-level window, driven by the real-input tests. It
 // reports through the test hook:
 //   view <x> <y>          the view's client origin on the screen
+//   viewsize <w> <h>      the view's client size
 //   lineheight <n>, charwidth <n>, margin <n>   the cell grid
 //   top <n>               the first visible line
 //   caret <line> <column> the caret (line 1-based, column 0-based)
@@ -9,11 +10,15 @@
 //   clip <text>           the clipboard's text, line ends as "|"
 //   text <text>           the buffer's text, line ends as "|"
 //   finddialog <0|1>      whether the find dialog is open
+//   findoptions <case> <regex> <wrap> <up>   its boxes (0 or 1), while open
+//   profile <case> <regex> <wrap> <forward>  the find settings stored
 #include <cstring>
 #include <string>
 
 #include "editor/view/cmirt2view.h"
+#include "editor/view/oefinddlg.h"
 #include "platform/afx/afx.h"
+#include "platform/sys/profile.h"
 #include "platform/ui/test_hook.h"
 
 namespace {
@@ -67,6 +72,9 @@ void EditProbeReport(std::string& out) {
   CPoint origin(0, 0);
   g_probeView->ClientToScreen(&origin);
   out += "view " + std::to_string(origin.x) + " " + std::to_string(origin.y) + "\n";
+  CRect client;
+  g_probeView->GetClientRect(&client);
+  out += "viewsize " + std::to_string(client.Width()) + " " + std::to_string(client.Height()) + "\n";
   out += "lineheight " + std::to_string(g_probeView->m_nLineHeight) + "\n";
   out += "charwidth " + std::to_string(g_probeView->m_nCharWidth) + "\n";
   out += "margin " + std::to_string(g_probeView->m_nMarginWidth) + "\n";
@@ -78,6 +86,17 @@ void EditProbeReport(std::string& out) {
   out += "clip " + EditProbeClipboard() + "\n";
   out += "text " + EditProbeBufferText() + "\n";
   out += "finddialog " + std::string(g_probeView->m_pFindDialog != nullptr ? "1" : "0") + "\n";
+  if (OEFindDlg* d = g_probeView->m_pFindDialog; d != nullptr && d->m_hWnd != nullptr) {
+    out += "findoptions";
+    for (int id : {IDC_FIND_MATCH_CASE, IDC_FIND_REGEX, IDC_FIND_WRAP, IDC_FIND_UP})
+      out += ::IsDlgButtonChecked(d->m_hWnd, id) == BST_CHECKED ? " 1" : " 0";
+    out += "\n";
+  }
+  auto& profile = plat::Profile::App();
+  out += "profile";
+  for (const char* key : {"Match case", "Regular expressions", "Wrap search", "Forward"})
+    out += " " + std::to_string(profile.GetProfileInt("Settings\\Find", key, -1));
+  out += "\n";
 }
 
 class EditProbeApp : public CWinApp {

@@ -2,6 +2,8 @@
 // and without wrap, Mark All, Replace, Replace All, the history and F3.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editor/findhistory.h"
 #include "editor/view/oefinddlg.h"
 #include "platform/sys/msgbox.h"
@@ -157,6 +159,85 @@ TEST_F(FindTest, ReplaceAllWithAnEmptyMatchEnds) {
   Check(d, IDC_FIND_REGEX, true);
   Press(d, IDC_FIND_REPLACE_ALL);
   EXPECT_EQ(Text().find("xx"), std::string::npos);
+}
+
+TEST_F(FindTest, BothDialogsShowMatchCaseAndHideTheWholeWordBox) {
+  constexpr int kWholeWord = 1040;
+  Load("abc\n");
+  for (UINT command : {ID_EDIT_FIND_TEXT, ID_EDIT_REPLACE_TEXT}) {
+    OEFindDlg* d = Open(command);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(d->m_hWnd, IDC_FIND_MATCH_CASE))) << command;
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d->m_hWnd, kWholeWord))) << command;
+    Press(d, IDCANCEL);
+  }
+}
+
+// The lines a static's text takes in the static's own font and width.
+int LabelLines(HWND label) {
+  char text[128] = {};
+  ::GetWindowText(label, text, sizeof text);
+  HDC dc = ::GetDC(label);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(label, WM_GETFONT, 0, 0)));
+  TEXTMETRIC tm{};
+  ::GetTextMetrics(dc, &tm);
+  CRect r;
+  ::GetClientRect(label, &r);
+  int height = ::DrawText(dc, text, -1, &r, DT_WORDBREAK | DT_CALCRECT);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(label, dc);
+  return tm.tmHeight > 0 ? height / tm.tmHeight : 0;
+}
+
+TEST_F(FindTest, TheLabelsOfBothDialogsShowWhole) {
+  Load("abc\n");
+  for (UINT command : {ID_EDIT_FIND_TEXT, ID_EDIT_REPLACE_TEXT}) {
+    OEFindDlg* d = Open(command);
+    ASSERT_NE(d, nullptr);
+    int labels = 0;
+    for (HWND child = ::GetWindow(d->m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char cls[32] = {};
+      ::GetClassName(child, cls, sizeof cls);
+      if (::lstrcmpi(cls, "STATIC") != 0 || !::IsWindowVisible(child)) continue;
+      ++labels;
+      char text[128] = {};
+      ::GetWindowText(child, text, sizeof text);
+      EXPECT_EQ(LabelLines(child), 1) << text;  // one line: the label's height holds no more
+    }
+    EXPECT_EQ(labels, command == ID_EDIT_FIND_TEXT ? 1 : 2);
+    Press(d, IDCANCEL);
+  }
+}
+
+TEST_F(FindTest, ReplaceAllOnAReadOnlyTextSaysWhetherThereWasAMatch) {
+  constexpr auto kText = "cat dog\n";
+  // Legend: the search text, the one message Replace All shows.
+  const struct {
+    const char* find;
+    const char* message;
+  } kCases[] = {{"cat", "The file is read only."}, {"zzqq", "The string 'zzqq' was not found."}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.find);
+    Load(kText);
+    buf->SetReadOnly(TRUE);
+    OEFindDlg* d = Open(ID_EDIT_REPLACE_TEXT);
+    SetText(d, IDC_FIND_TEXT, c.find);
+    SetText(d, IDC_FIND_REPLACE_TEXT, "cow");
+    Press(d, IDC_FIND_REPLACE_ALL);
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(Text(), kText);
+    if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
+  }
+}
+
+TEST_F(FindTest, FindNextWithoutASearchTextOpensTheFindDialog) {
+  Load("abc\n");
+  ASSERT_TRUE(LastSearchText().IsEmpty());
+  Key(VK_F3);
+  EXPECT_NE(view->m_pFindDialog, nullptr);
+  EXPECT_TRUE(Messages().empty());
+  Press(view->m_pFindDialog, IDCANCEL);
 }
 
 TEST_F(FindTest, TheWordAtTheCaretAndTheHistory) {

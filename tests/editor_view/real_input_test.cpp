@@ -33,8 +33,11 @@ constexpr int kDeltaColumn = 6;
 
 class EditRealInput : public ::testing::TestWithParam<WindowManager> {
  protected:
+  // The text of the file the probe opens.
+  virtual const char* FileText() const { return kFile; }
+
   void SetUp() override {
-    path_ = mirt_test::WriteFile(mirt_test::MakeTempDir("editview") + "/probe.c", kFile);
+    path_ = mirt_test::WriteFile(mirt_test::MakeTempDir("editview") + "/probe.c", FileText());
     ASSERT_TRUE(display_.Start(mirt_test::ProgramDir() + "/editview_probe", {path_})) << display_.Error();
     ProgramState s =
         display_.WaitFor([](const ProgramState& p) { return !p.Value("view").empty(); }, "the view");
@@ -138,6 +141,174 @@ TEST_P(EditRealInput, TypeSelectCopyPasteUndoFindAndDrag) {
   Picture("dropped");
   EXPECT_EQ(mirt_test::ReadFile(path_), kFile);  // nothing saved
 }
+
+// The find dialog's options, each set by a click on its box as a person
+// sets it, and what each does to the search typed into the dialog.
+class FindOptionsRealInput : public EditRealInput {
+ protected:
+  static constexpr auto kFindText = "int a;\nINT b;\nint c;\n";
+  const char* FileText() const override { return kFindText; }
+  // The boxes in the order the probe reports them ("findoptions").
+  static constexpr int kMatchCase = 1041, kRegex = 102, kWrap = 108, kUp = 1056, kDown = 1057;
+
+  // The dialog's control, found by its id among the dialog's windows.
+  const mirt_test::WindowState* Control(const ProgramState& s, long long id) {
+    const mirt_test::WindowState* dialog = nullptr;
+    for (const auto& w : s.windows)
+      if (w.className == "#32770" && w.visible && w.text == "Find") dialog = &w;
+    if (dialog == nullptr) return nullptr;
+    for (const auto& w : s.windows)
+      if (w.id == id && w.parent == dialog->hwnd && w.visible) return &w;
+    return nullptr;
+  }
+  // Clicks a box until the dialog reports it as wanted.
+  void SetOption(int index, int id, bool on) {
+    auto option = [index](const ProgramState& p) {
+      std::istringstream in(p.Value("findoptions"));
+      int value = -1;
+      for (int i = 0; i <= index; ++i) in >> value;
+      return value;
+    };
+    ProgramState s = display_.Sync();
+    if (option(s) == (on ? 1 : 0)) return;
+    // A radio button is set by clicking the one wanted.
+    const int clicked = id == kUp && !on ? kDown : id;
+    const mirt_test::WindowState* box = Control(s, clicked);
+    ASSERT_NE(box, nullptr) << id;
+    display_.Click(box->rect.x + 6, box->rect.CenterY());
+    display_.WaitFor([&](const ProgramState& p) { return option(p) == (on ? 1 : 0); }, "the option set");
+  }
+};
+
+TEST_P(FindOptionsRealInput, EachOptionChangesWhatIsFound) {
+  // Legend: the option's place in "findoptions", its control, its state;
+  // where the caret starts (ctrl+Home or ctrl+End), the text typed, and
+  // the caret after Return ("" when the search says it found nothing).
+  const struct {
+    const char* what;
+    int index;
+    int control;
+    bool on;
+    const char* start;
+    const char* find;
+    const char* caret;
+  } kCases[] = {
+      {"match case on", 0, kMatchCase, true, "ctrl+Home", "INT", "2 3"},
+      {"match case off", 0, kMatchCase, false, "ctrl+Home", "INT", "1 3"},
+      {"regular expression on", 1, kRegex, true, "ctrl+Home", "I.T", "1 3"},
+      {"regular expression off", 1, kRegex, false, "ctrl+Home", "I.T", ""},
+      {"wrap on", 2, kWrap, true, "ctrl+End", "int", "1 3"},
+      {"wrap off", 2, kWrap, false, "ctrl+End", "int", ""},
+      {"up", 3, kUp, true, "ctrl+End", "b;", "2 6"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    display_.Click(X(0), Y(1));  // the keys back to the text
+    WaitForKeys();
+    display_.Key(c.start);
+    display_.Key("ctrl+f");
+    WaitForValue("finddialog", "1");
+    auto dialogHasKeys = [&](const ProgramState& p) {
+      for (const auto& w : p.windows)
+        if (w.className == "#32770" && w.visible && w.text == "Find" && w.xid != 0)
+          return display_.HasInputFocus(w.xid);
+      return false;
+    };
+    display_.WaitFor(dialogHasKeys, "the keys going to the find dialog");
+    // The search text opens selected: typed over.
+    display_.Type(c.find);
+    // The cases before set the other options; these are the plain ones.
+    for (const auto& plain : {std::pair{0, kMatchCase}, {1, kRegex}, {2, kWrap}, {3, kUp}}) {
+      bool wanted = plain.second == c.control ? c.on : plain.second == kWrap;
+      SetOption(plain.first, plain.second, wanted);
+    }
+    display_.Key("Return");
+    ProgramState s;
+    if (*c.caret != '\0') {
+      s = WaitForValue("caret", c.caret);
+    } else {
+      s = display_.WaitFor([](const ProgramState& p) { return p.Find("Static", 0xFFFF) != nullptr; },
+                           "the not-found message");
+      EXPECT_EQ(s.Find("Static", 0xFFFF)->text, "The string '" + std::string(c.find) + "' was not found.");
+      // A window manager shows the box in its own time.
+      display_.WaitFor(
+          [&](const ProgramState& p) {
+            const mirt_test::WindowState* text = p.Find("Static", 0xFFFF);
+            const mirt_test::WindowState* box = text != nullptr ? p.ByHandle(text->parent) : nullptr;
+            return box != nullptr && box->xid != 0 && display_.HasInputFocus(box->xid);
+          },
+          "the keys going to the message");
+      display_.Key("Return");
+      display_.WaitFor([](const ProgramState& p) { return p.Find("Static", 0xFFFF) == nullptr; },
+                       "the message closed");
+      display_.WaitFor(dialogHasKeys, "the keys back at the find dialog");
+    }
+    // The options the search ran with are stored.
+    std::istringstream stored(s.Value("profile"));
+    int values[4] = {-1, -1, -1, -1};
+    for (int& v : values) stored >> v;
+    const int expected = c.index == 3 ? !c.on : c.on;  // the stored one is "Forward"
+    EXPECT_EQ(values[c.index], expected);
+    display_.Key("Escape");
+    WaitForValue("finddialog", "0");
+  }
+}
+
+// A drag held at the view's bottom edge scrolls the view; the text lands
+// where the button is let go.
+class DragScrollRealInput : public EditRealInput {
+ protected:
+  static constexpr int kRows = 80;
+  const char* FileText() const override {
+    static const std::string text = [] {
+      std::string t = "move me\n";
+      for (int i = 2; i <= kRows; ++i) t += "row " + std::to_string(i) + "\n";
+      return t;
+    }();
+    return text.c_str();
+  }
+};
+
+TEST_P(DragScrollRealInput, HeldAtTheBottomEdgeTheViewScrollsAndTheDropLandsWhereReleased) {
+  constexpr int kMoved = 4;        // "move"
+  constexpr int kScrolledTo = 10;  // the top line the drag waits for
+  WaitForKeys();
+  display_.Drag(X(0), Y(1), X(kMoved), Y(1));
+  WaitForValue("selected", "move");
+  ProgramState s = display_.Sync();
+  int viewWidth = 0, viewHeight = 0;
+  std::istringstream(s.Value("viewsize")) >> viewWidth >> viewHeight;
+  ASSERT_GT(viewHeight, 4 * height_);
+  // Pressed on the selection, moved to the bottom edge and held there.
+  display_.MoveTo(X(2), Y(1));
+  display_.Press();
+  display_.MoveTo(X(2), Y(2));
+  display_.MoveTo(X(0), y0_ + viewHeight - 3);
+  s = display_.WaitFor([&](const ProgramState& p) { return Number(p, "top") >= kScrolledTo; },
+                       "the view scrolled by the held drag", 20000);
+  // Up into the text: the scrolling stops; the drop goes to that row.
+  constexpr int kDropRow = 3;
+  display_.MoveTo(X(0), y0_ + kDropRow * height_ + height_ / 2);
+  s = display_.Sync();
+  const int top = Number(s, "top");
+  display_.Release();
+  const int dropLine = top + kDropRow;
+  ASSERT_LE(dropLine, kRows);
+  std::string expected = " me|";
+  for (int i = 2; i <= kRows; ++i)
+    expected += (i == dropLine ? "move" : "") + std::string("row ") + std::to_string(i) + "|";
+  s = WaitForValue("text", expected);
+  EXPECT_GE(top, kScrolledTo);
+  Picture("drag_scrolled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, DragScrollRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+INSTANTIATE_TEST_SUITE_P(Display, FindOptionsRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
 
 INSTANTIATE_TEST_SUITE_P(Display, EditRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),

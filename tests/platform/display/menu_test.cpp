@@ -93,6 +93,19 @@ TEST_P(MenuKeysTest, CtrlF6ActivatesTheNextChildAndCtrlF4ClosesIt) {
   EXPECT_EQ(s.Value("mdiactive"), first);
 }
 
+TEST_P(MenuKeysTest, CtrlTabSwitchesChildrenAsCtrlF6Does) {
+  ProgramState s = display->Sync();
+  const std::string first = s.Value("mdiactive");
+  display->Key("ctrl+Tab");
+  s = display->WaitFor([&](const ProgramState& st) { return st.Value("mdiactive") != first; },
+                       "the next child");
+  ASSERT_FALSE(s.Value("mdiactive").empty());
+  display->Key("ctrl+shift+Tab");
+  s = display->WaitFor([&](const ProgramState& st) { return st.Value("mdiactive") == first; },
+                       "the first child again");
+  EXPECT_EQ(TypedInto(s, s.focus), "");  // the Tab reached no view as a key
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, MenuKeysTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());

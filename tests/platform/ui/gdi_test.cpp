@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/cdc.h"
@@ -609,3 +610,25 @@ TEST_F(GdiTest, ComposedWindowPictureIsSaved) {
 }
 
 }  // namespace
+
+// Word breaking measures a line as it shows: a label exactly as wide as
+// its text without the "&" of its access key stays on one line.
+TEST_F(GdiTest, AWordBreakMeasuresTheTextWithoutItsPrefixMarks) {
+  constexpr auto kLabel = "Re&place With:";
+  constexpr auto kShown = "Replace With:";
+  MemDC mem(200, 60, RGB(255, 255, 255));
+  SIZE shown{};
+  GetTextExtentPoint32(mem.dc, kShown, static_cast<int>(std::strlen(kShown)), &shown);
+  TEXTMETRIC tm{};
+  GetTextMetrics(mem.dc, &tm);
+  // Legend: the format, the lines the label takes in a rectangle its shown width wide.
+  const struct {
+    UINT format;
+    int lines;
+  } kCases[] = {{DT_WORDBREAK, 1}, {DT_WORDBREAK | DT_NOPREFIX, 2}};
+  for (const auto& c : kCases) {
+    RECT r{0, 0, shown.cx, 60};
+    int height = DrawText(mem.dc, kLabel, -1, &r, c.format | DT_CALCRECT);
+    EXPECT_EQ(height, c.lines * tm.tmHeight) << c.format;
+  }
+}

@@ -1,0 +1,170 @@
+#include "disasm/disass_text_walk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "address/segoff.h"
+#include "disasm/mem_addr_list.h"
+
+namespace {
+
+// The walk's units in text order: the gap before listed entry k (unit 2k),
+// entry k (unit 2k + 1), and the gap after the last entry (unit 2n).
+class ListingWalk {
+ public:
+  // Called for each line with its text; true stops the walk.
+  using Visit = std::function<bool(const DisassTextLine&, const char* text, int length)>;
+
+  explicit ListingWalk(CMemAddrList& list) : m_list(list), m_entries(list.Entries()) {}
+
+  int LastUnit() const { return 2 * static_cast<int>(m_entries.size()); }
+  // The unit of a listed line; a line not listed: the unit of the next
+  // listed one (forward) or of the one before (backward).
+  int UnitOf(int line, bool forward) const {
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), line,
+                               [](const CMemAddrEntry& e, int n) { return e.line < n; });
+    int k = static_cast<int>(it - m_entries.begin());
+    if (it != m_entries.end() && it->line == line) return 2 * k + 1;
+    return forward ? 2 * k : 2 * k - 1;
+  }
+  bool IsEntry(int unit) const { return unit % 2 == 1; }
+
+  // Visits a unit's lines in the walk's direction.
+  bool VisitUnit(int unit, bool forward, const Visit& visit) {
+    if (IsEntry(unit)) {
+      const CMemAddrEntry& e = m_entries[static_cast<size_t>(unit / 2)];
+      int length = EntryText(e);
+      return visit(DisassTextLine{e.line, e.address, 0}, m_text, length);
+    }
+    size_t k = static_cast<size_t>(unit / 2);
+    DWORD from = k == 0 ? 0 : m_entries[k - 1].nextAddress;
+    DWORD to = k == m_entries.size() ? CMemAddrList::kMemoryEnd : m_entries[k].address;
+    if (forward) {
+      for (DWORD a = from; a < to;) {
+        DWORD next = 0;
+        if (VisitInstruction(a, true, visit, &next)) return true;
+        if (next <= a) break;
+        a = next;
+      }
+      return false;
+    }
+    // Backward: the instructions' places first, then their lines last to first.
+    std::vector<DWORD> starts;
+    char scratch[CMemAddrList::kLineTextSize];
+    for (DWORD a = from; a < to;) {
+      starts.push_back(a);
+      DWORD next = m_list.FormatInstruction(a, scratch);
+      if (next <= a) break;
+      a = next;
+    }
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      DWORD next = 0;
+      if (VisitInstruction(*it, false, visit, &next)) return true;
+    }
+    return false;
+  }
+
+ private:
+  int EntryText(const CMemAddrEntry& e) {
+    m_text[0] = '\0';
+    if (e.Kind() == kEntrySource) {
+      m_list.FormatSourceLine(e.file, e.sourceLine, m_text);
+    } else {
+      m_list.FormatInstruction(e.address, m_text);
+    }
+    m_text[CMemAddrList::kLineTextSize - 1] = '\0';
+    return static_cast<int>(std::strlen(m_text));
+  }
+  // An instruction's source lines and its own line, in the walk's order.
+  bool VisitInstruction(DWORD a, bool forward, const Visit& visit, DWORD* next) {
+    LPCSTR file = nullptr;
+    int first = 0, last = -1;
+    m_list.SourceLinesAt(a, &file, &first, &last);
+    const int sources = last >= first ? last - first + 1 : 0;
+    auto source = [&](int part) {
+      m_list.FormatSourceLine(file, static_cast<WORD>(first + part), m_text);
+      m_text[CMemAddrList::kLineTextSize - 1] = '\0';
+      return visit(DisassTextLine{0, a, part}, m_text, static_cast<int>(std::strlen(m_text)));
+    };
+    if (forward) {
+      for (int part = 0; part < sources; ++part)
+        if (source(part)) return true;
+    }
+    *next = m_list.FormatInstruction(a, m_text);
+    m_text[CMemAddrList::kLineTextSize - 1] = '\0';
+    if (visit(DisassTextLine{0, a, sources}, m_text, static_cast<int>(std::strlen(m_text)))) return true;
+    if (!forward) {
+      for (int part = sources - 1; part >= 0; --part)
+        if (source(part)) return true;
+    }
+    return false;
+  }
+
+  CMemAddrList& m_list;
+  std::vector<CMemAddrEntry> m_entries;
+  char m_text[CMemAddrList::kLineTextSize] = {};
+};
+
+bool IsListedLine(DisassPos p) { return p.line > 0 && p.line != kDisassListingEnd.line; }
+
+}  // namespace
+
+BOOL DisassSearchListing(CMemAddrList& list, DisassPos start, DisassPos end, FindRecord* request,
+                         DisassMatch* found) {
+  if (request == nullptr || !FindPatternCompiles(*request)) return FALSE;
+  const bool forward = (request->flags & FIND_FORWARD) != 0;
+  ListingWalk walk(list);
+  int startUnit = start.line == kDisassTextStart.line    ? 0
+                  : start.line == kDisassListingEnd.line ? walk.LastUnit()
+                                                         : walk.UnitOf(start.line, forward);
+  const bool startListed = IsListedLine(start) && walk.IsEntry(startUnit);
+  int endUnit = IsListedLine(end) ? walk.UnitOf(end.line, !forward) : -1;
+  if (endUnit >= 0 && (forward ? endUnit < startUnit : endUnit > startUnit)) endUnit = -1;
+  const bool endListed = endUnit >= 0 && walk.IsEntry(endUnit);
+  int unit = startUnit;
+  auto visit = [&](const DisassTextLine& where, const char* text, int length) {
+    int from = 0, to = length;
+    if (unit == startUnit && startListed) (forward ? from : to) = std::clamp(start.offset, 0, length);
+    if (unit == endUnit && endListed) {
+      if (forward) {
+        to = std::max(from, std::min(end.offset, length));
+      } else {
+        from = std::clamp(end.offset, 0, to);
+      }
+    }
+    int at = FindInLine(text, length, from, to, request);
+    if (at < 0) return false;
+    *found = {where, at};
+    return true;
+  };
+  for (; forward ? unit <= walk.LastUnit() : unit >= 0; unit += forward ? 1 : -1) {
+    if (walk.VisitUnit(unit, forward, visit)) return TRUE;
+    if (unit == endUnit) return FALSE;
+  }
+  return FALSE;
+}
+
+void DisassLinesWithMatches(CMemAddrList& list, FindRecord* request,
+                            const std::function<void(const DisassTextLine&)>& each) {
+  if (request == nullptr || !FindPatternCompiles(*request)) return;
+  request->flags |= FIND_FORWARD;
+  ListingWalk walk(list);
+  auto visit = [&](const DisassTextLine& where, const char* text, int length) {
+    if (FindInLine(text, length, 0, length, request) >= 0) each(where);
+    return false;
+  };
+  for (int unit = 0; unit <= walk.LastUnit(); ++unit) walk.VisitUnit(unit, true, visit);
+}
+
+int DisassMatchLine(CMemAddrList& list, const DisassTextLine& where) {
+  if (where.line != 0) return where.line;
+  CAddr at;
+  LinearToSegOff(at, where.address);
+  int instruction = list.LineFromAddress(&at);
+  LPCSTR file = nullptr;
+  int first = 0, last = -1;
+  list.SourceLinesAt(where.address, &file, &first, &last);
+  const int sources = last >= first ? last - first + 1 : 0;
+  return instruction - (sources - std::min(where.part, sources));
+}
