@@ -133,6 +133,22 @@ int LineTop(HWND h, const EditState& s, int line) {
   return fr.top + (line - s.firstLine) * LineHeight(h);
 }
 
+// One character on or back from `pos`: a valid UTF-8 sequence is one
+// character, as it shows; any other byte is one.
+int CharRight(const std::string& t, int pos) {
+  if (pos >= static_cast<int>(t.size())) return pos + 1;
+  const int n = Utf8SequenceLength(t.data() + pos, static_cast<int>(t.size()) - pos);
+  return pos + std::max(n, 1);
+}
+
+int CharLeft(const std::string& t, int pos) {
+  for (int back = 2; back <= 4 && pos - back >= 0; ++back)
+    if (pos <= static_cast<int>(t.size()) &&
+        Utf8SequenceLength(t.data() + pos - back, static_cast<int>(t.size()) - (pos - back)) == back)
+      return pos - back;
+  return pos - 1;
+}
+
 POINT PosFromChar(HWND h, const EditState& s, int pos) {
   MeasureDC m(h);
   const std::vector<int>& starts = LineStarts(s);
@@ -308,22 +324,6 @@ void Undo(HWND h, EditState& s) {
 bool IsWordChar(char c) {
   unsigned char u = static_cast<unsigned char>(c);
   return u > ' ' && !strchr("\t\r\n.,;:!?()[]{}<>\"'=+-*/\\|&^%$#@~`", c);
-}
-
-// One character on or back from `pos`: a valid UTF-8 sequence is one
-// character, as it shows; any other byte is one.
-int CharRight(const std::string& t, int pos) {
-  if (pos >= static_cast<int>(t.size())) return pos + 1;
-  const int n = Utf8SequenceLength(t.data() + pos, static_cast<int>(t.size()) - pos);
-  return pos + std::max(n, 1);
-}
-
-int CharLeft(const std::string& t, int pos) {
-  for (int back = 2; back <= 4 && pos - back >= 0; ++back)
-    if (pos <= static_cast<int>(t.size()) &&
-        Utf8SequenceLength(t.data() + pos - back, static_cast<int>(t.size()) - (pos - back)) == back)
-      return pos - back;
-  return pos - 1;
 }
 
 int WordLeft(const std::string& t, int pos) {
