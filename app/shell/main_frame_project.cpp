@@ -326,7 +326,9 @@ BOOL CMainFrame::AskCloseProject() {
       case IDCANCEL:
         return FALSE;
       case IDYES:
-        if (g_project.Save(kProjectFile)) g_project.MarkSaved();
+        // A save that failed has said why; the project stays open with its changes.
+        if (!g_project.Save(kProjectFile)) return FALSE;
+        g_project.MarkSaved();
         break;
       default:
         break;
