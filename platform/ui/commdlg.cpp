@@ -3,6 +3,7 @@
 #include "platform/ui/commdlg.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -41,6 +42,11 @@ constexpr char kFileNameClass[] = "Edit";
 constexpr char kFileButtonClass[] = "Button";
 constexpr int kFileNameId = 1152;
 constexpr char kQtFileNameField[] = "fileNameEdit";
+// The list of the folder's files (the area where its rows start), as the
+// system's dialogs number theirs, and Qt's two views of it.
+constexpr char kFileListClass[] = "SysListView32";
+constexpr int kFileListId = 1120;
+constexpr const char* kQtFileViews[] = {"listView", "treeView"};
 
 using PersonAsk = std::function<void(plat::CommonDialogAnswer*)>;
 
@@ -193,6 +199,9 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
     ShowInTestState(&d, kFileDialogClass, 0);
     if (auto* name = d.findChild<QLineEdit*>(kQtFileNameField))
       ShowInTestState(name, kFileNameClass, kFileNameId);
+    for (const char* view : kQtFileViews)
+      if (auto* v = d.findChild<QAbstractItemView*>(view))
+        ShowInTestState(v->viewport(), kFileListClass, kFileListId);
     if (auto* buttons = d.findChild<QDialogButtonBox*>())
       for (QAbstractButton* b : buttons->buttons()) {
         const QDialogButtonBox::ButtonRole role = buttons->buttonRole(b);
