@@ -107,6 +107,35 @@ const FailingCommand kFailingCommands[] = {
        chmod(folder.c_str(), kFolder);
      },
      [](const std::string& dir) { return "Access to " + dir + "/locked/note.c was denied."; }},
+    {"SaveWhenTheFoldersWriteAccessIsGone",
+     [](FailuresTest& t, const std::string& dir) {
+       const std::string folder = dir + "/shared";
+       ASSERT_EQ(mkdir(folder.c_str(), kFolder), 0);
+       const std::string path = mirt_test::WriteFile(folder + "/note.c", kText);
+       t.OpenThroughDialog(path);
+       CMirt2View* view = t.OnlyView();
+       ASSERT_NE(view, nullptr);
+       view->SendMessage(WM_CHAR, 'x');
+       plat::ClearMessageBoxRecords();
+       chmod(folder.c_str(), kReadOnlyFolder);
+       {
+         mirt_test::NoAccessOverride held;
+         t.frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+         t.Pump();
+       }
+       chmod(folder.c_str(), kFolder);
+       EXPECT_TRUE(CMirt2Doc::OpenDocuments()[0]->GetEditBuffer().IsModified());
+       EXPECT_EQ(mirt_test::ReadFile(path), kText);
+     },
+     [](const std::string& dir) { return "Access to " + dir + "/shared/note.c was denied."; }},
+    {"OpenAFolder",
+     [](FailuresTest& t, const std::string& dir) {
+       const std::string folder = dir + "/folder.c";
+       ASSERT_EQ(mkdir(folder.c_str(), kFolder), 0);
+       t.OpenThroughDialog(folder);
+       EXPECT_EQ(t.OpenDocumentCount(), 0);
+     },
+     [](const std::string& dir) { return "Access to " + dir + "/folder.c was denied."; }},
     {"TypeIntoAReadOnlyFile",
      [](FailuresTest& t, const std::string& dir) {
        const std::string path = mirt_test::WriteFile(dir + "/fixed.c", kText);
@@ -169,6 +198,8 @@ TEST_P(FailingCommandTest, SaysWhyAndChangesNothing) {
   ASSERT_FALSE(boxes.empty()) << "no message";
   EXPECT_EQ(boxes.back().text, c.message(dir));
 }
+
+void PrintTo(const FailingCommand& c, std::ostream* out) { *out << c.what; }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandTest, ::testing::ValuesIn(kFailingCommands),
                          [](const ::testing::TestParamInfo<FailingCommand>& info) {
