@@ -68,9 +68,16 @@ int Utf8SequenceLength(const char* s, int len) {
 QString FromShownBytes(const char* s, int len, std::vector<int>* charBytes) {
   if (!s) return QString();
   if (len < 0) len = static_cast<int>(strlen(s));
+  if (charBytes) charBytes->clear();
+  // Plain ASCII, the common case, is its own text.
+  int firstHigh = 0;
+  while (firstHigh < len && static_cast<unsigned char>(s[firstHigh]) < 0x80) ++firstHigh;
+  if (firstHigh == len) {
+    if (charBytes) charBytes->assign(static_cast<size_t>(len), 1);
+    return QString::fromLatin1(s, len);
+  }
   QString out;
   out.reserve(len);
-  if (charBytes) charBytes->clear();
   for (int i = 0; i < len;) {
     int n = static_cast<unsigned char>(s[i]) < 0x80 ? 0 : Utf8SequenceLength(s + i, len - i);
     if (n == 0) {
