@@ -10,6 +10,7 @@ packages=(
   libpcre2-dev libre2-dev                # anchors of the search benchmark only
   qt6-base-dev libgl-dev libqscintilla2-qt6-dev
   fonts-liberation fonts-dejavu-core     # "Courier New" and the dialog font
+  fonts-wqy-microhei                     # CJK letters in file names (the fallback font)
   xvfb xauth                             # a display for the IDE where none exists
   openbox libxtst-dev libx11-dev libxcb1-dev  # real-input tests: window manager, XTest
   libx86emu-dev nasm                     # the simulated boards' CPU and their test programs

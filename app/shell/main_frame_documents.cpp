@@ -101,7 +101,8 @@ CView* CMainFrame::GetActiveMDIView() {
 
 CView* CMainFrame::OpenFileAtLine(const char* path, int line) {
   if (!path || !*path || !FrameDocsEnsureReadable(path)) return nullptr;
-  AfxGetApp()->OpenDocumentFile(path);
+  // A file that failed to load has said why; no other document's view moves.
+  if (AfxGetApp()->OpenDocumentFile(path) == nullptr) return nullptr;
   CView* view = GetActiveMDIView();
   if (view && line >= 1) {
     PrepareSourceViews();
@@ -217,7 +218,7 @@ void CMainFrame::OnCloseAll() {
 void CMainFrame::OnDeleteLine() {
   auto* view = dynamic_cast<CMirt2View*>(GetActiveMDIView());
   EditBuffer* buffer = view ? view->GetEditBuffer() : nullptr;
-  if (!buffer || !view->m_pCaretLine || buffer->IsReadOnly()) return;
+  if (!buffer || !view->m_pCaretLine || view->RefuseReadOnly()) return;
   EditLine* line = view->m_pCaretLine;
   int textLength = line->length;
   while (textLength > 0 && (line->text[textLength - 1] == '\n' || line->text[textLength - 1] == '\r'))

@@ -327,7 +327,7 @@ BOOL CMainFrame::AskCloseProject() {
       case IDCANCEL:
         return FALSE;
       case IDYES:
-        // A project that could not be saved stays open, as after Cancel.
+        // A save that failed has said why; the project stays open with its changes.
         if (!g_project.Save(kProjectFile)) return FALSE;
         g_project.MarkSaved();
         break;

@@ -1,8 +1,11 @@
 #include "editor/view/cmirt2doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "editor/view/source_file_error.h"
+#include "platform/sys/errno_map.h"
 #include "platform/sys/path.h"
 
 IMPLEMENT_DYNCREATE(CMirt2Doc, CDocument)
@@ -74,6 +77,7 @@ BOOL CMirt2Doc::OnNewDocument() {
 BOOL CMirt2Doc::OnOpenDocument(LPCSTR path) {
   BOOL loaded = LoadSourceFile(path);
   AddToOpenList();
+  if (!loaded) ReportSourceFileError(path, m_nLoadError);
   return loaded;
 }
 
@@ -85,8 +89,12 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
     path = path.Left(2) + "\\" + path.Mid(2);
   }
   std::string native = plat::NormalizeSeparators(static_cast<LPCSTR>(path));
+  m_nLoadError = 0;
   std::FILE* probe = std::fopen(native.c_str(), "r");
-  if (probe == nullptr) return FALSE;
+  if (probe == nullptr) {
+    m_nLoadError = static_cast<int>(plat::Win32ErrorFromErrno(errno));
+    return FALSE;
+  }
   std::fclose(probe);
   CString title(plat::FileNamePart(native).c_str());
   SetTitle(title);
@@ -94,7 +102,8 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
   CString section = SectionForPath(path);
   if (!section.IsEmpty()) m_editBuffer.SetSection(section);
   m_editBuffer.LoadLanguageSettings();
-  return m_editBuffer.LoadFile(path) == 0;
+  m_nLoadError = m_editBuffer.LoadFile(path);
+  return m_nLoadError == 0;
 }
 
 const char* CMirt2Doc::GetLineText(int n) {
@@ -103,7 +112,11 @@ const char* CMirt2Doc::GetLineText(int n) {
 }
 
 BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
-  if (m_editBuffer.SaveFile(path) != 0) return FALSE;
+  const int result = m_editBuffer.SaveFile(path);
+  if (result != 0) {
+    ReportSourceFileError(path, result);
+    return FALSE;
+  }
   SetModifiedFlag(FALSE);
   return TRUE;
 }

@@ -23,6 +23,8 @@ class CMirt2Doc : public CDocument {
   // Loads a file without a window (also for the disassembly's hidden
   // documents); false when the file cannot be read.
   BOOL LoadSourceFile(LPCSTR path);
+  // Why the last LoadSourceFile failed: an editor code or a Windows error (0: it did not).
+  int GetLoadError() const { return m_nLoadError; }
   // The text of line n with its line end (the last line past the end).
   const char* GetLineText(int n);
   EditBuffer& GetEditBuffer() { return m_editBuffer; }
@@ -37,4 +39,6 @@ class CMirt2Doc : public CDocument {
  private:
   void AddToOpenList();
   void RemoveFromOpenList();
+
+  int m_nLoadError = 0;
 };

@@ -82,6 +82,9 @@ class SECEditCore : public TBase {
   virtual void LoadFindSettings(OEFindDlg* dialog);
   virtual int DoError(int code, const char* argument, BOOL show);
   virtual int DoError(int code, BOOL show);
+  // True on a read-only text, which a change typed into it is told about
+  // ("The file is read only.").
+  bool RefuseReadOnly();
   virtual void DrawLineMarker(CDC* dc, CRect* rect, EditLine* line);
   virtual void UpdateViews(CView* sender, LPARAM hint, CObject* hintObject);
   virtual BOOL BuildContextMenu(CMenu* menu);

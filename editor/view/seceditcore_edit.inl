@@ -63,11 +63,13 @@ template <class TBase>
 void SECEditCore<TBase>::ProcessChar(UINT ch, UINT, UINT) {
   EditBuffer* buf = Buf();
   if (buf == nullptr || m_pCaretLine == nullptr) return;
-  if (seceditcore_detail::PrimaryButtonHeld() || buf->IsReadOnly()) return;
+  if (seceditcore_detail::PrimaryButtonHeld()) return;
   if (ch == 27) {
     if (m_bSelection) ClearSelection(m_bRedraw);
     return;
   }
+  if ((ch == 13 || (ch >= 32 && ch != 127 && ch <= 255)) && RefuseReadOnly()) return;
+  if (buf->IsReadOnly()) return;
   if (ch == 13) {
     seceditcore_detail::UndoGroup group(buf);
     if (m_bSelection) {
@@ -293,9 +295,17 @@ int SECEditCore<TBase>::JoinWithNextLine(BOOL redraw, BOOL record) {
 }
 
 template <class TBase>
+bool SECEditCore<TBase>::RefuseReadOnly() {
+  EditBuffer* buf = Buf();
+  if (buf == nullptr || !buf->IsReadOnly()) return false;
+  DoError(EDIT_READ_ONLY, m_bRedraw);
+  return true;
+}
+
+template <class TBase>
 void SECEditCore<TBase>::OnEditClear() {
   EditBuffer* buf = Buf();
-  if (buf == nullptr || buf->IsReadOnly()) return;
+  if (buf == nullptr || RefuseReadOnly()) return;
   int result = DeleteAtCaret(m_bRedraw, TRUE);
   if (result != 0) DoError(result, m_bRedraw);
 }
@@ -303,7 +313,7 @@ void SECEditCore<TBase>::OnEditClear() {
 template <class TBase>
 void SECEditCore<TBase>::OnBackspace() {
   EditBuffer* buf = Buf();
-  if (buf == nullptr || buf->IsReadOnly() || m_pCaretLine == nullptr) return;
+  if (buf == nullptr || m_pCaretLine == nullptr || RefuseReadOnly()) return;
   if (m_bSelection) {
     int result = DeleteSelection(m_bRedraw, TRUE);
     if (result != 0) DoError(result, m_bRedraw);
@@ -351,7 +361,7 @@ void SECEditCore<TBase>::OnBackspace() {
 template <class TBase>
 void SECEditCore<TBase>::OnTab() {
   EditBuffer* buf = Buf();
-  if (buf == nullptr || buf->IsReadOnly() || m_pCaretLine == nullptr) return;
+  if (buf == nullptr || m_pCaretLine == nullptr || RefuseReadOnly()) return;
   if (m_bSelection) {
     int result = IndentSelection(FALSE, m_bRedraw, TRUE);
     if (result != 0) DoError(result, m_bRedraw);
@@ -396,7 +406,7 @@ void SECEditCore<TBase>::OnBackTab() {
   EditBuffer* buf = Buf();
   if (buf == nullptr || m_pCaretLine == nullptr) return;
   if (m_bSelection) {
-    if (buf->IsReadOnly()) return;
+    if (RefuseReadOnly()) return;
     int result = IndentSelection(TRUE, m_bRedraw, TRUE);
     if (result != 0) DoError(result, m_bRedraw);
     return;

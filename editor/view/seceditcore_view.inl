@@ -8,6 +8,7 @@
 #include "editor/view/seceditcore.h"
 #include "editor/view/seceditcore_find.inl"
 #include "platform/ui/drag_scroll.h"
+#include "platform/ui/text_bytes.h"
 
 template <class TBase>
 void SECEditCore<TBase>::InitView() {
@@ -159,6 +160,8 @@ void SECEditCore<TBase>::PaintWindow() {
   CFrameWnd* frame = GetActiveEditFrame();
   if (buf == nullptr || m_pTopLine == nullptr || m_nLineHeight <= 0 || m_nCharWidth <= 0) return;
   CFont* oldFont = dc.SelectObject(&m_font);
+  // One byte a column: every byte of the text is one Windows-1252 character.
+  plat::SetTextBytes(dc.m_hDC, plat::TextBytes::kWindows1252);
   dc.SetBkColor(buf->m_crBackground);
   dc.SetTextColor(buf->m_crText);
   CRect update = dc.m_ps.rcPaint;

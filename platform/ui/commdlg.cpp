@@ -3,6 +3,7 @@
 #include "platform/ui/commdlg.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/file_names.h"
 #include "platform/ui/globalmem.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/person_dialog_impl.h"
@@ -40,6 +42,11 @@ constexpr char kFileNameClass[] = "Edit";
 constexpr char kFileButtonClass[] = "Button";
 constexpr int kFileNameId = 1152;
 constexpr char kQtFileNameField[] = "fileNameEdit";
+// The list of the folder's files (the area where its rows start), as the
+// system's dialogs number theirs, and Qt's two views of it.
+constexpr char kFileListClass[] = "SysListView32";
+constexpr int kFileListId = 1120;
+constexpr const char* kQtFileViews[] = {"listView", "treeView"};
 
 using PersonAsk = std::function<void(plat::CommonDialogAnswer*)>;
 
@@ -64,8 +71,11 @@ QFileDialog::Options FileDialogOptions() { return QFileDialog::ReadOnly; }
 
 namespace {
 
-QString Q(const std::string& s) { return From1252(s.c_str()); }
-QString Q(LPCSTR s) { return s ? From1252(s) : QString(); }
+// Captions and filter texts are shown as every text outside the source
+// editor; names are the file system's bytes.
+QString Q(const std::string& s) { return FromShownBytes(s.c_str()); }
+QString Q(LPCSTR s) { return s ? FromShownBytes(s) : QString(); }
+QString QName(LPCSTR s) { return s ? QtFileName(s) : QString(); }
 
 // "text\0pattern\0..." as Qt filters "text (pattern)".
 QStringList QtFilters(LPCSTR filter) {
@@ -170,7 +180,7 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
   std::string caption = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
   std::string initial = plat::TextInBuffer(ofn->lpstrFile, ofn->nMaxFile);
   PersonAsk person = [&](plat::CommonDialogAnswer* a) {
-    QFileDialog d(nullptr, Q(caption), Q(ofn->lpstrInitialDir));
+    QFileDialog d(nullptr, Q(caption), QName(ofn->lpstrInitialDir));
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save                                  ? QFileDialog::AnyFile
                   : (ofn->Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -184,10 +194,14 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
       int i = static_cast<int>(ofn->nFilterIndex) - 1;
       if (i >= 0 && i < filters.size()) d.selectNameFilter(filters[i]);
     }
-    if (!initial.empty() && initial.find_first_of("*?") == std::string::npos) d.selectFile(Q(initial));
+    if (!initial.empty() && initial.find_first_of("*?") == std::string::npos)
+      d.selectFile(QtFileName(initial));
     ShowInTestState(&d, kFileDialogClass, 0);
     if (auto* name = d.findChild<QLineEdit*>(kQtFileNameField))
       ShowInTestState(name, kFileNameClass, kFileNameId);
+    for (const char* view : kQtFileViews)
+      if (auto* v = d.findChild<QAbstractItemView*>(view))
+        ShowInTestState(v->viewport(), kFileListClass, kFileListId);
     if (auto* buttons = d.findChild<QDialogButtonBox*>())
       for (QAbstractButton* b : buttons->buttons()) {
         const QDialogButtonBox::ButtonRole role = buttons->buttonRole(b);
@@ -196,7 +210,7 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
       }
     if (!RunPersonDialog(d)) return;
     a->ok = true;
-    for (const QString& f : d.selectedFiles()) a->values.push_back(To1252(f));
+    for (const QString& f : d.selectedFiles()) a->values.push_back(FileSystemName(f));
     a->number = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1;
   };
   for (;;) {
@@ -273,7 +287,7 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO bi) {
                                                     FileDialogOptions() | QFileDialog::ShowDirsOnly);
     if (dir.isEmpty()) return;
     out->ok = true;
-    out->values.push_back(To1252(dir));
+    out->values.push_back(FileSystemName(dir));
   });
   if (!a.ok || a.values.empty()) return nullptr;
   auto* path = new std::string(plat::NormalizeSeparators(a.values[0]));

@@ -8,6 +8,7 @@
 #include "platform/base/winstring.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls_impl.h"
+#include "platform/ui/text1252.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/system_classes.h"
 
@@ -132,6 +133,22 @@ int LineTop(HWND h, const EditState& s, int line) {
   return fr.top + (line - s.firstLine) * LineHeight(h);
 }
 
+// One character on or back from `pos`: a valid UTF-8 sequence is one
+// character, as it shows; any other byte is one.
+int CharRight(const std::string& t, int pos) {
+  if (pos >= static_cast<int>(t.size())) return pos + 1;
+  const int n = Utf8SequenceLength(t.data() + pos, static_cast<int>(t.size()) - pos);
+  return pos + std::max(n, 1);
+}
+
+int CharLeft(const std::string& t, int pos) {
+  for (int back = 2; back <= 4 && pos - back >= 0; ++back)
+    if (pos <= static_cast<int>(t.size()) &&
+        Utf8SequenceLength(t.data() + pos - back, static_cast<int>(t.size()) - (pos - back)) == back)
+      return pos - back;
+  return pos - 1;
+}
+
 POINT PosFromChar(HWND h, const EditState& s, int pos) {
   MeasureDC m(h);
   const std::vector<int>& starts = LineStarts(s);
@@ -160,7 +177,7 @@ int CharFromPos(HWND h, const EditState& s, int x, int y) {
   int x0 = LineX(h, m.dc(), s, lineText);
   int best = start;
   int prev = 0;
-  for (int i = 1; i <= end - start; ++i) {
+  for (int i = CharRight(lineText, 0); i <= end - start; i = CharRight(lineText, i)) {
     int w = Extent(m.dc(), s, lineText, i);
     if (x - x0 < (prev + w) / 2) break;
     best = start + i;
@@ -371,10 +388,10 @@ void KeyDown(HWND h, EditState& s, WPARAM vk) {
   switch (vk) {
     case VK_LEFT:
       if (!shift && SelMin(s) != SelMax(s) && !ctrl) return MoveCaret(h, s, SelMin(s), false);
-      return MoveCaret(h, s, ctrl ? WordLeft(s.text, s.caret) : s.caret - 1, shift);
+      return MoveCaret(h, s, ctrl ? WordLeft(s.text, s.caret) : CharLeft(s.text, s.caret), shift);
     case VK_RIGHT:
       if (!shift && SelMin(s) != SelMax(s) && !ctrl) return MoveCaret(h, s, SelMax(s), false);
-      return MoveCaret(h, s, ctrl ? WordRight(s.text, s.caret) : s.caret + 1, shift);
+      return MoveCaret(h, s, ctrl ? WordRight(s.text, s.caret) : CharRight(s.text, s.caret), shift);
     case VK_HOME:
       return MoveCaret(h, s, (ctrl || !Multi(h)) ? 0 : starts[line], shift);
     case VK_END:
@@ -399,7 +416,7 @@ void KeyDown(HWND h, EditState& s, WPARAM vk) {
         return Clear(h, s);
       }
       if (SelMin(s) == SelMax(s)) {
-        int end = s.caret + 1;
+        int end = CharRight(s.text, s.caret);
         if (s.caret + 1 < static_cast<int>(s.text.size()) && s.text[s.caret] == '\r' &&
             s.text[s.caret + 1] == '\n')
           end = s.caret + 2;
@@ -432,7 +449,7 @@ void Char(HWND h, EditState& s, unsigned char c) {
       if (ReadOnly(h)) return;
       if (SelMin(s) == SelMax(s)) {
         if (s.caret == 0) return;
-        int from = s.caret - 1;
+        int from = CharLeft(s.text, s.caret);
         if (from > 0 && s.text[from] == '\n' && s.text[from - 1] == '\r') --from;
         s.anchor = from;
       }

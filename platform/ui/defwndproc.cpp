@@ -167,7 +167,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
         w->text = cs->lpszName;
-        if (!w->parent && w->widget) w->widget->setWindowTitle(From1252(w->text.c_str()));
+        if (!w->parent && w->widget) w->widget->setWindowTitle(FromShownBytes(w->text.c_str()));
       }
       return TRUE;
     }
@@ -210,7 +210,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT: {
       LPCSTR s = reinterpret_cast<LPCSTR>(lp);
       w->text = s ? s : "";
-      if (!w->parent && w->widget) w->widget->setWindowTitle(From1252(w->text.c_str()));
+      if (!w->parent && w->widget) w->widget->setWindowTitle(FromShownBytes(w->text.c_str()));
       if (CaptionHeight(w->style, w->exStyle) && !DeferFramePaint(*w)) PaintFrame(*w);
       return TRUE;
     }

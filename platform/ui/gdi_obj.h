@@ -98,7 +98,8 @@ struct DcState {
   QPoint winOrg, vpOrg;
   QSize winExt{1, 1}, vpExt{1, 1};
   bool hasClip = false;
-  QRegion clip;  // device coordinates
+  QRegion clip;            // device coordinates
+  bool bytes1252 = false;  // text bytes all shown as Windows-1252 (plat::SetTextBytes)
 };
 
 struct Dc {

@@ -69,7 +69,7 @@ constexpr char kMsgBoxButtonClass[] = "Button";
 constexpr int kMsgBoxTextId = 0xFFFF;
 
 int Show(const plat::MessageBoxRecord& r) {
-  QMessageBox box(IconOf(r.type), From1252(r.caption.c_str()), From1252(r.text.c_str()));
+  QMessageBox box(IconOf(r.type), FromShownBytes(r.caption.c_str()), FromShownBytes(r.text.c_str()));
   std::vector<int> ids = plat::MessageBoxButtons(r.type);
   if (r.type & MB_HELP) ids.push_back(IDHELP);
   int def = plat::MessageBoxDefaultAnswer(r.type);

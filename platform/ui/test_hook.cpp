@@ -135,7 +135,7 @@ void MarkedWidgetLine(std::string& out, QWidget* w, QWidget* parent) {
   out += line;
   out += w->property(kTestClassProperty).toByteArray().toStdString();
   out += '\t';
-  for (char ch : To1252(text)) out += ch == '\n' || ch == '\r' ? ' ' : ch;
+  for (char ch : text.toUtf8().toStdString()) out += ch == '\n' || ch == '\r' ? ' ' : ch;
   out += '\n';
 }
 
@@ -167,7 +167,8 @@ std::string StateText(uint32_t seq) {
   out += "native " + std::to_string(native) + "\n";
   out += MenuStateLine();
   // A dialog of the toolkit's own (file, print, colour, font), by its title.
-  if (QWidget* modal = ToolkitModalDialog()) out += "toolkit-dialog " + To1252(modal->windowTitle()) + "\n";
+  if (QWidget* modal = ToolkitModalDialog())
+    out += "toolkit-dialog " + modal->windowTitle().toUtf8().toStdString() + "\n";
   for (HWND h : TopLevels()) WindowLine(out, h);
   MarkedWidgetLines(out);
   for (auto& r : TheHook()->reporters) r(out);

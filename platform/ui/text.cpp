@@ -7,6 +7,7 @@
 
 #include "platform/ui/raster.h"
 #include "platform/ui/text1252.h"
+#include "platform/ui/text_bytes.h"
 
 using namespace mirt_ui;
 
@@ -90,8 +91,13 @@ void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, con
     int x = left + o.x();
     const QFontMetrics& m = Metrics(f);
     for (int i = 0; i < s.size(); ++i) {
-      p->drawText(QPoint(x, baseline), QString(s[i]));
-      x += dx ? dx[i] : m.horizontalAdvance(s[i]) + dc.st.charExtra;
+      // A character outside the basic plane is drawn whole from its first half.
+      const int units = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+      const QString c = s.mid(i, units);
+      p->drawText(QPoint(x, baseline), c);
+      for (int u = 0; u < units; ++u) x += dx ? dx[i + u] : 0;
+      if (!dx) x += m.horizontalAdvance(c) + dc.st.charExtra;
+      i += units - 1;
     }
   } else {
     p->drawText(QPoint(left + o.x(), baseline), s);
@@ -105,10 +111,30 @@ void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, con
   if (align & TA_UPDATECP) dc.st.cur.rx() += width;
 }
 
-QString Decode(LPCSTR s, int n) {
+// The shown characters of `n` bytes (all of them for n < 0), each with its
+// byte count in `charBytes` when asked.
+QString Decode(const Dc& dc, LPCSTR s, int n, std::vector<int>* charBytes = nullptr) {
   if (!s) return QString();
   if (n < 0) n = static_cast<int>(strlen(s));
-  return From1252(s, n);
+  if (dc.st.bytes1252) {
+    if (charBytes) charBytes->assign(static_cast<size_t>(n), 1);
+    return From1252(s, n);
+  }
+  return FromShownBytes(s, n, charBytes);
+}
+
+// Per-byte widths as per-character widths of the shown text.
+std::vector<INT> CharWidths(const std::vector<int>& charBytes, const INT* dx) {
+  std::vector<INT> out;
+  out.reserve(charBytes.size());
+  int at = 0;
+  for (int n : charBytes) {
+    INT w = 0;
+    for (int i = 0; i < n; ++i) w += dx[at + i];
+    out.push_back(w);
+    at += n;
+  }
+  return out;
 }
 
 QString ExpandTabs(const QString& s, int tabWidth, QFontMetrics& m) {
@@ -204,7 +230,11 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT opts, const RECT* rc, LPCSTR s, UINT c
   QPoint ref = (dc->st.align & TA_UPDATECP) ? LpToDp(*dc, dc->st.cur.x(), dc->st.cur.y()) : LpToDp(*dc, x, y);
   QRect r;
   if (rc) r = LpRectToDp(*dc, rc->left, rc->top, rc->right, rc->bottom);
-  DrawRun(*dc, ref, s ? From1252(s, static_cast<int>(c)) : QString(), dx, opts, rc ? &r : nullptr);
+  std::vector<int> charBytes;
+  QString text = Decode(*dc, s, static_cast<int>(c), dx ? &charBytes : nullptr);
+  std::vector<INT> widths;
+  if (dx) widths = CharWidths(charBytes, dx);
+  DrawRun(*dc, ref, text, dx ? widths.data() : nullptr, opts, rc ? &r : nullptr);
   return TRUE;
 }
 
@@ -213,7 +243,7 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
   if (!dc || !rc) return 0;
   FontObj& f = *DcFont(*dc);
   QFontMetrics m(f.font);
-  QString text = Decode(str, n);
+  QString text = Decode(*dc, str, n);
   int tab = 8 * (f.aveWidth > 0 ? f.aveWidth : m.averageCharWidth());
   if (fmt & DT_TABSTOP) tab = ((fmt >> 8) & 0xFF) * std::max(1, f.aveWidth);
   if (fmt & DT_EXPANDTABS) text = ExpandTabs(text, std::max(1, tab), m);
@@ -308,7 +338,7 @@ static int TabbedWidth(Dc& dc, const QString& s, int nTabs, const INT* tabs, int
 LONG TabbedTextOut(HDC h, int x, int y, LPCSTR s, int n, int nTabs, const INT* tabs, int origin) {
   Dc* dc = DcFind(h);
   if (!dc) return 0;
-  QString text = Decode(s, n);
+  QString text = Decode(*dc, s, n);
   int w = TabbedWidth(*dc, text, nTabs, tabs, origin - x, true, LpToDp(*dc, x, y));
   FontObj& f = *DcFont(*dc);
   return MAKELONG(w, f.ascent + f.descent);
@@ -317,7 +347,7 @@ LONG TabbedTextOut(HDC h, int x, int y, LPCSTR s, int n, int nTabs, const INT* t
 DWORD GetTabbedTextExtent(HDC h, LPCSTR s, int n, int nTabs, const INT* tabs) {
   Dc* dc = DcFind(h);
   if (!dc) return 0;
-  int w = TabbedWidth(*dc, Decode(s, n), nTabs, tabs, 0, false, QPoint());
+  int w = TabbedWidth(*dc, Decode(*dc, s, n), nTabs, tabs, 0, false, QPoint());
   FontObj& f = *DcFont(*dc);
   return MAKELONG(w, f.ascent + f.descent);
 }
@@ -326,7 +356,7 @@ BOOL GetTextExtentPoint32(HDC h, LPCSTR s, int c, LPSIZE sz) {
   Dc* dc = DcFind(h);
   if (!dc || !sz) return FALSE;
   FontObj& f = *DcFont(*dc);
-  QString text = s ? From1252(s, std::max(0, c)) : QString();
+  QString text = Decode(*dc, s, std::max(0, c));
   sz->cx = TextWidth(*dc, f, text, nullptr);
   sz->cy = f.ascent + f.descent;
   return TRUE;
@@ -337,12 +367,20 @@ BOOL GetTextExtentExPoint(HDC h, LPCSTR s, int n, int maxExtent, LPINT fit, LPIN
   if (!dc) return FALSE;
   FontObj& f = *DcFont(*dc);
   QFontMetrics m(f.font);
-  QString text = s ? From1252(s, std::max(0, n)) : QString();
-  int x = 0, count = 0;
+  // Widths and the count that fits are per byte; the bytes of one shown
+  // character end together.
+  std::vector<int> charBytes;
+  QString text = Decode(*dc, s, std::max(0, n), &charBytes);
+  int x = 0, count = 0, byte = 0;
   for (int i = 0; i < text.size(); ++i) {
-    x += m.horizontalAdvance(text[i]) + dc->st.charExtra;
-    if (dx) dx[i] = x;
-    if (x <= maxExtent) count = i + 1;
+    const int bytes = charBytes[static_cast<size_t>(i)];
+    if (bytes == 0) continue;
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+    x += (pair ? m.horizontalAdvance(text.mid(i, 2)) : m.horizontalAdvance(text[i])) + dc->st.charExtra;
+    for (int b = 0; b < bytes; ++b)
+      if (dx) dx[byte + b] = x;
+    byte += bytes;
+    if (x <= maxExtent) count = byte;
   }
   if (fit) *fit = count;
   if (sz) *sz = SIZE{x, f.ascent + f.descent};
@@ -413,3 +451,20 @@ BOOL GrayString(HDC h, HBRUSH, void*, LPARAM data, int n, int x, int y, int, int
   dc->st.text = old;
   return ok;
 }
+
+namespace plat {
+
+TextBytes SetTextBytes(HDC h, TextBytes how) {
+  Dc* dc = DcFind(h);
+  if (!dc) return TextBytes::kUtf8Mixed;
+  const TextBytes old = dc->st.bytes1252 ? TextBytes::kWindows1252 : TextBytes::kUtf8Mixed;
+  dc->st.bytes1252 = how == TextBytes::kWindows1252;
+  return old;
+}
+
+TextBytes GetTextBytes(HDC h) {
+  Dc* dc = DcFind(h);
+  return dc && dc->st.bytes1252 ? TextBytes::kWindows1252 : TextBytes::kUtf8Mixed;
+}
+
+}  // namespace plat

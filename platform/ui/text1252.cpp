@@ -44,3 +44,57 @@ std::string To1252(const QString& s) {
   return out;
 }
 }  // namespace mirt_ui
+
+namespace mirt_ui {
+
+int Utf8SequenceLength(const char* s, int len) {
+  if (len < 2) return 0;
+  const auto* u = reinterpret_cast<const unsigned char*>(s);
+  int n = u[0] >= 0xC2 && u[0] <= 0xDF   ? 2
+          : u[0] >= 0xE0 && u[0] <= 0xEF ? 3
+          : u[0] >= 0xF0 && u[0] <= 0xF4 ? 4
+                                         : 0;
+  if (n == 0 || n > len) return 0;
+  for (int i = 1; i < n; ++i)
+    if ((u[i] & 0xC0) != 0x80) return 0;
+  // Overlong forms, surrogates and code points beyond U+10FFFF.
+  if (u[0] == 0xE0 && u[1] < 0xA0) return 0;
+  if (u[0] == 0xED && u[1] >= 0xA0) return 0;
+  if (u[0] == 0xF0 && u[1] < 0x90) return 0;
+  if (u[0] == 0xF4 && u[1] >= 0x90) return 0;
+  return n;
+}
+
+QString FromShownBytes(const char* s, int len, std::vector<int>* charBytes) {
+  if (!s) return QString();
+  if (len < 0) len = static_cast<int>(strlen(s));
+  if (charBytes) charBytes->clear();
+  // Plain ASCII, the common case, is its own text.
+  int firstHigh = 0;
+  while (firstHigh < len && static_cast<unsigned char>(s[firstHigh]) < 0x80) ++firstHigh;
+  if (firstHigh == len) {
+    if (charBytes) charBytes->assign(static_cast<size_t>(len), 1);
+    return QString::fromLatin1(s, len);
+  }
+  QString out;
+  out.reserve(len);
+  for (int i = 0; i < len;) {
+    int n = static_cast<unsigned char>(s[i]) < 0x80 ? 0 : Utf8SequenceLength(s + i, len - i);
+    if (n == 0) {
+      out += QChar(ToUnicode(static_cast<unsigned char>(s[i])));
+      if (charBytes) charBytes->push_back(1);
+      ++i;
+      continue;
+    }
+    QString c = QString::fromUtf8(s + i, n);
+    out += c;
+    if (charBytes) {
+      charBytes->push_back(n);
+      if (c.size() > 1) charBytes->push_back(0);
+    }
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace mirt_ui

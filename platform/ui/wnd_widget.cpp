@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "platform/ui/dropfiles.h"
+#include "platform/ui/file_names.h"
 #include "platform/ui/message.h"
 #include "platform/ui/text1252.h"
 #include "platform/ui/qt_input.h"
@@ -90,7 +91,7 @@ std::vector<std::string> WidgetDroppedFiles(const QMimeData* data) {
   std::vector<std::string> paths;
   if (!data || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) paths.push_back(To1252(url.toLocalFile()));
+    if (url.isLocalFile()) paths.push_back(FileSystemNameOfUrl(url));
   return paths;
 }
 

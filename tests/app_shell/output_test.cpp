@@ -6,6 +6,7 @@
 #include "editor/view/cmirt2view.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
+#include "ui_test_support.h"
 
 namespace shell_test {
 namespace {
@@ -55,6 +56,35 @@ TEST_F(ShellTest, ADoubleClickInTheDebugPaneOpensNothing) {
   DoubleClickLine(frame->GetOutputBar().GetDebugPane(), 0);
   Pump();
   EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
+// gcc quotes names with the UTF-8 forms of U+2018 and U+2019; the pane
+// shows them as the same quotes that Windows-1252's bytes 0x91 and 0x92
+// stand for, not as the three characters each byte would be.
+TEST_F(ShellTest, GccsUtf8QuotesShowInTheBuildPaneAsQuotes) {
+  constexpr auto kUtf8Message = "main.c:5:3: error: \xE2\x80\x98missing\xE2\x80\x99 undeclared\n";
+  constexpr auto k1252Message = "main.c:5:3: error: \x91missing\x92 undeclared\n";
+  constexpr auto kSourceLine =
+      "    5 | total = total + gr\xC3\xBC\xC3\x9F"
+      "e;\n";
+  constexpr auto k1252SourceLine =
+      "    5 | total = total + gr\xFC\xDF"
+      "e;\n";
+  Start();
+  COutputControlBar& bar = frame->GetOutputBar();
+  CTextDisplay& pane = bar.GetBuildPane();
+  auto shown = [&](const char* message, const char* line) {
+    bar.ClearBuild();
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(message));
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(line));
+    pane.SetSel(0, 0);
+    Pump();
+    return ui_test::Picture(pane.m_hWnd);
+  };
+  const QImage fromGcc = shown(kUtf8Message, kSourceLine);
+  Picture(pane.m_hWnd, "build_pane_gcc_quotes");
+  const QImage from1252 = shown(k1252Message, k1252SourceLine);
+  EXPECT_EQ(fromGcc, from1252);
 }
 
 }  // namespace

@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, MakeRelativePathTest,
                                          RelativeCase{"/home/u/prjx/a.c", "/home/u/prj", "x/a.c"},
                                          // the directory reaches into the file name: not inside it
                                          RelativeCase{"/home/u/prj/a.c", "/home/u/prj/a", "/home/u/prj/a.c"},
-                                         RelativeCase{"a.c", "/home/u", "a.c"}));
+                                         RelativeCase{"a.c", "/home/u", "a.c"},
+                                         // a folder written with either separator (New Project's "\\")
+                                         RelativeCase{"/home/u/prj/a.c", "/home/u\\prj", "a.c"},
+                                         RelativeCase{"/home/u\\prj\\a.c", "/home/u/prj", "a.c"}));
 
 TEST(SafeStrEqual, TreatsNullAsItsOwnValue) {
   EXPECT_EQ(SafeStrEqual(nullptr, nullptr), 1);

@@ -76,6 +76,47 @@ TEST_F(ControlsTest, EditKeysSelectionLimitAndUndo) {
   EXPECT_FALSE(SendMessage(e, EM_CANUNDO, 0, 0));
 }
 
+// A UTF-8 name in an edit: the caret, Backspace and Delete take its
+// characters whole, as they show; a byte that is not UTF-8 is one character.
+TEST_F(ControlsTest, EditStepsOverUtf8CharactersWhole) {
+  constexpr auto kName =
+      "gr\xC3\xBC\xC3\x9F"
+      "e\xFF.c";  // "grüße", a byte not UTF-8, ".c"
+  HWND e = Make("EDIT", ES_AUTOHSCROLL, 7, kName);
+  SetFocus(e);
+  struct Step {
+    UINT msg;
+    WPARAM wp;
+    const char* text;  // after the step
+    int caret;
+  };
+  const Step steps[] = {
+      {WM_KEYDOWN, VK_HOME, kName, 0},
+      {WM_KEYDOWN, VK_RIGHT, kName, 1},
+      {WM_KEYDOWN, VK_RIGHT, kName, 2},
+      {WM_KEYDOWN, VK_RIGHT, kName, 4},  // over "ü"
+      {WM_KEYDOWN, VK_RIGHT, kName, 6},  // over "ß"
+      {WM_KEYDOWN, VK_RIGHT, kName, 7},
+      {WM_KEYDOWN, VK_RIGHT, kName, 8},  // over the lone byte
+      {WM_KEYDOWN, VK_LEFT, kName, 7},
+      {WM_KEYDOWN, VK_LEFT, kName, 6},
+      {WM_KEYDOWN, VK_LEFT, kName, 4},
+      {WM_CHAR, 8,
+       "gr\xC3\x9F"
+       "e\xFF.c",
+       2},                                      // Backspace takes "ü"
+      {WM_KEYDOWN, VK_DELETE, "gre\xFF.c", 2},  // Delete takes "ß"
+  };
+  for (const Step& s : steps) {
+    SendMessage(e, s.msg, s.wp, 1);
+    DWORD a = 0, b = 0;
+    SendMessage(e, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+    EXPECT_EQ(Text(e), s.text) << s.msg << " " << s.wp;
+    EXPECT_EQ(static_cast<int>(a), s.caret) << s.wp;
+    EXPECT_EQ(static_cast<int>(b), s.caret) << s.wp;
+  }
+}
+
 TEST_F(ControlsTest, EditStylesFilterTyping) {
   struct Case {
     DWORD style;

@@ -1,0 +1,116 @@
+// File > Open under a real X server, bare and under a window manager: for
+// names in ASCII, with Latin-1 letters and with CJK letters, the folder is typed into the file dialog's name
+// field, the file is double-clicked in the dialog's list (the only file there), and the editor opens it under
+// its own bytes: no "File not found.".
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tests/app_project/real_ide.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using real_ide::ProgramState;
+using real_ide::RealDisplay;
+using real_ide::RealIde;
+using real_ide::WindowManager;
+using real_ide::WindowState;
+
+// The file dialog's name field and the area where its list's rows start.
+constexpr long long kFileNameField = 1152, kFileList = 1120;
+// A point inside the list's first row.
+constexpr int kFirstRowX = 40, kFirstRowY = 8;
+constexpr int kClickAttempts = 3, kSettleSyncs = 20;
+constexpr auto kSource = "int helper(void) { return 1; }\n";
+
+struct NamedFile {
+  const char* what;
+  const char* name;  // the file system's bytes
+};
+// Legend: the kinds of name a Linux file system holds that Qt's dialog
+// lists (it leaves out a name that is not UTF-8; file_names_test.cpp opens
+// one through the same command with the dialog answered).
+const NamedFile kNames[] = {
+    {"ascii", "helper.c"},
+    {"latin1",
+     "gr\xC3\xBC\xC3\x9F"
+     "e.c"},                                // "grüße.c" in UTF-8
+    {"cjk", "\xE6\xBC\xA2\xE5\xAD\x97.c"},  // "漢字.c" in UTF-8
+};
+
+class FileNamesRealInput : public ::testing::TestWithParam<WindowManager> {
+ protected:
+  std::string Picture(const std::string& name) {
+    return name + (GetParam() == WindowManager::kNone ? "" : "_openbox");
+  }
+  // File > Open, the folder typed into the dialog's name field and entered,
+  // then its only file double-clicked in the list.
+  void OpenOnlyFileOf(RealDisplay& display, const std::string& folder, const std::string& picture) {
+    display.Key("ctrl+o");
+    ProgramState s = display.WaitFor(
+        [&display](const ProgramState& p) {
+          const WindowState* name = p.Find("Edit", kFileNameField);
+          const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
+          return dialog && display.HasInputFocus(dialog->xid);
+        },
+        "the keys in the file dialog");
+    const WindowState* name = s.Find("Edit", kFileNameField);
+    ASSERT_TRUE(name);
+    display.Click(name->rect.CenterX(), name->rect.CenterY());
+    display.Key("ctrl+a");
+    // One key at a time: the dialog follows the typed folders as they come.
+    for (char c : folder) {
+      display.Type(std::string(1, c));
+      display.Sync();
+    }
+    display.Key("Return");
+    display.WaitFor(
+        [](const ProgramState& p) {
+          const WindowState* field = p.Find("Edit", kFileNameField);
+          return field && field->text.empty();
+        },
+        "the folder entered");
+    auto closed = [](const ProgramState& p) { return p.Find("Edit", kFileNameField) == nullptr; };
+    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+      s = display.Sync();
+      const WindowState* list = s.Find("SysListView32", kFileList);
+      if (closed(s) || !list) break;
+      if (attempt == 0) display.SavePicture(Picture(picture));
+      display.DoubleClick(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
+      for (int i = 0; i < kSettleSyncs && !closed(display.Sync()); ++i) {
+      }
+    }
+    display.WaitFor(closed, "the file dialog closed");
+  }
+
+  real_ide::FreshConfigFolder m_config{"realnamescfg"};
+};
+
+TEST_P(FileNamesRealInput, EachNameOpensFromTheFileDialogsList) {
+  const std::string base = mirt_test::MakeTempDir("realnames") + "/names dir";
+  ASSERT_EQ(mkdir(base.c_str(), 0755), 0);
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  for (const NamedFile& named : kNames) {
+    SCOPED_TRACE(named.what);
+    const std::string folder = base + "/" + named.what;
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    mirt_test::WriteFile(folder + "/" + named.name, kSource);
+    OpenOnlyFileOf(display, folder, std::string("file_names_dialog_") + named.what);
+    ASSERT_FALSE(HasFailure());
+    const std::string shown = named.name;
+    display.WaitFor([&shown](const ProgramState& p) { return real_ide::DocumentShown(p, shown); },
+                    "the document's window");
+    display.SavePicture(Picture(std::string("file_names_open_") + named.what));
+  }
+  ide.End();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, FileNamesRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+}  // namespace
