@@ -86,15 +86,22 @@ void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, con
   }
   if (opaqueCell) p->fillRect(cell, QColor::fromRgb(DcColor(dc, dc.st.bk)));
   int baseline = top + o.y() + f.ascent;
+  // A printed document keeps its upright text as text.
+  auto draw = [&](QPoint at, const QString& run) {
+    if (dc.printedText && !esc)
+      dc.printedText->push_back({FontFor(dc, f), at, run, DcColor(dc, dc.st.text)});
+    else
+      p->drawText(at, run);
+  };
   if (dx || dc.st.charExtra) {
     int x = left + o.x();
     const QFontMetrics& m = Metrics(f);
     for (int i = 0; i < s.size(); ++i) {
-      p->drawText(QPoint(x, baseline), QString(s[i]));
+      draw(QPoint(x, baseline), QString(s[i]));
       x += dx ? dx[i] : m.horizontalAdvance(s[i]) + dc.st.charExtra;
     }
   } else {
-    p->drawText(QPoint(left + o.x(), baseline), s);
+    draw(QPoint(left + o.x(), baseline), s);
   }
   if (clipped || esc) p->restore();
   QRect touched =
