@@ -2,6 +2,8 @@
 
 #include "framework/sec_tool_bar_manager.h"
 #include "framework/sec_tool_bars_dlg_res.h"
+#include "platform/afx/afxres.h"
+#include "platform/afx/winapp.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -25,10 +27,16 @@ ON_COMMAND(IDC_SEC_TOOLBAR_CUSTOMIZE, OnCustomize)
 ON_COMMAND(IDC_SEC_TOOLTIPS, OnSettingClicked)
 ON_COMMAND(IDC_SEC_COOLLOOK, OnSettingClicked)
 ON_COMMAND(IDC_SEC_LARGEBUTTONS, OnSettingClicked)
+ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 SECToolBarsDlg::SECToolBarsDlg(CWnd* pParent, SECToolBarManager* pManager)
     : CDialog(IDD_SEC_TOOLBARS, pParent), SECToolBarsBase(pManager) {}
+
+// The dialog's help context goes to the application's help.
+void SECToolBarsDlg::OnHelp() {
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_RESOURCE + IDD_SEC_TOOLBARS);
+}
 
 INT_PTR SECRunToolBarsDialog(SECToolBarManager* pManager) {
   SECToolBarsDlg dlg(pManager->GetFrame(), pManager);

@@ -21,6 +21,7 @@ class SECToolBarsDlg : public CDialog, public SECToolBarsBase {
   void OnReset() { ResetOrDeleteSelectedBar(); }
   void OnCustomize() { Finish(IDC_SEC_CUSTOMIZE_RESULT); }
   void OnSettingClicked();
+  void OnHelp();
 
   // The result that asks the caller for the button customisation next.
   static constexpr int IDC_SEC_CUSTOMIZE_RESULT = 43099;

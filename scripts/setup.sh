@@ -14,6 +14,7 @@ packages=(
   xvfb xauth                             # a display for the IDE where none exists
   openbox libxtst-dev libx11-dev libxcb1-dev  # real-input tests: window manager, XTest
   libx86emu-dev nasm                     # the simulated boards' CPU and their test programs
+  poppler-utils                          # pdftotext: the printing tests read the printed text
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "ytn1/help_viewer.h"
 
 #include "platform/sys/path.h"
+#include "platform/ui/help.h"
 
 namespace ytn1 {
 
@@ -11,7 +12,14 @@ std::vector<HelpRequest>& HelpRequests() {
 
 bool DisplayHelpTopic(const std::string& file, const std::string& topic) {
   HelpRequests().push_back({file, topic});
-  return plat::FileExists(file);
+  const auto data = topic.empty() ? DWORD_PTR(0) : reinterpret_cast<DWORD_PTR>(topic.c_str());
+  return HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, data) != nullptr;
+}
+
+std::string HelpFilePath(const std::string& productFolder, const std::string& name) {
+  const std::string inProduct = productFolder + "\\help\\" + name;
+  if (!mirt_ui::ResolveHelpPage(inProduct.c_str(), nullptr).empty()) return inProduct;
+  return plat::JoinPath(plat::ProgramDir(), name);
 }
 
 }  // namespace ytn1
@@ -21,7 +29,7 @@ bool DisplayHelpTopic(const std::string& file, const std::string& topic) {
 #include "ytn1/ytn1.h"
 
 extern "C" WORD WINAPI ShowHelpFile(LPCSTR file, LPCSTR topic, DWORD) {
-  std::string path = std::string(ytn1::Settings().ytn32Path) + "\\help\\" + (file ? file : "");
+  std::string path = ytn1::HelpFilePath(ytn1::Settings().ytn32Path, file ? file : "");
   if (!ytn1::DisplayHelpTopic(path, topic ? topic : "")) ytn1::ShowMessage("Help File Error", nullptr, MB_OK);
   return 0;
 }

@@ -1,6 +1,5 @@
-// The help viewer: shows a topic of a help file. A stand-in until the
-// viewer of the user interface exists: it records each request and
-// "opens" a help file that exists.
+// The help viewer: shows a topic of a help file (a folder of HTML pages,
+// shown by the window layer's viewer) and records each request.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,8 +11,11 @@ struct HelpRequest {
   std::string topic;
 };
 
-// True when the viewer shows the topic.
+// True when the viewer shows the topic ("" : the file's default topic).
 bool DisplayHelpTopic(const std::string& file, const std::string& topic);
 std::vector<HelpRequest>& HelpRequests();
+// The help file of that name: in the product folder's "help" folder, else
+// the one beside the program.
+std::string HelpFilePath(const std::string& productFolder, const std::string& name);
 
 }  // namespace ytn1

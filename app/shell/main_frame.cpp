@@ -1,5 +1,7 @@
 #include "app/shell/main_frame.h"
 
+#include "app/shell/help_topics.h"
+
 #include "app/shell/command_ids.h"
 #include "app/shell/debug_state_report.h"
 #include "app/shell/document_state_report.h"
@@ -287,7 +289,7 @@ void CMainFrame::OnFileOpen() { OpenFileWithDialog(); }
 
 void CMainFrame::OnHelp() {
   CMirt2App* app = GetMirt2App();
-  CString file = (app ? app->m_programDir : CString()) + "/zeduvodo.chm";
+  CString file = (app ? app->m_programDir : CString()) + "/" + kProgramHelpFile;
   if (!HtmlHelp(m_hWnd, file, HH_DISPLAY_TOPIC, 0))
     ::MessageBox(m_hWnd, "IE4 is necessary for help display", "Alert", MB_OK);
 }

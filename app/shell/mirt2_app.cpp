@@ -4,6 +4,7 @@
 
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/help_topics.h"
 #include "project/project_data.h"
 #include "project/text_helpers.h"
 #include "debugger/session/debugger_gdb.h"
@@ -102,6 +103,7 @@ BOOL CMirt2App::InitInstance() {
   // The profile is written once when start-up is done, not per entry.
   plat::RegistryWriteBatch batch;
   SetRegistryKey(kMirtAppRegistryKey);
+  afx::SetHelpHandler(&ShowProgramHelp);
   UseGdbForHostPrograms();
   WriteEditorDefaults();
   m_environments.ReadConfigFile();

@@ -167,10 +167,14 @@ void SECEditViewOver<TCore>::UpdateScrollInfo(int bar, int position, BOOL redraw
 
 template <class TCore>
 BOOL SECEditViewOver<TCore>::OnPreparePrinting(CPrintInfo* info) {
-  // The print dialog here offers no choice of range: a selection, when
-  // there is one, is what gets printed.
-  m_bPrintSelection = m_bAllowSelectionPrint && this->m_bSelection && this->m_pSelStartLine != nullptr;
-  return this->DoPreparePrinting(info);
+  // With a selection the dialog offers printing it, and proposes it.
+  if (m_bAllowSelectionPrint && this->m_bSelection && this->m_pSelStartLine != nullptr) {
+    info->m_pPD->m_pd.Flags &= ~PD_NOSELECTION;
+    info->m_pPD->m_pd.Flags |= PD_SELECTION;
+  }
+  BOOL ok = this->DoPreparePrinting(info);
+  m_bPrintSelection = info->m_pPD->PrintSelection();
+  return ok;
 }
 
 template <class TCore>

@@ -68,6 +68,8 @@
 #define ID_HELP_USING 0xE144
 #define ID_CONTEXT_HELP 0xE145
 #define ID_HELP 0xE146
+// Help contexts: a resource's (a dialog's) is its id plus this.
+#define HID_BASE_RESOURCE 0x00020000UL
 #define ID_DEFAULT_HELP 0xE147
 #define ID_NEXT_PANE 0xE150
 #define ID_PREV_PANE 0xE151

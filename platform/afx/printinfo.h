@@ -1,11 +1,18 @@
 // CPrintInfo: the state of one print or preview job.
 #pragma once
 
+#include <memory>
+
 #include "platform/afx/afxdefs.h"
+#include "platform/ui/afxcommdlg.h"
 
 class CPrintInfo {
  public:
-  CPrintInfo() = default;
+  // The job's print dialog offers all pages and page numbers; a view that
+  // can print its selection takes PD_NOSELECTION away.
+  CPrintInfo()
+      : m_ownedPD(std::make_shared<CPrintDialog>(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)),
+        m_pPD(m_ownedPD.get()) {}
   void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
   void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
   UINT GetMinPage() const { return m_nMinPage; }
@@ -15,6 +22,11 @@ class CPrintInfo {
   UINT GetToPage() const { return m_nToPage ? m_nToPage : m_nMaxPage; }
   UINT GetOffsetPage() const { return m_nOffsetPage; }
 
+ private:
+  std::shared_ptr<CPrintDialog> m_ownedPD;
+
+ public:
+  CPrintDialog* m_pPD;
   BOOL m_bDocObject = FALSE;
   BOOL m_bPreview = FALSE;
   BOOL m_bDirect = FALSE;
@@ -29,15 +41,16 @@ class CPrintInfo {
   UINT m_nFromPage = 0;
   UINT m_nToPage = 0;
   UINT m_nOffsetPage = 0;
-  // Where the pages go: a PDF file (set by the print dialog or a test).
+  // Where the pages go: a PDF file (set by the print dialog or a test;
+  // the dialog proposes the document's name beside it).
   CString m_strOutputFile;
   HDC m_hDC = nullptr;
 };
 
 namespace afx {
-// The print dialog of a job: fills the printer DC (and range) and returns
-// TRUE, or FALSE when cancelled. The printing layer installs it; tests may
-// replace it. Without one, printing is cancelled.
+// A stand-in for the print dialog of a job (tests): fills the printer DC
+// (and range) and returns TRUE, or FALSE when cancelled. Without one the
+// job's print dialog asks.
 using PrintDialogHandler = BOOL (*)(CPrintInfo* pInfo);
 void SetPrintDialogHandler(PrintDialogHandler handler);
 PrintDialogHandler GetPrintDialogHandler();

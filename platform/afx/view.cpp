@@ -1,8 +1,13 @@
 #include "platform/afx/view.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/afx/document.h"
 #include "platform/afx/framewnd.h"
 #include "platform/afx/printinfo.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "platform/ui/cdc.h"
 #include "platform/ui/print.h"
 #include "platform/ui/ui.h"
@@ -22,13 +27,6 @@ END_MESSAGE_MAP()
 
 namespace afx {
 namespace {
-// Without a print dialog the job goes to the layer's printer: a PDF file.
-BOOL PrintToPdf(CPrintInfo* pInfo) {
-  mirt_ui::PrinterSetup setup;
-  setup.output = static_cast<LPCSTR>(pInfo->m_strOutputFile);
-  pInfo->m_hDC = mirt_ui::CreatePrinterDC(setup);
-  return pInfo->m_hDC != nullptr;
-}
 int DocStart(HDC dc, LPCSTR name, LPCSTR output) {
   DOCINFO doc{};
   doc.cbSize = sizeof doc;
@@ -36,7 +34,7 @@ int DocStart(HDC dc, LPCSTR name, LPCSTR output) {
   doc.lpszOutput = output;
   return ::StartDoc(dc, &doc);
 }
-PrintDialogHandler g_printDialog = PrintToPdf;
+PrintDialogHandler g_printDialog = nullptr;
 }  // namespace
 PrintJobOps g_printJob{DocStart, ::StartPage, ::EndPage, ::EndDoc, ::AbortDoc};
 void SetPrintDialogHandler(PrintDialogHandler handler) { g_printDialog = handler; }
@@ -139,9 +137,41 @@ BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInf
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
   if (pInfo->m_bPreview) return TRUE;
-  afx::PrintDialogHandler dialog = afx::GetPrintDialogHandler();
-  if (!dialog) return FALSE;
-  return dialog(pInfo) && pInfo->m_hDC;
+  if (afx::PrintDialogHandler handler = afx::GetPrintDialogHandler()) return handler(pInfo) && pInfo->m_hDC;
+  PRINTDLG& pd = pInfo->m_pPD->m_pd;
+  pd.nMinPage = static_cast<WORD>(pInfo->GetMinPage());
+  pd.nMaxPage = static_cast<WORD>(pInfo->GetMaxPage());
+  if (pd.nFromPage < pd.nMinPage) pd.nFromPage = pd.nMinPage;
+  if (pd.nToPage < pd.nFromPage) pd.nToPage = pd.nFromPage;
+  if (pInfo->m_pPD->GetPortName().IsEmpty()) pInfo->m_pPD->SetOutputFile(DefaultPrintFile().c_str());
+  if (pInfo->m_pPD->DoModal() != IDOK) return FALSE;
+  pInfo->m_hDC = pd.hDC;
+  pd.hDC = nullptr;  // the job's from now on
+  pInfo->m_strOutputFile = pInfo->m_pPD->GetPortName();
+  if (pInfo->m_pPD->PrintRange()) {
+    pInfo->m_nFromPage = pd.nFromPage;
+    pInfo->m_nToPage = pd.nToPage;
+  }
+  return pInfo->m_hDC != nullptr;
+}
+
+std::string CView::PrintedName() const {
+  if (!m_pDocument) return "document";
+  CString path = m_pDocument->GetPathName();
+  if (!path.IsEmpty()) return plat::FileNamePart(static_cast<LPCSTR>(path));
+  // An untitled document: its title without the mark of a modified one.
+  std::string title = static_cast<LPCSTR>(m_pDocument->GetTitle());
+  if (title.size() > 2 && title.compare(title.size() - 2, 2, " *") == 0) title.resize(title.size() - 2);
+  return title.empty() ? "document" : title;
+}
+
+std::string CView::DefaultPrintFile() const {
+  CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
+  std::string folder = path.IsEmpty() ? plat::HomeDir() : plat::DirectoryPart(static_cast<LPCSTR>(path));
+  std::string name = PrintedName();
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '_';
+  return plat::JoinPath(folder, name + ".pdf");
 }
 
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -155,12 +185,18 @@ void CView::OnFilePrint() {
   if (!job.startDoc || !OnPreparePrinting(&info) || !info.m_hDC) return;
   CDC dc;
   dc.Attach(info.m_hDC);
-  CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+  std::string title = PrintedName();
   OnBeginPrinting(&dc, &info);
-  BOOL error =
-      job.startDoc(info.m_hDC, title,
-                   info.m_strOutputFile.IsEmpty() ? nullptr : static_cast<LPCSTR>(info.m_strOutputFile)) <= 0;
-  for (UINT page = info.GetFromPage(); !error && page <= info.GetToPage(); ++page) {
+  LPCSTR output = info.m_strOutputFile.IsEmpty() ? nullptr : static_cast<LPCSTR>(info.m_strOutputFile);
+  BOOL error = job.startDoc(info.m_hDC, title.c_str(), output) <= 0;
+  if (error) {
+    std::string where = output ? output : static_cast<LPCSTR>(info.m_pPD->GetDeviceName());
+    AfxMessageBox(("The document could not be printed to " + where + ".").c_str(),
+                  MB_OK | MB_ICONEXCLAMATION);
+  }
+  // The pages chosen, as far as the document has pages.
+  UINT last = std::min(info.GetToPage(), info.GetMaxPage());
+  for (UINT page = info.GetFromPage(); !error && page <= last; ++page) {
     info.m_nCurPage = page;
     OnPrepareDC(&dc, &info);
     if (!info.m_bContinuePrinting) break;

@@ -2,6 +2,8 @@
 // to make its views.
 #pragma once
 
+#include <string>
+
 #include "platform/afx/afxdefs.h"
 #include "platform/ui/afxole.h"
 
@@ -56,6 +58,10 @@ class CView : public CWnd, public CDropHandler {
 
   void OnFilePrint();
   void OnFilePrintPreview();
+  // The name a printed job carries, and the PDF file proposed for it: the
+  // document's name with ".pdf" beside it (untitled: in the home folder).
+  std::string PrintedName() const;
+  std::string DefaultPrintFile() const;
   // Puts a preview view in place of pPrintView in its frame.
   BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass, void* pState);
 

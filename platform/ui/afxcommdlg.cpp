@@ -5,6 +5,7 @@
 #include "platform/base/winstring.h"
 #include "platform/ui/cdc.h"
 #include "platform/ui/globalmem.h"
+#include "platform/ui/devnames.h"
 #include "platform/ui/print.h"
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
@@ -188,9 +189,17 @@ BOOL CPrintDialog::GetDefaults() {
 HDC CPrintDialog::CreatePrinterDC() {
   mirt_ui::PrinterSetup setup;
   setup.output = GetPortName().operator LPCSTR();
+  if (GetDeviceName() != mirt_ui::PrinterName()) setup.printer = GetDeviceName().operator LPCSTR();
+  setup.copies = m_pd.nCopies ? m_pd.nCopies : 1;
   if (m_pd.hDC) ::DeleteDC(m_pd.hDC);
   m_pd.hDC = mirt_ui::CreatePrinterDC(setup);
   return m_pd.hDC;
+}
+
+void CPrintDialog::SetOutputFile(LPCSTR path) {
+  std::string device = mirt_ui::DevNamesDevice(m_pd.hDevNames);
+  if (m_pd.hDevNames) ::GlobalFree(m_pd.hDevNames);
+  m_pd.hDevNames = mirt_ui::MakeDevNames(device, path ? path : "");
 }
 
 CString CPrintDialog::DevName(int which) const {

@@ -90,6 +90,8 @@ class CPrintDialog : public CCommonDialog {
   BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
   BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
   BOOL PrintCollate() const { return (m_pd.Flags & PD_COLLATE) != 0; }
+  // The PDF file the dialog proposes (the layer's printer).
+  void SetOutputFile(LPCSTR path);
   PRINTDLG& m_pd;
 
  private:

@@ -20,6 +20,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
+#include "platform/ui/devnames.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/globalmem.h"
@@ -234,34 +235,6 @@ std::set<std::string*>& Pidls() {
   return *s;
 }
 
-HGLOBAL MakeDevNames(const std::string& output) {
-  std::string driver = "mirt2", device = PrinterName();
-  size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + output.size() + 3;
-  HGLOBAL h = GlobalAlloc(GHND, size);
-  auto* dn = static_cast<DEVNAMES*>(GlobalLock(h));
-  char* base = reinterpret_cast<char*>(dn);
-  WORD at = sizeof(DEVNAMES);
-  dn->wDriverOffset = at;
-  memcpy(base + at, driver.c_str(), driver.size() + 1);
-  at = static_cast<WORD>(at + driver.size() + 1);
-  dn->wDeviceOffset = at;
-  memcpy(base + at, device.c_str(), device.size() + 1);
-  at = static_cast<WORD>(at + device.size() + 1);
-  dn->wOutputOffset = at;
-  memcpy(base + at, output.c_str(), output.size() + 1);
-  dn->wDefault = 1;
-  GlobalUnlock(h);
-  return h;
-}
-
-std::string OutputOf(HGLOBAL devNames) {
-  if (!devNames || !GlobalSize(devNames)) return std::string();
-  auto* dn = static_cast<DEVNAMES*>(GlobalLock(devNames));
-  std::string out = reinterpret_cast<char*>(dn) + dn->wOutputOffset;
-  GlobalUnlock(devNames);
-  return out;
-}
-
 }  // namespace
 }  // namespace mirt_ui
 
@@ -352,34 +325,6 @@ BOOL ChooseFont(LPCHOOSEFONT cf) {
   return TRUE;
 }
 
-BOOL PrintDlg(LPPRINTDLG pd) {
-  if (!pd) return FALSE;
-  std::string output;
-  if (!(pd->Flags & PD_RETURNDEFAULT)) {
-    plat::CommonDialogAnswer a = Ask("print", "Print", [&](plat::CommonDialogAnswer* out) {
-      QString f = QFileDialog::getSaveFileName(nullptr, "Print to PDF file", QString(), "PDF files (*.pdf)",
-                                               nullptr, FileDialogOptions());
-      if (f.isEmpty()) return;
-      out->ok = true;
-      out->values.push_back(To1252(f));
-    });
-    if (!a.ok) return FALSE;
-    if (!a.values.empty()) output = a.values[0];
-    pd->nCopies = static_cast<WORD>(a.number > 0 ? a.number : 1);
-  } else if (pd->hDevNames || pd->hDevMode) {
-    return FALSE;  // must come without settings
-  }
-  if (output.empty()) output = OutputOf(pd->hDevNames);
-  if (pd->hDevNames) GlobalFree(pd->hDevNames);
-  pd->hDevNames = MakeDevNames(output);
-  if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
-    PrinterSetup setup;
-    setup.output = output;
-    pd->hDC = CreatePrinterDC(setup);
-  }
-  return TRUE;
-}
-
 BOOL PageSetupDlg(LPPAGESETUPDLG psd) {
   if (!psd) return FALSE;
   if (!(psd->Flags & PSD_RETURNDEFAULT)) {
@@ -393,6 +338,6 @@ BOOL PageSetupDlg(LPPAGESETUPDLG psd) {
     LONG m = metric ? 2500 : 1000;
     psd->rtMargin = RECT{m, m, m, m};
   }
-  if (!psd->hDevNames) psd->hDevNames = MakeDevNames(std::string());
+  if (!psd->hDevNames) psd->hDevNames = MakeDevNames(PrinterName(), std::string());
   return TRUE;
 }

@@ -227,6 +227,17 @@ typedef struct tagFINDREPLACEA {
 #define stc1 0x0440
 #define stc2 0x0441
 #define grp1 0x0430
+// Further standard ids, of the print dialog: the printer, the PDF file and
+// its Browse button, the ranges (rad1 all, rad2 selection, rad3 pages from
+// edt1 to edt2) and the copies.
+#define rad3 0x0422
+#define edt3 0x0482
+#define edt4 0x0483
+#define cmb4 0x0473
+#define grp2 0x0431
+#define stc3 0x0442
+#define stc4 0x0443
+#define stc5 0x0444
 // Modeless: the window reports to the owner with the registered message.
 HWND FindText(LPFINDREPLACE lpfr);
 HWND ReplaceText(LPFINDREPLACE lpfr);

@@ -273,9 +273,16 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
-    case WM_HELP:
       if (w->parent) return SendMessage(w->parent, msg, wp, lp);
       return 0;
+    case WM_HELP: {
+      // A control passes the request up; a top-level window (F1 in a
+      // dialog) takes it as its help command, the framework's ID_HELP.
+      constexpr WORD kHelpCommand = 0xE146;
+      if ((w->style & WS_CHILD) && w->parent) return SendMessage(w->parent, msg, wp, lp);
+      if (!(w->style & WS_CHILD)) SendMessage(h, WM_COMMAND, kHelpCommand, 0);
+      return TRUE;
+    }
     case WM_RBUTTONUP: {
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       ClientToScreen(h, &pt);

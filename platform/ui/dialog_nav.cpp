@@ -159,6 +159,16 @@ BOOL IsDialogMessage(HWND dlg, LPMSG m) {
       if (code & DLGC_WANTALLKEYS) break;
       bool shift = GetKeyState(VK_SHIFT) & 0x8000;
       switch (m->wParam) {
+        case VK_F1: {
+          // Help on the control with the focus; its window passes the
+          // request up to the dialog.
+          HWND item = focus == dlg ? m->hwnd : focus;
+          POINT at{};
+          GetCursorPos(&at);
+          HELPINFO info{sizeof info, HELPINFO_WINDOW, GetDlgCtrlID(item), item, 0, at};
+          SendMessage(item, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+          return TRUE;
+        }
         case VK_TAB: {
           if (code & DLGC_WANTTAB) break;
           HWND next = CheckedRadioOfGroup(dlg, GetNextDlgTabItem(dlg, focus == dlg ? nullptr : focus, shift));

@@ -102,15 +102,25 @@ struct DcState {
   bool bytes1252 = false;  // text bytes all shown as Windows-1252 (plat::SetTextBytes)
 };
 
+// Text on a printed page, kept as text for the document (print.cpp):
+// the baseline's start on the page image.
+struct PrintedRun {
+  QFont font;
+  QPoint baseline;
+  QString text;
+  QRgb color = 0;
+};
+
 struct Dc {
   enum Kind { kWindow, kMemory, kInfo };
   Kind kind = kMemory;
   WndPtr wnd;  // window DCs
   bool wholeWindow = false;
-  bool overlay = false;  // the desktop DC
-  int printerDpi = 0;    // a printer's page: its resolution (print.cpp)
-  QPoint origin;         // device (0,0) on the surface
-  QSize size;            // the device area
+  bool overlay = false;                            // the desktop DC
+  int printerDpi = 0;                              // a printer's page: its resolution (print.cpp)
+  std::vector<PrintedRun>* printedText = nullptr;  // set while a document's page is drawn
+  QPoint origin;                                   // device (0,0) on the surface
+  QSize size;                                      // the device area
   bool hasSystemClip = false;
   QRegion systemClip;  // device coordinates (paint region)
   DcState st;

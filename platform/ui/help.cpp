@@ -1,26 +1,93 @@
 #include "platform/ui/help.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QPainter>
+#include <QTextBrowser>
 #include <QUrl>
+#include <fstream>
 
 #include "platform/sys/path.h"
+#include "platform/ui/controls_impl.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd_obj.h"
 
 namespace mirt_ui {
 namespace {
 
+// The help viewer: a top-level window whose one child shows the page (an
+// HTML page with its links, or the plain text of a control's popup topic).
 const char kHelpClass[] = "MirtHelpWindow";
+const char kHelpPageClass[] = "MirtHelpPage";
+constexpr int kPageId = 1;
+constexpr int kViewerWidth = 640, kViewerHeight = 520;
+// To the page window: show the file lParam (a std::string*); wParam is
+// kShowHtml or kShowText (lParam then the text itself).
+constexpr UINT kShowPage = WM_USER + 0x100;
+constexpr WPARAM kShowHtml = 0, kShowText = 1;
 
-LRESULT CALLBACK HelpProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+QTextBrowser* BrowserOf(HWND h) { return qobject_cast<QTextBrowser*>(WidgetOf(h)); }
+
+QWidget* MakeBrowser(Wnd&, QWidget* parent) {
+  auto* browser = new QTextBrowser(parent);
+  browser->setOpenLinks(true);
+  return browser;
+}
+
+// The page draws itself into the window's image too, so that pictures of
+// the window show it.
+void PaintBrowser(HWND h, QTextBrowser* browser) {
+  PAINTSTRUCT ps;
+  BeginPaint(h, &ps);
+  WndPtr w = Find(h);
+  QImage* image = ImageOf(h);
+  if (w && image && !image->isNull()) {
+    QPainter painter(image);
+    browser->render(&painter, w->client.topLeft(), QRegion(), QWidget::DrawChildren);
+  }
+  EndPaint(h, &ps);
+}
+
+LRESULT CALLBACK HelpPageProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  QTextBrowser* browser = BrowserOf(h);
+  if (browser && m == WM_PAINT) {
+    PaintBrowser(h, browser);
+    return 0;
+  }
+  if (browser && m == kShowPage) {
+    const auto& what = *reinterpret_cast<const std::string*>(l);
+    if (w == kShowText)
+      browser->setPlainText(QString::fromUtf8(what.c_str()));
+    else
+      browser->setSource(QUrl::fromLocalFile(QString::fromUtf8(what.c_str())));
+    InvalidateRect(h, nullptr, FALSE);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+LRESULT CALLBACK HelpProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SIZE) {
+    if (HWND page = GetDlgItem(h, kPageId)) MoveWindow(page, 0, 0, LOWORD(l), HIWORD(l), TRUE);
+    return 0;
+  }
+  if (m == WM_CLOSE) {
+    ShowWindow(h, SW_HIDE);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
 
 void RegisterHelpClass() {
   WNDCLASS wc{};
   wc.lpfnWndProc = HelpProc;
   wc.lpszClassName = kHelpClass;
   wc.style = CS_GLOBALCLASS;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   RegisterClass(&wc);
+  RegisterControlClass(kHelpPageClass, HelpPageProc, 0, IDC_ARROW);
+  RegisterWidgetFactory(kHelpPageClass, &MakeBrowser);
 }
 const bool kHelpRegistered = AddSystemClass(&RegisterHelpClass);
 
@@ -39,8 +106,55 @@ std::string HelpFolder(const std::string& file) {
 
 HWND HelpWindow() {
   static HWND h = nullptr;
-  if (!h || !IsWindow(h))
-    h = CreateWindowEx(0, kHelpClass, "Help", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  if (!h || !IsWindow(h)) {
+    h = CreateWindowEx(0, kHelpClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, kViewerWidth,
+                       kViewerHeight, nullptr, nullptr, nullptr, nullptr);
+    RECT client{};
+    GetClientRect(h, &client);
+    CreateWindowEx(0, kHelpPageClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, h,
+                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPageId)), nullptr, nullptr);
+  }
+  return h;
+}
+
+// The help id a dialog's table ("control id, help id" pairs ending in a
+// zero pair) gives the control; 0 when it has none.
+DWORD HelpIdOf(HWND control, const DWORD* table) {
+  if (!control || !table) return 0;
+  auto id = static_cast<DWORD>(GetDlgCtrlID(control));
+  for (const DWORD* p = table; p[0] != 0; p += 2)
+    if (p[0] == id) return p[1];
+  return 0;
+}
+
+// A topic of a text popup file: the lines after ".topic <id>" up to the
+// next ".topic" ("" when the file has no such topic).
+std::string PopupTopic(const std::string& file, DWORD id) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line, text;
+  bool inTopic = false;
+  const std::string wanted = ".topic " + std::to_string(id);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(".topic", 0) == 0) {
+      if (inTopic) break;
+      inTopic = line == wanted;
+      continue;
+    }
+    if (inTopic) text += line + "\n";
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// Shows a page (or a text) in the viewer and brings it up.
+HWND Show(const std::string& page, WPARAM kind, const std::string& what) {
+  RegisterSystemClasses();
+  HWND h = HelpWindow();
+  SetWindowText(h, page.c_str());
+  SendMessage(GetDlgItem(h, kPageId), kShowPage, kind, reinterpret_cast<LPARAM>(&what));
+  ShowWindow(h, SW_SHOW);
+  SetActiveWindow(h);
   return h;
 }
 
@@ -74,20 +188,29 @@ std::string ResolveHelpPage(const char* file, const char* topic) {
 
 using namespace mirt_ui;
 
-HWND HtmlHelp(HWND, LPCSTR file, UINT command, DWORD_PTR data) {
+HWND HtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
   if (command == HH_CLOSE_ALL) {
+    if (HWND viewer = FindWindow(kHelpClass, nullptr)) ShowWindow(viewer, SW_HIDE);
     return nullptr;
   }
   const char* topic = command == HH_DISPLAY_TOPIC && data ? reinterpret_cast<const char*>(data) : nullptr;
   std::string page = ResolveHelpPage(file, topic);
+  // A control's popup: the topic of its help id in the text file.
+  std::string popup;
+  if (!page.empty() && command == HH_TP_HELP_WM_HELP) {
+    popup = PopupTopic(page, HelpIdOf(caller, reinterpret_cast<const DWORD*>(data)));
+    if (popup.empty()) page.clear();
+  }
+  // Without the widgets' application there is no viewer to show it in.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) page.clear();
   RecordModal("help", page.empty() ? std::string(file ? file : "") : page, page.empty() ? 0 : 1);
   if (page.empty()) return nullptr;
-  RegisterSystemClasses();
-  HWND h = HelpWindow();
-  SetWindowText(h, page.c_str());
-  if (!plat::IsHeadless())
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(page.c_str())));
-  return h;
+  return popup.empty() ? Show(page, kShowHtml, page) : Show(page, kShowText, popup);
+}
+
+std::string mirt_ui::ShownHelpText(HWND viewer) {
+  QTextBrowser* browser = BrowserOf(GetDlgItem(viewer, kPageId));
+  return browser ? browser->toPlainText().toStdString() : std::string();
 }
 
 BOOL WinHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR) {

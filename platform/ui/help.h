@@ -1,6 +1,8 @@
 // Help: HTML Help calls over help files kept as folders of HTML pages
-// beside the program ("x.chm" is the folder "x.chm" or "x"), shown by the
-// desktop's browser when a person is there, recorded always.
+// beside the program ("x.chm" is the folder "x.chm" or "x"), shown in the
+// layer's help viewer and recorded. A control's popup help
+// (HH_TP_HELP_WM_HELP, the data a table of control and help ids) shows the
+// topic ".topic <help id>" of the text file named.
 #pragma once
 
 #include <string>
@@ -32,4 +34,6 @@ namespace mirt_ui {
 // The page a help call resolves to ("" when none): "file.chm::/topic.htm"
 // or the file with the topic given separately.
 std::string ResolveHelpPage(const char* file, const char* topic);
+// The text the help viewer shows.
+std::string ShownHelpText(HWND viewer);
 }  // namespace mirt_ui

@@ -3,6 +3,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,11 +19,12 @@ namespace {
 
 struct Job {
   PrinterSetup setup;
-  std::string path;  // of the open document
-  std::unique_ptr<QPdfWriter> writer;
+  std::string path;  // of the open document's PDF file ("" on a system printer)
+  std::unique_ptr<QPagedPaintDevice> writer;
   std::unique_ptr<QPainter> painter;
   HBITMAP page = nullptr;
   HGDIOBJ oldBitmap = nullptr;
+  std::vector<PrintedRun> text;  // of the page being drawn
   int pages = 0;
   ABORTPROC abort = nullptr;
 };
@@ -46,17 +49,42 @@ int PaperW(const PrinterSetup& s) { return s.landscape ? s.paperHeight : s.paper
 int PaperH(const PrinterSetup& s) { return s.landscape ? s.paperWidth : s.paperHeight; }
 int Offset(const PrinterSetup& s) { return s.dpi / 4; }
 
-std::string DefaultOutput(const char* docName) {
-  char dir[MAX_PATH];
-  GetTempPath(MAX_PATH, dir);
-  std::string name = docName && *docName ? docName : "document";
-  for (char& c : name)
-    if (c == '/' || c == '\\' || c == ':') c = '_';
-  return std::string(dir) + "/" + name + ".pdf";
+// The device a document goes to: the PDF file or the system's printer.
+std::unique_ptr<QPagedPaintDevice> OpenDevice(const Job& j, const char* title) {
+  const PrinterSetup& s = j.setup;
+  QPageSize paper(QSizeF(PaperW(s) / 10.0, PaperH(s) / 10.0), QPageSize::Millimeter);
+  if (!s.printer.empty()) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(QString::fromUtf8(s.printer.c_str()));
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setResolution(s.dpi);
+    printer->setFullPage(true);
+    printer->setCopyCount(std::max(s.copies, 1));
+    printer->setPageSize(paper);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (title) printer->setDocName(QString::fromUtf8(title));
+    return printer;
+  }
+  auto writer = std::make_unique<QPdfWriter>(QString::fromUtf8(j.path.c_str()));
+  writer->setResolution(s.dpi);
+  writer->setPageSize(paper);
+  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  if (title) writer->setTitle(QString::fromUtf8(title));
+  return writer;
+}
+
+// A white page image selected into the printer context.
+void BeginPageImage(Job& j, HDC h, Dc& dc) {
+  j.page = CreateBitmap(dc.size.width(), dc.size.height(), 1, 32, nullptr);
+  j.oldBitmap = SelectObject(h, j.page);
+  RECT all{0, 0, dc.size.width(), dc.size.height()};
+  FillRect(h, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 void EndPageImage(Job& j, HDC h) {
   if (!j.page) return;
+  if (Dc* dc = DcFind(h)) dc->printedText = nullptr;
+  j.text.clear();
   SelectObject(h, j.oldBitmap);
   DeleteObject(j.page);
   j.page = nullptr;
@@ -65,6 +93,43 @@ void EndPageImage(Job& j, HDC h) {
 }  // namespace
 
 const char* PrinterName() { return "PDF"; }
+
+std::vector<std::string> SystemPrinters() {
+  std::vector<std::string> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+  return names;
+}
+
+std::string DefaultSystemPrinter() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+bool BeginPreviewPage(HDC h) {
+  auto j = JobOf(h);
+  Dc* dc = DcFind(h);
+  if (!j || !dc || j->writer || j->page) return false;
+  BeginPageImage(*j, h, *dc);
+  return true;
+}
+
+bool EndPreviewPage(HDC h, HDC target, const RECT& dest) {
+  auto j = JobOf(h);
+  if (!j || !j->page || j->writer) return false;
+  auto* bmp = GdiAs<BitmapObj>(j->page, OBJ_BITMAP);
+  FlushSurface(&bmp->image);
+  QSize size(dest.right - dest.left, dest.bottom - dest.top);
+  bool drawn = false;
+  if (size.width() > 0 && size.height() > 0) {
+    HBITMAP scaled =
+        MakeBitmap(bmp->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), false, 32);
+    HDC mem = CreateCompatibleDC(target);
+    HGDIOBJ old = SelectObject(mem, scaled);
+    drawn = BitBlt(target, dest.left, dest.top, size.width(), size.height(), mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(scaled);
+  }
+  EndPageImage(*j, h);
+  return drawn;
+}
 
 HDC CreatePrinterDC(const PrinterSetup& setup) {
   auto* dc = new Dc;
@@ -127,16 +192,18 @@ using namespace mirt_ui;
 
 int StartDoc(HDC h, const DOCINFO* di) {
   auto j = JobOf(h);
-  if (!j || j->writer) return SP_ERROR;
-  j->path = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput
-            : !j->setup.output.empty()              ? j->setup.output
-                                                    : DefaultOutput(di ? di->lpszDocName : nullptr);
-  j->writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(j->path.c_str()));
-  j->writer->setResolution(j->setup.dpi);
-  j->writer->setPageSize(
-      QPageSize(QSizeF(PaperW(j->setup) / 10.0, PaperH(j->setup) / 10.0), QPageSize::Millimeter));
-  j->writer->setPageMargins(QMarginsF(0, 0, 0, 0));
-  if (di && di->lpszDocName) j->writer->setTitle(QString::fromLocal8Bit(di->lpszDocName));
+  if (!j || j->writer || j->page) return SP_ERROR;
+  j->path = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : j->setup.output;
+  if (j->setup.printer.empty() && j->path.empty()) return SP_ERROR;
+  j->writer = OpenDevice(*j, di ? di->lpszDocName : nullptr);
+  // The file or the printer is opened now, so that a document that cannot
+  // be written fails here.
+  j->painter = std::make_unique<QPainter>();
+  if (!j->painter->begin(j->writer.get())) {
+    j->painter.reset();
+    j->writer.reset();
+    return SP_ERROR;
+  }
   j->pages = 0;
   static int jobId = 0;
   return ++jobId;
@@ -146,10 +213,8 @@ int StartPage(HDC h) {
   auto j = JobOf(h);
   Dc* dc = DcFind(h);
   if (!j || !j->writer || !dc || j->page) return SP_ERROR;
-  j->page = CreateBitmap(dc->size.width(), dc->size.height(), 1, 32, nullptr);
-  j->oldBitmap = SelectObject(h, j->page);
-  RECT all{0, 0, dc->size.width(), dc->size.height()};
-  FillRect(h, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  BeginPageImage(*j, h, *dc);
+  dc->printedText = &j->text;
   return 1;
 }
 
@@ -162,17 +227,15 @@ int EndPage(HDC h) {
   }
   auto* bmp = GdiAs<BitmapObj>(j->page, OBJ_BITMAP);
   FlushSurface(&bmp->image);
-  if (!j->painter) {
-    j->painter = std::make_unique<QPainter>();
-    if (!j->painter->begin(j->writer.get())) {
-      j->painter.reset();
-      return SP_OUTOFDISK;
-    }
-  } else {
-    j->writer->newPage();
-  }
+  if (j->pages > 0 && !j->writer->newPage()) return SP_OUTOFDISK;
   int off = Offset(j->setup);
-  j->painter->drawImage(QPoint(off, off), bmp->image);
+  QPainter& p = *j->painter;
+  p.drawImage(QPoint(off, off), bmp->image);
+  for (const PrintedRun& run : j->text) {
+    p.setFont(run.font);
+    p.setPen(QColor::fromRgb(run.color));
+    p.drawText(run.baseline + QPoint(off, off), run.text);
+  }
   ++j->pages;
   EndPageImage(*j, h);
   return 1;
@@ -194,9 +257,11 @@ std::shared_ptr<Job> CloseDocument(HDC h) {
 int EndDoc(HDC h) { return CloseDocument(h) ? 1 : SP_ERROR; }
 
 int AbortDoc(HDC h) {
+  if (auto open = JobOf(h); open && open->writer && !open->setup.printer.empty())
+    static_cast<QPrinter*>(open->writer.get())->abort();
   auto j = CloseDocument(h);
   if (!j) return SP_ERROR;
-  std::remove(j->path.c_str());
+  if (!j->path.empty()) std::remove(j->path.c_str());
   return 1;
 }
 

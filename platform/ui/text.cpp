@@ -87,6 +87,13 @@ void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, con
   }
   if (opaqueCell) p->fillRect(cell, QColor::fromRgb(DcColor(dc, dc.st.bk)));
   int baseline = top + o.y() + f.ascent;
+  // A printed document keeps its upright text as text.
+  auto draw = [&](QPoint at, const QString& run) {
+    if (dc.printedText && !esc)
+      dc.printedText->push_back({FontFor(dc, f), at, run, DcColor(dc, dc.st.text)});
+    else
+      p->drawText(at, run);
+  };
   if (dx || dc.st.charExtra) {
     int x = left + o.x();
     const QFontMetrics& m = Metrics(f);
@@ -94,13 +101,13 @@ void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, con
       // A character outside the basic plane is drawn whole from its first half.
       const int units = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
       const QString c = s.mid(i, units);
-      p->drawText(QPoint(x, baseline), c);
+      draw(QPoint(x, baseline), c);
       for (int u = 0; u < units; ++u) x += dx ? dx[i + u] : 0;
       if (!dx) x += m.horizontalAdvance(c) + dc.st.charExtra;
       i += units - 1;
     }
   } else {
-    p->drawText(QPoint(left + o.x(), baseline), s);
+    draw(QPoint(left + o.x(), baseline), s);
   }
   if (clipped || esc) p->restore();
   QRect touched =

@@ -19,6 +19,18 @@ typedef struct tagMSG {
   DWORD lPrivate;  // the typed character of a key message, plus one (0: none)
 } MSG, *PMSG, *LPMSG;
 
+// What WM_HELP asks help for: a window (a dialog's control) or a menu item.
+typedef struct tagHELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+} HELPINFO, *LPHELPINFO;
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+
 typedef struct tagWNDCLASSA {
   UINT style;
   WNDPROC lpfnWndProc;

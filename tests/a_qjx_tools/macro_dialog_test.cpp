@@ -118,4 +118,20 @@ TEST_F(MacroDialogTest, KeysOtherThanHexAndEditingNeverReachTheField) {
   ASSERT_EQ(plat::ModalRecords().size(), 1u);
 }
 
+TEST_F(MacroDialogTest, F1OpensTheMacroHelpPage) {
+  Select(kTesseraType, kTesseraBoard);
+  plat::PushDialogAction([&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, kList);
+    SetFocus(list);
+    PostMessage(list, WM_KEYDOWN, VK_F1, 0);  // then, idle, the dialog ends
+  });
+  a_qjx_macro(kTesseraType);
+  std::vector<std::string> pages;
+  for (const auto& r : plat::ModalRecords())
+    if (r.kind == "help" && r.result) pages.push_back(r.caption);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string expected = "ytn32.chm/ytn32_help_macro.htm";
+  EXPECT_EQ(pages[0].compare(pages[0].size() - expected.size(), expected.size(), expected), 0) << pages[0];
+}
+
 }  // namespace

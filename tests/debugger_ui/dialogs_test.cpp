@@ -15,6 +15,7 @@
 #include "debugger/ui/io_port_dialog.h"
 #include "debugger/ui/watch_expr_dialog.h"
 #include "editor/view/sourcedebugport.h"
+#include "platform/ui/help.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "tests/debugger_boards/board_fixture.h"
@@ -123,17 +124,24 @@ TEST(GoToDialog, F1OnAControlOpensItsHelpTopic) {
   plat::PushDialogAction([&](HWND h) {
     DebuggerHelpInfo info{sizeof(DebuggerHelpInfo),           kHelpOnMenu, CGoToDialog::kEntry,
                           GetDlgItem(h, CGoToDialog::kEntry), 0,           {0, 0}};
-    SendMessage(h, WM_HELP, 0, LPARAM(&info));
-    info.contextType = kHelpOnWindow;
-    SendMessage(h, WM_HELP, 0, LPARAM(&info));
-    Click(h, IDCLOSE);
+    SendMessage(h, WM_HELP, 0, LPARAM(&info));  // not on a control: no topic
+    // F1 as the keyboard gives it, on each control in turn.
+    for (int control : {CGoToDialog::kEntry, CGoToDialog::kGoTo}) {
+      SetFocus(GetDlgItem(h, control));
+      PostMessage(GetDlgItem(h, control), WM_KEYDOWN, VK_F1, 0);
+    }
+    PostMessage(h, WM_COMMAND, IDCLOSE, 0);
   });
   dialog.DoModal();
   std::vector<std::string> helps;
   for (const auto& r : plat::ModalRecords())
-    if (r.kind == "help") helps.push_back(r.caption);
-  ASSERT_EQ(helps.size(), 1u);
-  EXPECT_NE(helps[0].find("zeduvodo.chm::/gotohelp.txt"), std::string::npos) << helps[0];
+    if (r.kind == "help" && r.result) helps.push_back(r.caption);
+  ASSERT_EQ(helps.size(), 2u);
+  for (const std::string& page : helps)
+    EXPECT_NE(page.find("zeduvodo.chm/gotohelp.txt"), std::string::npos) << page;
+  // The viewer shows the topic of the last control asked about.
+  const std::string shown = mirt_ui::ShownHelpText(FindWindow("MirtHelpWindow", nullptr));
+  EXPECT_EQ(shown.rfind("Goes to the line or address", 0), 0u) << shown;
 }
 
 TEST(WatchExprDialog, OkKeepsTheExpressionCancelDropsIt) {

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/platform/afx/afx_test_support.h"
 #include "editor/view/oepagesetupdlg.h"
 #include "platform/sys/profile.h"
 #include "platform/ui/afxole.h"
 #include "platform/ui/drag_scroll.h"
+#include "platform/ui/commdlg.h"
 #include "platform/ui/modal.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/test_support.h"
+#include "ui_test_support.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -150,6 +158,111 @@ TEST_F(PrintTest, PageSetupIsWrittenOnlyWhenConfirmed) {
   });
   Command(ID_EDIT_PAGE_SETUP);
   EXPECT_EQ(std::string(profile.GetProfileString("PageSetup", "Header", "")), "confirmed");
+}
+
+// Printing through the print dialog: the file it proposes, the range the
+// user chooses, and what the PDF then holds, read back as text.
+class PrintJobTest : public PrintTest {
+ protected:
+  static constexpr int kLines = 150;
+  static constexpr char kName[] = "print me ü.c";
+  void SetUp() override {
+    PrintTest::SetUp();
+    plat::Profile::App().WriteProfileString("PageSetup", nullptr, nullptr);
+    std::string text;
+    for (int i = 1; i <= kLines; ++i) text += Row(i) + "\n";
+    Load(text, kName);
+  }
+  // The text of line n: "row007".
+  static std::string Row(int n) {
+    char row[16];
+    std::snprintf(row, sizeof row, "row%03d", n);
+    return row;
+  }
+  // Prints with the dialog's range set by `choose`, to `pdf`; the PDF's text.
+  std::string PrintTo(const std::string& pdf, const std::function<void(HWND)>& choose) {
+    plat::PushDialogAction([&](HWND h) {
+      proposed = ui_test::ItemText(h, edt4);
+      selectionChecked = IsDlgButtonChecked(h, rad2) == BST_CHECKED;
+      choose(h);
+      SetDlgItemText(h, edt4, pdf.c_str());
+      ui_test::PressButton(h, IDOK);
+    });
+    Command(ID_FILE_PRINT);
+    std::optional<std::string> text = mirt_test::PdfText(pdf);
+    EXPECT_TRUE(text) << "pdftotext (scripts/setup.sh installs it) on " << pdf;
+    return text.value_or("");
+  }
+  std::string proposed;
+  bool selectionChecked = false;
+};
+
+TEST_F(PrintJobTest, TheDialogProposesTheDocumentsNameBesideIt) {
+  Type("x");  // modified: the title carries its mark
+  ASSERT_NE(std::string(doc->GetTitle()).find(" *"), std::string::npos);
+  PrintTo(dir + "/all.pdf", [](HWND) {});
+  EXPECT_EQ(proposed, dir + "/" + kName + ".pdf");
+  EXPECT_FALSE(selectionChecked);
+}
+
+TEST_F(PrintJobTest, AllPagesOrTheChosenOnes) {
+  std::string all = PrintTo(dir + "/all pages.pdf", [](HWND h) { CheckRadioButton(h, rad1, rad3, rad1); });
+  const int pages = static_cast<int>(view->m_pageStarts.size());
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(mirt_test::PdfPageCount(all), pages);
+  EXPECT_NE(mirt_test::PdfPage(all, 1).find(Row(1)), std::string::npos);
+  EXPECT_NE(mirt_test::PdfPage(all, 1).find("Page: 1"), std::string::npos) << "the footer";
+  EXPECT_NE(mirt_test::PdfPage(all, pages).find(Row(kLines)), std::string::npos);
+
+  constexpr int kPage = 2;
+  std::string second = PrintTo(dir + "/page two.pdf", [](HWND h) {
+    CheckRadioButton(h, rad1, rad3, rad3);
+    SetDlgItemInt(h, edt1, kPage, FALSE);
+    SetDlgItemInt(h, edt2, kPage, FALSE);
+  });
+  EXPECT_EQ(mirt_test::PdfPageCount(second), 1);
+  const int first = static_cast<int>(view->m_pageStarts[kPage - 1]);
+  const int next = static_cast<int>(view->m_pageStarts[kPage]);
+  EXPECT_NE(second.find(Row(first)), std::string::npos) << second;
+  EXPECT_NE(second.find(Row(next - 1)), std::string::npos) << second;
+  EXPECT_EQ(second.find(Row(first - 1)), std::string::npos) << second;
+  EXPECT_EQ(second.find(Row(next)), std::string::npos) << second;
+  EXPECT_NE(second.find("Page: 2"), std::string::npos) << second;
+}
+
+TEST_F(PrintJobTest, TheSelectionIsProposedAndPrintsItsLines) {
+  constexpr int kFirst = 40, kLast = 45;
+  view->m_pCaretLine = buf->GetLine(kFirst);
+  view->m_nCaretLine = kFirst;
+  view->m_nCaretColumn = 0;
+  view->StartSelection(SEL_STREAM);
+  view->m_pCaretLine = buf->GetLine(kLast);
+  view->m_nCaretLine = kLast;
+  view->m_nCaretColumn = 2;
+  view->UpdateSelection(TRUE);
+  std::string text = PrintTo(dir + "/selection.pdf", [](HWND) {});
+  EXPECT_TRUE(selectionChecked);
+  EXPECT_EQ(mirt_test::PdfPageCount(text), 1);
+  for (int n = kFirst; n <= kLast; ++n) EXPECT_NE(text.find(Row(n)), std::string::npos) << n;
+  EXPECT_EQ(text.find(Row(kFirst - 1)), std::string::npos);
+  EXPECT_EQ(text.find(Row(kLast + 1)), std::string::npos);
+}
+
+TEST_F(PrintJobTest, CancelledPrintsNothingAndAFailedFileSaysSo) {
+  plat::PushDialogAction([](HWND h) { ui_test::PressButton(h, IDCANCEL); });
+  Command(ID_FILE_PRINT);
+  EXPECT_TRUE(ui_test::TakeMessageBoxTexts().empty());
+  // A folder that goes away between the dialog and the job.
+  const std::string gone = mirt_test::MakeTempDir("gone");
+  const std::string pdf = gone + "/out.pdf";
+  plat::PushDialogAction([&](HWND h) {
+    SetDlgItemText(h, edt4, pdf.c_str());
+    ui_test::PressButton(h, IDOK);
+    RemoveDirectory(gone.c_str());
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_EQ(ui_test::TakeMessageBoxTexts(),
+            std::vector<std::string>{"The document could not be printed to " + pdf + "."});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   finddialog <0|1>      whether the find dialog is open
 //   findoptions <case> <regex> <wrap> <up>   its boxes (0 or 1), while open
 //   profile <case> <regex> <wrap> <forward>  the find settings stored
+// Ctrl+P prints, as the program's frame has it.
 #include <cstring>
 #include <string>
 
@@ -102,6 +103,16 @@ void EditProbeReport(std::string& out) {
 class EditProbeApp : public CWinApp {
  public:
   EditProbeApp() : CWinApp("EditviewProbe") {}
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (m_printKey == nullptr) {
+      ACCEL print{FCONTROL | FVIRTKEY, 'P', ID_FILE_PRINT};
+      m_printKey = ::CreateAcceleratorTable(&print, 1);
+    }
+    if (g_probeView != nullptr && g_probeView->m_hWnd != nullptr &&
+        ::TranslateAccelerator(g_probeView->m_hWnd, m_printKey, msg))
+      return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
+  }
   BOOL InitInstance() override {
     AfxOleInit();
     auto* frame = new EditProbeFrame;
@@ -125,6 +136,9 @@ class EditProbeApp : public CWinApp {
     mirt_ui::AddTestStateReporter(EditProbeReport);
     return TRUE;
   }
+
+ private:
+  HACCEL m_printKey = nullptr;
 };
 
 EditProbeApp g_editProbeApp;

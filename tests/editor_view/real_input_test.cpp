@@ -6,9 +6,11 @@
 // read back after each step.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "tests/support/pdf_text.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
 
@@ -309,6 +311,28 @@ INSTANTIATE_TEST_SUITE_P(Display, DragScrollRealInput,
 INSTANTIATE_TEST_SUITE_P(Display, FindOptionsRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());
+
+// Ctrl+P and Return: the print dialog proposes the document's name with
+// ".pdf" beside it, and the text is printed there.
+TEST_P(EditRealInput, CtrlPAndReturnPrintBesideTheDocument) {
+  WaitForKeys();
+  const std::string pdf = path_ + ".pdf";
+  display_.Key("ctrl+p");
+  display_.WaitFor(
+      [](const ProgramState& p) {
+        for (const auto& w : p.windows)
+          if (w.text == "Print" && w.visible) return true;
+        return false;
+      },
+      "the print dialog");
+  Picture("print_dialog");
+  display_.Key("Return");
+  display_.WaitFor([&](const ProgramState&) { return !mirt_test::ReadFile(pdf).empty(); }, "the PDF file");
+  std::optional<std::string> text = mirt_test::PdfText(pdf);
+  ASSERT_TRUE(text) << "pdftotext (scripts/setup.sh installs it)";
+  EXPECT_EQ(mirt_test::PdfPageCount(*text), 1);
+  EXPECT_NE(text->find("gamma delta"), std::string::npos) << *text;
+}
 
 INSTANTIATE_TEST_SUITE_P(Display, EditRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <functional>
 
 #include "afx_test_ids.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/cdc.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/modal.h"
+#include "platform/afx/preview.h"
 #include "platform/ui/print.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
@@ -65,10 +67,15 @@ class TextView : public CView {
     info->SetMaxPage(2);
     return DoPreparePrinting(info);
   }
+  // A printed page: the text, and a square of one inch one inch in from
+  // the printable area's corner.
   void OnPrint(CDC* dc, CPrintInfo* info) override {
     ++printedPages;
     CView::OnPrint(dc, info);
+    int inch = dc->GetDeviceCaps(LOGPIXELSX);
+    dc->FillSolidRect(inch, inch, inch, inch, kSquareColour);
   }
+  static constexpr COLORREF kSquareColour = RGB(0, 0, 255);
   void OnTestCommand() { static_cast<TextDoc*>(GetDocument())->text += "!"; }
   void OnUpdateLine(CCmdUI* ui) { ui->SetText("Ln 1"); }
   void OnUpdateMode(CCmdUI* ui) { ui->Enable(FALSE); }
@@ -424,41 +431,129 @@ TEST_F(DocTest, PrintingAViewWritesAPdfWithItsPages) {
   EXPECT_EQ(bytes.substr(0, 4), "%PDF");
 }
 
+// The preview of the active view, shown in a child frame of a known size.
+CPreviewView* ShowPreview(MainFrame* main, CMDIChildWnd* child) {
+  constexpr int kChildWidth = 600, kChildHeight = 420;
+  child->MoveWindow(0, 0, kChildWidth, kChildHeight);
+  main->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  afx_test::Pump();
+  CView* active = child->GetActiveView();
+  if (!active || !active->IsKindOf(RUNTIME_CLASS(CPreviewView))) return nullptr;
+  return static_cast<CPreviewView*>(active);
+}
+
+// The bounds of the pixels of a colour in a picture (empty when none).
+QRect PixelsOf(const QImage& picture, COLORREF colour) {
+  // Smoothly scaled edges blend with the white paper; the inner pixels count.
+  constexpr int kNear = 64;
+  QRect bounds;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      QRgb p = picture.pixel(x, y);
+      if (std::abs(qRed(p) - GetRValue(colour)) < kNear && std::abs(qGreen(p) - GetGValue(colour)) < kNear &&
+          std::abs(qBlue(p) - GetBValue(colour)) < kNear)
+        bounds |= QRect(x, y, 1, 1);
+    }
+  return bounds;
+}
+
 TEST_F(DocTest, PrintPreviewShowsThePagesInPlaceOfTheViewAndCloses) {
   TextDoc* doc = NewDoc(App().text);
   ASSERT_NE(doc, nullptr);
   doc->text = "previewed";
   CMDIChildWnd* child = main->MDIGetActive();
   auto* view = static_cast<TextView*>(child->GetActiveView());
-  main->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-  Pump();
-  CView* active = child->GetActiveView();
-  ASSERT_TRUE(active && active->IsKindOf(RUNTIME_CLASS(CPreviewView)));
-  auto* preview = static_cast<CPreviewView*>(active);
-  EXPECT_FALSE(view->IsWindowVisible());
-  EXPECT_EQ(static_cast<int>(active->GetDlgCtrlID()), AFX_IDW_PANE_FIRST);
-  EXPECT_EQ(main->status.GetPaneText(0), "Page 1");
   view->printedPages = 0;
-  active->Invalidate();
-  active->UpdateWindow();
-  EXPECT_GE(view->printedPages, 1);  // the page is drawn by the view's OnPrint
+  CPreviewView* preview = ShowPreview(main, child);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(view->IsWindowVisible());
+  EXPECT_EQ(static_cast<int>(preview->GetDlgCtrlID()), AFX_IDW_PANE_FIRST);
+  EXPECT_EQ(main->status.GetPaneText(0), "Page 1");
+  EXPECT_EQ(ui_test::ItemText(preview->m_hWnd, AFX_ID_PREVIEW_NUMPAGE), "Page 1 of 2");
+  preview->UpdateWindow();
+  EXPECT_EQ(view->printedPages, 1);  // the page is drawn by the view's OnPrint
+  preview->Invalidate();
+  preview->UpdateWindow();
+  EXPECT_EQ(view->printedPages, 1) << "a repaint shows the page drawn before";
 
+  // The tool bar's buttons, and the commands of the same ids.
   struct Step {
     UINT command;
+    bool byButton;
     UINT page;
-  } steps[] = {
-      {AFX_ID_PREVIEW_NEXT, 2}, {AFX_ID_PREVIEW_NEXT, 2}, {AFX_ID_PREVIEW_PREV, 1}, {AFX_ID_PREVIEW_PREV, 1}};
+  } steps[] = {{AFX_ID_PREVIEW_NEXT, true, 2},
+               {AFX_ID_PREVIEW_NEXT, false, 2},
+               {AFX_ID_PREVIEW_PREV, true, 1},
+               {AFX_ID_PREVIEW_PREV, false, 1}};
   for (const Step& s : steps) {
-    main->SendMessage(WM_COMMAND, s.command);
+    if (s.byButton)
+      ui_test::PressButton(preview->m_hWnd, static_cast<int>(s.command));
+    else
+      main->SendMessage(WM_COMMAND, s.command);
     EXPECT_EQ(preview->GetCurrentPage(), s.page);
+    EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(preview->m_hWnd, AFX_ID_PREVIEW_NEXT)) != FALSE, s.page == 1);
   }
-  // Escape closes: the view comes back in its place.
-  active->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  // Close: the view comes back in its place.
+  ui_test::PressButton(preview->m_hWnd, AFX_ID_PREVIEW_CLOSE);
   Pump();
   EXPECT_EQ(child->GetActiveView(), view);
   EXPECT_TRUE(view->IsWindowVisible());
   EXPECT_EQ(static_cast<int>(view->GetDlgCtrlID()), AFX_IDW_PANE_FIRST);
   EXPECT_EQ(child->m_lpfnCloseProc, nullptr);
+  // Escape closes too.
+  preview = ShowPreview(main, child);
+  ASSERT_NE(preview, nullptr);
+  preview->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  EXPECT_EQ(child->GetActiveView(), view);
+}
+
+TEST_F(DocTest, PrintPreviewZoomsToTheRealSizeOfThePage) {
+  TextDoc* doc = NewDoc(App().text);
+  ASSERT_NE(doc, nullptr);
+  CMDIChildWnd* child = main->MDIGetActive();
+  CPreviewView* preview = ShowPreview(main, child);
+  ASSERT_NE(preview, nullptr);
+  CClientDC screen(nullptr);
+  const int screenInch = screen.GetDeviceCaps(LOGPIXELSX);
+  constexpr int kTolerance = 2;
+  constexpr double kPaperWidthInches = 210 / 25.4;  // A4
+
+  // The whole page: the square keeps its share of the sheet's width.
+  preview->UpdateWindow();
+  CRect paper = preview->PaperRect();
+  QRect square = PixelsOf(ui_test::Picture(preview->m_hWnd), TextView::kSquareColour);
+  ASSERT_FALSE(square.isEmpty());
+  EXPECT_NEAR(square.width(), paper.Width() / kPaperWidthInches, kTolerance);
+  EXPECT_LT(paper.Height(), preview->PageArea().Height());
+
+  // Zoom In: the page at its size on paper, an inch an inch of the screen.
+  ui_test::PressButton(preview->m_hWnd, AFX_ID_PREVIEW_ZOOMIN);
+  EXPECT_EQ(preview->GetZoom(), CPreviewView::Zoom::kRealSize);
+  preview->UpdateWindow();
+  square = PixelsOf(ui_test::Picture(preview->m_hWnd), TextView::kSquareColour);
+  EXPECT_NEAR(square.width(), screenInch, kTolerance);
+  EXPECT_NEAR(square.height(), screenInch, kTolerance);
+  paper = preview->PaperRect();
+  EXPECT_NEAR(paper.Width(), kPaperWidthInches * screenInch, kTolerance);
+  // a quarter inch of margin, then the square an inch in
+  EXPECT_NEAR(square.left() - paper.left, screenInch + screenInch / 4, kTolerance);
+
+  // Scrolling moves the sheet under the tool bar.
+  const CRect before = preview->PaperRect();
+  preview->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_LT(preview->PaperRect().top, before.top);
+  // Twice the size, then back to the whole page.
+  main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+  EXPECT_NEAR(preview->PaperRect().Width(), 2 * kPaperWidthInches * screenInch, 2 * kTolerance);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(preview->m_hWnd, AFX_ID_PREVIEW_ZOOMIN)));
+  main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+  main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+  EXPECT_EQ(preview->GetZoom(), CPreviewView::Zoom::kWholePage);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(preview->m_hWnd, AFX_ID_PREVIEW_ZOOMOUT)));
+  preview->UpdateWindow();
+  ui_test::Picture(preview->m_hWnd)
+      .save(QString::fromStdString(mirt_test::ProgramDir() + "/print_preview.png"));
 }
 
 TEST_F(DocTest, ChildrenTileCascadeAndMaximise) {

@@ -1,6 +1,6 @@
 // Common dialogs answered by the test: file names with filters, default
 // extensions and the prompts that send the user back, colours, fonts,
-// folders, printing, and the modeless find and replace dialogs.
+// folders, and the modeless find and replace dialogs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,6 @@
 #include "platform/sys/msgbox.h"
 #include "platform/ui/afxcommdlg.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/print.h"
 #include "res/dialogs_res.h"
 #include "tests/support/test_support.h"
 
@@ -133,25 +132,6 @@ TEST_F(CommonDialogTest, ColourFontAndFolder) {
   EXPECT_EQ(std::string(path), dir_);
   CoTaskMemFree(pidl);
   EXPECT_EQ(SHBrowseForFolder(&bi), nullptr);  // unanswered: cancelled
-}
-
-TEST_F(CommonDialogTest, PrintDialogGivesAPrinterContextForItsFile) {
-  std::string out = dir_ + "/printed.pdf";
-  plat::PushCommonDialogAnswer(Ok({out}, 2));
-  CPrintDialog dlg(FALSE);
-  ASSERT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(dlg.GetCopies(), 2);
-  EXPECT_STREQ(dlg.GetPortName(), out.c_str());
-  EXPECT_STREQ(dlg.GetDeviceName(), mirt_ui::PrinterName());
-  HDC dc = dlg.GetPrinterDC();
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
-  DOCINFO di{sizeof di, "test", nullptr, nullptr, 0};
-  ASSERT_GT(StartDoc(dc, &di), 0);
-  StartPage(dc);
-  EndPage(dc);
-  EndDoc(dc);
-  EXPECT_EQ(mirt_test::ReadFile(out).compare(0, 5, "%PDF-"), 0);
 }
 
 struct Notice {

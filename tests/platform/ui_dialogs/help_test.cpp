@@ -49,4 +49,52 @@ TEST(Help, TopicsOfAHelpFolder) {
   EXPECT_TRUE(WinHelp(nullptr, chm.c_str(), HELP_CONTENTS, 0));
 }
 
+TEST(Help, APopupShowsTheTopicOfTheControlsHelpId) {
+  ui_test::EnsureApp();
+  std::string dir = mirt_test::MakeTempDir("help popup");
+  mirt_test::WriteFile(
+      dir + "/tool.chm/popups.txt",
+      ".topic 501\r\nThe first field.\r\n.topic 502\r\nThe second field,\r\non two lines.\r\n");
+  constexpr int kFirst = 11, kSecond = 12, kWithoutTopic = 13, kNotInTable = 14;
+  const DWORD helpIds[] = {kFirst, 501, kSecond, 502, kWithoutTopic, 599, 0, 0};
+  HWND top = ui_test::MakeTop(200, 100);
+  struct Case {
+    int control;
+    const char* shown;  // nullptr: no page
+  };
+  const Case cases[] = {
+      {kFirst, "The first field."},
+      {kSecond, "The second field,\non two lines."},
+      {kWithoutTopic, nullptr},
+      {kNotInTable, nullptr},
+  };
+  const std::string file = dir + "/tool.chm::/popups.txt";
+  for (const Case& c : cases) {
+    HWND control = CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, top,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.control)), nullptr, nullptr);
+    HWND viewer = HtmlHelp(control, file.c_str(), HH_TP_HELP_WM_HELP, reinterpret_cast<DWORD_PTR>(helpIds));
+    EXPECT_EQ(viewer != nullptr, c.shown != nullptr) << c.control;
+    if (viewer) EXPECT_EQ(mirt_ui::ShownHelpText(viewer), c.shown);
+    DestroyWindow(control);
+  }
+  DestroyWindow(top);
+}
+
+TEST(Help, TheViewerShowsThePageAndHidesWhenClosed) {
+  ui_test::EnsureApp();
+  std::string dir = mirt_test::MakeTempDir("help viewer");
+  mirt_test::WriteFile(dir + "/tool.chm/index.htm",
+                       "<html><body><h1>Tool</h1><p>What it does.</p></body></html>");
+  HWND viewer = HtmlHelp(nullptr, (dir + "/tool.chm").c_str(), HH_DISPLAY_TOPIC, 0);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(IsWindowVisible(viewer));
+  EXPECT_EQ(mirt_ui::ShownHelpText(viewer), "Tool\nWhat it does.");
+  SendMessage(viewer, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(viewer));
+  EXPECT_EQ(HtmlHelp(nullptr, (dir + "/tool.chm").c_str(), HH_DISPLAY_TOPIC, 0), viewer);  // one viewer
+  EXPECT_TRUE(IsWindowVisible(viewer));
+  HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
+  EXPECT_FALSE(IsWindowVisible(viewer));
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // Printing to a PDF file: pages, the printer's capabilities, map modes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "../ui/ui_test_support.h"
 #include "platform/ui/cdc.h"
 #include "platform/ui/print.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -47,6 +49,26 @@ TEST(Printing, TwoPagesWriteAPdfWithTwoPages) {
   std::string pdf = mirt_test::ReadFile(path);
   ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
   EXPECT_EQ(CountPages(pdf), 2);
+  // The text stays text, each on its page.
+  std::optional<std::string> text = mirt_test::PdfText(path);
+  ASSERT_TRUE(text) << "pdftotext (scripts/setup.sh installs it)";
+  EXPECT_EQ(mirt_test::PdfPageCount(*text), 2);
+  EXPECT_NE(mirt_test::PdfPage(*text, 1).find("Page 1"), std::string::npos) << *text;
+  EXPECT_NE(mirt_test::PdfPage(*text, 2).find("Page 2"), std::string::npos) << *text;
+}
+
+TEST(Printing, ADocumentThatCannotBeWrittenFailsAtTheStart) {
+  ui_test::EnsureApp();
+  std::string folder = mirt_test::MakeTempDir("print");
+  DOCINFO di{sizeof di, "x", nullptr, nullptr, 0};
+  for (const std::string& output : {folder + "/missing/out.pdf", folder, std::string()}) {
+    mirt_ui::PrinterSetup setup;
+    setup.output = output;
+    HDC dc = mirt_ui::CreatePrinterDC(setup);
+    EXPECT_EQ(StartDoc(dc, &di), SP_ERROR) << output;
+    EXPECT_EQ(StartPage(dc), SP_ERROR) << output;
+    DeleteDC(dc);
+  }
 }
 
 TEST(Printing, AbortedDocumentLeavesNoFileAndPagesNeedADocument) {
