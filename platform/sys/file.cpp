@@ -78,12 +78,15 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
     return INVALID_HANDLE_VALUE;
   }
   // Truncation waits until the share check has passed.
+  // Opened without waiting (a named pipe without a writer would hold the
+  // open for ever); reads and writes then wait as usual.
   int flags = OpenFlags(access, disposition) & ~O_TRUNC;
-  int fd = open(path.c_str(), flags, 0666);
+  int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
     plat::SetLastErrorForPath(errno, path);
     return INVALID_HANDLE_VALUE;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A failed open never leaves a file it created behind.
   auto fail = [&](DWORD error) {
     close(fd);

@@ -27,9 +27,23 @@ uintptr_t g_nextHandle = 0x2000;
 
 RegistryStore& Store() { return RegistryStore::Instance(); }
 
-// Locks the store for one call.
-struct Locked {
-  std::lock_guard<std::recursive_mutex> lock{Store().Mutex()};
+// Locks the store for one call. The outermost lock of a thread, once
+// released, shows the person what the store had to tell them, so that no
+// message box waits while the store is locked.
+thread_local int t_lockDepth = 0;
+
+class Locked {
+ public:
+  Locked() : m_lock(Store().Mutex()) { ++t_lockDepth; }
+  ~Locked() {
+    m_lock.unlock();
+    if (--t_lockDepth == 0) Store().ShowNotice();
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  std::unique_lock<std::recursive_mutex> m_lock;
 };
 
 // The node of a handle with the access asked for; an error code otherwise.

@@ -102,6 +102,10 @@ class RegistryStore {
 
   void Reset();
 
+  // Shows the first failed write of the session to the person, once; call
+  // without the store locked.
+  void ShowNotice();
+
  private:
   RegistryStore() = default;
   ~RegistryStore();
@@ -119,6 +123,9 @@ class RegistryStore {
   std::map<std::string, std::unique_ptr<RegHive>> m_roots;
   std::vector<std::unique_ptr<RegHive>> m_loaded;
   int m_batch = 0;
+  // The text of the session's first failed write until it is shown.
+  std::string m_notice;
+  bool m_noticeGiven = false;
 };
 
 // Reports a problem of the store on standard error, one line.
