@@ -3,6 +3,9 @@
 // the list's walk.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/base/afxcoll.h"
 #include "platform/base/cstring.h"
 #include "platform/base/windef.h"
@@ -36,5 +39,7 @@ class ProjectFileList {
   POSITION Find(const char* name) const;
 
   CStringList m_entries;
+  // Each entry's position by its name with ASCII letters made small.
+  std::unordered_map<std::string, POSITION> m_index;
   POSITION m_cursor = nullptr;
 };
