@@ -1,5 +1,7 @@
 #include "debugger/debuginfo/gdb_output.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +31,20 @@ bool GdbIsProgramEnd(const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// The decimal number a text starts with; 0 (unknown) when none, or when it
+// is beyond what a line number holds.
+int LineNumber(const char* text) {
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text, &end, 10);
+  if (end == text || errno == ERANGE || value < 0 || value > INT_MAX) return 0;
+  return int(value);
+}
+
+}  // namespace
+
 GdbLocation ParseGdbLocation(const char* text) {
   GdbLocation location;
   const char* p = text;
@@ -42,7 +58,7 @@ GdbLocation ParseGdbLocation(const char* text) {
       ++p;
     }
   }
-  if (*p == ':') location.line = std::atoi(p + 1);
+  if (*p == ':') location.line = LineNumber(p + 1);
   return location;
 }
 
