@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
 
 IMPLEMENT_DYNCREATE(CMirt2Doc, CDocument)
@@ -85,9 +86,9 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
     path = path.Left(2) + "\\" + path.Mid(2);
   }
   std::string native = plat::NormalizeSeparators(static_cast<LPCSTR>(path));
-  std::FILE* probe = std::fopen(native.c_str(), "r");
-  if (probe == nullptr) return FALSE;
-  std::fclose(probe);
+  // Only a regular file is read: a named pipe or a device would hold the
+  // load for ever.
+  if (plat::KindOfFile(native) != plat::FileKind::kRegular) return FALSE;
   CString title(plat::FileNamePart(native).c_str());
   SetTitle(title);
   m_strPathName = path;
