@@ -4,43 +4,52 @@
 
 namespace {
 
-// The name as CompareNoCase sees it: letters made small as the file
-// names' code page has them.
-std::string IndexKey(const char* name) {
-  std::string key(name);
-  for (char& c : key) c = static_cast<char>(mirt::ToLower1252(static_cast<unsigned char>(c)));
-  return key;
-}
+unsigned char Folded(char c) { return mirt::ToLower1252(static_cast<unsigned char>(c)); }
 
 }  // namespace
+
+// FNV-1a over the letters as CompareNoCase sees them: made small as the
+// file names' code page has them.
+size_t ProjectFileList::FoldedHash::operator()(std::string_view name) const {
+  size_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ Folded(c)) * 1099511628211ull;
+  return hash;
+}
+
+bool ProjectFileList::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  return true;
+}
 
 ProjectFileList::ProjectFileList() : m_entries(10) {}
 
 POSITION ProjectFileList::Find(const char* name) const {
-  auto it = m_index.find(IndexKey(name));
-  return it == m_index.end() ? nullptr : it->second;
+  auto it = m_index.find(std::string_view(name));
+  return it == m_index.end() ? nullptr : it->position;
 }
 
 BOOL ProjectFileList::Add(const char* name) {
-  if (!name) return FALSE;
-  auto [it, added] = m_index.emplace(IndexKey(name), nullptr);
-  if (!added) return FALSE;
-  it->second = m_entries.AddTail(CString(name));
+  if (!name || m_index.find(std::string_view(name)) != m_index.end()) return FALSE;
+  POSITION at = m_entries.AddTail(CString(name));
+  m_index.insert(Entry{&m_entries.GetAt(at), at});
   return TRUE;
 }
 
 BOOL ProjectFileList::Remove(const char* name) {
-  POSITION at = name ? Find(name) : nullptr;
-  if (!at) return FALSE;
+  auto it = name ? m_index.find(std::string_view(name)) : m_index.end();
+  if (it == m_index.end()) return FALSE;
+  POSITION at = it->position;
   if (at == m_cursor) m_entries.GetNext(m_cursor);
-  m_index.erase(IndexKey(name));
+  m_index.erase(it);
   m_entries.RemoveAt(at);
   return TRUE;
 }
 
 void ProjectFileList::RemoveAll() {
-  m_entries.RemoveAll();
   m_index.clear();
+  m_entries.RemoveAll();
   m_cursor = nullptr;
 }
 

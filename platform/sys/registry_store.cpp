@@ -151,6 +151,15 @@ class TreeBuilder {
   }
 
   void SetValue(RegNode* node, const regfile::Value& v) {
+    // A key of a few values is searched; an index pays only for more.
+    constexpr size_t kSearched = 16;
+    if (node->values.size() < kSearched && !m_values.count(node)) {
+      if (regfile::Value* old = node->FindValue(v.name))
+        *old = v;
+      else
+        node->values.push_back(v);
+      return;
+    }
     auto [it, fresh] = m_values.try_emplace(node);
     if (fresh)
       for (size_t i = 0; i < node->values.size(); ++i)
