@@ -133,6 +133,17 @@ LONG CopyData(DWORD type, const std::string& data, LPBYTE buffer, DWORD room, LP
   return ERROR_SUCCESS;
 }
 
+// The levels a key path names: its non-empty parts.
+size_t KeyPathDepth(std::string_view path) {
+  size_t depth = 0;
+  bool inPart = false;
+  for (char c : path) {
+    if (c != '\\' && !inPart) ++depth;
+    inPart = c != '\\';
+  }
+  return depth;
+}
+
 }  // namespace
 
 LONG RegOpenKeyEx(HKEY hKey, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
@@ -175,6 +186,7 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR subKey, DWORD, LPSTR className, DWORD opti
   RegNode* node;
   // Windows does not check the parent's rights here.
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (node->Depth() + KeyPathDepth(path) > plat::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   bool created = false;
   Store().BeginBatch();  // one write for all the new keys
   struct EndBatch {

@@ -95,9 +95,6 @@ constexpr const char* kSettingsNotSaved =
     "The settings could not be saved; the settings file is left as it was and saving is tried again "
     "with the next change.";
 
-// The deepest key the registry holds, counted below its root key.
-constexpr size_t kMaxKeyDepth = 512;
-
 std::shared_ptr<RegNode> MakeSubkey(RegNode* parent, std::string_view name) {
   auto node = std::make_shared<RegNode>();
   node->name = std::string(name);
@@ -214,6 +211,12 @@ regfile::Value* RegNode::FindValue(std::string_view n) {
   return nullptr;
 }
 
+size_t RegNode::Depth() const {
+  size_t depth = 0;
+  for (const RegNode* n = parent; n; n = n->parent) ++depth;
+  return depth;
+}
+
 std::string RegNode::Path() const {
   std::vector<const RegNode*> chain;
   for (const RegNode* n = this; n; n = n->parent) chain.push_back(n);
@@ -289,7 +292,7 @@ std::vector<std::string> RegistryStore::Import(RegNode* top, const std::string& 
                                                const std::vector<regfile::Key>& keys) {
   std::vector<std::string> problems;
   std::vector<std::string> prefix = SplitKeyPath(filePath);
-  const size_t topDepth = prefix.empty() ? 0 : prefix.size() - 1;
+  const size_t topDepth = top->Depth();
   TreeBuilder tree;
   std::string rel;
   for (const regfile::Key& key : keys) {

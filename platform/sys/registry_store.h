@@ -32,6 +32,7 @@ struct RegNode {
   RegNode* AddSubkey(std::string_view n);
   regfile::Value* FindValue(std::string_view n);
   std::string Path() const;  // "HKEY_CURRENT_USER\Software\..."
+  size_t Depth() const;      // levels below the root key
 };
 
 // What identifies a version of a file cheaply: a rewrite changes it.
@@ -41,6 +42,9 @@ struct FileStamp {
   int64_t mtimeSec = 0, mtimeNsec = 0;
   bool operator==(const FileStamp&) const = default;
 };
+
+// The deepest key the registry holds, counted below its root key.
+constexpr size_t kMaxKeyDepth = 512;
 
 // A file that holds one subtree: a root key, or a hive loaded with RegLoadKey.
 struct RegHive {

@@ -333,6 +333,28 @@ TEST_F(RegistryStoreTest, KeysDeeperThanTheRegistryAllowsAreRefusedAsDamage) {
   }
 }
 
+// No key is made deeper than a file may hold: the store would refuse it
+// at the next start.
+TEST_F(RegistryStoreTest, KeysAreNotCreatedDeeperThanTheRegistryAllows) {
+  constexpr size_t kDeepest = 512, kFirstPart = 100;
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKey(HKEY_CURRENT_USER, KeyPathOfDepth(kFirstPart, "a").c_str(), &key));
+  HKEY tooDeep;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegCreateKey(key, KeyPathOfDepth(kDeepest - kFirstPart + 1, "b").c_str(), &tooDeep));
+  HKEY deepest;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKey(key, KeyPathOfDepth(kDeepest - kFirstPart, "b").c_str(), &deepest));
+  RegCloseKey(deepest);
+  RegCloseKey(key);
+  plat::ReloadRegistry();
+  EXPECT_EQ(ERROR_SUCCESS,
+            RegOpenKeyEx(
+                HKEY_CURRENT_USER,
+                (KeyPathOfDepth(kFirstPart, "a") + "\\" + KeyPathOfDepth(kDeepest - kFirstPart, "b")).c_str(),
+                0, KEY_READ, &deepest));
+  RegCloseKey(deepest);
+}
+
 // Writing a hive and reading it back keeps every key of a deep chain and
 // of a wide key whose subkeys the file lists in reverse order.
 TEST_F(RegistryStoreTest, DeepAndWideHivesComeBackWhole) {
