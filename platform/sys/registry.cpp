@@ -133,6 +133,9 @@ LONG CopyData(DWORD type, const std::string& data, LPBYTE buffer, DWORD room, LP
   return ERROR_SUCCESS;
 }
 
+// A subkey name may not start with "\\": Windows refuses it as a bad path.
+bool StartsAtTheRoot(std::string_view path) { return !path.empty() && path[0] == '\\'; }
+
 // The levels a key path names: its non-empty parts.
 size_t KeyPathDepth(std::string_view path) {
   size_t depth = 0;
@@ -153,7 +156,7 @@ LONG RegOpenKeyEx(HKEY hKey, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
   *result = nullptr;
   std::string_view path = subKey ? subKey : "";
-  if (!path.empty() && path[0] == '\\') return ERROR_BAD_PATHNAME;
+  if (StartsAtTheRoot(path)) return ERROR_BAD_PATHNAME;
   if (path.empty() && hKey == HKEY_CLASSES_ROOT) {
     *result = hKey;  // the predefined key itself, as Windows gives it
     return ERROR_SUCCESS;
@@ -180,7 +183,7 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR subKey, DWORD, LPSTR className, DWORD opti
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   std::string_view path = subKey ? subKey : "";
-  if (!path.empty() && path[0] == '\\') return ERROR_BAD_PATHNAME;
+  if (StartsAtTheRoot(path)) return ERROR_BAD_PATHNAME;
   if (BadName(path)) return ERROR_INVALID_PARAMETER;
   Locked lock;
   RegNode* node;
@@ -278,6 +281,7 @@ LONG RegQueryValue(HKEY hKey, LPCSTR subKey, LPSTR data, PLONG size) {
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, KEY_QUERY_VALUE, node)) return rc;
+  if (subKey && StartsAtTheRoot(subKey)) return ERROR_BAD_PATHNAME;
   RegNode* target = Walk(node, subKey ? subKey : "");
   if (!target) return ERROR_FILE_NOT_FOUND;
   plat::regfile::Value* v = target->FindValue("");
@@ -311,6 +315,7 @@ LONG RegDeleteKey(HKEY hKey, LPCSTR subKey) {
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (StartsAtTheRoot(subKey)) return ERROR_BAD_PATHNAME;
   RegNode* target = Walk(node, subKey);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (!target->parent || target->hive || !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
@@ -466,6 +471,7 @@ LONG RegUnLoadKey(HKEY hKey, LPCSTR subKey) {
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (StartsAtTheRoot(subKey)) return ERROR_BAD_PATHNAME;
   RegNode* target = Walk(node, subKey);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (!target->hive || !target->parent) return ERROR_INVALID_PARAMETER;
