@@ -259,6 +259,31 @@ BOOL GetFileSizeEx(HANDLE h, PLARGE_INTEGER size) {
   return TRUE;
 }
 
+namespace {
+
+DWORD FileTypeOf(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return FILE_TYPE_UNKNOWN;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+DWORD GetFileType(HANDLE h) {
+  int fd = -1;
+  if (auto stream = plat::FindStream(h))
+    fd = stream->Descriptor();
+  else if (auto f = plat::FindHandle<FileObject>(h))
+    fd = f->fd();
+  else
+    return FILE_TYPE_UNKNOWN;
+  SetLastError(ERROR_SUCCESS);
+  return FileTypeOf(fd);
+}
+
 DWORD GetFileSize(HANDLE h, LPDWORD high) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(h, &size)) return INVALID_FILE_SIZE;

@@ -2,6 +2,7 @@
 // Windows: truncation without write access, delete-on-close, zero-length
 // locks and locks through handles opened for reading.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/sys/file.h"
+#include "platform/sys/pipe.h"
 #include "tests/platform/sys/sys_test_util.h"
 
 namespace {
@@ -65,6 +67,31 @@ TEST_F(FileWindowsTest, ShareModesCoverDeletingAndOpeningsWithoutAccess) {
       CloseHandle(second);
     CloseHandle(first);
   }
+}
+
+// What a handle reads from; opening a named pipe without a writer does not
+// wait for one.
+TEST_F(FileWindowsTest, FileTypesOfFilesDevicesAndPipes) {
+  const std::string file = mirt_test::WriteFile(P("file.txt"), kOld);
+  const std::string fifo = P("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    DWORD type;
+  } cases[] = {{file, FILE_TYPE_DISK}, {fifo, FILE_TYPE_PIPE}, {"/dev/null", FILE_TYPE_CHAR}};
+  for (const Case& c : cases) {
+    HANDLE h = CreateFile(c.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.path;
+    EXPECT_EQ(GetFileType(h), c.type) << c.path;
+    CloseHandle(h);
+  }
+  HANDLE readEnd, writeEnd;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  EXPECT_EQ(GetFileType(readEnd), DWORD(FILE_TYPE_PIPE));
+  CloseHandle(readEnd);
+  CloseHandle(writeEnd);
+  EXPECT_EQ(GetFileType(readEnd), DWORD(FILE_TYPE_UNKNOWN));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
 }
 
 // CREATE_ALWAYS opens and empties the file whatever access is asked for
