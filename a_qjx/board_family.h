@@ -168,7 +168,10 @@ class CBoardFamily {
 };
 
 // Splits text at any of the separators (trimmed pieces, the separator
-// starting the rest); returns the number of parts.
+// starting the rest); returns the number of parts, or kSplitTooManyParts
+// (with out empty) for a text of more parts than the count holds.
+constexpr int16_t kSplitPartsLimit = INT16_MAX;
+constexpr int16_t kSplitTooManyParts = -1;
 int16_t SplitString(CString text, LPCTSTR separators, CStringArray* out);
 
 // The family object chosen by the last export call.

@@ -1,5 +1,6 @@
 // The program table and the task, program, descriptor and area
 // descriptions of the task tool.
+#include <cstring>
 #include <vector>
 
 #include "a_qjx/board_family.h"
@@ -238,18 +239,35 @@ CString CBoardFamily::GetDataAreaTextA(WORD task) {
   return "";
 }
 
+namespace {
+
+bool IsTrimmedSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsSeparator(char c, const char* separators) { return c != '\0' && std::strchr(separators, c); }
+
+}  // namespace
+
+// One pass over the text with the effect of trimming the rest and cutting
+// it at its first separator again and again.
 int16_t SplitString(CString text, LPCTSTR separators, CStringArray* out) {
   out->RemoveAll();
+  const char* separatorSet = separators ? separators : "";
+  const char* data = text;
+  size_t end = size_t(text.GetLength());
+  while (end > 0 && IsTrimmedSpace(data[end - 1])) --end;
+  size_t at = 0;
+  std::vector<CString> parts;
   for (;;) {
-    text.TrimLeft();
-    text.TrimRight();
-    int at = text.FindOneOf(separators);
-    if (at < 0) break;
-    out->Add(text.Left(at));
-    text = text.Mid(at);
+    while (at < end && IsTrimmedSpace(data[at])) ++at;
+    size_t cut = at;
+    while (cut < end && !IsSeparator(data[cut], separatorSet)) ++cut;
+    if (parts.size() >= size_t(kSplitPartsLimit)) return kSplitTooManyParts;
+    parts.emplace_back(data + at, int(cut - at));
+    if (cut == end) break;
     // A separator that trimming keeps is passed over.
-    if (at == 0) text = text.Mid(1);
+    at = cut == at ? cut + 1 : cut;
   }
-  out->Add(text);
-  return int16_t(out->GetSize());
+  out->SetSize(int(parts.size()));
+  for (size_t i = 0; i < parts.size(); ++i) (*out)[int(i)] = std::move(parts[i]);
+  return int16_t(parts.size());
 }

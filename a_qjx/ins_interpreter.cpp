@@ -180,6 +180,7 @@ int16_t InsInterpreter::Dispatch(LPCTSTR text, bool execute, Reply& reply, bool 
     handler = keyword->handler;
   }
   reply.result = ins::kParameterError;
+  if (line.tooManyTokens) return SyntaxError();
   if (execute) g_driverErrorRequest = 0;
   DriverErrorHook hook(execute);
   return (this->*handler)(line, execute, reply);
@@ -191,8 +192,8 @@ void InsInterpreter::Split(LPCTSTR text, Line* line) {
   line->original.TrimRight();
   line->text = line->original;
   line->text.MakeUpper();
-  SplitString(line->text, " \t", &line->tokens);
-  SplitString(line->original, " \t", &line->originalTokens);
+  line->tooManyTokens = SplitString(line->text, " \t", &line->tokens) == kSplitTooManyParts ||
+                        SplitString(line->original, " \t", &line->originalTokens) == kSplitTooManyParts;
 }
 
 int16_t InsInterpreter::SyntaxError() {

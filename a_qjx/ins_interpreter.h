@@ -67,6 +67,7 @@ class InsInterpreter {
     CString text;      // upper case, trimmed
     CString original;  // as written, trimmed (file names keep their case)
     CStringArray tokens, originalTokens;
+    bool tooManyTokens = false;  // more than a split counts: refused
   };
   struct Reply {
     CString help, answer, result;

@@ -71,6 +71,11 @@ int EditBuffer::LoadFile(const char* path) {
   Unlock();
   HANDLE file = OpenForReading(path);
   if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  // Only a file on a disk ends: a pipe or a device could be read for ever.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return EDIT_CANT_READ;
+  }
   DropLines();
   EditLine* lines = nullptr;
   int rc = ReadChunks(file, &lines);

@@ -1,30 +1,54 @@
 #include "project/project_file_list.h"
 
+#include "platform/base/charcase.h"
+
+namespace {
+
+unsigned char Folded(char c) { return mirt::ToLower1252(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+// FNV-1a over the letters as CompareNoCase sees them: made small as the
+// file names' code page has them.
+size_t ProjectFileList::FoldedHash::operator()(std::string_view name) const {
+  size_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ Folded(c)) * 1099511628211ull;
+  return hash;
+}
+
+bool ProjectFileList::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  return true;
+}
+
 ProjectFileList::ProjectFileList() : m_entries(10) {}
 
 POSITION ProjectFileList::Find(const char* name) const {
-  for (POSITION pos = m_entries.GetHeadPosition(); pos;) {
-    POSITION at = pos;
-    if (m_entries.GetNext(pos).CompareNoCase(name) == 0) return at;
-  }
-  return nullptr;
+  auto it = m_index.find(std::string_view(name));
+  return it == m_index.end() ? nullptr : it->position;
 }
 
 BOOL ProjectFileList::Add(const char* name) {
-  if (!name || Find(name)) return FALSE;
-  m_entries.AddTail(CString(name));
+  if (!name || m_index.find(std::string_view(name)) != m_index.end()) return FALSE;
+  POSITION at = m_entries.AddTail(CString(name));
+  m_index.insert(Entry{&m_entries.GetAt(at), at});
   return TRUE;
 }
 
 BOOL ProjectFileList::Remove(const char* name) {
-  POSITION at = name ? Find(name) : nullptr;
-  if (!at) return FALSE;
+  auto it = name ? m_index.find(std::string_view(name)) : m_index.end();
+  if (it == m_index.end()) return FALSE;
+  POSITION at = it->position;
   if (at == m_cursor) m_entries.GetNext(m_cursor);
+  m_index.erase(it);
   m_entries.RemoveAt(at);
   return TRUE;
 }
 
 void ProjectFileList::RemoveAll() {
+  m_index.clear();
   m_entries.RemoveAll();
   m_cursor = nullptr;
 }

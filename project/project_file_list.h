@@ -3,6 +3,9 @@
 // the list's walk.
 #pragma once
 
+#include <string_view>
+#include <unordered_set>
+
 #include "platform/base/afxcoll.h"
 #include "platform/base/cstring.h"
 #include "platform/base/windef.h"
@@ -35,6 +38,23 @@ class ProjectFileList {
  private:
   POSITION Find(const char* name) const;
 
+  // An entry of the index: the name as the list holds it, and its place.
+  struct Entry {
+    const CString* name;
+    POSITION position;
+    operator std::string_view() const { return {static_cast<const char*>(*name), size_t(name->GetLength())}; }
+  };
+  // Names compared as CompareNoCase compares them; looked up by any text.
+  struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   CStringList m_entries;
+  std::unordered_set<Entry, FoldedHash, FoldedEqual> m_index;
   POSITION m_cursor = nullptr;
 };

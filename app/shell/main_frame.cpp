@@ -1,5 +1,8 @@
 #include "app/shell/main_frame.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include "app/shell/help_topics.h"
 
 #include "app/shell/command_ids.h"
@@ -102,6 +105,31 @@ constexpr int kMainFrameSideLength = 200;
 constexpr int kMainFrameProjectLength = 150;
 constexpr const char* kMainFrameRecentSection = "Recent Project List";
 
+// The saved placement moved by the work area's origin and kept below the
+// screen's right and bottom edge. One that is empty, absurd or off the
+// desktop leaves the default placement.
+void PlaceFromSaved(const RECT& saved, CREATESTRUCT& cs) {
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const int64_t width = int64_t{saved.right} - saved.left, height = int64_t{saved.bottom} - saved.top;
+  const int64_t x = std::min<int64_t>(int64_t{saved.left} + work.left,
+                                      GetSystemMetrics(SM_CXSCREEN) - GetSystemMetrics(SM_CXICON));
+  const int64_t y = std::min<int64_t>(int64_t{saved.top} + work.top,
+                                      GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON));
+  constexpr int64_t kLongLimit = std::numeric_limits<LONG>::max();
+  for (int64_t v : {x, y, x + width, y + height})
+    if (v < -kLongLimit || v > kLongLimit) return;
+  const RECT frame{LONG(x), LONG(y), LONG(x + width), LONG(y + height)};
+  const int desktopX = GetSystemMetrics(SM_XVIRTUALSCREEN), desktopY = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const RECT desktop{desktopX, desktopY, desktopX + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                     desktopY + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  if (!IsUsablePlacement(frame, desktop)) return;
+  cs.x = frame.left;
+  cs.y = frame.top;
+  cs.cx = frame.right - frame.left;
+  cs.cy = frame.bottom - frame.top;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame()
@@ -121,14 +149,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   CString text = AfxGetApp()->GetProfileString(kWindowSizeSection, "Rect");
   AfxGetApp()->GetProfileInt(kWindowSizeSection, "status", 0);
   RECT rect{};
-  if (ParsePlacementRect(text, rect)) {
-    RECT work{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
-    cs.x = std::min<int>(rect.left + work.left, GetSystemMetrics(SM_CXSCREEN) - GetSystemMetrics(SM_CXICON));
-    cs.y = std::min<int>(rect.top + work.top, GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON));
-  }
+  if (ParsePlacementRect(text, rect)) PlaceFromSaved(rect, cs);
   cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_MAXIMIZE;
   return SECWorkbook::PreCreateWindow(cs);
 }

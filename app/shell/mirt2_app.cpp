@@ -17,6 +17,7 @@
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
+#include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
 #include "platform/sys/registry.h"
 
@@ -72,6 +73,15 @@ CString MirtAppNumbered(const char* format, int n) {
   CString text;
   text.Format(format, n);
   return text;
+}
+
+constexpr const char* kMirtAppNotRegularFile = "%s\nis not a regular file and was not opened.";
+
+// A named pipe, device or folder: never read as a document.
+bool IsSpecialFile(const char* path) {
+  if (!path || !*path) return false;
+  const plat::FileKind kind = plat::KindOfFile(path);
+  return kind == plat::FileKind::kOther || kind == plat::FileKind::kDirectory;
 }
 
 // The directory of the running program, without a trailing separator.
@@ -204,6 +214,12 @@ void CMirt2App::ReopenOpenFiles() {
 }
 
 CDocument* CMirt2App::OpenDocumentFile(LPCSTR lpszFileName) {
+  if (IsSpecialFile(lpszFileName)) {
+    CString text;
+    text.Format(kMirtAppNotRegularFile, lpszFileName);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
   CDocument* doc = CWinApp::OpenDocumentFile(lpszFileName);
   if (!doc || !lpszFileName) return doc;
   WIN32_FIND_DATA found{};

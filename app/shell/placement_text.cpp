@@ -5,7 +5,11 @@
 
 namespace {
 constexpr size_t kPlacementFieldStep = 5;
-}
+// X11 and Windows place windows with 16-bit signed coordinates.
+constexpr LONG kWindowCoordinateLimit = 32767;
+
+bool WithinCoordinates(LONG v) { return v >= -kWindowCoordinateLimit && v <= kWindowCoordinateLimit; }
+}  // namespace
 
 bool ParsePlacementRect(const char* text, RECT& out) {
   if (!text || !*text) return false;
@@ -23,4 +27,12 @@ CString FormatPlacementRect(const RECT& rect) {
   text.Format("%04d %04d %04d %04d", static_cast<int>(rect.left), static_cast<int>(rect.top),
               static_cast<int>(rect.right), static_cast<int>(rect.bottom));
   return text;
+}
+
+bool IsUsablePlacement(const RECT& frame, const RECT& desktop) {
+  if (frame.right <= frame.left || frame.bottom <= frame.top) return false;
+  for (LONG v : {frame.left, frame.top, frame.right, frame.bottom})
+    if (!WithinCoordinates(v)) return false;
+  return frame.left < desktop.right && frame.right > desktop.left && frame.top < desktop.bottom &&
+         frame.bottom > desktop.top;
 }

@@ -9,3 +9,8 @@
 // 15; false for an empty text. A text too short for a number reads it as 0.
 bool ParsePlacementRect(const char* text, RECT& out);
 CString FormatPlacementRect(const RECT& rect);
+
+// Whether a frame placed at `frame` (screen coordinates) can be used: not
+// empty, within the coordinates a window system holds, and showing part of
+// the desktop `desktop`.
+bool IsUsablePlacement(const RECT& frame, const RECT& desktop);

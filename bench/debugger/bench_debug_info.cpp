@@ -116,6 +116,32 @@ void BM_LoadDebugInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDebugInfo)->Unit(benchmark::kMillisecond);
 
+// The same load at a tenth of the line records (the anchor): `growth` is
+// the time per record at 200,000 over that at 20,000; the fastest of three.
+double TimeLoad(int lines) {
+  const std::string& path = ProgramFile(lines);
+  double best = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    auto t = std::chrono::steady_clock::now();
+    int ok = 0;
+    CDebugInterpBorland d(path.c_str(), &ok, 0x1000);
+    AskLines(d);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+  }
+  return best;
+}
+
+void BM_LoadGrowth(benchmark::State& state) {
+  constexpr int kTenth = kBig / 10;
+  for (auto _ : state) {
+    const double small = TimeLoad(kTenth), big = TimeLoad(kBig);
+    state.SetIterationTime(big);
+    state.counters["small_ms"] = small * 1e3;
+    state.counters["growth"] = (big / kBig) / (small / kTenth);
+  }
+}
+BENCHMARK(BM_LoadGrowth)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // What a first query of another kind adds to a loaded file: `ask` alone is
 // timed.
 template <typename Ask>

@@ -297,7 +297,7 @@ void CDebugWorker::ReportStopAt(const CAddr& address) {
   uint16_t first = kDebugWorkerNoLine, line = kDebugWorkerNoLine;
   if (g_pDebugInterp) g_pDebugInterp->AddressToLine(&address, &file, &first, &line);
   g_debugWorkerStop.file = file;
-  g_debugWorkerStop.line = line == kDebugWorkerNoLine ? 0 : int16_t(line);
+  g_debugWorkerStop.line = line == kDebugWorkerNoLine ? 0 : int(line);
   g_debugWorkerStop.address = address;
   SendToFrame(WM_STOP_LOCATION, 0, reinterpret_cast<LPARAM>(&g_debugWorkerStop));
 }
@@ -540,7 +540,7 @@ void CDebugWorker::SetIPToLine(const char* file, uint16_t line) {
   g_pDebugAccess->WriteRegisters(g_pRegisters);
   std::strncpy(g_debugWorkerPostedFile, file ? file : "", sizeof g_debugWorkerPostedFile - 1);
   g_debugWorkerPostedStop.file = g_debugWorkerPostedFile;
-  g_debugWorkerPostedStop.line = int16_t(line);
+  g_debugWorkerPostedStop.line = int(line);
   g_debugWorkerPostedStop.address = a;
   PostToFrame(WM_STOP_LOCATION, 0, reinterpret_cast<LPARAM>(&g_debugWorkerPostedStop));
 }

@@ -34,6 +34,6 @@ constexpr WPARAM kOutputPaneDebug = 1;
 // Where the program stopped; owned by the sender.
 struct StopLocation {
   const char* file = nullptr;  // as the debug information names it; may be null
-  int16_t line = 0;            // 1-based, 0 when unknown
+  int line = 0;                // 1-based, 0 when unknown
   CAddr address;
 };

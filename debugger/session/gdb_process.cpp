@@ -113,7 +113,7 @@ void CGDBProcess::OnStopLocation(const char* file, int line) {
   std::strncpy(g_gdbStopFile, file, sizeof g_gdbStopFile - 1);
   StopLocation record;
   record.file = g_gdbStopFile;
-  record.line = int16_t(line);
+  record.line = line;
   record.address = CAddr(0, 0);
   if (Reporting()) SendMessage(m_pFrame, WM_STOP_LOCATION, 0, LPARAM(&record));
 }

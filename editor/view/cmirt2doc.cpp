@@ -6,6 +6,7 @@
 
 #include "editor/view/source_file_error.h"
 #include "platform/sys/errno_map.h"
+#include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
 
 IMPLEMENT_DYNCREATE(CMirt2Doc, CDocument)
@@ -90,6 +91,13 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
   }
   std::string native = plat::NormalizeSeparators(static_cast<LPCSTR>(path));
   m_nLoadError = 0;
+  // Only a regular file is read: a named pipe or a device would hold the
+  // load for ever.
+  const plat::FileKind kind = plat::KindOfFile(native);
+  if (kind == plat::FileKind::kDirectory || kind == plat::FileKind::kOther) {
+    m_nLoadError = ERROR_ACCESS_DENIED;
+    return FALSE;
+  }
   std::FILE* probe = std::fopen(native.c_str(), "r");
   if (probe == nullptr) {
     m_nLoadError = static_cast<int>(plat::Win32ErrorFromErrno(errno));

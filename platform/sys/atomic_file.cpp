@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -38,6 +39,8 @@ std::string RandomSuffix() {
   for (size_t i = 0; i < kSuffixLength; ++i) s += digits[rng() % 36];
   return s;
 }
+
+std::atomic<UnnamedTemporaries> g_unnamedTemporaries{UnnamedTemporaries::kWhereSupported};
 
 std::string TempPrefix(const std::string& base) { return "." + base + ".tmp-"; }
 
@@ -112,28 +115,33 @@ bool AtomicFileWriter::Fail(const char* what) {
 }
 
 // The file is created with the target's mode (a new target: 0666 less the
-// umask) and locked before anyone can see it. Without O_TMPFILE it gets its
-// name at once.
+// umask, or what the folder's default ACL makes of it, as open() gives) and
+// locked before anyone can see it. Without O_TMPFILE it gets its name at
+// once.
 bool AtomicFileWriter::CreateTemporary() {
   std::string dir = DirectoryPart(m_target);
   struct stat st;
   bool exists = stat(m_target.c_str(), &st) == 0;
   mode_t mode = exists ? (st.st_mode & 07777) : 0666;
-  m_fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0666);
-  m_unnamed = m_fd >= 0;
-  if (m_unnamed) {
-    if (exists) fchmod(m_fd, mode);
-    flock(m_fd, LOCK_EX);
-    return true;
+  if (g_unnamedTemporaries.load() == UnnamedTemporaries::kWhereSupported) {
+    m_fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0666);
+    m_unnamed = m_fd >= 0;
+    if (m_unnamed) {
+      if (exists) fchmod(m_fd, mode);
+      flock(m_fd, LOCK_EX);
+      return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
   }
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = JoinPath(dir, TempPrefix(FileNamePart(m_target)) + RandomSuffix());
-    m_fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0600);
+    // A new target's mode is left to open(); an old one's is set once the
+    // file is ours.
+    m_fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (mode & 0600) : mode);
     if (m_fd >= 0) {
       m_temp = temp;
       flock(m_fd, LOCK_EX);
-      fchmod(m_fd, mode);
+      if (exists) fchmod(m_fd, mode);
       return true;
     }
     if (errno != EEXIST) break;
@@ -227,6 +235,8 @@ void AtomicFileWriter::Discard() {
   m_unnamed = false;
   errno = saved;
 }
+
+void SetUnnamedTemporaries(UnnamedTemporaries use) { g_unnamedTemporaries.store(use); }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                            int* errnoOut) {

@@ -51,6 +51,12 @@ class AtomicFileWriter {
   std::string m_error;
 };
 
+// Whether saves create their temporary file unnamed (O_TMPFILE) where the
+// file system can; kNever takes the path of those that cannot (NFS, some
+// FUSE mounts) everywhere, which tests use to reach it.
+enum class UnnamedTemporaries { kWhereSupported, kNever };
+void SetUnnamedTemporaries(UnnamedTemporaries use);
+
 // Replaces the file's content with bytes in one step. On failure returns
 // false, leaves the old file whole and, when error is given, describes why;
 // errnoOut receives the errno.

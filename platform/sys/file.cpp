@@ -78,12 +78,15 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
     return INVALID_HANDLE_VALUE;
   }
   // Truncation waits until the share check has passed.
+  // Opened without waiting (a named pipe without a writer would hold the
+  // open for ever); reads and writes then wait as usual.
   int flags = OpenFlags(access, disposition) & ~O_TRUNC;
-  int fd = open(path.c_str(), flags, 0666);
+  int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
     plat::SetLastErrorForPath(errno, path);
     return INVALID_HANDLE_VALUE;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A failed open never leaves a file it created behind.
   auto fail = [&](DWORD error) {
     close(fd);
@@ -254,6 +257,31 @@ BOOL GetFileSizeEx(HANDLE h, PLARGE_INTEGER size) {
   }
   if (size) size->QuadPart = st.st_size;
   return TRUE;
+}
+
+namespace {
+
+DWORD FileTypeOf(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return FILE_TYPE_UNKNOWN;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+DWORD GetFileType(HANDLE h) {
+  int fd = -1;
+  if (auto stream = plat::FindStream(h))
+    fd = stream->Descriptor();
+  else if (auto f = plat::FindHandle<FileObject>(h))
+    fd = f->fd();
+  else
+    return FILE_TYPE_UNKNOWN;
+  SetLastError(ERROR_SUCCESS);
+  return FileTypeOf(fd);
 }
 
 DWORD GetFileSize(HANDLE h, LPDWORD high) {

@@ -87,6 +87,13 @@ BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEG
                       DWORD dwMoveMethod);
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize);
+// What a handle reads from: a file or folder on a disk, a character device
+// (a terminal, a serial port), a pipe (also a named pipe or a socket).
+#define FILE_TYPE_UNKNOWN 0x0000u
+#define FILE_TYPE_DISK 0x0001u
+#define FILE_TYPE_CHAR 0x0002u
+#define FILE_TYPE_PIPE 0x0003u
+DWORD GetFileType(HANDLE hFile);
 BOOL FlushFileBuffers(HANDLE hFile);
 BOOL SetEndOfFile(HANDLE hFile);
 // Advisory byte-range locks; a range locked through one handle cannot be

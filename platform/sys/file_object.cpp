@@ -30,13 +30,34 @@ ShareTable& Shares() {
 bool Reads(DWORD access) { return access & (GENERIC_READ | GENERIC_ALL); }
 bool Writes(DWORD access) { return access & (GENERIC_WRITE | GENERIC_ALL); }
 
+// The rights that count in share checks, generic and specific: reading
+// (also executing), writing (also appending) and deleting.
+constexpr DWORD kReadDataRight = 0x0001, kWriteDataRight = 0x0002, kAppendDataRight = 0x0004,
+                kExecuteRight = 0x0020, kDeleteRight = 0x00010000;
+
+bool SharesRead(DWORD access) {
+  return access & (GENERIC_READ | GENERIC_EXECUTE | GENERIC_ALL | kReadDataRight | kExecuteRight);
+}
+bool SharesWrite(DWORD access) {
+  return access & (GENERIC_WRITE | GENERIC_ALL | kWriteDataRight | kAppendDataRight);
+}
+bool SharesDelete(DWORD access) { return access & (GENERIC_ALL | kDeleteRight); }
+
+// An opening without any of those rights (attributes only, or none) keeps
+// nobody out and is kept out by nobody.
+bool TakesPart(DWORD access) { return SharesRead(access) || SharesWrite(access) || SharesDelete(access); }
+
+// Whether what one opening asks for is allowed by the other's share mode.
+bool Allows(const Opening& holder, const Opening& asking) {
+  return (!SharesRead(asking.access) || (holder.share & FILE_SHARE_READ)) &&
+         (!SharesWrite(asking.access) || (holder.share & FILE_SHARE_WRITE)) &&
+         (!SharesDelete(asking.access) || (holder.share & FILE_SHARE_DELETE));
+}
+
 // Whether a new opening fits with one already there, both ways round.
 bool Compatible(const Opening& a, const Opening& b) {
-  if (Reads(b.access) && !(a.share & FILE_SHARE_READ)) return false;
-  if (Writes(b.access) && !(a.share & FILE_SHARE_WRITE)) return false;
-  if (Reads(a.access) && !(b.share & FILE_SHARE_READ)) return false;
-  if (Writes(a.access) && !(b.share & FILE_SHARE_WRITE)) return false;
-  return true;
+  if (!TakesPart(a.access) || !TakesPart(b.access)) return true;
+  return Allows(a, b) && Allows(b, a);
 }
 
 }  // namespace

@@ -27,9 +27,23 @@ uintptr_t g_nextHandle = 0x2000;
 
 RegistryStore& Store() { return RegistryStore::Instance(); }
 
-// Locks the store for one call.
-struct Locked {
-  std::lock_guard<std::recursive_mutex> lock{Store().Mutex()};
+// Locks the store for one call. The outermost lock of a thread, once
+// released, shows the person what the store had to tell them, so that no
+// message box waits while the store is locked.
+thread_local int t_lockDepth = 0;
+
+class Locked {
+ public:
+  Locked() : m_lock(Store().Mutex()) { ++t_lockDepth; }
+  ~Locked() {
+    m_lock.unlock();
+    if (--t_lockDepth == 0) Store().ShowNotice();
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  std::unique_lock<std::recursive_mutex> m_lock;
 };
 
 // The node of a handle with the access asked for; an error code otherwise.
@@ -119,6 +133,20 @@ LONG CopyData(DWORD type, const std::string& data, LPBYTE buffer, DWORD room, LP
   return ERROR_SUCCESS;
 }
 
+// A subkey name may not start with "\\": Windows refuses it as a bad path.
+bool StartsAtTheRoot(std::string_view path) { return !path.empty() && path[0] == '\\'; }
+
+// The levels a key path names: its non-empty parts.
+size_t KeyPathDepth(std::string_view path) {
+  size_t depth = 0;
+  bool inPart = false;
+  for (char c : path) {
+    if (c != '\\' && !inPart) ++depth;
+    inPart = c != '\\';
+  }
+  return depth;
+}
+
 }  // namespace
 
 LONG RegOpenKeyEx(HKEY hKey, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
@@ -128,7 +156,7 @@ LONG RegOpenKeyEx(HKEY hKey, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
   *result = nullptr;
   std::string_view path = subKey ? subKey : "";
-  if (!path.empty() && path[0] == '\\') return ERROR_BAD_PATHNAME;
+  if (StartsAtTheRoot(path)) return ERROR_BAD_PATHNAME;
   if (path.empty() && hKey == HKEY_CLASSES_ROOT) {
     *result = hKey;  // the predefined key itself, as Windows gives it
     return ERROR_SUCCESS;
@@ -155,12 +183,13 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR subKey, DWORD, LPSTR className, DWORD opti
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   std::string_view path = subKey ? subKey : "";
-  if (!path.empty() && path[0] == '\\') return ERROR_BAD_PATHNAME;
+  if (StartsAtTheRoot(path)) return ERROR_BAD_PATHNAME;
   if (BadName(path)) return ERROR_INVALID_PARAMETER;
   Locked lock;
   RegNode* node;
   // Windows does not check the parent's rights here.
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (node->Depth() + KeyPathDepth(path) > plat::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   bool created = false;
   Store().BeginBatch();  // one write for all the new keys
   struct EndBatch {
@@ -252,6 +281,7 @@ LONG RegQueryValue(HKEY hKey, LPCSTR subKey, LPSTR data, PLONG size) {
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, KEY_QUERY_VALUE, node)) return rc;
+  if (subKey && StartsAtTheRoot(subKey)) return ERROR_BAD_PATHNAME;
   RegNode* target = Walk(node, subKey ? subKey : "");
   if (!target) return ERROR_FILE_NOT_FOUND;
   plat::regfile::Value* v = target->FindValue("");
@@ -285,6 +315,7 @@ LONG RegDeleteKey(HKEY hKey, LPCSTR subKey) {
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (StartsAtTheRoot(subKey)) return ERROR_BAD_PATHNAME;
   RegNode* target = Walk(node, subKey);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (!target->parent || target->hive || !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
@@ -440,6 +471,7 @@ LONG RegUnLoadKey(HKEY hKey, LPCSTR subKey) {
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (StartsAtTheRoot(subKey)) return ERROR_BAD_PATHNAME;
   RegNode* target = Walk(node, subKey);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (!target->hive || !target->parent) return ERROR_INVALID_PARAMETER;

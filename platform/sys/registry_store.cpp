@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/equal_no_case.h"
 #include "platform/sys/errno_map.h"
+#include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/registry_merge.h"
@@ -89,7 +91,88 @@ FileStamp StampOf(const std::string& path) {
   return stamp;
 }
 
-std::string JoinKeyPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "\\" + b; }
+constexpr const char* kSettingsNotSaved =
+    "The settings could not be saved; the settings file is left as it was and saving is tried again "
+    "with the next change.";
+
+std::shared_ptr<RegNode> MakeSubkey(RegNode* parent, std::string_view name) {
+  auto node = std::make_shared<RegNode>();
+  node->name = std::string(name);
+  node->parent = parent;
+  node->lastWrite = Now();
+  node->isVolatile = parent->isVolatile;
+  return node;
+}
+
+// The part of a key path after its first head.size() parts, empty parts
+// dropped; false when the path does not start with those parts.
+bool RelativeKeyPath(std::string_view path, const std::vector<std::string>& head, std::string& out) {
+  out.clear();
+  size_t index = 0, at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find('\\', at);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    if (index < head.size()) {
+      if (!EqualNoCase(part, head[index++])) return false;
+      continue;
+    }
+    if (!out.empty()) out += '\\';
+    out.append(part);
+  }
+  return index == head.size();
+}
+
+// Finds and adds subkeys and values by name while a file's keys are taken
+// in, each in constant time; the subkeys it added are put in order at the
+// end, once.
+class TreeBuilder {
+ public:
+  ~TreeBuilder() {
+    for (RegNode* node : m_unsorted)
+      std::stable_sort(node->subkeys.begin(), node->subkeys.end(),
+                       [](const auto& a, const auto& b) { return LessNoCase(a->name, b->name); });
+  }
+
+  RegNode* Subkey(RegNode* node, const std::string& name) {
+    auto [it, fresh] = m_subkeys.try_emplace(node);
+    if (fresh)
+      for (auto& k : node->subkeys) it->second.emplace(FoldedCase(k->name), k.get());
+    auto [at, added] = it->second.emplace(FoldedCase(name), nullptr);
+    if (!added) return at->second;
+    m_unsorted.insert(node);
+    node->subkeys.push_back(MakeSubkey(node, name));
+    return at->second = node->subkeys.back().get();
+  }
+
+  void SetValue(RegNode* node, const regfile::Value& v) {
+    // A key of a few values is searched; an index pays only for more.
+    constexpr size_t kSearched = 16;
+    if (node->values.size() < kSearched && !m_values.count(node)) {
+      if (regfile::Value* old = node->FindValue(v.name))
+        *old = v;
+      else
+        node->values.push_back(v);
+      return;
+    }
+    auto [it, fresh] = m_values.try_emplace(node);
+    if (fresh)
+      for (size_t i = 0; i < node->values.size(); ++i)
+        it->second.emplace(FoldedCase(node->values[i].name), i);
+    auto [at, added] = it->second.emplace(FoldedCase(v.name), node->values.size());
+    if (added)
+      node->values.push_back(v);
+    else
+      node->values[at->second] = v;
+  }
+
+ private:
+  std::unordered_map<RegNode*, std::unordered_map<std::string, RegNode*>> m_subkeys;
+  std::unordered_map<RegNode*, std::unordered_map<std::string, size_t>> m_values;
+  std::unordered_set<RegNode*> m_unsorted;
+};
 
 RegHive* HiveOf(RegNode* node) {
   while (node && !node->hive) node = node->parent;
@@ -119,12 +202,7 @@ RegNode* RegNode::AddSubkey(std::string_view n) {
   auto it = std::lower_bound(
       subkeys.begin(), subkeys.end(), n,
       [](const std::shared_ptr<RegNode>& k, std::string_view v) { return LessNoCase(k->name, v); });
-  auto node = std::make_shared<RegNode>();
-  node->name = std::string(n);
-  node->parent = this;
-  node->lastWrite = Now();
-  node->isVolatile = isVolatile;
-  return subkeys.insert(it, node)->get();
+  return subkeys.insert(it, MakeSubkey(this, n))->get();
 }
 
 regfile::Value* RegNode::FindValue(std::string_view n) {
@@ -133,7 +211,22 @@ regfile::Value* RegNode::FindValue(std::string_view n) {
   return nullptr;
 }
 
-std::string RegNode::Path() const { return parent ? parent->Path() + "\\" + name : name; }
+size_t RegNode::Depth() const {
+  size_t depth = 0;
+  for (const RegNode* n = parent; n; n = n->parent) ++depth;
+  return depth;
+}
+
+std::string RegNode::Path() const {
+  std::vector<const RegNode*> chain;
+  for (const RegNode* n = this; n; n = n->parent) chain.push_back(n);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty() || it != chain.rbegin()) path += '\\';
+    path += (*it)->name;
+  }
+  return path;
+}
 
 RegistryStore& RegistryStore::Instance() {
   static RegistryStore store;
@@ -199,25 +292,23 @@ std::vector<std::string> RegistryStore::Import(RegNode* top, const std::string& 
                                                const std::vector<regfile::Key>& keys) {
   std::vector<std::string> problems;
   std::vector<std::string> prefix = SplitKeyPath(filePath);
+  const size_t topDepth = top->Depth();
+  TreeBuilder tree;
+  std::string rel;
   for (const regfile::Key& key : keys) {
-    std::vector<std::string> parts = SplitKeyPath(key.path);
-    bool inside = parts.size() >= prefix.size();
-    for (size_t i = 0; inside && i < prefix.size(); ++i) inside = EqualNoCase(parts[i], prefix[i]);
-    if (!inside) {
+    if (!RelativeKeyPath(key.path, prefix, rel)) {
       problems.push_back("key [" + key.path + "] is not under " + filePath);
       continue;
     }
+    std::vector<std::string> parts = SplitKeyPath(rel);
+    if (topDepth + parts.size() > kMaxKeyDepth) {
+      problems.push_back("a key " + std::to_string(topDepth + parts.size()) + " levels deep is deeper than " +
+                         std::to_string(kMaxKeyDepth) + " levels and is left out");
+      continue;
+    }
     RegNode* node = top;
-    for (size_t i = prefix.size(); i < parts.size(); ++i) {
-      RegNode* next = node->FindSubkey(parts[i]);
-      node = next ? next : node->AddSubkey(parts[i]);
-    }
-    for (const regfile::Value& v : key.values) {
-      if (regfile::Value* old = node->FindValue(v.name))
-        *old = v;
-      else
-        node->values.push_back(v);
-    }
+    for (const std::string& part : parts) node = tree.Subkey(node, part);
+    for (const regfile::Value& v : key.values) tree.SetValue(node, v);
   }
   return problems;
 }
@@ -227,13 +318,20 @@ std::vector<regfile::Key> RegistryStore::Export(const RegNode* top, bool include
   struct Walker {
     std::vector<regfile::Key>& keys;
     bool includeVolatile;
-    void Visit(const RegNode* n, const std::string& path, bool isTop) {
+    std::string path;  // of the node visited; each level appends its name and takes it off again
+    void Visit(const RegNode* n, bool isTop) {
       if (!isTop && (n->hive || (n->isVolatile && !includeVolatile))) return;
       if (!isTop || !n->values.empty() || n->parent) keys.push_back({path, n->values});
-      for (const auto& k : n->subkeys) Visit(k.get(), path + "\\" + k->name, false);
+      for (const auto& k : n->subkeys) {
+        const size_t length = path.size();
+        path += '\\';
+        path += k->name;
+        Visit(k.get(), false);
+        path.resize(length);
+      }
     }
-  } walker{keys, includeVolatile};
-  walker.Visit(top, top->Path(), true);
+  } walker{keys, includeVolatile, top->Path()};
+  walker.Visit(top, true);
   return keys;
 }
 
@@ -256,45 +354,41 @@ std::vector<regfile::Key> RegistryStore::Relative(const std::vector<regfile::Key
                                                   const std::string& prefix) const {
   std::vector<std::string> head = SplitKeyPath(prefix);
   std::vector<regfile::Key> out;
-  for (const regfile::Key& key : keys) {
-    std::vector<std::string> parts = SplitKeyPath(key.path);
-    bool inside = parts.size() >= head.size();
-    for (size_t i = 0; inside && i < head.size(); ++i) inside = EqualNoCase(parts[i], head[i]);
-    if (!inside) continue;
-    std::string rel;
-    for (size_t i = head.size(); i < parts.size(); ++i) rel = JoinKeyPath(rel, parts[i]);
-    out.push_back({rel, key.values});
-  }
+  std::string rel;
+  for (const regfile::Key& key : keys)
+    if (RelativeKeyPath(key.path, head, rel)) out.push_back({rel, key.values});
   return out;
 }
 
 // Makes the hive's keys (volatile keys and mounted hives aside) those given.
 void RegistryStore::ReplaceTree(RegNode* top, const std::vector<regfile::Key>& keys) {
-  std::set<std::string> wanted;  // folded paths of the keys and their parents
+  std::unordered_set<const RegNode*> wanted;  // the keys' nodes and their parents
   for (const auto& k : keys) {
-    std::string path;
-    for (const std::string& part : SplitKeyPath(k.path))
-      wanted.insert(FoldedCase(path = JoinKeyPath(path, part)));
+    RegNode* node = top;
+    for (const std::string& part : SplitKeyPath(k.path)) {
+      node = node->FindSubkey(part);
+      if (!node) break;
+      wanted.insert(node);
+    }
   }
-  std::function<void(RegNode*, const std::string&)> prune = [&](RegNode* node, const std::string& path) {
+  std::vector<RegNode*> pending{top};
+  while (!pending.empty()) {
+    RegNode* node = pending.back();
+    pending.pop_back();
     std::vector<RegNode*> children;
     for (auto& k : node->subkeys) children.push_back(k.get());
     for (RegNode* child : children) {
       if (child->hive || child->isVolatile) continue;
-      std::string childPath = JoinKeyPath(path, child->name);
-      if (wanted.count(FoldedCase(childPath)))
-        prune(child, childPath);
+      if (wanted.count(child))
+        pending.push_back(child);
       else
         Detach(child);
     }
-  };
-  prune(top, "");
+  }
+  TreeBuilder tree;
   for (const regfile::Key& key : keys) {
     RegNode* node = top;
-    for (const std::string& part : SplitKeyPath(key.path)) {
-      RegNode* next = node->FindSubkey(part);
-      node = next ? next : node->AddSubkey(part);
-    }
+    for (const std::string& part : SplitKeyPath(key.path)) node = tree.Subkey(node, part);
     node->values = key.values;
   }
 }
@@ -336,6 +430,10 @@ LONG RegistryStore::Write(RegHive& hive) {
   int err = 0;
   if (!ReplaceFileAtomically(hive.file, text, &error, &err)) {
     ReportRegistryProblem(error);
+    if (!m_noticeGiven) {
+      m_noticeGiven = true;
+      m_notice = error;
+    }
     return static_cast<LONG>(Win32ErrorFromErrno(err));
   }
   hive.dirty = false;
@@ -413,12 +511,25 @@ void RegistryStore::UnmountHive(RegNode* top) {
     }
 }
 
+void RegistryStore::ShowNotice() {
+  std::string text;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    text.swap(m_notice);
+  }
+  if (text.empty()) return;
+  text = std::string(kSettingsNotSaved) + "\n" + text;
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void RegistryStore::Reset() {
   FlushAll();
   for (auto& [name, hive] : m_roots) MarkDeleted(hive->top.get());
   for (auto& hive : m_loaded) MarkDeleted(hive->top.get());
   m_roots.clear();
   m_loaded.clear();
+  m_notice.clear();
+  m_noticeGiven = false;
 }
 
 }  // namespace plat

@@ -32,6 +32,7 @@ struct RegNode {
   RegNode* AddSubkey(std::string_view n);
   regfile::Value* FindValue(std::string_view n);
   std::string Path() const;  // "HKEY_CURRENT_USER\Software\..."
+  size_t Depth() const;      // levels below the root key
 };
 
 // What identifies a version of a file cheaply: a rewrite changes it.
@@ -41,6 +42,9 @@ struct FileStamp {
   int64_t mtimeSec = 0, mtimeNsec = 0;
   bool operator==(const FileStamp&) const = default;
 };
+
+// The deepest key the registry holds, counted below its root key.
+constexpr size_t kMaxKeyDepth = 512;
 
 // A file that holds one subtree: a root key, or a hive loaded with RegLoadKey.
 struct RegHive {
@@ -102,6 +106,10 @@ class RegistryStore {
 
   void Reset();
 
+  // Shows the first failed write of the session to the person, once; call
+  // without the store locked.
+  void ShowNotice();
+
  private:
   RegistryStore() = default;
   ~RegistryStore();
@@ -119,6 +127,9 @@ class RegistryStore {
   std::map<std::string, std::unique_ptr<RegHive>> m_roots;
   std::vector<std::unique_ptr<RegHive>> m_loaded;
   int m_batch = 0;
+  // The text of the session's first failed write until it is shown.
+  std::string m_notice;
+  bool m_noticeGiven = false;
 };
 
 // Reports a problem of the store on standard error, one line.

@@ -168,6 +168,12 @@ bool ScreenMetric(int index, int* value) {
     case SM_CYMAXIMIZED:
       *value = a.work.height() + frame;
       return true;
+    case SM_XVIRTUALSCREEN:
+      *value = a.virtualScreen.x();
+      return true;
+    case SM_YVIRTUALSCREEN:
+      *value = a.virtualScreen.y();
+      return true;
     case SM_CXVIRTUALSCREEN:
       *value = a.virtualScreen.width();
       return true;

@@ -80,6 +80,19 @@ void ClipToParentClient(Wnd& w, const Wnd& parent, const QRect& g) {
   w.widget->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible.translated(-g.topLeft())));
 }
 
+// A top-level window with a title bar that is (being) shown.
+bool IsShownTitled(const Wnd& w, UINT flags) {
+  return !w.parent && (w.style & WS_CAPTION) == WS_CAPTION &&
+         ((flags & SWP_SHOWWINDOW) || ((w.style & WS_VISIBLE) && !(flags & SWP_HIDEWINDOW)));
+}
+
+// The window system never maps an empty window: a shown one gets the
+// smallest size a person can drag it to in the side that is empty.
+void KeepUsable(QRect& r) {
+  if (r.width() < 1) r.setWidth(GetSystemMetrics(SM_CXMINTRACK));
+  if (r.height() < 1) r.setHeight(GetSystemMetrics(SM_CYMINTRACK));
+}
+
 void PlaceWidget(Wnd& w) {
   if (!w.widget) return;
   QRect g = w.rect;
@@ -674,6 +687,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   QRect old = w->rect;
   QRect oldClient = w->client;
   QRect nr(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
+  if (IsShownTitled(*w, flags)) KeepUsable(nr);
   bool moved = nr.topLeft() != old.topLeft();
   bool sized = nr.size() != old.size();
   if (!moved) flags |= SWP_NOMOVE;

@@ -260,4 +260,24 @@ TEST_F(FamilyTest, SplitStringTrimsAndKeepsSeparators) {
   EXPECT_EQ(SplitString("", " ", &parts), 1);
 }
 
+// A line of more parts than the count holds is refused whole instead of
+// giving a count that wrapped negative; the largest count still splits.
+TEST_F(FamilyTest, SplitStringRefusesMorePartsThanItsCountHolds) {
+  struct Case {
+    int tokens;
+    int16_t expected;
+  } cases[] = {{kSplitPartsLimit, kSplitPartsLimit},
+               {kSplitPartsLimit + 1, kSplitTooManyParts},
+               {400000, kSplitTooManyParts}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tokens);
+    std::string line;
+    for (int i = 0; i < c.tokens; ++i) line += "ab ";
+    CStringArray parts;
+    EXPECT_EQ(SplitString(line.c_str(), " \t", &parts), c.expected);
+    EXPECT_EQ(parts.GetSize(), c.expected == kSplitTooManyParts ? 0 : c.expected);
+    if (c.expected > 0) EXPECT_EQ(std::string(parts[c.expected - 1]), "ab");
+  }
+}
+
 }  // namespace

@@ -168,6 +168,21 @@ TEST(InsSyntaxTest, FunctionParametersAreBounded) {
   EXPECT_STREQ(o.text, ins::kTooManyParameters);
 }
 
+// A line of more tokens than a split counts is a syntax error of the
+// interpreter's own, in every command; a comment may be that long.
+TEST(InsSyntaxTest, LinesOfMoreTokensThanASplitCountsAreRefused) {
+  constexpr int kTokens = 400000;
+  std::string bytes;
+  for (int i = 0; i < kTokens; ++i) bytes += " 1";
+  for (const char* head : {"Q8PAR 1 0", "Q8FUNC 10 2", "Q8CMD 1 0"}) {
+    LineOutcome o = RunLine(head + bytes, false);
+    EXPECT_EQ(o.result, 1) << head;
+    EXPECT_EQ(o.errorCode, kInsSyntaxError) << head;
+    EXPECT_STREQ(o.text, ins::kParameterError) << head;
+  }
+  EXPECT_EQ(RunLine("'" + bytes, false).result, 0);
+}
+
 TEST(InsSyntaxTest, IsOfCharsCountsAndChecksCharacters) {
   struct Case {
     const char* text;

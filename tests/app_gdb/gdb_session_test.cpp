@@ -85,6 +85,21 @@ class GdbSessionTest : public ::testing::Test {
 std::string GdbSessionTest::dir_, GdbSessionTest::source_, GdbSessionTest::exe_;
 bool GdbSessionTest::built_ = false;
 
+// A stop past line 32,767 keeps its line number.
+TEST_F(GdbSessionTest, AStopBeyondLine32767KeepsItsLine) {
+  constexpr int kBlankLines = 40000;
+  constexpr int kStopLine = kBlankLines + 3;  // the body's first statement
+  const std::string source = mirt_test::WriteFile(
+      dir_ + "/big.c", std::string(kBlankLines, '\n') + "int main(void)\n{\n  return 0;\n}\n");
+  const std::string exe = dir_ + "/big";
+  ASSERT_EQ(std::system(("gcc -g -O0 -o '" + exe + "' '" + source + "'").c_str()), 0);
+  debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
+  debugger_->SetLineBreakpoint(source.c_str(), kStopLine, 1);
+  debugger_->Go();
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  EXPECT_EQ(LastStop(), "big.c:" + std::to_string(kStopLine));
+}
+
 TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
   EXPECT_EQ(active_, 1);
   EXPECT_FALSE(debugger_->IsRunning());

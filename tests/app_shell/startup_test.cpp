@@ -1,5 +1,7 @@
 // Start-up and exit: the bars the "Views" flags show, the project to
 // open, the documents of the last run, and what the close writes back.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -89,6 +91,31 @@ TEST_F(ShellTest, ReopeningStopsAtTheFirstMissingNumberAndSkipsFilesThatAreGone)
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetCaretLineNumber(), kSavedLine);
   EXPECT_EQ(app().m_nReopenStatus, -1);
+}
+
+// A named pipe or a device in the list of the last run blocks nothing: it
+// is skipped with a message naming it, and the files after it open. File >
+// Open (the application's open) refuses them the same way.
+TEST_F(ShellTest, ReopeningAndOpeningSkipWhatIsNotARegularFileAndSayWhich) {
+  const std::string pipe = dir + "/a pipe \xc3\xa4.c";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  constexpr auto kDevice = "/dev/zero";
+  const std::string after = MakeFile("after.c", "int after;\n");
+  app().WriteProfileString(kOpenFiles, "1", pipe.c_str());
+  app().WriteProfileString(kOpenFiles, "2", kDevice);
+  app().WriteProfileString(kOpenFiles, "3", after.c_str());
+  plat::ClearMessageBoxRecords();
+  Start();
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  EXPECT_EQ(std::string(CMirt2Doc::OpenDocuments()[0]->GetPathName()), after);
+  auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].text.find(pipe), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[1].text.find(kDevice), std::string::npos) << boxes[1].text;
+  plat::ClearMessageBoxRecords();
+  EXPECT_EQ(app().OpenDocumentFile(pipe.c_str()), nullptr);
+  ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+  EXPECT_NE(plat::MessageBoxRecords()[0].text.find("not a regular file"), std::string::npos);
 }
 
 // Documents the last run left shown come back shown, the last one active

@@ -172,7 +172,10 @@ TEST(GdbOutput, AnnotationPathsBecomeDrivePaths) {
                         {"/tmp/a.c:9:1:beg:0x1", "\\tmp\\a.c", 9},
                         {"main.c:7", "main.c", 7},
                         {"/tmp/co:lon 12:3.c:9:1:beg:0x1", "\\tmp\\co:lon 12:3.c", 9},
-                        {"nocolon", "nocolon", 0}};
+                        {"nocolon", "nocolon", 0},
+                        {"big.c:59391:1:beg:0x1139", "big.c", 59391},
+                        {"big.c:2147483647", "big.c", 2147483647},
+                        {"big.c:99999999999", "big.c", 0}};
   for (const Case& c : cases) {
     GdbLocation location = ParseGdbLocation(c.text);
     EXPECT_EQ(location.file, c.file) << c.text;

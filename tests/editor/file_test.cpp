@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,18 @@ TEST(LoadFile, MissingFileReturnsTheSystemError) {
   EditBuffer buffer;
   EXPECT_EQ(buffer.LoadFile("/nonexistent-dir/none.c"), (int)ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(Lines(buffer), V{""});
+}
+
+// A named pipe (without a writer, or with one that never ends) or a
+// device is refused at once instead of read for ever.
+TEST(LoadFile, WhatIsNotAFileOnADiskIsRefusedWithoutWaiting) {
+  const std::string pipe = mirt_test::MakeTempDir("load") + "/pipe.c";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const char* path : {pipe.c_str(), "/dev/zero"}) {
+    EditBuffer buffer;
+    EXPECT_EQ(buffer.LoadFile(path), EDIT_CANT_READ) << path;
+    EXPECT_EQ(Lines(buffer), V{""}) << path;
+  }
 }
 
 TEST(LoadFile, OnlyTheFinalCtrlZIsDropped) {

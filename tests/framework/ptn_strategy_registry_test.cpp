@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/sec_persistent_tree_node.h"
+#include "framework/sec_ptn_strategy.h"
 #include "persist_fixture.h"
 #include "platform/sys/path.h"
 #include "tests/support/test_support.h"
@@ -165,13 +167,45 @@ TEST_F(RegistryTreeTest, MissingNodeFailsToLoadAndLeavesTheNodeAlone) {
   EXPECT_FALSE(strategy.DeleteNode(path));
 }
 
-TEST_F(RegistryTreeTest, DeepStoredTreesLoadToTheDepthLimitAndDeleteWhole) {
+// A store whose every node has one child "n": a tree without end.
+class EndlessStrategy : public SECPTNStrategy {
+ public:
+  BOOL DeleteNode(const CStringList&) override { return TRUE; }
+  BOOL WriteKeyValue(const CStringList&, LPCTSTR, LPCTSTR) override { return TRUE; }
+  BOOL WriteChildList(const CStringList&, const CStringList&) override { return TRUE; }
+  BOOL ReadNode(const CStringList&, CStringList& childNames, CStringList&, CStringList&) override {
+    childNames.RemoveAll();
+    childNames.AddTail("n");
+    return TRUE;
+  }
+};
+
+// Loading stops at the tree's depth limit, whatever the store holds.
+TEST(TreeLoadDepth, AStoreWithoutEndLoadsToTheDepthLimit) {
+  EndlessStrategy endless;
+  Node root;
+  root.CreateNode("R", nullptr);
+  ASSERT_TRUE(root.LoadTree(&endless));
+  int depth = 0;
+  for (const Node* node = &root; node->FindChild("n"); node = node->FindChild("n")) ++depth;
+  EXPECT_EQ(depth + 1, Node::kMaxLoadDepth);
+}
+
+// The deepest tree the registry holds (512 levels below its root, fewer
+// than the tree's own load limit allows below "R") loads whole and is
+// deleted whole.
+TEST_F(RegistryTreeTest, TheDeepestStoredTreeLoadsWholeAndDeletesWhole) {
+  constexpr int kRegistryDepth = 512;
+  const std::string r = Key("R");
+  const int levelsOfR = 1 + int(std::count(r.begin(), r.end(), '\\'));
   std::string path = "R";
-  for (int level = 0; level < 600; ++level) path += "\\n";
+  for (int level = levelsOfR; level < kRegistryDepth; ++level) path += "\\n";
   SECRegistry reg;
   reg.Connect(HKEY_CURRENT_USER);
   ASSERT_TRUE(reg.CreateKey(Key(path).c_str()));
   ASSERT_TRUE(reg.SetStringValue("leaf", "1"));
+  ASSERT_TRUE(reg.Connect(HKEY_CURRENT_USER));
+  EXPECT_FALSE(reg.CreateKey(Key(path + "\\n").c_str())) << "one level more than the registry holds";
 
   Node root;
   root.CreateNode("R", nullptr);
@@ -179,7 +213,8 @@ TEST_F(RegistryTreeTest, DeepStoredTreesLoadToTheDepthLimitAndDeleteWhole) {
   int depth = 0;
   const Node* node = &root;
   for (; node->FindChild("n"); node = node->FindChild("n")) ++depth;
-  EXPECT_EQ(depth + 1, Node::kMaxLoadDepth);
+  EXPECT_EQ(depth, kRegistryDepth - levelsOfR);
+  EXPECT_NE(node->FindKey("leaf"), nullptr);
 
   ASSERT_TRUE(reg.Connect(HKEY_CURRENT_USER));
   EXPECT_TRUE(reg.DeleteKey(Key("R").c_str(), TRUE));

@@ -370,6 +370,25 @@ TEST_F(ProjectFileTest, LongListsRoundTrip) {
   EXPECT_TRUE(core_test::ShownBoxes().empty());
 }
 
+// Names equal but for letter case (also the code page's accented letters)
+// are one entry; a removed name can come back; the order is the adds'.
+TEST(ProjectFileList, NamesEqualButForCaseAreOneEntry) {
+  constexpr auto kUpperAccented = "src/\xC4RGER.c", kLowerAccented = "SRC/\xE4rger.C";
+  ProjectFileList list;
+  EXPECT_TRUE(list.Add("a.c"));
+  EXPECT_TRUE(list.Add(kUpperAccented));
+  EXPECT_FALSE(list.Add("A.C"));
+  EXPECT_FALSE(list.Add(kLowerAccented));
+  EXPECT_TRUE(list.Add("b.c"));
+  EXPECT_TRUE(list.Remove("A.c"));
+  EXPECT_FALSE(list.Remove("a.c"));
+  EXPECT_TRUE(list.Add("A.c"));
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{kUpperAccented, "b.c", "A.c"}));
+  list.RemoveAll();
+  EXPECT_TRUE(list.Add("b.c"));
+  EXPECT_EQ(list.GetCount(), 1);
+}
+
 TEST_F(ProjectFileTest, LoadOfAFileCutShortByALongLineKeepsWhatCameBefore) {
   EXPECT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", "CC=gcc",
                             "CFLAGS=" + std::string(kKeyValueMaxLength + 1, 'O'), "LINK=ld"}),

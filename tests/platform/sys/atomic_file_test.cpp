@@ -9,12 +9,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/file.h"
+#include "platform/sys/inifile.h"
+#include "platform/sys/registry.h"
 #include "tests/platform/sys/sys_test_util.h"
 
 namespace {
@@ -178,6 +181,71 @@ TEST(AtomicFileTemporary, AKilledWriterLeavesNothingBehind) {
   EXPECT_EQ(std::vector<std::string>{"t.txt"}, NamesIn(dir));
   close(ready[0]);
   close(ready[1]);
+}
+
+// A save kind: writes `name` in `dir` as a new file.
+struct SaveKind {
+  const char* what;
+  void (*save)(const std::string& dir, const std::string& name);
+};
+
+constexpr SaveKind kSaveKinds[] = {
+    {"atomic writer",
+     [](const std::string& dir, const std::string& name) {
+       plat::AtomicFileWriter w(dir + "/" + name);
+       EXPECT_TRUE(w.Open() && w.Write(kNew) && w.Commit());
+     }},
+    {"atomic replace",
+     [](const std::string& dir, const std::string& name) {
+       EXPECT_TRUE(plat::ReplaceFileAtomically(dir + "/" + name, kNew));
+     }},
+    {"profile file",
+     [](const std::string& dir, const std::string& name) {
+       EXPECT_TRUE(WritePrivateProfileString("Section", "Key", kNew, (dir + "/" + name).c_str()));
+     }},
+    {"registry hive",
+     [](const std::string& dir, const std::string& name) {
+       setenv("MIRT_CONFIG_DIR", dir.c_str(), 1);
+       plat::ReloadRegistry();
+       EXPECT_EQ(ERROR_SUCCESS, RegSetValue(HKEY_CURRENT_USER, "Key", REG_SZ, kNew, 0));
+       std::filesystem::rename(dir + "/HKEY_CURRENT_USER.reg", dir + "/" + name);
+       plat::ReloadRegistry();
+     }},
+    {"created file",
+     [](const std::string& dir, const std::string& name) {
+       HANDLE h = CreateFile((dir + "/" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+       EXPECT_NE(INVALID_HANDLE_VALUE, h);
+       CloseHandle(h);
+     }},
+};
+
+// Where the file system has no O_TMPFILE, a new file still gets 0666 less
+// the umask, as open() gives it, whatever kind of save made it.
+TEST(AtomicFileTemporary, NewFilesFollowTheUmaskWithoutUnnamedTemporaries) {
+  constexpr mode_t kUmasks[] = {022, 027, 077};
+  constexpr mode_t kOpenMode = 0666;
+  plat::SetUnnamedTemporaries(plat::UnnamedTemporaries::kNever);
+  const std::string settings = std::getenv("MIRT_CONFIG_DIR");
+  const mode_t before = umask(0);
+  for (mode_t mask : kUmasks) {
+    for (const SaveKind& kind : kSaveKinds) {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mask));
+      SCOPED_TRACE(std::string(kind.what) + ", umask " + octal);
+      const std::string dir = mirt_test::MakeTempDir("umask");
+      umask(mask);
+      kind.save(dir, "new.txt");
+      umask(0);
+      struct stat st;
+      ASSERT_EQ(0, stat((dir + "/new.txt").c_str(), &st));
+      EXPECT_EQ(kOpenMode & ~mask, st.st_mode & 07777);
+    }
+  }
+  umask(before);
+  setenv("MIRT_CONFIG_DIR", settings.c_str(), 1);
+  plat::ReloadRegistry();
+  plat::SetUnnamedTemporaries(plat::UnnamedTemporaries::kWhereSupported);
 }
 
 }  // namespace

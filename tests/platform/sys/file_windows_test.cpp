@@ -2,6 +2,7 @@
 // Windows: truncation without write access, delete-on-close, zero-length
 // locks and locks through handles opened for reading.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/sys/file.h"
+#include "platform/sys/pipe.h"
 #include "tests/platform/sys/sys_test_util.h"
 
 namespace {
@@ -23,6 +25,74 @@ class FileWindowsTest : public ::testing::Test {
   std::string P(const char* name) { return dir + "/" + name; }
   std::string dir;
 };
+
+// Share modes between two handles of the process, as Windows checks them:
+// reading, writing and deleting each against the other's share mode, both
+// ways round; an opening without any of those rights keeps nobody out.
+TEST_F(FileWindowsTest, ShareModesCoverDeletingAndOpeningsWithoutAccess) {
+  constexpr DWORD kDeleteRight = 0x00010000;  // the standard right to delete
+  constexpr DWORD kReadAttributesRight = 0x0080;
+  constexpr DWORD kAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  constexpr DWORD kReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  // legend: first handle's access and share, second's, whether the second opens
+  struct Case {
+    DWORD access1, share1, access2, share2;
+    bool opens;
+  } cases[] = {
+      {GENERIC_READ, kReadWrite, kDeleteRight, kAll, false},
+      {GENERIC_READ, kAll, kDeleteRight, kAll, true},
+      {kDeleteRight, kAll, GENERIC_READ, kReadWrite, false},
+      {kDeleteRight, kReadWrite, GENERIC_READ, kAll, true},
+      {kDeleteRight, kReadWrite, kDeleteRight, kAll, false},
+      {GENERIC_ALL, kReadWrite, GENERIC_READ, kAll, true},
+      {GENERIC_ALL, kAll, GENERIC_READ, kReadWrite, false},
+      {GENERIC_READ, kAll, GENERIC_ALL, kReadWrite, true},
+      {kNoAccess, 0, GENERIC_READ | GENERIC_WRITE, 0, true},
+      {GENERIC_READ | GENERIC_WRITE, 0, kNoAccess, 0, true},
+      {GENERIC_READ, 0, kReadAttributesRight, 0, true},
+      {GENERIC_EXECUTE, FILE_SHARE_WRITE, GENERIC_READ, kAll, false},
+      {GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
+  };
+  const std::string path = mirt_test::WriteFile(P("shared.txt"), kOld);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.access1 << "/" << c.share1 << " then " << c.access2
+                                    << "/" << c.share2);
+    HANDLE first = CreateFile(path.c_str(), c.access1, c.share1, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    HANDLE second = CreateFile(path.c_str(), c.access2, c.share2, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.opens);
+    if (second == INVALID_HANDLE_VALUE)
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    else
+      CloseHandle(second);
+    CloseHandle(first);
+  }
+}
+
+// What a handle reads from; opening a named pipe without a writer does not
+// wait for one.
+TEST_F(FileWindowsTest, FileTypesOfFilesDevicesAndPipes) {
+  const std::string file = mirt_test::WriteFile(P("file.txt"), kOld);
+  const std::string fifo = P("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    DWORD type;
+  } cases[] = {{file, FILE_TYPE_DISK}, {fifo, FILE_TYPE_PIPE}, {"/dev/null", FILE_TYPE_CHAR}};
+  for (const Case& c : cases) {
+    HANDLE h = CreateFile(c.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.path;
+    EXPECT_EQ(GetFileType(h), c.type) << c.path;
+    CloseHandle(h);
+  }
+  HANDLE readEnd, writeEnd;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  EXPECT_EQ(GetFileType(readEnd), DWORD(FILE_TYPE_PIPE));
+  CloseHandle(readEnd);
+  CloseHandle(writeEnd);
+  EXPECT_EQ(GetFileType(readEnd), DWORD(FILE_TYPE_UNKNOWN));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
 
 // CREATE_ALWAYS opens and empties the file whatever access is asked for
 // (the open used to fail with 87 and leave the new file behind).

@@ -1,6 +1,8 @@
 // The registry's files: the text format, damaged files, failed writes,
 // the serial ports key, concurrent use.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/msgbox.h"
 #include "platform/sys/reg_file_format.h"
 #include "platform/sys/registry.h"
 #include "tests/platform/sys/sys_test_util.h"
@@ -294,6 +297,128 @@ TEST_F(RegistryStoreTest, ReadOnlySettingsFolderRefusesWrites) {
   });
   chmod(dir.c_str(), 0755);
   EXPECT_EQ(int(ERROR_ACCESS_DENIED), code);
+}
+
+// A key path under the root: `depth` levels, each named `part`.
+std::string KeyPathOfDepth(size_t depth, const std::string& part) {
+  std::string path;
+  for (size_t i = 0; i < depth; ++i) path += (i ? "\\" : "") + part;
+  return path;
+}
+
+// Keys deeper than the registry allows (512 levels below the root) are
+// refused as damage; the rest of the file is read, and quickly.
+TEST_F(RegistryStoreTest, KeysDeeperThanTheRegistryAllowsAreRefusedAsDamage) {
+  constexpr size_t kDeepest = 512;
+  struct Case {
+    size_t depth;
+    bool kept;
+  } cases[] = {{kDeepest, true}, {kDeepest + 1, false}, {20000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    dir = sys_test::FreshSettings("deep");
+    const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+    const std::string deep = KeyPathOfDepth(c.depth, "k");
+    const std::string text =
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Plain]\r\n\"p\"=\"1\"\r\n[HKEY_CURRENT_USER\\" + deep +
+        "]\r\n\"d\"=\"2\"\r\n";
+    mirt_test::WriteFile(file, text);
+    plat::ReloadRegistry();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("1", Query(HKEY_CURRENT_USER, "Plain", "p"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.kept ? "2" : "<no key>", Query(HKEY_CURRENT_USER, deep.c_str(), "d"));
+    EXPECT_EQ(!c.kept, err.find("is damaged") != std::string::npos) << err;
+    EXPECT_EQ(!c.kept, std::filesystem::exists(file + ".bad"));
+  }
+}
+
+// No key is made deeper than a file may hold: the store would refuse it
+// at the next start.
+TEST_F(RegistryStoreTest, KeysAreNotCreatedDeeperThanTheRegistryAllows) {
+  constexpr size_t kDeepest = 512, kFirstPart = 100;
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKey(HKEY_CURRENT_USER, KeyPathOfDepth(kFirstPart, "a").c_str(), &key));
+  HKEY tooDeep;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegCreateKey(key, KeyPathOfDepth(kDeepest - kFirstPart + 1, "b").c_str(), &tooDeep));
+  HKEY deepest;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKey(key, KeyPathOfDepth(kDeepest - kFirstPart, "b").c_str(), &deepest));
+  RegCloseKey(deepest);
+  RegCloseKey(key);
+  plat::ReloadRegistry();
+  EXPECT_EQ(ERROR_SUCCESS,
+            RegOpenKeyEx(
+                HKEY_CURRENT_USER,
+                (KeyPathOfDepth(kFirstPart, "a") + "\\" + KeyPathOfDepth(kDeepest - kFirstPart, "b")).c_str(),
+                0, KEY_READ, &deepest));
+  RegCloseKey(deepest);
+}
+
+// Writing a hive and reading it back keeps every key of a deep chain and
+// of a wide key whose subkeys the file lists in reverse order.
+TEST_F(RegistryStoreTest, DeepAndWideHivesComeBackWhole) {
+  constexpr size_t kDepth = 300, kWidth = 2000;
+  std::string text = "REGEDIT4\r\n\r\n";
+  for (size_t i = kWidth; i-- > 0;)
+    text += "[HKEY_CURRENT_USER\\Wide\\s" + std::to_string(i) + "]\r\n\"v\"=\"w\"\r\n";
+  const std::string deep = KeyPathOfDepth(kDepth, "level");
+  text += "[HKEY_CURRENT_USER\\" + deep + "]\r\n\"v\"=\"d\"\r\n";
+  mirt_test::WriteFile(dir + "/HKEY_CURRENT_USER.reg", text);
+  plat::ReloadRegistry();
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValue(HKEY_CURRENT_USER, "Written", REG_SZ, "x", 0));
+  plat::ReloadRegistry();
+  EXPECT_EQ("d", Query(HKEY_CURRENT_USER, deep.c_str(), "v"));
+  HKEY wide;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Wide", 0, KEY_READ, &wide));
+  char name[32];
+  std::vector<std::string> names;
+  for (DWORD i = 0; RegEnumKey(wide, i, name, sizeof name) == ERROR_SUCCESS; ++i) names.push_back(name);
+  RegCloseKey(wide);
+  ASSERT_EQ(kWidth, names.size());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "subkeys enumerate sorted by name";
+  EXPECT_EQ("w", Query(HKEY_CURRENT_USER, "Wide\\s1234", "v"));
+}
+
+// The settings folder on a full file system: the person is told once in
+// the session, however many keys fail, and the file stays as it was.
+TEST_F(RegistryStoreTest, AFullDiskIsToldOnceAndTheHiveStaysWhole) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  constexpr auto kSmallFileSystem = "size=64k";
+  constexpr int kChanges = 20;
+  const int code = sys_test::RunInChild(dir, [&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.c_str(), "tmpfs", 0, kSmallFileSystem) != 0)
+      return 125;
+    plat::ReloadRegistry();
+    freopen("/dev/null", "w", stderr);
+    HKEY key;
+    if (RegCreateKey(HKEY_CURRENT_USER, "Kept", &key) != ERROR_SUCCESS) return 1;
+    const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+    const std::string before = mirt_test::ReadFile(file);
+    std::FILE* filler = std::fopen((dir + "/filler").c_str(), "w");
+    while (filler && std::fputc('x', filler) != EOF && std::fflush(filler) == 0) {
+    }
+    if (filler) std::fclose(filler);
+    plat::ClearMessageBoxRecords();
+    constexpr char kValue[] = "value";
+    for (int i = 0; i < kChanges; ++i)
+      RegSetValueEx(key, ("v" + std::to_string(i)).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(kValue),
+                    sizeof kValue);
+    RegCloseKey(key);
+    const auto boxes = plat::MessageBoxRecords();
+    if (boxes.size() != 1) return 2;
+    if (boxes[0].text.find("No space left on device") == std::string::npos) return 3;
+    if (mirt_test::ReadFile(file) != before) return 4;
+    std::filesystem::remove(dir + "/filler");
+    if (RegFlushKey(HKEY_CURRENT_USER) != ERROR_SUCCESS) return 5;
+    plat::ReloadRegistry();
+    return Query(HKEY_CURRENT_USER, "Kept", "v7") == kValue ? 0 : 6;
+  });
+  if (code == 125) GTEST_SKIP() << "no private mounts here";
+  EXPECT_EQ(0, code)
+      << "1: no first write, 2: not one message, 3: not the disk's error, 4: the file changed, "
+         "5: no write once there was room, 6: a change was lost";
 }
 
 }  // namespace

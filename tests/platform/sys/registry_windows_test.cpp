@@ -176,6 +176,24 @@ TEST_F(RegistryWindowsTest, OpenResultsOfOddArguments) {
   }
 }
 
+// A subkey name starting with "\\" is a bad path for every call that
+// names a subkey, and nothing happens to the key it would otherwise name.
+TEST_F(RegistryWindowsTest, ALeadingBackslashIsABadPathEverywhere) {
+  constexpr auto kBadPath = "\\T";
+  HKEY t;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKey(key, "T", &t));
+  RegCloseKey(t);
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValue(key, "T", REG_SZ, "kept", 0));
+  char text[16] = {};
+  LONG size = sizeof text;
+  EXPECT_EQ(ERROR_BAD_PATHNAME, RegQueryValue(key, kBadPath, text, &size));
+  EXPECT_EQ(ERROR_BAD_PATHNAME, RegDeleteKey(key, kBadPath));
+  EXPECT_EQ(ERROR_BAD_PATHNAME, RegSetValue(key, kBadPath, REG_SZ, "x", 0));
+  size = sizeof text;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValue(key, "T", text, &size));
+  EXPECT_STREQ(text, "kept");
+}
+
 // The class-name buffer: too small gives ERROR_MORE_DATA and the class's
 // length; the longest data counts the terminator a string reads back with.
 TEST_F(RegistryWindowsTest, QueryInfoKeyClassBufferAndLongestData) {

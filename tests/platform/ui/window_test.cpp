@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 #include <Qt>
 #include <algorithm>
 #include <atomic>
@@ -436,6 +437,40 @@ TEST_F(WindowTest, AChildMadeHiddenStaysHiddenWhenItsParentIsShown) {
   EXPECT_FALSE(mirt_ui::WidgetOf(shown)->isVisible());
   EXPECT_TRUE(mirt_ui::WidgetOf(hidden)->isVisible());
   DestroyWindow(top);
+}
+
+// A window system never maps an empty window: a titled top-level window
+// the program shows gets the smallest size a person can drag it to in each
+// side that is empty, and its native window is shown. Untitled popups
+// keep the size they were given.
+TEST_F(WindowTest, ATitledWindowShownEmptyGetsTheSmallestTrackingSize) {
+  struct Case {
+    DWORD style;
+    int width, height;
+    int shownWidth, shownHeight;
+  };
+  const int minWidth = GetSystemMetrics(SM_CXMINTRACK), minHeight = GetSystemMetrics(SM_CYMINTRACK);
+  constexpr int kGiven = 300;
+  const Case cases[] = {{WS_OVERLAPPEDWINDOW, 0, 0, minWidth, minHeight},
+                        {WS_OVERLAPPEDWINDOW, kGiven, -5, kGiven, minHeight},
+                        {WS_CAPTION | WS_SYSMENU, 0, kGiven, minWidth, kGiven},
+                        {WS_POPUP, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.style << std::dec << " " << c.width << "x" << c.height);
+    HWND top = MakeTop(c.width, c.height, c.style);
+    ASSERT_NE(top, nullptr);
+    ShowWindow(top, SW_SHOW);
+    RECT r{};
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, c.shownWidth);
+    EXPECT_EQ(r.bottom - r.top, c.shownHeight);
+    if (c.shownWidth > 0) {
+      QWindow* native = mirt_ui::WidgetOf(top)->windowHandle();
+      ASSERT_NE(native, nullptr);
+      EXPECT_TRUE(native->isVisible());
+    }
+    DestroyWindow(top);
+  }
 }
 
 TEST_F(WindowTest, FramesAndScrollBarsShrinkTheClientArea) {
