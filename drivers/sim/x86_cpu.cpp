@@ -133,6 +133,12 @@ int X86Cpu::OnInterrupt(uint8_t num, unsigned type) {
   }
   if (soft && (num == kIntTerminate || (num == kIntDos && x.R_AH == kDosExit))) {
     stop_.exitCode = num == kIntDos ? x.R_AL : 0;
+    // Control goes back to the program's termination address, as a return
+    // from the program would take it there.
+    if (exitSet_) {
+      x86emu_set_seg_register(emu_, x.R_CS_SEL, exitCs_);
+      x.R_EIP = exitIp_;
+    }
     StopAs(StopReason::Ended);
     return 1;
   }

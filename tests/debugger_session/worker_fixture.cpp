@@ -22,6 +22,11 @@ fixture::BorlandExe WorkerProgram() {
   x.AddSymbol("main", fn, 0x10, 0x00);
   x.AddSymbol("helper", fn, 0x10, 0x10);
   x.AddSymbol("counter", kTypeInt, 0x20, 0x00);
+  // "pair": a structure in main, a number in helper, nothing on line 12.
+  const uint32_t pairType =
+      x.AddType(kTypeStruct, "pair", 4, x.AddMembers({{"a", kTypeInt}, {"b", kTypeInt}}));
+  x.AddScope(seg, 0, 0x00, 0x10, {{"pair", pairType, 0x20, kPairStructOffset}});
+  x.AddScope(seg, 0, 0x10, 0x10, {{"pair", kTypeInt, 0x20, kPairNumberOffset}});
   return x;
 }
 

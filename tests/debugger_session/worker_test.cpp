@@ -183,8 +183,34 @@ TEST_F(WorkerTest, WatchesAnswerTheirValueOrNotDefined) {
   w.target.Put<int16_t>(kCounterLinear, kCounter);
   w.worker->EvaluateWatch("counter");
   w.worker->EvaluateWatch("nosuch");
-  ExpectFrameSequence(w.frame.Take(), {{WM_WATCH_VALUE, Delivery::Sent, "|42 (0x2a)"},
+  ExpectFrameSequence(w.frame.Take(), {{WM_WATCH_VALUE, Delivery::Sent, "int|42 (0x2a)"},
                                        {WM_WATCH_VALUE, Delivery::Sent, "|<not defined>"}});
+}
+
+// One watch whose expression names a structure, a number, nothing and the
+// structure again as the program goes on: each answer carries its type's
+// text, so the watch window drops members that no longer exist.
+TEST_F(WorkerTest, AWatchThatChangesItsTypeSendsEachTypesText) {
+  constexpr uint32_t kData = 0x10200;
+  constexpr int16_t kA = 1, kB = 2, kNumber = 9;
+  w.target.Put<int16_t>(kData + kPairStructOffset, kA);
+  w.target.Put<int16_t>(kData + kPairStructOffset + 2, kB);
+  w.target.Put<int16_t>(kData + kPairNumberOffset, kNumber);
+  const struct {
+    uint16_t ip;
+    const char* answer;  // "type|value"
+  } kSteps[] = {
+      {0x05, "struct pair|{a = 1 (0x1), b = 2 (0x2)}"},
+      {0x14, "int|9 (0x9)"},
+      {0x20, "|<not defined>"},
+      {0x0A, "struct pair|{a = 1 (0x1), b = 2 (0x2)}"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.ip);
+    w.SetRegisters(CAddr(kCodeSegment, step.ip), kSp, kBp);
+    w.worker->EvaluateWatch("pair");
+    ExpectFrameSequence(w.frame.Take(), {{WM_WATCH_VALUE, Delivery::Sent, step.answer}});
+  }
 }
 
 TEST_F(WorkerTest, LineBreakpointsByLineAndAnInvalidLine) {

@@ -143,20 +143,32 @@ TEST_F(X86CpuTest, ProgramEnds) {
     uint16_t ip;
     uint8_t exitCode;
   };
-  // The exit address is 0x4000:0000, pushed as a far return address.
+  // The exit address is 0x4000:0000, pushed as a far return address;
+  // however the program ends, the processor stands there.
+  constexpr uint16_t kExitSegment = 0x4000, kExitOffset = 0;
   const Case cases[] = {
-      {"mov ax, 0x4C07\nint 0x21\n", 5, 7},
-      {"int 0x20\n", 2, 0},
-      {"push word 0x4000\npush word 0\nretf\n", 0, 0},
+      {"mov ax, 0x4C07\nint 0x21\n", kExitOffset, 7},
+      {"int 0x20\n", kExitOffset, 0},
+      {"push word 0x4000\npush word 0\nretf\n", kExitOffset, 0},
   };
   for (const Case& c : cases) {
     Load(c.source);
-    cpu.SetExitAddress(0x4000, 0);
+    cpu.SetExitAddress(kExitSegment, kExitOffset);
     CpuStop s = cpu.Run(100);
     EXPECT_EQ(s.reason, StopReason::Ended) << c.source;
+    EXPECT_EQ(s.cs, kExitSegment) << c.source;
     EXPECT_EQ(s.ip, c.ip) << c.source;
     EXPECT_EQ(s.exitCode, c.exitCode) << c.source;
   }
+}
+
+// Without an exit address the processor stays behind the ending interrupt.
+TEST_F(X86CpuTest, ProgramEndWithoutExitAddressStaysBehindTheInterrupt) {
+  constexpr uint16_t kBehindInt21 = 5;
+  Load("mov ax, 0x4C00\nint 0x21\n");
+  CpuStop s = cpu.Run(100);
+  EXPECT_EQ(s.reason, StopReason::Ended);
+  EXPECT_EQ(s.ip, kBehindInt21);
 }
 
 TEST_F(X86CpuTest, InterruptsWithoutVectorStopOnTheInstruction) {
