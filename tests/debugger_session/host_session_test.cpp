@@ -136,6 +136,25 @@ TEST_F(HostSessionTest, StepOverACallRightAfterABreakpointStop) {
   ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
 }
 
+// A breakpoint on helper's first instruction, before its frame exists;
+// steps over its lines, and out of it back into main.
+TEST_F(HostSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  frame.Take();
+  debugger->StartProgram(1);
+  debugger->SetLineBreakpoint(kProgramSource, 20, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, 0x60)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(22, 0x70)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+}
+
 // With end points at every function start, a Go from the start code meets
 // main's and helper's end points: the worker restarts the program from
 // each without a report and stops only at the breakpoint.

@@ -139,6 +139,25 @@ TEST_F(SerialSessionTest, StepOverACallRightAfterABreakpointStop) {
   ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
 }
 
+// A breakpoint on helper's first instruction, before its frame exists;
+// steps over its lines, and out of it back into main.
+TEST_F(SerialSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  debugger->StartProgram(1);
+  Await(WM_STOP_LOCATION);
+  debugger->SetLineBreakpoint(kProgramSource, 20, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, 0x60)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(22, 0x70)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+}
+
 // Without "main" the start plants no end breakpoint at the far pointer
 // that happens to be on the stack (here the program prefix, outside the
 // program's code); the end is still told when the program returns there.
