@@ -255,6 +255,8 @@ bool CBoardFamily::InstallFromKernelFolder(const CString& file, WORD task, WORD 
   int16_t r = qj8_transfer_and_install(kernelFolder + file, 0, task, program, interrupt, flags, 0);
   if (r == 0) return true;
   ytn1::ShowMessage(failure + DriverErrorText(WORD(r)), nullptr, MB_OK | MB_ICONSTOP);
+  // Told here: the driver's error is taken, so no later check tells it again.
+  qj8_clear_error();
   return false;
 }
 
