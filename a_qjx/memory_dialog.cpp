@@ -63,6 +63,9 @@ CMemoryDialog::CMemoryDialog(CBoardFamily& family)
 BOOL CMemoryDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   list_.SubclassDlgItem(IDC_MEMORY_LIST, this);
+  physical_.SubclassDlgItem(IDC_MEMORY_PHYSICAL, this);
+  segment_.SubclassDlgItem(IDC_MEMORY_SEGMENT, this);
+  offset_.SubclassDlgItem(IDC_MEMORY_OFFSET, this);
   list_.watcher = this;
   scroll_.SubclassDlgItem(IDC_MEMORY_SCROLL, this);
   int stops[std::size(kMemoryListTabStops)];
@@ -185,7 +188,8 @@ void CMemoryDialog::OnChangePhysical() {
   converting_ = true;
   CString physical, segment, offset;
   GetDlgItemText(IDC_MEMORY_PHYSICAL, physical);
-  ytn1::SplitPhysicalAddress(ytn1::ReadHexText(physical), &segment, &offset);
+  // A text that is no hex number converts to nothing, not to 0000:0000.
+  if (ytn1::IsHexText(physical)) ytn1::SplitPhysicalAddress(ytn1::ReadHexText(physical), &segment, &offset);
   SetChangedText(this, IDC_MEMORY_SEGMENT, segment);
   SetChangedText(this, IDC_MEMORY_OFFSET, offset);
   converting_ = false;
@@ -197,7 +201,8 @@ void CMemoryDialog::OnChangeSegmentOffset() {
   CString segment, offset;
   GetDlgItemText(IDC_MEMORY_SEGMENT, segment);
   GetDlgItemText(IDC_MEMORY_OFFSET, offset);
-  SetChangedText(this, IDC_MEMORY_PHYSICAL, ytn1::JoinSegmentOffset(segment, offset));
+  const bool hex = ytn1::IsHexText(segment) && ytn1::IsHexText(offset);
+  SetChangedText(this, IDC_MEMORY_PHYSICAL, hex ? ytn1::JoinSegmentOffset(segment, offset) : CString());
   converting_ = false;
 }
 

@@ -2,6 +2,7 @@
 // with paging, goto, address conversion, the row editor and the dump file.
 // It is open once; its window's end clears the tool's open flag.
 #pragma once
+#include "a_qjx/hex_digit_edit.h"
 #include "a_qjx/memory_view.h"
 #include "a_qjx/modeless_tool_dialog.h"
 #include "platform/ui/afxctrl.h"
@@ -55,6 +56,8 @@ class CMemoryDialog : public CModelessToolDialog, private MemoryListWatcher {
 
   CMemoryListBox list_;
   CScrollBar scroll_;
+  // The convert fields take hex digits only.
+  CHexDigitEdit physical_, segment_, offset_;
   CFont font_;
   bool converting_ = false;
 };

@@ -298,6 +298,9 @@ TEST_F(MemoryDialogTest, ConverterFieldsFollowTyping) {
       {IDC_MEMORY_PHYSICAL, "B8000", "B8000", "B800", "0000"},
       {IDC_MEMORY_PHYSICAL, "12345", "12345", "1234", "0005"},
       {IDC_MEMORY_OFFSET, "10", "12350", "1234", "10"},
+      // Characters that are no hex digit are refused as they are typed.
+      {IDC_MEMORY_PHYSICAL, "XYZ!", "", "", ""},
+      {IDC_MEMORY_PHYSICAL, "1g2", "12", "0001", "0002"},
   };
   HWND dialog = a_qjx_memory(kTesseraType);
   ASSERT_TRUE(dialog);
@@ -310,6 +313,20 @@ TEST_F(MemoryDialogTest, ConverterFieldsFollowTyping) {
     EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_SEGMENT), c.segment) << c.typed;
     EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_OFFSET), c.offset) << c.typed;
   }
+}
+
+// A text put into a convert field whole (pasted) that is no hex number
+// converts to nothing: the other fields are emptied, never 0000:0000.
+TEST_F(MemoryDialogTest, ConverterFieldsRefuseATextThatIsNoHexNumber) {
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  SetDlgItemText(dialog, IDC_MEMORY_PHYSICAL, "B8000");
+  SetDlgItemText(dialog, IDC_MEMORY_PHYSICAL, "XYZ!");
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_SEGMENT), "");
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_OFFSET), "");
+  SetDlgItemText(dialog, IDC_MEMORY_SEGMENT, "B800");
+  SetDlgItemText(dialog, IDC_MEMORY_OFFSET, "zz");
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_PHYSICAL), "");
 }
 
 }  // namespace
