@@ -132,6 +132,8 @@ int16_t CBoardFamily::GetFreeRamSize() {
   if (typeCode != 2 && qj8_type_check() == 0) {
     viewStart = 0;
     viewEnd = ramSize = 0xFFFFFFFF;
+    memoryLow = 0;
+    memoryHigh = 0xFFFFFFFF;
     freeStart = 0;
     freeEnd = 0xFFFFFFFF;
     return -1;
@@ -147,6 +149,8 @@ int16_t CBoardFamily::GetFreeRamSize() {
     viewEnd = high;
   }
   ramSize = high - low;
+  memoryLow = low;
+  memoryHigh = high;
   qj8_read_par_dword(0, 72, &start);
   freeStart = start;
   qj8_get_free_ram_size(0, &size);

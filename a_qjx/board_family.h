@@ -104,6 +104,8 @@ class CBoardFamily {
   BYTE pageBuffer[160] = {};
   DWORD viewAddress = 0;
   DWORD viewStart = 0, viewEnd = 0, ramSize = 0, freeStart = 0, freeEnd = 0;
+  // The board's memory, [memoryLow, memoryHigh): what a saved range must lie in.
+  DWORD memoryLow = 0, memoryHigh = 0xFFFFFFFF;
   WORD programCount = 0;
   TaskSlot programTable[1024];
   CArray<BoardInfoLine, const BoardInfoLine&> infoLines;

@@ -21,6 +21,10 @@ constexpr int kMemoryListTabStops[] = {80, 100, 120, 140, 160, 180, 200, 220, 26
 constexpr int kMemoryFontPoints = 100;  // tenths of a point
 constexpr int kMemoryFirstRowLine = 1;
 constexpr int kMemoryLastListLine = kMemoryRows + 1;
+constexpr const char* kMemorySaveText = "Save ...";
+constexpr const char* kMemorySaveCancelText = "Cancel";
+constexpr const char* kMemorySaveProgressFormat = "%s - saving %u%%";
+constexpr uint64_t kPercent = 100;
 
 // Sets a control's text only when it differs, so that the change
 // notifications of two fields that follow each other come to rest.
@@ -229,14 +233,43 @@ void CMemoryDialog::WriteRow(DWORD address, const BYTE* bytes, int count) {
   family_.CheckDriverError();
 }
 
+// While a save runs the Save button cancels it, the caption shows how far
+// it is, and the window's other commands keep working; ending the window
+// cancels the save first.
 void CMemoryDialog::OnSave() {
-  CSaveMemoryDialog save(this);
+  if (save_ != SaveState::kIdle) {
+    save_ = SaveState::kCancelAsked;
+    return;
+  }
+  CSaveMemoryDialog save(this, family_.memoryLow, family_.memoryHigh);
   if (save.DoModal() != IDOK) return;
-  BeginWaitCursor();
-  const DumpResult result = WriteMemoryDump(family_, save.fileName, save.request);
-  EndWaitCursor();
+  CString caption;
+  GetWindowText(caption);
+  save_ = SaveState::kSaving;
+  SetDlgItemText(IDC_MEMORY_SAVE, kMemorySaveCancelText);
+  const DumpResult result =
+      WriteMemoryDump(family_, save.fileName, save.request, [this, &caption](uint64_t done, uint64_t total) {
+        CString progress;
+        progress.Format(kMemorySaveProgressFormat, static_cast<const char*>(caption),
+                        unsigned(done * kPercent / total));
+        SetWindowText(progress);
+        ::PumpWaitingMessages();
+        return save_ == SaveState::kSaving;
+      });
+  SetWindowText(caption);
+  SetDlgItemText(IDC_MEMORY_SAVE, kMemorySaveText);
+  const bool endAfterSave = endAfterSave_;
+  save_ = SaveState::kIdle;
   if (result == DumpResult::FileError)
     ytn1::ShowMessage("File error!", A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+  if (endAfterSave) DestroyWindow();
+}
+
+bool CMemoryDialog::ReadyToEnd() {
+  if (save_ == SaveState::kIdle) return true;
+  save_ = SaveState::kCancelAsked;
+  endAfterSave_ = true;
+  return false;
 }
 
 void CMemoryDialog::OnHelp() { ShowMemoryHelp(); }

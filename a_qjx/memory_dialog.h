@@ -53,6 +53,7 @@ class CMemoryDialog : public CModelessToolDialog, private MemoryListWatcher {
   void UpdateScrollPos();
   MemoryView View() const;
   void WriteRow(DWORD address, const BYTE* bytes, int count);
+  bool ReadyToEnd() override;
 
   CMemoryListBox list_;
   CScrollBar scroll_;
@@ -60,4 +61,8 @@ class CMemoryDialog : public CModelessToolDialog, private MemoryListWatcher {
   CHexDigitEdit physical_, segment_, offset_;
   CFont font_;
   bool converting_ = false;
+  // A save in progress, and whether the window ends once it stopped.
+  enum class SaveState { kIdle, kSaving, kCancelAsked };
+  SaveState save_ = SaveState::kIdle;
+  bool endAfterSave_ = false;
 };

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <filesystem>
 #include <string>
 
 #include "../platform/ui/ui_test_support.h"
@@ -6,6 +7,7 @@
 #include "a_qjx/memory_view.h"
 #include "a_qjx/tool_ids.h"
 #include "a_qjx/tool_windows.h"
+#include "drivers/rizo32/rizo32.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
@@ -17,6 +19,13 @@ namespace {
 
 constexpr uint16_t kTesseraBoard = 0;
 constexpr WORD kTesseraType = 8;
+constexpr WORD kRamHighParameter = 68;  // the operating system's top of RAM
+
+std::string CaptionOf(HWND window) {
+  char text[256] = {};
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
 constexpr WORD kDeskType = 2;
 constexpr int kFirstRowLine = 1;
 
@@ -231,6 +240,56 @@ TEST_F(MemoryDialogTest, SaveWritesTheDumpFile) {
   EXPECT_EQ(BoxTexts()[0], "Stop address must be larger than start address!");
   EXPECT_EQ(mirt_test::ReadFile(path),
             "\r\n42 \r\n***************************\r\nMemory dump: 30000 hex to 30000 hex");
+}
+
+// A range past the end of the board's memory is refused in the dialog,
+// which stays open for another range.
+TEST_F(MemoryDialogTest, SaveRefusesARangeBeyondTheBoardsMemory) {
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  const std::string path = dir + "/beyond.txt";
+  uint32_t high = 0;
+  qj8_read_par_dword(0, kRamHighParameter, &high);
+  char stop[16];
+  std::snprintf(stop, sizeof stop, "%X", unsigned(high));  // the first byte past the memory
+  bool stayed = false;
+  plat::PushDialogAction([&](HWND save) {
+    SetDlgItemText(save, IDC_SAVE_START, "10000");
+    SetDlgItemText(save, IDC_SAVE_STOP, stop);
+    SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+    SendMessage(save, WM_COMMAND, IDOK, 0);
+    stayed = IsWindowVisible(save);
+    SendMessage(save, WM_COMMAND, IDCANCEL, 0);
+  });
+  Click(dialog, IDC_MEMORY_SAVE);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("The range must lie in the board's memory", 0), 0u) << BoxTexts()[0];
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A long save shows its progress in the caption and its button cancels
+// it: no file is left, and the button and caption are back.
+TEST_F(MemoryDialogTest, ALongSaveCanBeCancelled) {
+  constexpr auto kLongRange = "FFFFF";
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  const std::string caption = CaptionOf(dialog);
+  const std::string path = dir + "/long.txt";
+  plat::PushDialogAction([&](HWND save) {
+    SetDlgItemText(save, IDC_SAVE_START, "10000");
+    SetDlgItemText(save, IDC_SAVE_STOP, kLongRange);
+    SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+    SendMessage(save, WM_COMMAND, IDOK, 0);
+    // The button's click waits in the queue for the save's first pause.
+    PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_MEMORY_SAVE, BN_CLICKED),
+                LPARAM(GetDlgItem(dialog, IDC_MEMORY_SAVE)));
+  });
+  Click(dialog, IDC_MEMORY_SAVE);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(CaptionOf(dialog), caption);
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_SAVE), "Save ...");
+  EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(MemoryDialogTest, ExitEscAndCloseBoxEndTheTool) {
