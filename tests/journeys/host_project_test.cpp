@@ -67,21 +67,6 @@ std::function<bool(const ProgramState&)> HostJourneyCaretOn(int n) {
   };
 }
 
-// Clicks the middle of source line `n` until the caret is on it.
-bool HostJourneyClickLine(RealIde& ide, int n) {
-  ScreenRect row;
-  if (!Reported(ide.Display().Sync(), "source-line", HostJourneyLine(n), row)) {
-    ADD_FAILURE() << "line " << n << " is not shown";
-    return false;
-  }
-  if (!ide.ClickUntil(row, HostJourneyCaretOn(n))) return false;
-  RealDisplay& display = ide.Display();
-  const unsigned long main = ide.MainWindow();
-  display.WaitFor([&display, main](const ProgramState&) { return display.HasInputFocus(main); },
-                  "the keyboard in the main window");
-  return true;
-}
-
 class HostProjectJourney : public ::testing::TestWithParam<WindowManager> {
  protected:
   std::string Picture(const std::string& name) const {
@@ -103,7 +88,7 @@ TEST_P(HostProjectJourney, TypeBuildFixDebugSaveAndRestart) {
   ASSERT_TRUE(ide.OpenFromProjectTree(kRoot, kSource));
 
   // The program goes into the editor key by key.
-  ASSERT_TRUE(HostJourneyClickLine(ide, kFirstLine));
+  ASSERT_TRUE(ide.ClickSourceLine(kFirstLine));
   display.Type(kTypedProgram);
   display.Sync();
   display.SavePicture(Picture("typed"));
@@ -120,7 +105,7 @@ TEST_P(HostProjectJourney, TypeBuildFixDebugSaveAndRestart) {
       << error;
   display.SavePicture(Picture("error_opened"));
 
-  ASSERT_TRUE(HostJourneyClickLine(ide, kErrorLine));
+  ASSERT_TRUE(ide.ClickSourceLine(kErrorLine));
   display.Key("End");
   for (size_t i = 0; i < std::string(kWrongEnd).size(); ++i) display.Key("BackSpace");
   display.Type(kRightEnd);
