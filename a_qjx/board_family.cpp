@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "a_qjx/board_memory_filter.h"
 #include "a_qjx/board_type_codes.h"
 #include "drivers/rizo32/rizo32.h"
 #include "ytn1/prompt.h"
@@ -158,8 +159,11 @@ int16_t CBoardFamily::GetFreeRamSize() {
   return CheckDriverError();
 }
 
+BoardMemoryFilter* g_pBoardMemoryFilter = nullptr;
+
 void CBoardFamily::ReadMemory(DWORD first, DWORD last, BYTE* dest) {
   if (last < first) return;
+  const DWORD start = first, length = last - first + 1;  // 0: the whole 4 GB range
   DWORD done = 0;
   for (;;) {
     DWORD count = last - first + 1;
@@ -170,11 +174,13 @@ void CBoardFamily::ReadMemory(DWORD first, DWORD last, BYTE* dest) {
     if (last - first < count) break;
     first += count;
   }
+  if (g_pBoardMemoryFilter && length) g_pBoardMemoryFilter->Restore(start, length, dest);
 }
 
 void CBoardFamily::ReadRamPage() {
   qj8_set_ram_pointer(viewAddress);
-  qj8_read_ram(160, pageBuffer);
+  qj8_read_ram(kPageBytes, pageBuffer);
+  if (g_pBoardMemoryFilter) g_pBoardMemoryFilter->Restore(viewAddress, kPageBytes, pageBuffer);
 }
 
 void CBoardFamily::WriteParameterByte(WORD task, WORD index, BYTE value) {

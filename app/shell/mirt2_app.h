@@ -3,6 +3,7 @@
 #pragma once
 
 #include "debugger/session/disass_run_control_link.h"
+#include "debugger/session/planted_bytes_link.h"
 #include "debugger/session/source_breakpoint_link.h"
 #include "debugger/ui/vantor_file_dialog.h"
 #include "project/environment_list.h"
@@ -60,6 +61,8 @@ class CMirt2App : public CWinApp {
   CDisassRunControlLink m_disassRunControl;
   // The board reset's file dialog for the Vantor system.
   CVantorFileDialogLink m_vantorFileDialog;
+  // The board tools show the program's bytes where breakpoints are planted.
+  CPlantedBytesLink m_plantedBytes;
 
  protected:
   void WriteEditorDefaults();

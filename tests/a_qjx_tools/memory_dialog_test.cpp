@@ -4,6 +4,7 @@
 
 #include "../platform/ui/ui_test_support.h"
 #include "a_qjx/a_qjx.h"
+#include "a_qjx/board_memory_filter.h"
 #include "a_qjx/memory_view.h"
 #include "a_qjx/tool_ids.h"
 #include "a_qjx/tool_windows.h"
@@ -240,6 +241,45 @@ TEST_F(MemoryDialogTest, SaveWritesTheDumpFile) {
   EXPECT_EQ(BoxTexts()[0], "Stop address must be larger than start address!");
   EXPECT_EQ(mirt_test::ReadFile(path),
             "\r\n42 \r\n***************************\r\nMemory dump: 30000 hex to 30000 hex");
+}
+
+// Restores one byte, as a debug session's filter puts its planted
+// breakpoint's byte back.
+class OneByteFilter : public BoardMemoryFilter {
+ public:
+  OneByteFilter(DWORD at, BYTE own) : at_(at), own_(own) { g_pBoardMemoryFilter = this; }
+  ~OneByteFilter() override { g_pBoardMemoryFilter = nullptr; }
+  void Restore(DWORD address, DWORD length, BYTE* bytes) override {
+    if (at_ >= address && at_ - address < length) bytes[at_ - address] = own_;
+  }
+
+ private:
+  DWORD at_;
+  BYTE own_;
+};
+
+// With a filter bound the page and the saved dump show the program's own
+// byte where the board holds a planted one.
+TEST_F(MemoryDialogTest, PlantedBytesShowAsTheProgramsOwn) {
+  constexpr DWORD kPlanted = 0x30008;
+  constexpr BYTE kOpcode = 0xCC, kOwn = 0x55;
+  board(kTesseraBoard).memory.Write8(kPlanted, kOpcode);
+  OneByteFilter filter(kPlanted, kOwn);
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  SetDlgItemText(dialog, IDC_MEMORY_GOTO_TEXT, "30000");
+  Click(dialog, IDC_MEMORY_GOTO);
+  EXPECT_EQ(Line(dialog, kFirstRowLine + 1).substr(0, 12), "00030008:\t55");
+  const std::string path = dir + "/own.txt";
+  plat::PushDialogAction([&](HWND save) {
+    SetDlgItemText(save, IDC_SAVE_START, "30008");
+    SetDlgItemText(save, IDC_SAVE_STOP, "30008");
+    SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+    SendMessage(save, WM_COMMAND, IDOK, 0);
+  });
+  Click(dialog, IDC_MEMORY_SAVE);
+  EXPECT_EQ(mirt_test::ReadFile(path).substr(0, 5), "\r\n55 ");
+  DestroyWindow(dialog);
 }
 
 // A range past the end of the board's memory is refused in the dialog,
