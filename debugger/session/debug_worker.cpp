@@ -334,6 +334,13 @@ void CDebugWorker::OnTargetStopped() {
     ReportProgramEnd();
     return;
   }
+  // At 0000:0000 the program went through an empty interrupt vector (a
+  // fault no one handles): there is no code of its own there.
+  if (ip.Linear() == 0) {
+    m_programEnd = ProgramEnd::kCrashed;
+    ReportProgramEnd();
+    return;
+  }
   m_programEnd = ProgramEnd::kRunning;
   ReportStopAt(ip);
 }

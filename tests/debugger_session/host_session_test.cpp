@@ -118,6 +118,28 @@ TEST_F(HostSessionTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
 }
 
+// A fault no handler takes (a division by zero put on main's last line)
+// sends the processor through the empty vector: the crash is told, and a
+// Go after it runs nothing and tells it again.
+TEST_F(HostSessionTest, AFaultIsToldAsACrashAndGoAfterItSaysWhy) {
+  constexpr uint16_t kLine14 = 0x40;
+  const uint8_t kDivideByZero[] = {0x31, 0xC9, 0xF7, 0xF1};  // xor cx, cx; div cx
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  frame.Take();
+  debugger->StartProgram(1);
+  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+  debugger->Go();
+  Await(WM_STOP_LOCATION);
+  const CAddr line14(uint16_t(startSegment), kLine14);
+  ASSERT_TRUE(g_pDebugAccess->WriteMemory(&line14, sizeof kDivideByZero, kDivideByZero));
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_SYSTEM_CRASHED), {{WM_SYSTEM_CRASHED, Delivery::Posted, ""}});
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_SYSTEM_CRASHED), {{WM_SYSTEM_CRASHED, Delivery::Posted, ""}});
+}
+
 // A breakpoint on the line that calls helper, then a step over the call:
 // the stop is on main's next line with helper's work done.
 TEST_F(HostSessionTest, StepOverACallRightAfterABreakpointStop) {

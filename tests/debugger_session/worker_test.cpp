@@ -102,6 +102,10 @@ TEST_F(WorkerTest, StopsAreReportedAsLocationProgramEndOrCrash) {
        CAddr(0x1000, 0x30),
        {WM_PROGRAM_END, Delivery::Posted, ""}},
       {"at 0:0 with exit 0:0", CAddr(0, 0), CAddr(0, 0), {WM_SYSTEM_CRASHED, Delivery::Posted, ""}},
+      {"at 0:0 through an empty vector",
+       CAddr(0x1000, 0x30),
+       CAddr(0, 0),
+       {WM_SYSTEM_CRASHED, Delivery::Posted, ""}},
   };
   for (const StopCase& c : kCases) {
     SCOPED_TRACE(c.what);
