@@ -255,16 +255,27 @@ int CDebugWorker::StepOver(uint8_t mode) {
   }
   if (mode != kStepSourceLine) return 0;
   const CAddr ip = CurrentIP();
+  // Asked before this step plants its own.
+  const bool atBreakpoint = StoppedOnBreakpoint(ip);
   if (CBreakpointAddrList* list = g_pBreakpointAddrList) {
     list->RemoveOutsideFunction(ip, BP_RETURN);
     list->PlantInFunction(ip);
     list->RemoveAllOfKind(BP_TRACE);
     list->RemoveOutsideFunction(ip, BP_STEP_OVER);
     CAddr back = CAddr::Invalid();
-    GetReturnAddress(&ip, &back);
+    // After a stop at a breakpoint the address an end point noted may be
+    // another function's: the function's own frame tells where it returns.
+    if (atBreakpoint && g_pDebugInterp && !g_pDebugInterp->IsFunctionStart(ip))
+      FrameReturnAddress(&back);
+    else
+      GetReturnAddress(&ip, &back);
     if (back.IsValid() && back.Linear() != 0) list->AddReturnBreakpoint(back);
   }
   return LetRun();
+}
+
+bool CDebugWorker::StoppedOnBreakpoint(const CAddr& ip) {
+  return StoppedAtBreakpoint() || (g_pBreakpointAddrList && g_pBreakpointAddrList->Find(ip));
 }
 
 int CDebugWorker::StepOut() {
@@ -473,6 +484,12 @@ void CDebugWorker::GetReturnAddress(const CAddr* at, CAddr* out) {
     *out = m_frameAddress;
     return;
   }
+  FrameReturnAddress(out);
+}
+
+void CDebugWorker::FrameReturnAddress(CAddr* out) {
+  *out = CAddr::Invalid();
+  if (!g_pDebugAccess || !g_pDebugInterp) return;
   g_pDebugAccess->ReadFrameReturnAddress(out);
   // A return address inside a line goes on to the next line start.
   const char* file = nullptr;

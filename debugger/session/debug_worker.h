@@ -144,6 +144,12 @@ class CDebugWorker {
   // ended under it.
   PipeRead Dispatch(uint8_t opcode);
   bool StepOverInstruction();
+  // The return address of the function whose frame BP holds, moved on to
+  // the next line start when it lies inside a line.
+  void FrameReturnAddress(CAddr* out);
+  // The stop at `ip` was at a breakpoint (the kernel says so, or one of the
+  // session's is planted there).
+  bool StoppedOnBreakpoint(const CAddr& ip);
   // "name(), line n" and CR LF for the function at the address; false
   // when the function has no name or the address no line.
   bool AppendFrameLine(std::string& text, const CAddr& address);

@@ -14,9 +14,9 @@ namespace {
 
 constexpr uint8_t kWorkerInt3 = 0xCC;
 
-fixture::BorlandExe WorkerProgram() {
+fixture::BorlandExe WorkerProgram(uint8_t language) {
   fixture::BorlandExe x;
-  uint16_t seg = x.AddSegment(x.AddModule("m"), 0x10, 0, 0x40);
+  uint16_t seg = x.AddSegment(x.AddModule("m", language), 0x10, 0, 0x40);
   x.AddLines(seg, kSourceFile, {{3, 0x00}, {4, 0x05}, {6, 0x0A}, {7, 0x10}, {8, 0x14}, {12, 0x20}});
   uint32_t fn = x.AddType(kTypeFunction, "", 0, 0);
   x.AddSymbol("main", fn, 0x10, 0x00);
@@ -32,9 +32,9 @@ fixture::BorlandExe WorkerProgram() {
 
 }  // namespace
 
-WorkerWorld::WorkerWorld() {
+WorkerWorld::WorkerWorld(uint8_t language) {
   fixture::ClearBoxes();
-  interp = fixture::Load(WorkerProgram());
+  interp = fixture::Load(WorkerProgram(language));
   breakpoints = std::make_unique<CBreakpointAddrList>(1, &kWorkerInt3);
   eval = std::make_unique<CEvalBorland>();
   registers = std::make_unique<TargetRegisters>();

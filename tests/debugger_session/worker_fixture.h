@@ -57,7 +57,9 @@ class FakeControl : public CDebugControl {
 
 class WorkerWorld {
  public:
-  WorkerWorld();
+  // The program's module in `language` (4: every function starts with an
+  // end point).
+  explicit WorkerWorld(uint8_t language = 0);
   ~WorkerWorld();
 
   // Sets the target's registers (and the session's block) to CS:IP,

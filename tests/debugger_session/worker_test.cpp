@@ -72,6 +72,36 @@ TEST_F(WorkerTest, EachRunningCommandLeavesItsTemporaryBreakpoints) {
   }
 }
 
+// In a module whose functions start with end points, the return address
+// noted at the last end point may be another function's. A step over after
+// a stop at a breakpoint takes the return address from the function's own
+// frame; after the end point's own stop the noted one stands.
+TEST(WorkerEndPoints, StepOverAfterABreakpointStopReturnsWhereTheFrameSays) {
+  constexpr uint8_t kLanguageWithEndPoints = 4;
+  const CAddr kNotedElsewhere(kCodeSegment, 0x05);
+  const struct {
+    const char* stop;
+    bool breakpointAtIp;
+    const char* returnBreakpoint;  // "linear:kinds"
+  } kCases[] = {
+      {"at a breakpoint", true, "1010a:10"},
+      {"at an end point", false, "10105:10"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stop);
+    WorkerWorld w(kLanguageWithEndPoints);
+    w.SetRegisters(kInHelper, kSp, kBp);
+    w.target.Put<uint16_t>(kStackLinear + kBp + 2, uint16_t(kReturnIntoMain.offset));
+    w.target.Put<uint16_t>(kStackLinear + kBp + 4, uint16_t(kReturnIntoMain.segment));
+    w.worker->m_frameAddress = kNotedElsewhere;
+    if (c.breakpointAtIp) w.breakpoints->AddUserBreakpoint(kInHelper);
+    w.worker->SetQuietStop(1);
+    ASSERT_EQ(w.worker->StepOver(kStepSourceLine), 1);
+    const std::string planted = w.Breakpoints();
+    EXPECT_NE(planted.find(c.returnBreakpoint), std::string::npos) << planted;
+  }
+}
+
 TEST_F(WorkerTest, InstructionStepsGoToTheRunControl) {
   EXPECT_EQ(w.worker->TraceInto(kStepInstruction), 1);
   EXPECT_EQ(w.worker->StepOver(kStepInstruction), 1);
