@@ -188,7 +188,13 @@ void BoardCpu::SetRegisters(const CpuRegisters& r) {
 
 KernelRegisterRecord BoardCpu::Record() const { return KernelRegisterRecord::From(Registers()); }
 
-void BoardCpu::SetRecord(const KernelRegisterRecord& record) { SetRegisters(record.Registers()); }
+// Registers put back by the debugger (its Reset to the start) let an ended
+// program run again from there.
+void BoardCpu::SetRecord(const KernelRegisterRecord& record) {
+  SetRegisters(record.Registers());
+  Lock g(Mutex());
+  ended_ = false;
+}
 
 CpuStop BoardCpu::Execute(uint64_t instructions, bool trace) {
   if (ended_) return last_;

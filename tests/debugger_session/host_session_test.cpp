@@ -116,6 +116,12 @@ TEST_F(HostSessionTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
   debugger->Go();
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+
+  // Reset brings the program back to its start; it runs again.
+  debugger->Reset();
+  Await(WM_STOP_LOCATION);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
 }
 
 // A fault no handler takes (a division by zero put on main's last line)
