@@ -377,6 +377,10 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   again.Key("Return");
   again.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) == nullptr; },
                 "the box closed");
+  // The keys go back to the main window once the box has gone.
+  const unsigned long mainWindow = day3.MainWindow();
+  again.WaitFor([&again, mainWindow](const ProgramState&) { return again.HasInputFocus(mainWindow); },
+                "the keys back in the main window");
   again.Key("shift+F5");
   again.WaitFor(Shows("debug-session", "0"), "the end of the second session", kBoardWaitMs);
   day3.End();
