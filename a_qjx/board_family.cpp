@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "a_qjx/board_memory_filter.h"
 #include "a_qjx/board_type_codes.h"
 #include "drivers/rizo32/rizo32.h"
 #include "ytn1/prompt.h"
@@ -132,6 +133,8 @@ int16_t CBoardFamily::GetFreeRamSize() {
   if (typeCode != 2 && qj8_type_check() == 0) {
     viewStart = 0;
     viewEnd = ramSize = 0xFFFFFFFF;
+    memoryLow = 0;
+    memoryHigh = 0xFFFFFFFF;
     freeStart = 0;
     freeEnd = 0xFFFFFFFF;
     return -1;
@@ -147,6 +150,8 @@ int16_t CBoardFamily::GetFreeRamSize() {
     viewEnd = high;
   }
   ramSize = high - low;
+  memoryLow = low;
+  memoryHigh = high;
   qj8_read_par_dword(0, 72, &start);
   freeStart = start;
   qj8_get_free_ram_size(0, &size);
@@ -154,8 +159,11 @@ int16_t CBoardFamily::GetFreeRamSize() {
   return CheckDriverError();
 }
 
+BoardMemoryFilter* g_pBoardMemoryFilter = nullptr;
+
 void CBoardFamily::ReadMemory(DWORD first, DWORD last, BYTE* dest) {
   if (last < first) return;
+  const DWORD start = first, length = last - first + 1;  // 0: the whole 4 GB range
   DWORD done = 0;
   for (;;) {
     DWORD count = last - first + 1;
@@ -166,11 +174,13 @@ void CBoardFamily::ReadMemory(DWORD first, DWORD last, BYTE* dest) {
     if (last - first < count) break;
     first += count;
   }
+  if (g_pBoardMemoryFilter && length) g_pBoardMemoryFilter->Restore(start, length, dest);
 }
 
 void CBoardFamily::ReadRamPage() {
   qj8_set_ram_pointer(viewAddress);
-  qj8_read_ram(160, pageBuffer);
+  qj8_read_ram(kPageBytes, pageBuffer);
+  if (g_pBoardMemoryFilter) g_pBoardMemoryFilter->Restore(viewAddress, kPageBytes, pageBuffer);
 }
 
 void CBoardFamily::WriteParameterByte(WORD task, WORD index, BYTE value) {
@@ -255,6 +265,8 @@ bool CBoardFamily::InstallFromKernelFolder(const CString& file, WORD task, WORD 
   int16_t r = qj8_transfer_and_install(kernelFolder + file, 0, task, program, interrupt, flags, 0);
   if (r == 0) return true;
   ytn1::ShowMessage(failure + DriverErrorText(WORD(r)), nullptr, MB_OK | MB_ICONSTOP);
+  // Told here: the driver's error is taken, so no later check tells it again.
+  qj8_clear_error();
   return false;
 }
 

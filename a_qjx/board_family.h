@@ -36,6 +36,8 @@ class CBoardFamily {
   virtual void GetCpuText();
   virtual void GetFpgaText() = 0;
   virtual int16_t GetFreeRamSize();
+  // Board memory as the program has it: bytes a debug session planted are
+  // given back as they were (g_pBoardMemoryFilter).
   virtual void ReadMemory(DWORD first, DWORD last, BYTE* dest);
   virtual void ReadRamPage();
   virtual CString GetParameterAreaText(WORD task);
@@ -101,9 +103,12 @@ class CBoardFamily {
   char mddFolder[88] = {};
   CString cpuType, cpuClock, cpuMaker, coprocessorType, cpuRevision;
   CString fpgaText;
-  BYTE pageBuffer[160] = {};
+  static constexpr WORD kPageBytes = 160;
+  BYTE pageBuffer[kPageBytes] = {};
   DWORD viewAddress = 0;
   DWORD viewStart = 0, viewEnd = 0, ramSize = 0, freeStart = 0, freeEnd = 0;
+  // The board's memory, [memoryLow, memoryHigh): what a saved range must lie in.
+  DWORD memoryLow = 0, memoryHigh = 0xFFFFFFFF;
   WORD programCount = 0;
   TaskSlot programTable[1024];
   CArray<BoardInfoLine, const BoardInfoLine&> infoLines;

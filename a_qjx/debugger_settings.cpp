@@ -1,6 +1,7 @@
 #include "a_qjx/debugger_settings.h"
 
 #include "a_qjx/board_type_codes.h"
+#include "platform/sys/path.h"
 #include "platform/sys/registry.h"
 #include "ytn1/ytn1.h"
 
@@ -109,8 +110,8 @@ bool LoadDebuggerSettings(CBoardFamily& family) {
   if (ReadRegString(key, "debug_path", path)) {
     family.kernelFolder = path;
   } else {
-    GetYtn32Path(path);
-    family.kernelFolder = CString(path) + "\\driver\\";
+    // The kernel programs are installed beside the running program.
+    family.kernelFolder = (plat::ProgramDir() + "/").c_str();
   }
   ReadDebugDword(key, "debug_interface", family.commPar4);
   ReadDebugDword(key, "debug_baud", family.kernelParDword);

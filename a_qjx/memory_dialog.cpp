@@ -21,6 +21,10 @@ constexpr int kMemoryListTabStops[] = {80, 100, 120, 140, 160, 180, 200, 220, 26
 constexpr int kMemoryFontPoints = 100;  // tenths of a point
 constexpr int kMemoryFirstRowLine = 1;
 constexpr int kMemoryLastListLine = kMemoryRows + 1;
+constexpr const char* kMemorySaveText = "Save ...";
+constexpr const char* kMemorySaveCancelText = "Cancel";
+constexpr const char* kMemorySaveProgressFormat = "%s - saving %u%%";
+constexpr uint64_t kPercent = 100;
 
 // Sets a control's text only when it differs, so that the change
 // notifications of two fields that follow each other come to rest.
@@ -63,6 +67,9 @@ CMemoryDialog::CMemoryDialog(CBoardFamily& family)
 BOOL CMemoryDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   list_.SubclassDlgItem(IDC_MEMORY_LIST, this);
+  physical_.SubclassDlgItem(IDC_MEMORY_PHYSICAL, this);
+  segment_.SubclassDlgItem(IDC_MEMORY_SEGMENT, this);
+  offset_.SubclassDlgItem(IDC_MEMORY_OFFSET, this);
   list_.watcher = this;
   scroll_.SubclassDlgItem(IDC_MEMORY_SCROLL, this);
   int stops[std::size(kMemoryListTabStops)];
@@ -185,7 +192,8 @@ void CMemoryDialog::OnChangePhysical() {
   converting_ = true;
   CString physical, segment, offset;
   GetDlgItemText(IDC_MEMORY_PHYSICAL, physical);
-  ytn1::SplitPhysicalAddress(ytn1::ReadHexText(physical), &segment, &offset);
+  // A text that is no hex number converts to nothing, not to 0000:0000.
+  if (ytn1::IsHexText(physical)) ytn1::SplitPhysicalAddress(ytn1::ReadHexText(physical), &segment, &offset);
   SetChangedText(this, IDC_MEMORY_SEGMENT, segment);
   SetChangedText(this, IDC_MEMORY_OFFSET, offset);
   converting_ = false;
@@ -197,7 +205,8 @@ void CMemoryDialog::OnChangeSegmentOffset() {
   CString segment, offset;
   GetDlgItemText(IDC_MEMORY_SEGMENT, segment);
   GetDlgItemText(IDC_MEMORY_OFFSET, offset);
-  SetChangedText(this, IDC_MEMORY_PHYSICAL, ytn1::JoinSegmentOffset(segment, offset));
+  const bool hex = ytn1::IsHexText(segment) && ytn1::IsHexText(offset);
+  SetChangedText(this, IDC_MEMORY_PHYSICAL, hex ? ytn1::JoinSegmentOffset(segment, offset) : CString());
   converting_ = false;
 }
 
@@ -224,14 +233,43 @@ void CMemoryDialog::WriteRow(DWORD address, const BYTE* bytes, int count) {
   family_.CheckDriverError();
 }
 
+// While a save runs the Save button cancels it, the caption shows how far
+// it is, and the window's other commands keep working; ending the window
+// cancels the save first.
 void CMemoryDialog::OnSave() {
-  CSaveMemoryDialog save(this);
+  if (save_ != SaveState::kIdle) {
+    save_ = SaveState::kCancelAsked;
+    return;
+  }
+  CSaveMemoryDialog save(this, family_.memoryLow, family_.memoryHigh);
   if (save.DoModal() != IDOK) return;
-  BeginWaitCursor();
-  const DumpResult result = WriteMemoryDump(family_, save.fileName, save.request);
-  EndWaitCursor();
+  CString caption;
+  GetWindowText(caption);
+  save_ = SaveState::kSaving;
+  SetDlgItemText(IDC_MEMORY_SAVE, kMemorySaveCancelText);
+  const DumpResult result =
+      WriteMemoryDump(family_, save.fileName, save.request, [this, &caption](uint64_t done, uint64_t total) {
+        CString progress;
+        progress.Format(kMemorySaveProgressFormat, static_cast<const char*>(caption),
+                        unsigned(done * kPercent / total));
+        SetWindowText(progress);
+        ::PumpWaitingMessages();
+        return save_ == SaveState::kSaving;
+      });
+  SetWindowText(caption);
+  SetDlgItemText(IDC_MEMORY_SAVE, kMemorySaveText);
+  const bool endAfterSave = endAfterSave_;
+  save_ = SaveState::kIdle;
   if (result == DumpResult::FileError)
     ytn1::ShowMessage("File error!", A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+  if (endAfterSave) DestroyWindow();
+}
+
+bool CMemoryDialog::ReadyToEnd() {
+  if (save_ == SaveState::kIdle) return true;
+  save_ = SaveState::kCancelAsked;
+  endAfterSave_ = true;
+  return false;
 }
 
 void CMemoryDialog::OnHelp() { ShowMemoryHelp(); }

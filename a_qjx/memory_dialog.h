@@ -2,6 +2,7 @@
 // with paging, goto, address conversion, the row editor and the dump file.
 // It is open once; its window's end clears the tool's open flag.
 #pragma once
+#include "a_qjx/hex_digit_edit.h"
 #include "a_qjx/memory_view.h"
 #include "a_qjx/modeless_tool_dialog.h"
 #include "platform/ui/afxctrl.h"
@@ -52,9 +53,16 @@ class CMemoryDialog : public CModelessToolDialog, private MemoryListWatcher {
   void UpdateScrollPos();
   MemoryView View() const;
   void WriteRow(DWORD address, const BYTE* bytes, int count);
+  bool ReadyToEnd() override;
 
   CMemoryListBox list_;
   CScrollBar scroll_;
+  // The convert fields take hex digits only.
+  CHexDigitEdit physical_, segment_, offset_;
   CFont font_;
   bool converting_ = false;
+  // A save in progress, and whether the window ends once it stopped.
+  enum class SaveState { kIdle, kSaving, kCancelAsked };
+  SaveState save_ = SaveState::kIdle;
+  bool endAfterSave_ = false;
 };

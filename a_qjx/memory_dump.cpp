@@ -44,9 +44,8 @@ void AppendDumpByte(std::string* text, const MemoryDumpRequest& request, uint64_
   *text += piece;
 }
 
-}  // namespace
-
-DumpResult WriteMemoryDump(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request) {
+DumpResult WriteMemoryDumpFile(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request,
+                               const DumpProgress& progress) {
   DumpFile file(path);
   if (!file.IsOpen()) return DumpResult::FileError;
   const uint64_t total = uint64_t(request.stop) - request.start + 1;
@@ -61,9 +60,19 @@ DumpResult WriteMemoryDump(CBoardFamily& family, LPCSTR path, const MemoryDumpRe
     for (DWORD i = 0; i < count; ++i) AppendDumpByte(&text, request, done + i, block[i]);
     if (!file.Write(text)) return DumpResult::FileError;
     done += count;
+    if (progress && done < total && !progress(done, total)) return DumpResult::Cancelled;
   }
   char trailer[96];
   std::snprintf(trailer, sizeof trailer, "\r\n***************************\r\nMemory dump: %lX hex to %lX hex",
                 (unsigned long)request.start, (unsigned long)request.stop);
   return file.Write(trailer) ? DumpResult::Written : DumpResult::FileError;
+}
+
+}  // namespace
+
+DumpResult WriteMemoryDump(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request,
+                           const DumpProgress& progress) {
+  const DumpResult result = WriteMemoryDumpFile(family, path, request, progress);
+  if (result == DumpResult::Cancelled) DeleteFile(path);
+  return result;
 }

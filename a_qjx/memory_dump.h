@@ -1,6 +1,9 @@
 // The memory tool's dump file: the bytes of a range as hex text, a given
 // number per line, read from the board in blocks.
 #pragma once
+#include <cstdint>
+#include <functional>
+
 #include "platform/base/windef.h"
 
 class CBoardFamily;
@@ -14,10 +17,15 @@ struct MemoryDumpRequest {
   DumpAddresses addresses = DumpAddresses::Omit;
 };
 
-enum class DumpResult { Written, FileError, ReadError };
+enum class DumpResult { Written, FileError, ReadError, Cancelled };
+
+// Told after each block read: the bytes done of the total. False cancels
+// the dump; the file begun is removed.
+using DumpProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
 // Creates (truncates) the file and writes the dump: each line starts with
 // CR LF and, with addresses, "%.8X: " of its first address; each byte is
 // "%.2X "; then the trailer. A driver error while reading ends the dump
 // without trailer (the error has been shown).
-DumpResult WriteMemoryDump(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request);
+DumpResult WriteMemoryDump(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request,
+                           const DumpProgress& progress = {});

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kSaveMemoryMaxLine = 65535;
+constexpr DWORD kWholeAddressSpace = 0xFFFFFFFF;  // a board whose memory size is not known
+constexpr const char* kSaveOutsideMemory = "The range must lie in the board's memory: %lX hex to %lX hex!";
 constexpr const char* kMemoryBytesRefused =
     "Please enter 1 to 8 bytes as hex numbers of 1 or 2 digits, separated by blanks.";
 
@@ -48,7 +50,8 @@ ON_CONTROL(BN_CLICKED, IDC_SAVE_BROWSE, OnBrowse)
 ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
-CSaveMemoryDialog::CSaveMemoryDialog(CWnd* parent) : CDialog(IDD_SAVE_MEMORY, parent) {}
+CSaveMemoryDialog::CSaveMemoryDialog(CWnd* parent, DWORD low, DWORD high)
+    : CDialog(IDD_SAVE_MEMORY, parent), memoryLow(low), memoryHigh(high) {}
 
 void CSaveMemoryDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_SAVE_FILE, fileName);
@@ -65,6 +68,13 @@ void CSaveMemoryDialog::OnOK() {
   request.stop = ytn1::ReadHexText(stopText);
   if (request.stop < request.start) {
     ytn1::ShowMessage("Stop address must be larger than start address!", A_QJX_BOX_CAPTION, MB_OK);
+    return;
+  }
+  // Beyond the board's memory there is nothing to read.
+  if (request.start < memoryLow || (memoryHigh != kWholeAddressSpace && request.stop >= memoryHigh)) {
+    CString text;
+    text.Format(kSaveOutsideMemory, (unsigned long)memoryLow, (unsigned long)(memoryHigh - 1));
+    ytn1::ShowMessage(text, A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   request.lineSize = lineSize;

@@ -23,7 +23,8 @@ class CMemoryEditorDialog : public CDialog {
 
 class CSaveMemoryDialog : public CDialog {
  public:
-  explicit CSaveMemoryDialog(CWnd* parent);
+  // A range is refused unless it lies in [memoryLow, memoryHigh).
+  CSaveMemoryDialog(CWnd* parent, DWORD memoryLow, DWORD memoryHigh);
   void DoDataExchange(CDataExchange* dx) override;
 
   CString fileName;
@@ -33,6 +34,7 @@ class CSaveMemoryDialog : public CDialog {
   BOOL saveAddress = FALSE;
   // After OK: the parsed range.
   MemoryDumpRequest request;
+  DWORD memoryLow, memoryHigh;
 
  protected:
   void OnOK() override;

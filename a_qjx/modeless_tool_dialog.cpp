@@ -17,10 +17,14 @@ HWND CModelessToolDialog::Show(CModelessToolDialog* dialog, LPCSTR title) {
   return dialog->m_hWnd;
 }
 
-void CModelessToolDialog::OnOK() { DestroyWindow(); }
-void CModelessToolDialog::OnCancel() { DestroyWindow(); }
-void CModelessToolDialog::OnClose() { DestroyWindow(); }
-void CModelessToolDialog::OnExit() { DestroyWindow(); }
+void CModelessToolDialog::OnOK() { End(); }
+void CModelessToolDialog::OnCancel() { End(); }
+void CModelessToolDialog::OnClose() { End(); }
+void CModelessToolDialog::OnExit() { End(); }
+
+void CModelessToolDialog::End() {
+  if (ReadyToEnd()) DestroyWindow();
+}
 
 void CModelessToolDialog::PostNcDestroy() {
   ToolWindowClosed(tool_);

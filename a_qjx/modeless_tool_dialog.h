@@ -25,12 +25,16 @@ class CModelessToolDialog : public CDialog {
   void PostNcDestroy() override;
   void OnClose();
   void OnExit();  // destroys the window
+  // Whether the window may go now; a tool in the middle of a long task
+  // stops it and ends itself afterwards.
+  virtual bool ReadyToEnd() { return true; }
   DECLARE_MESSAGE_MAP()
 
   CBoardFamily& family_;
 
  private:
   static HWND Show(CModelessToolDialog* dialog, LPCSTR title);
+  void End();
   UINT templateId_;
   ToolWindow tool_;
 };

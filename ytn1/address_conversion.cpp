@@ -1,5 +1,7 @@
 #include "ytn1/address_conversion.h"
 
+#include <cctype>
+
 #include <cstdio>
 
 #include "ytn1/ytn1.h"
@@ -9,6 +11,16 @@ namespace ytn1 {
 DWORD ReadHexText(const CString& text) {
   unsigned long value = 0;
   return std::sscanf(text, "%lX", &value) == 1 ? DWORD(value) : 0;
+}
+
+bool IsHexText(const CString& text) {
+  CString trimmed = text;
+  trimmed.TrimLeft();
+  trimmed.TrimRight();
+  if (trimmed.IsEmpty()) return false;
+  for (int i = 0; i < trimmed.GetLength(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(trimmed[i]))) return false;
+  return true;
 }
 
 void SplitPhysicalAddress(DWORD physical, CString* segment, CString* offset) {

@@ -24,12 +24,12 @@ constexpr int kOutputReportLineMax = 511;
 
 // For a person's tests on a real display: every line of the Build and the
 // Debug pane of the bar made last, as "build-pane-line <text>" and
-// "debug-pane-line <text>", and the Build pane's rows on the screen.
+// "debug-pane-line <text>", and the rows each pane shows on the screen.
 COutputControlBar* g_reportedOutputBar = nullptr;
 
-// Each row the Build pane shows, as "build-pane-row x y w h text" (screen
-// rectangle): where a person double-clicks a message.
-void OutputBarReportRows(CTextDisplay& pane, std::string& out) {
+// Each row a pane shows, as "<key> x y w h text" (screen rectangle): where
+// a person double-clicks a message, and what the pane has in sight.
+void OutputBarReportRows(CTextDisplay& pane, const char* key, std::string& out) {
   if (!pane.IsWindowVisible()) return;
   const int count = pane.GetLineCount();
   if (count < 2) return;
@@ -43,7 +43,7 @@ void OutputBarReportRows(CTextDisplay& pane, std::string& out) {
     const int length = std::max(pane.GetLine(i, text, kOutputReportLineMax), 0);
     CRect row(at.x, at.y, client.right, at.y + height);
     pane.ClientToScreen(&row);
-    out += "build-pane-row " + std::to_string(row.left) + " " + std::to_string(row.top) + " " +
+    out += std::string(key) + " " + std::to_string(row.left) + " " + std::to_string(row.top) + " " +
            std::to_string(row.Width()) + " " + std::to_string(row.Height()) + " " +
            std::string(text, static_cast<size_t>(length)) + "\n";
   }
@@ -61,7 +61,8 @@ void OutputBarReportPane(const CTextDisplay& pane, const char* key, std::string&
 
 void OutputBarReportState(std::string& out) {
   if (!g_reportedOutputBar || !::IsWindow(g_reportedOutputBar->m_hWnd)) return;
-  OutputBarReportRows(g_reportedOutputBar->GetBuildPane(), out);
+  OutputBarReportRows(g_reportedOutputBar->GetBuildPane(), "build-pane-row", out);
+  OutputBarReportRows(g_reportedOutputBar->GetDebugPane(), "debug-pane-row", out);
   OutputBarReportPane(g_reportedOutputBar->GetBuildPane(), "build-pane-line", out);
   OutputBarReportPane(g_reportedOutputBar->GetDebugPane(), "debug-pane-line", out);
 }

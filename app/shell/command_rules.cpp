@@ -18,6 +18,7 @@ enum class EnableRule {
   kAlways,
   kNever,
   kSession,
+  kSessionTarget,
   kProject,
   kNoProject,
   kNoSession,
@@ -46,6 +47,9 @@ enum class CheckRule {
   kDocumentTabs,
 };
 
+constexpr const char kNoTargetInGdbSession[] =
+    "Not in a gdb session: registers, disassembly and memory are shown for programs on a board";
+
 struct CommandRule {
   UINT id;
   EnableRule enable;
@@ -59,9 +63,9 @@ constexpr CommandRule kCommandRules[] = {
     {ID_VIEW_PROJECT_TREE, EnableRule::kProject, CheckRule::kProjectBar},
     {ID_VIEW_TOOLBAR, EnableRule::kAlways, CheckRule::kToolBar},
     {ID_VIEW_STATUS_BAR, EnableRule::kAlways, CheckRule::kStatusBar},
-    {ID_VIEW_DISASSEMBLY, EnableRule::kSession, CheckRule::kSessionDisassembly},
-    {ID_VIEW_MEMORY, EnableRule::kSession, CheckRule::kNone},
-    {ID_VIEW_REGISTERS, EnableRule::kSession, CheckRule::kSessionRegisters},
+    {ID_VIEW_DISASSEMBLY, EnableRule::kSessionTarget, CheckRule::kSessionDisassembly},
+    {ID_VIEW_MEMORY, EnableRule::kSessionTarget, CheckRule::kNone},
+    {ID_VIEW_REGISTERS, EnableRule::kSessionTarget, CheckRule::kSessionRegisters},
     {ID_VIEW_DOCUMENT_TABS, EnableRule::kAlways, CheckRule::kDocumentTabs},
     {ID_PROJECT_INSERT_FILE, EnableRule::kProject, CheckRule::kNone},
     {ID_PROJECT_MAKE, EnableRule::kProject, CheckRule::kNone},
@@ -110,6 +114,8 @@ bool RuleEnabled(EnableRule rule, const CommandContext& c) {
       return false;
     case EnableRule::kSession:
       return c.session;
+    case EnableRule::kSessionTarget:
+      return c.session && c.targetAccess;
     case EnableRule::kProject:
       return c.project;
     case EnableRule::kNoProject:
@@ -154,9 +160,9 @@ CommandCheck RuleCheck(CheckRule rule, const CommandContext& c) {
     case CheckRule::kStatusBar:
       return check(c.statusBarVisible);
     case CheckRule::kSessionDisassembly:
-      return check(c.session && c.disassemblyOpen);
+      return check(c.session && c.targetAccess && c.disassemblyOpen);
     case CheckRule::kSessionRegisters:
-      return check(c.session && c.registersBarVisible);
+      return check(c.session && c.targetAccess && c.registersBarVisible);
     case CheckRule::kDocumentTabs:
       return check(c.documentTabs);
   }
@@ -170,4 +176,12 @@ CommandState CommandStateFor(UINT id, const CommandContext& context) {
     if (rule.id == id)
       return CommandState{true, RuleEnabled(rule.enable, context), RuleCheck(rule.check, context)};
   return CommandState{};
+}
+
+const char* CommandGreyedReason(UINT id, const CommandContext& context) {
+  for (const CommandRule& rule : kCommandRules)
+    if (rule.id == id && rule.enable == EnableRule::kSessionTarget && context.session &&
+        !context.targetAccess)
+      return kNoTargetInGdbSession;
+  return nullptr;
 }

@@ -18,6 +18,7 @@ struct CommandContext {
   bool running = false;             // the debugger reports the program running
   bool breakFlag = false;           // the debugger's break flag
   bool breakpointsAllowed = false;  // the debugger allows breakpoints now
+  bool targetAccess = false;        // the session reads the target's registers and memory (a board)
   ActiveViewKind view = ActiveViewKind::kNone;
   bool callStackBarVisible = false;
   bool variableBarVisible = false;
@@ -39,3 +40,7 @@ struct CommandState {
 };
 
 CommandState CommandStateFor(UINT id, const CommandContext& context);
+
+// Why a command is greyed in this situation, for the status bar; null when
+// its ordinary prompt stands.
+const char* CommandGreyedReason(UINT id, const CommandContext& context);

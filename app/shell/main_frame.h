@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/shell/command_rules.h"
 #include "app/shell/frame_session_port.h"
 #include "app/bars/output_control_bar.h"
 #include "app/shell/project_file_route.h"
@@ -196,6 +197,10 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   void OnViewStatusBar();
   void OnViewDocumentTabs();
   void OnUpdateCommand(CCmdUI* pCmdUI);
+  // The project, session and bars as the command rules read them.
+  CommandContext CurrentCommandContext();
+  // A greyed command's reason in place of its prompt.
+  void GetMessageString(UINT nID, CString& rMessage) const override;
   void OnUpdateCommandRange(CCmdUI* pCmdUI, UINT) { OnUpdateCommand(pCmdUI); }
   void OnUpdateLinePane(CCmdUI* pCmdUI);
 

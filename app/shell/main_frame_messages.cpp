@@ -21,6 +21,9 @@ const char* FrameMsgText(LPARAM lParam) { return reinterpret_cast<const char*>(l
 
 LRESULT CMainFrame::OnOutputText(WPARAM wParam, LPARAM lParam) {
   const char* text = FrameMsgText(lParam);
+  // The pane comes to the front first: a hidden pane has no height to
+  // scroll its last lines into.
+  m_wndOutputBar.SelectTab(static_cast<int>(wParam));
   if (wParam == kOutputPaneBuild) {
     m_wndOutputBar.AppendBuildText(text);
     m_wndOutputBar.ScrollBuildToEnd();
@@ -28,7 +31,6 @@ LRESULT CMainFrame::OnOutputText(WPARAM wParam, LPARAM lParam) {
     m_wndOutputBar.AppendDebugText(text);
     m_wndOutputBar.ScrollDebugToEnd();
   }
-  m_wndOutputBar.SelectTab(static_cast<int>(wParam));
   return 0;
 }
 

@@ -73,12 +73,6 @@ class CMfProjectMakefileHost : public CMakefileHost {
   CMainFrame* m_frame;
 };
 
-// Paths equal ignoring letter case and the kind of separator.
-bool MfProjectSameFile(const char* a, const char* b) {
-  return strcasecmp(plat::NormalizeSeparators(MfProjectText(a)).c_str(),
-                    plat::NormalizeSeparators(MfProjectText(b)).c_str()) == 0;
-}
-
 // The project directory made current; FALSE when it cannot be.
 BOOL MfProjectEnterDirectory() {
   return g_project.projectDir && SetCurrentDirectory(g_project.projectDir) ? TRUE : FALSE;
@@ -283,7 +277,7 @@ void CMainFrame::MarkProjectBreakpoints() {
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
     for (POSITION bp = g_breakpointList.GetHeadPosition(); bp;) {
       const CBreakpoint& b = g_breakpointList.GetNext(bp);
-      if (!MfProjectSameFile(b.file, doc->GetPathName())) continue;
+      if (!b.IsInFile(doc->GetPathName())) continue;
       for (POSITION v = doc->GetFirstViewPosition(); v;)
         if (auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(v))) view->MarkBreakpointLine(b.line);
     }

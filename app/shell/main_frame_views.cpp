@@ -129,7 +129,16 @@ void CMainFrame::OnOptions() {
   }
 }
 
-void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
+  // Reading the bars' state changes nothing.
+  if (const char* reason = CommandGreyedReason(nID, const_cast<CMainFrame*>(this)->CurrentCommandContext())) {
+    rMessage = reason;
+    return;
+  }
+  SECWorkbook::GetMessageString(nID, rMessage);
+}
+
+CommandContext CMainFrame::CurrentCommandContext() {
   CommandContext context;
   context.project = g_project.filePath != nullptr;
   context.session = m_bSessionActive != FALSE;
@@ -147,7 +156,12 @@ void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
   context.statusBarVisible = FrameViewsVisible(&m_wndStatusBar);
   context.documentTabs = m_bDocumentTabs != FALSE;
   context.disassemblyOpen = CDisview0Doc::IsOpen() != FALSE;
-  CommandState state = CommandStateFor(pCmdUI->m_nID, context);
+  context.targetAccess = g_pDebugAccess != nullptr;
+  return context;
+}
+
+void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
+  CommandState state = CommandStateFor(pCmdUI->m_nID, CurrentCommandContext());
   if (!state.known) {
     pCmdUI->ContinueRouting();
     return;

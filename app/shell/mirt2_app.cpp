@@ -1,7 +1,5 @@
 #include "app/shell/mirt2_app.h"
 
-#include <strings.h>
-
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/help_topics.h"
@@ -229,11 +227,10 @@ CDocument* CMirt2App::OpenDocumentFile(LPCSTR lpszFileName) {
     FindClose(search);
   }
   if (g_project.projectDir) {
-    const char* name = FileNameFromPath(lpszFileName);
     POSITION at = g_breakpointList.GetHeadPosition();
     while (at) {
       const CBreakpoint& bp = g_breakpointList.GetNext(at);
-      if (strcasecmp(bp.file, name) != 0) continue;
+      if (!bp.IsInFile(doc->GetPathName())) continue;
       POSITION pos = doc->GetFirstViewPosition();
       while (pos)
         if (auto* source = dynamic_cast<CMirt2View*>(doc->GetNextView(pos)))

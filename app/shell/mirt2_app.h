@@ -3,7 +3,9 @@
 #pragma once
 
 #include "debugger/session/disass_run_control_link.h"
+#include "debugger/session/planted_bytes_link.h"
 #include "debugger/session/source_breakpoint_link.h"
+#include "debugger/ui/vantor_file_dialog.h"
 #include "project/environment_list.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/winapp.h"
@@ -60,6 +62,10 @@ class CMirt2App : public CWinApp {
   // The editor's and the disassembler's ways to breakpoints and the session.
   CSourceBreakpointLink m_sourceBreakpoints;
   CDisassRunControlLink m_disassRunControl;
+  // The board reset's file dialog for the Vantor system.
+  CVantorFileDialogLink m_vantorFileDialog;
+  // The board tools show the program's bytes where breakpoints are planted.
+  CPlantedBytesLink m_plantedBytes;
 
  protected:
   void WriteEditorDefaults();

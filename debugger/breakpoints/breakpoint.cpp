@@ -1,7 +1,9 @@
 #include "debugger/breakpoints/breakpoint.h"
 
-#include "platform/sys/path.h"
+#include "debugger/breakpoints/source_file_key.h"
 
 bool CBreakpoint::IsEqual(const CBreakpoint& other) const {
-  return line == other.line && plat::SameFilePath(file.str(), other.file.str());
+  return line == other.line && IsInFile(other.file);
 }
+
+bool CBreakpoint::IsInFile(const char* path) const { return path && SameSourceFile(file.str(), path); }

@@ -13,9 +13,11 @@ class CBreakpoint {
   CBreakpoint& operator=(const CBreakpoint& other) = default;
   virtual ~CBreakpoint() = default;
 
-  // Same line, and the same file as open documents are matched
-  // (plat::SameFilePath: letter case counts).
+  // Same line, and the same file (SameSourceFile: a project-relative and
+  // an absolute spelling of one file match; letter case counts).
   virtual bool IsEqual(const CBreakpoint& other) const;
+  // True when the breakpoint is in the file at `path`, however spelled.
+  bool IsInFile(const char* path) const;
 
   CString file;
   uint16_t line = 0;

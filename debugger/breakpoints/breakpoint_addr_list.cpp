@@ -150,6 +150,17 @@ bool CBreakpointAddrList::IsBreakpointSet(const CAddr& address) const {
   return e && (e->kinds & BP_USER);
 }
 
+void CBreakpointAddrList::RestoreSavedBytes(uint32_t linear, uint32_t length, uint8_t* bytes) const {
+  const uint64_t end = uint64_t(linear) + length;
+  for (POSITION pos = GetHeadPosition(); pos;) {
+    const CBreakpointAddr* e = GetNext(pos);
+    if (!e->address || !e->savedBytes) continue;
+    const uint64_t at = e->address->Linear();
+    for (uint16_t i = 0; i < m_opcodeLength; ++i)
+      if (at + i >= linear && at + i < end) bytes[at + i - linear] = e->savedBytes[i];
+  }
+}
+
 int CBreakpointAddrList::GetSavedBytes(const CAddr& address, uint8_t** bytesOut, uint16_t* lengthOut) const {
   const CBreakpointAddr* e = EntryAt(address);
   if (!e) return 0;

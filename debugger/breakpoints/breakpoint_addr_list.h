@@ -36,6 +36,9 @@ class CBreakpointAddrList : public CList<CBreakpointAddr*, CBreakpointAddr*> {
   ~CBreakpointAddrList();
 
   POSITION Find(const CAddr& address) const;
+  // Puts the saved bytes of every entry inside [linear, linear + length)
+  // into `bytes`, which holds target memory read from `linear` on.
+  void RestoreSavedBytes(uint32_t linear, uint32_t length, uint8_t* bytes) const;
   void Add(const CAddr& address, uint16_t kindMask, uint16_t context);
   // Takes kinds off an entry; when none are left and `restore` is set,
   // writes the saved bytes back (the write's result goes to `restore`)

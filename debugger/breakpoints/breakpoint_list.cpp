@@ -62,7 +62,7 @@ void CBreakpointList::AppendFromText(const std::string& text) {
     if (!readLine(number)) number.clear();
     name.resize(std::strlen(name.c_str()));  // a name ends at a NUL byte
     if (name.empty()) continue;
-    AddTail(CBreakpoint(name.c_str(), LineNumber(number)));
+    AddBreakpoint(CBreakpoint(name.c_str(), LineNumber(number)));
   }
 }
 
@@ -93,4 +93,10 @@ POSITION CBreakpointList::FindBreakpoint(const CBreakpoint& bp) const {
     if (GetNext(pos).IsEqual(bp)) return here;
   }
   return nullptr;
+}
+
+bool CBreakpointList::AddBreakpoint(const CBreakpoint& bp) {
+  if (FindBreakpoint(bp)) return false;
+  AddTail(bp);
+  return true;
 }

@@ -17,11 +17,14 @@ class CBreakpointList : public CList<CBreakpoint, const CBreakpoint&> {
   // when the file cannot be written (the list is then kept).
   bool SaveBreakpoints(const char* projectPath);
   // Appends the breakpoints of the project's ".bpl" file; a missing file
-  // adds nothing.
+  // adds nothing, and a breakpoint already in the list is not added again.
   void LoadBreakpoints(const char* projectPath);
 
   // The first breakpoint equal to `bp`, or null.
   POSITION FindBreakpoint(const CBreakpoint& bp) const;
+  // Appends `bp` unless an equal one is in the list (a line holds one
+  // breakpoint however its file is spelled); false when it was there.
+  bool AddBreakpoint(const CBreakpoint& bp);
 
   // The project path with its extension replaced by ".bpl".
   static std::string ListFilePath(const char* projectPath);

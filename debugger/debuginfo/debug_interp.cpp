@@ -16,3 +16,5 @@ void CDebugInterp::FindVariable(const char* name, TypeHandle* typeOut, CAddr* ad
   }
   delete scope;
 }
+
+void CDebugInterp::TypeText(const uint16_t*, int, CString& text) { text = ""; }

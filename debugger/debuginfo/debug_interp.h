@@ -45,6 +45,9 @@ class CDebugInterp {
   virtual int IsNonZeroAddress(const CAddr* address) = 0;
   virtual void ValueText(const uint8_t* data, const uint16_t* type, uint16_t size, CString& text,
                          int basic) = 0;
+  // The text that names a value's type (from Evaluate's type and basic
+  // flag): a watch whose type text changes is shown anew.
+  virtual void TypeText(const uint16_t* type, int basic, CString& text);
   virtual void RegisterText(const TargetRegisters* block, char** textOut) = 0;
   virtual void SetEntryAddress(const CAddr* address);
   virtual bool IsLanguageCode4Function(CAddr at) = 0;

@@ -49,6 +49,7 @@ class CDebugInterpBorland : public CDebugInterp, private CFuncTable::Symbols {
   void NextLineAddress(CAddr* address) override;
   int IsNonZeroAddress(const CAddr* address) override;
   void ValueText(const uint8_t* data, const uint16_t* type, uint16_t size, CString& text, int basic) override;
+  void TypeText(const uint16_t* type, int basic, CString& text) override;
   void RegisterText(const TargetRegisters* block, char** textOut) override;
   bool IsLanguageCode4Function(CAddr at) override;
   bool IsTypeSymbolName(const char* name) override;

@@ -241,6 +241,12 @@ void CDebugSession::Go(const char* path, int* pSessionActive, int* pSpare) {
     DebugMessageBox("Error starting Debugger!\n", "Fatal error", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
+  // A host program's session (gdb) has no target access of its own: the
+  // one Go that started it also runs the program.
+  if (!g_pDebugAccess) {
+    if (g_pCurrentDebugger) g_pCurrentDebugger->Go();
+    return;
+  }
   // A board session's program may go once the kernel is told so.
   if (g_pDebugAccess && g_pDebugAccess->m_bThroughBoard && g_pBoard) {
     ProjectData* project = m_frame.Project();

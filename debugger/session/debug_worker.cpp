@@ -1,5 +1,6 @@
 #include "debugger/session/debug_worker.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -132,6 +133,11 @@ CDebugWorker::PipeRead CDebugWorker::Dispatch(uint8_t opcode) {
   if (hasAddress && ReadExactly(&address, sizeof address) == PipeRead::Closed) return PipeRead::Closed;
   if (hasMode && ReadExactly(&mode, sizeof mode) == PipeRead::Closed) return PipeRead::Closed;
 
+  if (IsRunCommand(opcode) && m_programEnd != ProgramEnd::kRunning) {
+    // The program is over: nothing runs, and the frame is told again why.
+    ReportProgramEnd();
+    return PipeRead::Ok;
+  }
   switch (opcode) {
     case kOpEvaluateWatch:
       EvaluateWatch(text);
@@ -198,6 +204,11 @@ CDebugWorker::PipeRead CDebugWorker::Dispatch(uint8_t opcode) {
 
 // --- running --------------------------------------------------------------
 
+bool CDebugWorker::IsRunCommand(uint8_t opcode) {
+  return opcode == kOpGo || opcode == kOpTraceInto || opcode == kOpStepOver || opcode == kOpStepOut ||
+         opcode == kOpRunToAddress || opcode == kOpRunToLine;
+}
+
 int CDebugWorker::LetRun() {
   m_state = kWorkerRunning;
   if (g_pDebugAccess && g_pRegisters) g_pDebugAccess->WriteRegisters(g_pRegisters);
@@ -244,16 +255,27 @@ int CDebugWorker::StepOver(uint8_t mode) {
   }
   if (mode != kStepSourceLine) return 0;
   const CAddr ip = CurrentIP();
+  // Asked before this step plants its own.
+  const bool atBreakpoint = StoppedOnBreakpoint(ip);
   if (CBreakpointAddrList* list = g_pBreakpointAddrList) {
     list->RemoveOutsideFunction(ip, BP_RETURN);
     list->PlantInFunction(ip);
     list->RemoveAllOfKind(BP_TRACE);
     list->RemoveOutsideFunction(ip, BP_STEP_OVER);
     CAddr back = CAddr::Invalid();
-    GetReturnAddress(&ip, &back);
+    // After a stop at a breakpoint the address an end point noted may be
+    // another function's: the function's own frame tells where it returns.
+    if (atBreakpoint && g_pDebugInterp && !g_pDebugInterp->IsFunctionStart(ip))
+      FrameReturnAddress(&back);
+    else
+      GetReturnAddress(&ip, &back);
     if (back.IsValid() && back.Linear() != 0) list->AddReturnBreakpoint(back);
   }
   return LetRun();
+}
+
+bool CDebugWorker::StoppedOnBreakpoint(const CAddr& ip) {
+  return StoppedAtBreakpoint() || (g_pBreakpointAddrList && g_pBreakpointAddrList->Find(ip));
 }
 
 int CDebugWorker::StepOut() {
@@ -319,10 +341,44 @@ void CDebugWorker::OnTargetStopped() {
   const CAddr ip = g_pRegisters->code;
   if (ip.IsEqual(m_exitAddress)) {
     const bool real = m_exitAddress.offset != 0 && m_exitAddress.segment != 0;
-    PostToFrame(real ? WM_PROGRAM_END : WM_SYSTEM_CRASHED, 0, 0);
+    m_programEnd = real ? ProgramEnd::kEnded : ProgramEnd::kCrashed;
+    ReportProgramEnd();
     return;
   }
+  // At 0000:0000 the program went through an empty interrupt vector (a
+  // fault no one handles): there is no code of its own there.
+  if (ip.Linear() == 0) {
+    m_programEnd = ProgramEnd::kCrashed;
+    ReportProgramEnd();
+    return;
+  }
+  m_programEnd = ProgramEnd::kRunning;
   ReportStopAt(ip);
+}
+
+void CDebugWorker::ReportProgramEnd() {
+  PostToFrame(m_programEnd == ProgramEnd::kEnded ? WM_PROGRAM_END : WM_SYSTEM_CRASHED, 0, 0);
+}
+
+bool CDebugWorker::IsReturnIntoProgram(const CAddr& address) {
+  if (!g_pDebugInterp || !address.IsValid() || address.Linear() == 0) return false;
+  // The program's code: from its first line start to the end of the last
+  // function or line start.
+  CAddr first = CAddr::Invalid();
+  g_pDebugInterp->FirstLineAddress(&first);
+  if (!first.IsValid()) return false;
+  uint32_t low = first.Linear(), high = low;
+  for (CAddr a = first; a.IsValid(); g_pDebugInterp->NextLineAddress(&a)) {
+    low = std::min(low, a.Linear());
+    high = std::max(high, a.Linear());
+  }
+  CAddr f = CAddr::Invalid();
+  for (g_pDebugInterp->FirstFunction(&f); f.IsValid(); g_pDebugInterp->NextFunction(&f)) {
+    CAddr start = CAddr::Invalid(), end = CAddr::Invalid();
+    g_pDebugInterp->FunctionRange(&f, &start, &end);
+    if (end.IsValid()) high = std::max(high, end.Linear());
+  }
+  return address.Linear() >= low && address.Linear() <= high;
 }
 
 // --- watches, registers, call stack ------------------------------------------
@@ -337,9 +393,10 @@ void CDebugWorker::EvaluateWatch(const char* expression) {
     g_pEval->Evaluate(expression, &type, &data, &size, &basic, &context);
   }
   if (type && data && g_pDebugInterp) {
-    CString value;
+    CString value, typeText;
     g_pDebugInterp->ValueText(data, type, uint16_t(size), value, basic);
-    SendToFrame(WM_WATCH_VALUE, reinterpret_cast<WPARAM>(""),
+    g_pDebugInterp->TypeText(type, basic, typeText);
+    SendToFrame(WM_WATCH_VALUE, reinterpret_cast<WPARAM>(static_cast<const char*>(typeText)),
                 reinterpret_cast<LPARAM>(static_cast<const char*>(value)));
   } else {
     SendToFrame(WM_WATCH_VALUE, reinterpret_cast<WPARAM>(""),
@@ -427,6 +484,12 @@ void CDebugWorker::GetReturnAddress(const CAddr* at, CAddr* out) {
     *out = m_frameAddress;
     return;
   }
+  FrameReturnAddress(out);
+}
+
+void CDebugWorker::FrameReturnAddress(CAddr* out) {
+  *out = CAddr::Invalid();
+  if (!g_pDebugAccess || !g_pDebugInterp) return;
   g_pDebugAccess->ReadFrameReturnAddress(out);
   // A return address inside a line goes on to the next line start.
   const char* file = nullptr;
@@ -572,6 +635,7 @@ void CDebugWorker::RestoreStartRegisters() {
 }
 
 void CDebugWorker::Reset() {
+  m_programEnd = ProgramEnd::kRunning;
   RestoreStartRegisters();
   if (g_pDebugAccess && g_pRegisters) {
     g_pDebugAccess->WriteRegisters(g_pRegisters);
@@ -582,5 +646,6 @@ void CDebugWorker::Reset() {
 }
 
 void CDebugWorker::StartProgram(uint32_t) {
+  m_programEnd = ProgramEnd::kRunning;
   if (g_pBreakpointAddrList) g_pBreakpointAddrList->PlantEndPoints();
 }

@@ -101,6 +101,10 @@ class CDebugWorker {
 
   // True when the address is one of the program's line starts.
   bool IsLineStart(const CAddr& address);
+  // True when the address lies in the program's code (between its first
+  // line start and the end of its last function): a far pointer read from
+  // the stack may be planted there as the program's end.
+  bool IsReturnIntoProgram(const CAddr& address);
 
   CAddr m_exitAddress = CAddr::Invalid();
   CAddr m_frameAddress;
@@ -118,6 +122,13 @@ class CDebugWorker {
   CDisass* m_pDisassembler = nullptr;
 
  protected:
+  // Whether the program has reached its end (or crashed there); a run
+  // command then reports that again instead of running.
+  enum class ProgramEnd { kRunning, kEnded, kCrashed };
+  ProgramEnd m_programEnd = ProgramEnd::kRunning;
+  static bool IsRunCommand(uint8_t opcode);
+  void ReportProgramEnd();
+
   // The common tail of every command that lets the program run.
   int LetRun();
   // Sends the stop record of an address to the frame.
@@ -133,6 +144,12 @@ class CDebugWorker {
   // ended under it.
   PipeRead Dispatch(uint8_t opcode);
   bool StepOverInstruction();
+  // The return address of the function whose frame BP holds, moved on to
+  // the next line start when it lies inside a line.
+  void FrameReturnAddress(CAddr* out);
+  // The stop at `ip` was at a breakpoint (the kernel says so, or one of the
+  // session's is planted there).
+  bool StoppedOnBreakpoint(const CAddr& ip);
   // "name(), line n" and CR LF for the function at the address; false
   // when the function has no name or the address no line.
   bool AppendFrameLine(std::string& text, const CAddr& address);

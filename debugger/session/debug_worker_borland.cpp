@@ -59,6 +59,8 @@ void CDebugWorkerBorland::StartProgram(uint32_t flag) {
   }
   if (flag) OnTargetStopped();
   TakeStartState();
-  if (endAddress.Linear() != 0) g_pBreakpointAddrList->AddProgramEndBreakpoint(endAddress);
+  // Without a main routine the stack need not hold a return address: only
+  // one into the program's own code is planted.
+  if (IsReturnIntoProgram(endAddress)) g_pBreakpointAddrList->AddProgramEndBreakpoint(endAddress);
   CDebugWorker::StartProgram(flag);
 }

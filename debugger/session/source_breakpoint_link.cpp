@@ -11,7 +11,7 @@ CSourceBreakpointLink::~CSourceBreakpointLink() {
 void CSourceBreakpointLink::SetLineBreakpoint(const char* path, WORD line, BOOL set) {
   CBreakpoint bp(path, line);
   if (set) {
-    g_breakpointList.AddTail(bp);
+    g_breakpointList.AddBreakpoint(bp);
   } else if (POSITION at = g_breakpointList.FindBreakpoint(bp)) {
     g_breakpointList.RemoveAt(at);
   }

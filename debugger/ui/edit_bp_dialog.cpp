@@ -8,8 +8,6 @@
 #include "editor/view/sourcedebugport.h"
 #include "platform/afx/winapp.h"
 #include "platform/afx/doctemplate.h"
-#include "platform/sys/equal_no_case.h"
-#include "platform/sys/path.h"
 
 BEGIN_MESSAGE_MAP(CEditBPDialog, CDialog)
 ON_COMMAND(CEditBPDialog::kRemove, OnRemove)
@@ -33,12 +31,10 @@ void EditBPForEachDocument(Act act) {
 }
 
 // Sets or clears the breakpoint mark of the breakpoint's line in every
-// open document of its file (names compared without letter case).
+// open document of its file, however the file's path is spelled.
 void EditBPMarkLine(const CBreakpoint& bp, EditBPMark mark) {
-  const std::string file = plat::NormalizeSeparators(static_cast<const char*>(bp.file));
   EditBPForEachDocument([&](CMirt2Doc& doc) {
-    if (!plat::EqualNoCase(plat::NormalizeSeparators(static_cast<const char*>(doc.GetPathName())), file))
-      return;
+    if (!bp.IsInFile(doc.GetPathName())) return;
     for (EditLine* l = doc.GetEditBuffer().m_pLines; l; l = l->next) {
       if (l->lineNumber != bp.line) continue;
       if (mark == EditBPMark::kSet)

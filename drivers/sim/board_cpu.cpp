@@ -44,7 +44,9 @@ void PutProgramPrefix(SparseMemory& m, uint32_t at, uint16_t memoryTop) {
   m.Write8(at, 0xCD);  // INT 20h
   m.Write8(at + 1, 0x20);
   m.Write16(at + 2, memoryTop);
-  m.Write8(at + 0x81, 0x0D);  // empty command tail
+  m.Write8(at + 0x81, 0x0D);                  // empty command tail
+  m.Write8(at + kProgramReturnOffset, 0xCD);  // INT 20h where the program returns to
+  m.Write8(at + kProgramReturnOffset + 1, 0x20);
 }
 
 // The task's descriptor and procedure table name the program's entry.
@@ -160,7 +162,7 @@ bool BoardCpu::Attach(uint16_t task) {
   // The program is called far: its return address is the prefix.
   uint16_t sp = uint16_t(p->sp - 4);
   uint32_t stack = uint32_t(p->ss) * 16 + sp;
-  board_.memory.Write16(stack, 0);
+  board_.memory.Write16(stack, kProgramReturnOffset);
   board_.memory.Write16(stack + 2, p->psp);
   CpuRegisters r;
   r.cs = p->cs;
@@ -170,7 +172,7 @@ bool BoardCpu::Attach(uint16_t task) {
   r.ds = r.es = p->psp;
   r.flags = kStartFlags;
   cpu_->SetRegisters(r);
-  cpu_->SetExitAddress(p->psp, 0);
+  cpu_->SetExitAddress(p->psp, kProgramReturnOffset);
   return true;
 }
 
@@ -186,7 +188,13 @@ void BoardCpu::SetRegisters(const CpuRegisters& r) {
 
 KernelRegisterRecord BoardCpu::Record() const { return KernelRegisterRecord::From(Registers()); }
 
-void BoardCpu::SetRecord(const KernelRegisterRecord& record) { SetRegisters(record.Registers()); }
+// Registers put back by the debugger (its Reset to the start) let an ended
+// program run again from there.
+void BoardCpu::SetRecord(const KernelRegisterRecord& record) {
+  SetRegisters(record.Registers());
+  Lock g(Mutex());
+  ended_ = false;
+}
 
 CpuStop BoardCpu::Execute(uint64_t instructions, bool trace) {
   if (ended_) return last_;

@@ -22,6 +22,10 @@
 
 namespace sim {
 
+// A program is called far with a return address into its prefix at this
+// offset (where INT 20h ends it); reaching it ends the program.
+constexpr uint16_t kProgramReturnOffset = 0x50;
+
 struct LoadedProgram {
   uint16_t psp = 0;         // segment of the program prefix
   uint16_t cs = 0, ip = 0;  // entry

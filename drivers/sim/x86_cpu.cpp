@@ -133,17 +133,33 @@ int X86Cpu::OnInterrupt(uint8_t num, unsigned type) {
   }
   if (soft && (num == kIntTerminate || (num == kIntDos && x.R_AH == kDosExit))) {
     stop_.exitCode = num == kIntDos ? x.R_AL : 0;
+    // Control goes back to the program's termination address, as a return
+    // from the program would take it there.
+    if (exitSet_) {
+      x86emu_set_seg_register(emu_, x.R_CS_SEL, exitCs_);
+      x.R_EIP = exitIp_;
+    }
     StopAs(StopReason::Ended);
     return 1;
   }
   uint32_t vector = 0;
   for (int i = 0; i < 4; ++i) vector |= uint32_t(bus_.ReadMemory(num * 4u + i)) << (8 * i);
   if (vector != 0) return 0;  // the program's own handler
-  if (type & INTR_MODE_RESTART) {
-    // Stop on the faulting instruction.
-    x86emu_set_seg_register(emu_, x.R_CS_SEL, x.saved_cs);
-    x.R_EIP = x.saved_eip;
+  // No handler: as a real processor, through the empty vector to 0000:0000
+  // with the flags and the return address (the faulting instruction, or
+  // the one after a software interrupt) on the stack; the stop is there.
+  const bool restart = (type & INTR_MODE_RESTART) != 0;
+  const uint16_t backCs = uint16_t(restart ? x.saved_cs : x.R_CS);
+  const uint16_t backIp = uint16_t(restart ? x.saved_eip : x.R_IP);
+  for (uint16_t word : {uint16_t(x.R_FLG), backCs, backIp}) {
+    x.R_SP = uint16_t(x.R_SP - 2);
+    const uint32_t at = uint32_t(x.R_SS) * 16 + x.R_SP;
+    bus_.WriteMemory(at, uint8_t(word));
+    bus_.WriteMemory(at + 1, uint8_t(word >> 8));
   }
+  x.R_FLG &= ~uint32_t(kFlagTrap | kFlagInterrupt);
+  x86emu_set_seg_register(emu_, x.R_CS_SEL, 0);
+  x.R_EIP = 0;
   stop_.interrupt = num;
   StopAs(StopReason::Fault);
   return 1;

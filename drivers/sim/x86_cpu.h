@@ -1,8 +1,10 @@
 // A real-mode x86 processor (libx86emu) over a bus of memory and I/O ports.
 // It stops on an executed INT3 (the instruction pointer then stands past
 // it), after one instruction when the trap flag was set, on reaching the
-// exit address, on INT 20h or INT 21h function 4Ch, on HLT, and on an
-// interrupt or exception whose vector is 0:0.
+// exit address, on INT 20h or INT 21h function 4Ch (which go to the exit
+// address first, when there is one), on HLT, and on an
+// interrupt or exception whose vector is 0:0 (at 0000:0000, where that
+// vector takes it, with the flags and the return address pushed).
 #pragma once
 #include <cstdint>
 

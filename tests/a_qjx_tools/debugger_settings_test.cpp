@@ -69,11 +69,8 @@ class DebuggerSettingsTest : public FamilyTest {
     mirt_test::WriteFile(programs + "QJ8REMCO.EXE", kCommProgram);
     mirt_test::WriteFile(programs + "QJ2REMOT.EXE", kKernelProgram);
   }
-  static std::string ProductDriverFolder() {
-    char folder[300] = {};
-    GetYtn32Path(folder);
-    return std::string(folder) + "\\driver\\";
-  }
+  // Where the kernel programs are installed: beside the running program.
+  static std::string InstalledKernelFolder() { return mirt_test::ProgramDir() + "/"; }
   static std::string Chosen(HWND dialog, int id) {
     const LRESULT at = SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
     char text[64] = {};
@@ -119,7 +116,7 @@ TEST_F(DebuggerSettingsTest, RegistryDefaultsAndRoundTrip) {
   SetDebuggerDefaults(family);
   family.commPar4 = 1;  // no default: kept when the value is missing
   ASSERT_TRUE(LoadDebuggerSettings(family));
-  EXPECT_EQ(std::string(family.kernelFolder), ProductDriverFolder());
+  EXPECT_EQ(std::string(family.kernelFolder), InstalledKernelFolder());
   EXPECT_EQ(family.commPar4, 1);
   EXPECT_EQ(family.kernelParDword, 9600u);
   EXPECT_EQ(family.commPar11, 0);
@@ -158,7 +155,7 @@ TEST_F(DebuggerSettingsTest, DefaultsShownWithProgramsNotLoaded) {
     EXPECT_EQ(Chosen(dialog, kQuartz), "4.9152");
     EXPECT_EQ(Chosen(dialog, kVersion), "2.0 ... 3.1");
     EXPECT_EQ(ui_test::ItemText(dialog, kStack), "10000");
-    EXPECT_EQ(ui_test::ItemText(dialog, kPath), ProductDriverFolder());
+    EXPECT_EQ(ui_test::ItemText(dialog, kPath), InstalledKernelFolder());
     EXPECT_EQ(ui_test::ItemText(dialog, kKernelState), "not loaded");
     EXPECT_EQ(ui_test::ItemText(dialog, kCommState), "not loaded");
     EXPECT_TRUE(Enabled(dialog, kStart));
@@ -217,6 +214,45 @@ TEST_F(DebuggerSettingsTest, StartPollStopAndExitAgainstTheBoard) {
   EXPECT_EQ(StoredDword(kTesseraKey, "debug_stack"), 8192u);
 }
 
+// With nothing stored, Start finds the kernel programs where they are
+// installed and starts the kernel.
+TEST_F(DebuggerSettingsTest, StartWithTheDefaultFolderInstallsTheKernel) {
+  Select(kTesseraType, kTesseraBoard);
+  std::string state;
+  plat::PushDialogAction([&](HWND dialog) {
+    Click(dialog, kStart);
+    SendMessage(dialog, WM_TIMER, kPollTimer, 0);
+    state = ui_test::ItemText(dialog, kKernelState);
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  a_qjx_debugger(kTesseraType);
+  EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
+  EXPECT_NE(state, "not loaded");
+  EXPECT_EQ(Args("qj8_call_proc"), std::vector<std::string>{"255, 2"});
+}
+
+// A folder without the kernel programs: Start says so once, and the
+// dialog stays open through the next poll for another folder.
+TEST_F(DebuggerSettingsTest, AFailedStartIsToldOnceAndTheDialogStays) {
+  Select(kTesseraType, kTesseraBoard);
+  const std::string empty = mirt_test::MakeTempDir("no kernel");
+  bool openAfterPoll = false;
+  plat::PushDialogAction([&](HWND dialog) {
+    SetDlgItemText(dialog, kPath, empty.c_str());
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kPath, EN_KILLFOCUS), LPARAM(GetDlgItem(dialog, kPath)));
+    Click(dialog, kStart);
+    SendMessage(dialog, WM_TIMER, kPollTimer, 0);
+    openAfterPoll = IsWindow(dialog) && IsWindowVisible(dialog);
+    EXPECT_TRUE(Enabled(dialog, kStart));
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  a_qjx_debugger(kTesseraType);
+  const auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("Program file not found"), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(openAfterPoll);
+}
+
 TEST_F(DebuggerSettingsTest, KernelErrorStateShownByThePoll) {
   CBoardFamily& family = Select(kTesseraType, kTesseraBoard);
   family.kernelFolder = programs.c_str();
@@ -251,7 +287,7 @@ TEST_F(DebuggerSettingsTest, KoraDesk2ShowsKernelOnly) {
   });
   a_qjx_debugger(kDeskType);
   EXPECT_EQ(StoredDword(kDeskKey, "debug_baud"), 9600u);
-  EXPECT_EQ(StoredString(kDeskKey, "debug_path"), ProductDriverFolder());
+  EXPECT_EQ(StoredString(kDeskKey, "debug_path"), InstalledKernelFolder());
 }
 
 TEST_F(DebuggerSettingsTest, StackAboveTheLimitIsRefused) {

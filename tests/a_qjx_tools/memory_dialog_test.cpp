@@ -1,11 +1,14 @@
 #include <QImage>
+#include <filesystem>
 #include <string>
 
 #include "../platform/ui/ui_test_support.h"
 #include "a_qjx/a_qjx.h"
+#include "a_qjx/board_memory_filter.h"
 #include "a_qjx/memory_view.h"
 #include "a_qjx/tool_ids.h"
 #include "a_qjx/tool_windows.h"
+#include "drivers/rizo32/rizo32.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
@@ -17,6 +20,13 @@ namespace {
 
 constexpr uint16_t kTesseraBoard = 0;
 constexpr WORD kTesseraType = 8;
+constexpr WORD kRamHighParameter = 68;  // the operating system's top of RAM
+
+std::string CaptionOf(HWND window) {
+  char text[256] = {};
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
 constexpr WORD kDeskType = 2;
 constexpr int kFirstRowLine = 1;
 
@@ -233,6 +243,95 @@ TEST_F(MemoryDialogTest, SaveWritesTheDumpFile) {
             "\r\n42 \r\n***************************\r\nMemory dump: 30000 hex to 30000 hex");
 }
 
+// Restores one byte, as a debug session's filter puts its planted
+// breakpoint's byte back.
+class OneByteFilter : public BoardMemoryFilter {
+ public:
+  OneByteFilter(DWORD at, BYTE own) : at_(at), own_(own) { g_pBoardMemoryFilter = this; }
+  ~OneByteFilter() override { g_pBoardMemoryFilter = nullptr; }
+  void Restore(DWORD address, DWORD length, BYTE* bytes) override {
+    if (at_ >= address && at_ - address < length) bytes[at_ - address] = own_;
+  }
+
+ private:
+  DWORD at_;
+  BYTE own_;
+};
+
+// With a filter bound the page and the saved dump show the program's own
+// byte where the board holds a planted one.
+TEST_F(MemoryDialogTest, PlantedBytesShowAsTheProgramsOwn) {
+  constexpr DWORD kPlanted = 0x30008;
+  constexpr BYTE kOpcode = 0xCC, kOwn = 0x55;
+  board(kTesseraBoard).memory.Write8(kPlanted, kOpcode);
+  OneByteFilter filter(kPlanted, kOwn);
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  SetDlgItemText(dialog, IDC_MEMORY_GOTO_TEXT, "30000");
+  Click(dialog, IDC_MEMORY_GOTO);
+  EXPECT_EQ(Line(dialog, kFirstRowLine + 1).substr(0, 12), "00030008:\t55");
+  const std::string path = dir + "/own.txt";
+  plat::PushDialogAction([&](HWND save) {
+    SetDlgItemText(save, IDC_SAVE_START, "30008");
+    SetDlgItemText(save, IDC_SAVE_STOP, "30008");
+    SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+    SendMessage(save, WM_COMMAND, IDOK, 0);
+  });
+  Click(dialog, IDC_MEMORY_SAVE);
+  EXPECT_EQ(mirt_test::ReadFile(path).substr(0, 5), "\r\n55 ");
+  DestroyWindow(dialog);
+}
+
+// A range past the end of the board's memory is refused in the dialog,
+// which stays open for another range.
+TEST_F(MemoryDialogTest, SaveRefusesARangeBeyondTheBoardsMemory) {
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  const std::string path = dir + "/beyond.txt";
+  uint32_t high = 0;
+  qj8_read_par_dword(0, kRamHighParameter, &high);
+  char stop[16];
+  std::snprintf(stop, sizeof stop, "%X", unsigned(high));  // the first byte past the memory
+  bool stayed = false;
+  plat::PushDialogAction([&](HWND save) {
+    SetDlgItemText(save, IDC_SAVE_START, "10000");
+    SetDlgItemText(save, IDC_SAVE_STOP, stop);
+    SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+    SendMessage(save, WM_COMMAND, IDOK, 0);
+    stayed = IsWindowVisible(save);
+    SendMessage(save, WM_COMMAND, IDCANCEL, 0);
+  });
+  Click(dialog, IDC_MEMORY_SAVE);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("The range must lie in the board's memory", 0), 0u) << BoxTexts()[0];
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A long save shows its progress in the caption and its button cancels
+// it: no file is left, and the button and caption are back.
+TEST_F(MemoryDialogTest, ALongSaveCanBeCancelled) {
+  constexpr auto kLongRange = "FFFFF";
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  const std::string caption = CaptionOf(dialog);
+  const std::string path = dir + "/long.txt";
+  plat::PushDialogAction([&](HWND save) {
+    SetDlgItemText(save, IDC_SAVE_START, "10000");
+    SetDlgItemText(save, IDC_SAVE_STOP, kLongRange);
+    SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+    SendMessage(save, WM_COMMAND, IDOK, 0);
+    // The button's click waits in the queue for the save's first pause.
+    PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_MEMORY_SAVE, BN_CLICKED),
+                LPARAM(GetDlgItem(dialog, IDC_MEMORY_SAVE)));
+  });
+  Click(dialog, IDC_MEMORY_SAVE);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(CaptionOf(dialog), caption);
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_SAVE), "Save ...");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(MemoryDialogTest, ExitEscAndCloseBoxEndTheTool) {
   const UINT ends[] = {WM_CLOSE, WM_COMMAND};
   for (UINT end : ends) {
@@ -298,6 +397,9 @@ TEST_F(MemoryDialogTest, ConverterFieldsFollowTyping) {
       {IDC_MEMORY_PHYSICAL, "B8000", "B8000", "B800", "0000"},
       {IDC_MEMORY_PHYSICAL, "12345", "12345", "1234", "0005"},
       {IDC_MEMORY_OFFSET, "10", "12350", "1234", "10"},
+      // Characters that are no hex digit are refused as they are typed.
+      {IDC_MEMORY_PHYSICAL, "XYZ!", "", "", ""},
+      {IDC_MEMORY_PHYSICAL, "1g2", "12", "0001", "0002"},
   };
   HWND dialog = a_qjx_memory(kTesseraType);
   ASSERT_TRUE(dialog);
@@ -310,6 +412,20 @@ TEST_F(MemoryDialogTest, ConverterFieldsFollowTyping) {
     EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_SEGMENT), c.segment) << c.typed;
     EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_OFFSET), c.offset) << c.typed;
   }
+}
+
+// A text put into a convert field whole (pasted) that is no hex number
+// converts to nothing: the other fields are emptied, never 0000:0000.
+TEST_F(MemoryDialogTest, ConverterFieldsRefuseATextThatIsNoHexNumber) {
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  SetDlgItemText(dialog, IDC_MEMORY_PHYSICAL, "B8000");
+  SetDlgItemText(dialog, IDC_MEMORY_PHYSICAL, "XYZ!");
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_SEGMENT), "");
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_OFFSET), "");
+  SetDlgItemText(dialog, IDC_MEMORY_SEGMENT, "B800");
+  SetDlgItemText(dialog, IDC_MEMORY_OFFSET, "zz");
+  EXPECT_EQ(ui_test::ItemText(dialog, IDC_MEMORY_PHYSICAL), "");
 }
 
 }  // namespace

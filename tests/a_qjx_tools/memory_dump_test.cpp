@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "a_qjx/memory_dump.h"
 #include "tests/a_qjx/family_fixture.h"
@@ -63,6 +66,31 @@ TEST_F(MemoryDumpTest, AReadErrorEndsTheDumpWithoutTrailer) {
   EXPECT_EQ(WriteMemoryDump(f, Path().c_str(), request), DumpResult::ReadError);
   EXPECT_EQ(mirt_test::ReadFile(Path()).find("Memory dump"), std::string::npos);
   EXPECT_FALSE(BoxTexts().empty());  // the driver error was shown
+}
+
+// A long dump tells its progress block by block; a cancel stops it and
+// leaves no half file behind.
+TEST_F(MemoryDumpTest, ProgressIsToldAndACancelLeavesNoFile) {
+  constexpr DWORD kRange = 0x10000;
+  CBoardFamily& f = Family();
+  const MemoryDumpRequest request{kDumpAt, kDumpAt + kRange - 1, 16, DumpAddresses::Omit};
+  std::vector<uint64_t> told;
+  ASSERT_EQ(WriteMemoryDump(f, Path().c_str(), request,
+                            [&](uint64_t done, uint64_t total) {
+                              EXPECT_EQ(total, kRange);
+                              told.push_back(done);
+                              return true;
+                            }),
+            DumpResult::Written);
+  ASSERT_GT(told.size(), 1u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LT(told.back(), kRange);
+
+  int calls = 0;
+  EXPECT_EQ(WriteMemoryDump(f, Path().c_str(), request, [&](uint64_t, uint64_t) { return ++calls < 2; }),
+            DumpResult::Cancelled);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(std::filesystem::exists(Path()));
 }
 
 TEST_F(MemoryDumpTest, AFileThatCannotBeMadeIsAFileError) {

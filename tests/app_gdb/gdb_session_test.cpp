@@ -253,6 +253,25 @@ TEST_F(GdbSessionTest, AHostProgramStartsAGdbSession) {
   g_pCurrentDebugger = nullptr;
 }
 
+// Go without a session starts gdb and runs the program: one key press.
+TEST_F(GdbSessionTest, OneGoStartsTheSessionAndRunsTheProgram) {
+  debugger_.reset();
+  UseGdbForHostPrograms();
+  HostOnlySessionFrame sessionFrame(frame_.Window());
+  CDebugSession session(sessionFrame);
+  int spare = 0;
+  active_ = 0;  // no session yet
+  session.Go(exe_.c_str(), &active_, &spare);
+  SetHostProgramDebuggerFactory(nullptr);
+  EXPECT_EQ(active_, 1);
+  ASSERT_NE(dynamic_cast<CDebuggerGDB*>(g_pCurrentDebugger), nullptr);
+  EXPECT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
+  auto output = Texts(WM_OUTPUT_TEXT);
+  EXPECT_NE(std::find(output.begin(), output.end(), "total=3\n"), output.end());
+  delete g_pCurrentDebugger;
+  g_pCurrentDebugger = nullptr;
+}
+
 // A program that says its process id and then runs until it is stopped.
 constexpr auto kEndlessProgram =
     "#include <stdio.h>\n"

@@ -372,6 +372,23 @@ bool RealIde::ClickUntil(const ScreenRect& r, const std::function<bool(const Pro
   return false;
 }
 
+bool RealIde::ClickSourceLine(int n) {
+  const std::string line = std::to_string(n);
+  ScreenRect row;
+  if (!Reported(m_display.Sync(), "source-line", line, row)) {
+    ADD_FAILURE() << "line " << n << " is not shown";
+    return false;
+  }
+  const bool caret = ClickUntil(row, [&line](const ProgramState& p) {
+    return HasValue(p, "source-caret-line", line) && HasValue(p, "source-has-keys", "1");
+  });
+  if (!caret) return false;
+  const unsigned long main = m_mainWindow;
+  m_display.WaitFor([this, main](const ProgramState&) { return m_display.HasInputFocus(main); },
+                    "the keyboard in the main window");
+  return true;
+}
+
 bool RealIde::OpenFromProjectTree(const std::string& root, const std::string& file) {
   auto treeShows = [](const std::string& text) {
     return [text](const ProgramState& p) {

@@ -99,6 +99,10 @@ class RealIde {
   // Clicks the middle of `r` until `done` holds (a window manager may take
   // the first click on a new window for itself); false when it never did.
   bool ClickUntil(const ScreenRect& r, const std::function<bool(const ProgramState&)>& done);
+  // Clicks the middle of source line `n` until the editor has the keys and
+  // its caret there, and the main window the keyboard; false when the line
+  // is not shown or the caret never came.
+  bool ClickSourceLine(int n);
   // Opens `file` from the project tree: its groups opened from the
   // keyboard, then a double click on it; false when no editor shows it.
   bool OpenFromProjectTree(const std::string& root, const std::string& file);

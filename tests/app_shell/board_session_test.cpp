@@ -3,10 +3,12 @@
 // the stop with its execution mark, a watch that changes with a step over,
 // and End Debugging with the board's stop handshake.
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "app/shell/command_ids.h"
+#include "a_qjx/tool_ids.h"
 #include "a_qjx/tool_windows.h"
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
@@ -15,6 +17,7 @@
 #include "debugger/boards/kalven_board.h"
 #include "debugger/session/debugger.h"
 #include "debugger/session_globals.h"
+#include "debugger/boards/target_registers.h"
 #include "debugger/ui/io_port_dialog.h"
 #include "drivers/sim/board.h"
 #include "drivers/sim/simulator.h"
@@ -263,6 +266,10 @@ TEST_F(BoardSessionTest, ViewCommandsFillTheDebugBarsTheyShowAtAStop) {
 // for the session board's type.
 TEST_F(BoardSessionTest, MemoryOpensTheBoardsMemoryTool) {
   constexpr WORD kMemoryUserMode = 1;
+  constexpr uint8_t kPlantedOpcode = 0xCC;
+  // The increment line starts "inc word [cs:...]": its CS prefix.
+  constexpr unsigned kIncrementFirstByte = 0x2E;
+  constexpr WPARAM kFirstRowLine = 1;  // below the list's empty first line
   constexpr auto kTitleEnd = " - Memory informations";
   ASSERT_NE(StopAtIncrementLine(), nullptr);
   frame->SendMessage(WM_COMMAND, ID_VIEW_MEMORY);
@@ -275,6 +282,25 @@ TEST_F(BoardSessionTest, MemoryOpensTheBoardsMemoryTool) {
   const std::string text = title;
   EXPECT_NE(text.find(kTitleEnd), std::string::npos) << text;
   Picture(tool, "board_session_memory");
+
+  // At the stop the breakpoint's byte is planted on the board; the tool
+  // shows the program's own byte there, as the disassembly does.
+  const uint32_t planted = g_pRegisters->code.Linear();
+  sim::Board* board = sim::Simulator::Instance().FindBoard(0);
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->memory.Read8(planted), kPlantedOpcode);
+  char address[16];
+  std::snprintf(address, sizeof address, "%lX", static_cast<unsigned long>(planted));
+  SetDlgItemText(tool, IDC_MEMORY_GOTO_TEXT, address);
+  SendMessage(tool, WM_COMMAND, MAKEWPARAM(IDC_MEMORY_GOTO, BN_CLICKED),
+              LPARAM(GetDlgItem(tool, IDC_MEMORY_GOTO)));
+  Pump();
+  char row[128] = {};
+  SendDlgItemMessage(tool, IDC_MEMORY_LIST, LB_GETTEXT, kFirstRowLine, LPARAM(row));
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.8lX:\t%.2X\t", static_cast<unsigned long>(planted),
+                kIncrementFirstByte);
+  EXPECT_EQ(std::string(row).rfind(expected, 0), 0u) << row;
   DestroyWindow(tool);
   Pump();
   EXPECT_FALSE(IsToolWindowOpen(ToolWindow::Memory, &tool));

@@ -15,7 +15,7 @@ constexpr const char* kFileText = "int main(void) { return 0; }\n";
 TEST_F(ShellTest, TheDisassemblysFileOpenOpensTheChosenFileThroughTheFrame) {
   const std::string path = MakeFile("chosen.c", kFileText);
   Start();
-  frame->m_bSessionActive = TRUE;
+  PretendBoardSession();
   frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
   CDisview0Doc* doc = frame->m_pDisassemblyDoc;
   ASSERT_NE(doc, nullptr);

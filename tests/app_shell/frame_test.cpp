@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/shell/command_ids.h"
+#include "app/shell/command_rules.h"
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
 #include "disasm/view/disview0doc.h"
@@ -270,10 +271,30 @@ TEST_F(ShellTest, TheLinePaneFollowsTheSourceViewsCaret) {
   EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "L: 9");
 }
 
+// A gdb session has no target access: the views of the target are greyed
+// and the status bar says why when the pointer is on their menu items.
+TEST_F(ShellTest, InAGdbSessionTheTargetViewsAreGreyedWithTheirReason) {
+  Start();
+  frame->m_bSessionActive = TRUE;  // a gdb session: no target access object
+  for (UINT id : {ID_VIEW_REGISTERS, ID_VIEW_DISASSEMBLY, ID_VIEW_MEMORY}) {
+    EXPECT_FALSE(CommandStateFor(id, frame->CurrentCommandContext()).enabled) << id;
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(id, MF_HILITE),
+                       reinterpret_cast<LPARAM>(::GetMenu(frame->m_hWnd)));
+    Pump();
+    const std::string shown = frame->GetStatusBar().GetPaneText(0).str();
+    EXPECT_NE(shown.find("Not in a gdb session"), std::string::npos) << id << ": " << shown;
+  }
+  frame->m_bSessionActive = FALSE;
+  frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_VIEW_REGISTERS, MF_HILITE),
+                     reinterpret_cast<LPARAM>(::GetMenu(frame->m_hWnd)));
+  Pump();
+  EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)).find("gdb"), std::string::npos);
+}
+
 TEST_F(ShellTest, ShowingTheDisassemblyTwiceBringsTheOneWindowToTheFront) {
   std::string path = MakeFile("main.c", kTwentyLines);
   Start();
-  frame->m_bSessionActive = TRUE;
+  PretendBoardSession();
   frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
   ASSERT_TRUE(CDisview0Doc::IsOpen());
   CDisview0Doc* first = frame->m_pDisassemblyDoc;

@@ -47,6 +47,33 @@ TEST_F(ShellTest, AGccErrorDoubleClickedInTheBuildPaneOpensTheSourceAtItsLine) {
   Picture(frame->m_hWnd, "build_message_opened");
 }
 
+// A program's output comes a line at a time into the Build pane; the pane
+// follows it, so its last line is the one shown at the bottom.
+TEST_F(ShellTest, TheBuildPaneFollowsProgramOutputToItsLastLine) {
+  constexpr int kLines = 60;
+  Start();
+  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  // Between the lines the Debug pane comes to the front (a session's
+  // reports); each line of output brings the Build pane back.
+  constexpr auto kDebugText = "program starts";
+  for (int i = 1; i <= kLines; ++i) {
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneDebug, reinterpret_cast<LPARAM>(kDebugText));
+    const std::string line = "result=" + std::to_string(i) + "\n";
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  Pump();
+  CRect inside;
+  pane.GetClientRect(inside);
+  const int first = static_cast<int>(pane.SendMessage(EM_GETFIRSTVISIBLELINE));
+  const int lastIndex = pane.LineIndex(kLines - 1);
+  const LRESULT at = pane.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(lastIndex));
+  const int lastTop = static_cast<short>(HIWORD(at));
+  EXPECT_GT(first, 0) << "the pane scrolled";
+  EXPECT_GE(lastTop, 0);
+  EXPECT_LT(lastTop, inside.bottom) << "result=" << kLines << " is in sight";
+  Picture(frame->m_hWnd, "build_pane_follows_output");
+}
+
 TEST_F(ShellTest, ADoubleClickInTheDebugPaneOpensNothing) {
   MakeFile("main.c", kSource);
   Start();

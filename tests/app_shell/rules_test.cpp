@@ -71,6 +71,7 @@ CommandContext RuleContext(const char* situation) {
   c.running = s.find("running") != std::string::npos;
   c.breakFlag = s.find("break") != std::string::npos;
   c.breakpointsAllowed = s.find("allowed") != std::string::npos;
+  c.targetAccess = s.find("target") != std::string::npos;
   if (s.find("source") != std::string::npos) c.view = ActiveViewKind::kSource;
   if (s.find("disassembly") != std::string::npos) c.view = ActiveViewKind::kOther;
   c.callStackBarVisible = c.variableBarVisible = c.registersBarVisible = s.find("bars") != std::string::npos;
@@ -123,11 +124,14 @@ const RuleCase kRuleCases[] = {
     {"", ID_VIEW_CALLSTACK, kOff, kOff},
     {"bars", ID_VIEW_CALLSTACK, kOff, kOff},
     {"session bars", ID_VIEW_CALLSTACK, kOn, kOn},
-    {"session bars", ID_VIEW_REGISTERS, kOn, kOn},
+    {"session target bars", ID_VIEW_REGISTERS, kOn, kOn},
+    {"session bars", ID_VIEW_REGISTERS, kOff, kOff},
     {"session bars", ID_VIEW_VARIABLES, kOn, kOn},
     {"session", ID_VIEW_VARIABLES, kOn, kOff},
-    {"session disassembly", ID_VIEW_DISASSEMBLY, kOn, kOn},
-    {"session", ID_VIEW_MEMORY, kOn, kAny},
+    {"session target disassembly", ID_VIEW_DISASSEMBLY, kOn, kOn},
+    {"session disassembly", ID_VIEW_DISASSEMBLY, kOff, kOff},
+    {"session target", ID_VIEW_MEMORY, kOn, kAny},
+    {"session", ID_VIEW_MEMORY, kOff, kAny},
     {"", ID_VIEW_MEMORY, kOff, kAny},
     {"", ID_VIEW_OUTPUT, kOn, kOn},
     {"", ID_HELP_MIRT, kOn, kAny},
@@ -150,6 +154,19 @@ TEST(CommandRules, EachCommandIsEnabledAndCheckedAsItsSituationSays) {
     else
       EXPECT_EQ(state.check, c.checked == kOn ? CommandCheck::kChecked : CommandCheck::kUnchecked) << c.id;
   }
+}
+
+// In a gdb session the views of the target are greyed with a reason; a
+// board session and no session leave the ordinary prompts.
+TEST(CommandRules, TargetViewsInAGdbSessionSayWhyTheyAreGreyed) {
+  for (UINT id : {ID_VIEW_REGISTERS, ID_VIEW_DISASSEMBLY, ID_VIEW_MEMORY}) {
+    const char* reason = CommandGreyedReason(id, RuleContext("session"));
+    ASSERT_NE(reason, nullptr) << id;
+    EXPECT_NE(std::string(reason).find("gdb"), std::string::npos) << reason;
+    EXPECT_EQ(CommandGreyedReason(id, RuleContext("session target")), nullptr) << id;
+    EXPECT_EQ(CommandGreyedReason(id, RuleContext("")), nullptr) << id;
+  }
+  EXPECT_EQ(CommandGreyedReason(ID_VIEW_CALLSTACK, RuleContext("session")), nullptr);
 }
 
 TEST(CommandRules, CommandsOfOthersAreLeftToThem) {

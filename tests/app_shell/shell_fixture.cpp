@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "debugger/session_globals.h"
 #include "project/project_data.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/afx/docmanager.h"
@@ -74,6 +75,8 @@ void ShellTest::Close() {
 }
 
 void ShellTest::TearDown() {
+  if (boardTarget && g_pDebugAccess == boardTarget.get()) g_pDebugAccess = nullptr;
+  boardTarget.reset();
   // A build still running ends while the frame can take its reader's messages.
   if (frame && ::IsWindow(frame->m_hWnd)) frame->DeleteBuildProcess();
   if (frame && ::IsWindow(frame->m_hWnd)) {
@@ -125,6 +128,12 @@ void ShellTest::Picture(HWND hwnd, const char* name) {
 
 std::string ShellTest::MakeFile(const std::string& name, const std::string& text) {
   return mirt_test::WriteFile(dir + "/" + name, text);
+}
+
+void ShellTest::PretendBoardSession() {
+  frame->m_bSessionActive = TRUE;
+  boardTarget = std::make_unique<fixture::FakeTarget>();
+  g_pDebugAccess = boardTarget.get();
 }
 
 int ShellTest::OpenDocumentCount() { return static_cast<int>(CMirt2Doc::OpenDocuments().size()); }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
+#include "tests/debugger/fake_target.h"
 
 namespace shell_test {
 
@@ -28,10 +30,14 @@ class ShellTest : public ::testing::Test {
   std::string MakeFile(const std::string& name, const std::string& text);
   // The source views open, oldest document first.
   int OpenDocumentCount();
+  // The frame in a board session: the session flag and an access to a
+  // stand-in target (a gdb session has the flag only).
+  void PretendBoardSession();
 
   CMirt2App& app();
   CMainFrame* frame = nullptr;
   std::string dir;  // installation and work folder
+  std::unique_ptr<fixture::FakeTarget> boardTarget;
 };
 
 // Removes the application's profile key with everything under it.

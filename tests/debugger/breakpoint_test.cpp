@@ -69,6 +69,19 @@ TEST_F(AddrListTest, KindsShareOnePlantedByte) {
   EXPECT_EQ(list.GetSavedBytes(CAddr(0x1010, 5), &saved, &length), 0);
 }
 
+// A buffer read from target memory gets the program's own bytes back where
+// entries are planted inside it; planted bytes outside stay out of it.
+TEST_F(AddrListTest, SavedBytesGoBackIntoABufferReadOverThem) {
+  constexpr uint32_t kFrom = 0x10104, kLength = 8;  // offsets 4 to B
+  CBreakpointAddrList list(1, &kInt3);
+  for (uint16_t offset : {2, 5, 0xB, 0xC}) list.AddUserBreakpoint(CAddr(0x1010, offset));
+  uint8_t bytes[kLength];
+  for (uint32_t i = 0; i < kLength; ++i) bytes[i] = target.At(kFrom + i);
+  ASSERT_EQ(bytes[1], kInt3);
+  list.RestoreSavedBytes(kFrom, kLength, bytes);
+  for (uint32_t i = 0; i < kLength; ++i) EXPECT_EQ(bytes[i], uint8_t(0x44 + i)) << i;
+}
+
 TEST_F(AddrListTest, RestoreAndReplantKeepTheEntry) {
   CBreakpointAddrList list(1, &kInt3);
   list.AddUserBreakpoint(CAddr(0x1010, 7));

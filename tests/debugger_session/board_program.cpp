@@ -46,7 +46,7 @@ constexpr uint16_t kBoardProgramLoadParagraphs = 0x1180;
 
 }  // namespace
 
-std::string WriteBoardProgram(uint8_t language) {
+std::string WriteBoardProgram(uint8_t language, MainRoutine main) {
   cpu_test::MzLayout layout;
   layout.ss = 0x40;
   layout.sp = 0x100;
@@ -65,7 +65,7 @@ std::string WriteBoardProgram(uint8_t language) {
               {21, 0x68},
               {22, 0x70}});
   uint32_t fn = x.AddType(kTypeFunction, "", 0, 0);
-  x.AddSymbol("main", fn, 0, kMainOffset);
+  x.AddSymbol(main == MainRoutine::kNamedMain ? "main" : "begin", fn, 0, kMainOffset);
   x.AddSymbol("helper", fn, 0, kHelperOffset);
   x.AddSymbol("counter", kTypeInt, 0, kCounterOffset);
   const std::string dir = mirt_test::MakeTempDir("prog");

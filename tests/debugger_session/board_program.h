@@ -31,8 +31,12 @@ constexpr uint16_t kMainReturnOffset = 0x04;
 // program runs on without a report.
 constexpr uint8_t kLanguagePlain = 0, kLanguageWithEndPoints = 4;
 
+// Whether the program's main routine is named "main" (the start runs to
+// it) or has a name the debugger does not look for.
+enum class MainRoutine { kNamedMain, kUnnamed };
+
 // Writes the program file in a fresh folder; its path.
-std::string WriteBoardProgram(uint8_t language = kLanguagePlain);
+std::string WriteBoardProgram(uint8_t language = kLanguagePlain, MainRoutine main = MainRoutine::kNamedMain);
 // Starts board 0 through the driver.
 void StartBoard();
 // Installs the program file on board 0 as task kProgramTask.

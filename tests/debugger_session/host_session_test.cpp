@@ -86,18 +86,101 @@ TEST_F(HostSessionTest, BreakpointsStepsAndWatchesOnTheBoard) {
   debugger->Go();
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|7 (0x7)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
   debugger->RequestCallStack();
   ExpectFrameSequence(Await(WM_CALLSTACK_TEXT), {{WM_CALLSTACK_TEXT, Delivery::Sent, "main(), line 13\r\n"}});
 
   debugger->StepOver(kStepSourceLine);
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, 0x40)}});
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|8 (0x8)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|8 (0x8)"}});
 
   debugger->TraceInto(kStepInstruction);  // pop bp
   ExpectFrameSequence(Await(WM_STOP_LOCATION),
                       {{WM_STOP_LOCATION, Delivery::Sent, ":0@" + Hex(startSegment * 16 + 0x41)}});
+}
+
+// From a breakpoint Go runs to the end, which the program reaches by
+// INT 21h function 4Ch after main returned: the end is told, and a Go
+// after it runs nothing and tells it again.
+TEST_F(HostSessionTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  frame.Take();
+  debugger->StartProgram(1);
+  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+
+  // Reset brings the program back to its start; it runs again.
+  debugger->Reset();
+  Await(WM_STOP_LOCATION);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+}
+
+// A fault no handler takes (a division by zero put on main's last line)
+// sends the processor through the empty vector: the crash is told, and a
+// Go after it runs nothing and tells it again.
+TEST_F(HostSessionTest, AFaultIsToldAsACrashAndGoAfterItSaysWhy) {
+  constexpr uint16_t kLine14 = 0x40;
+  const uint8_t kDivideByZero[] = {0x31, 0xC9, 0xF7, 0xF1};  // xor cx, cx; div cx
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  frame.Take();
+  debugger->StartProgram(1);
+  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+  debugger->Go();
+  Await(WM_STOP_LOCATION);
+  const CAddr line14(uint16_t(startSegment), kLine14);
+  ASSERT_TRUE(g_pDebugAccess->WriteMemory(&line14, sizeof kDivideByZero, kDivideByZero));
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_SYSTEM_CRASHED), {{WM_SYSTEM_CRASHED, Delivery::Posted, ""}});
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_SYSTEM_CRASHED), {{WM_SYSTEM_CRASHED, Delivery::Posted, ""}});
+}
+
+// A breakpoint on the line that calls helper, then a step over the call:
+// the stop is on main's next line with helper's work done.
+TEST_F(HostSessionTest, StepOverACallRightAfterABreakpointStop) {
+  constexpr uint16_t kLine12 = 0x30, kLine13 = 0x38;
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  frame.Take();
+  debugger->StartProgram(1);
+  debugger->SetLineBreakpoint(kProgramSource, 12, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(12, kLine12)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, kLine13)}});
+  debugger->EvaluateWatch("counter");
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+}
+
+// A breakpoint on helper's first instruction, before its frame exists;
+// steps over its lines, and out of it back into main.
+TEST_F(HostSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  frame.Take();
+  debugger->StartProgram(1);
+  debugger->SetLineBreakpoint(kProgramSource, 20, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, 0x60)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(22, 0x70)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
 }
 
 // With end points at every function start, a Go from the start code meets
@@ -116,12 +199,12 @@ TEST_F(HostSessionTest, EndPointStopsRestartTheProgramWithoutAReport) {
   debugger->Go();
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, kLine13)}});
   debugger->EvaluateWatch("counter");  // helper ran through its end point
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|7 (0x7)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
 
   debugger->StepOver(kStepSourceLine);
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, kLine14)}});
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|8 (0x8)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|8 (0x8)"}});
 }
 
 TEST_F(HostSessionTest, AFinishedProcedureCallIsToldFromTheWorkerThread) {

@@ -89,7 +89,7 @@ TEST_F(SerialSessionTest, StartRunsToMainAndBreakpointsStepsAndWatchesFollowTheP
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
 
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|7 (0x7)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
   debugger->RequestCallStack();
   ExpectFrameSequence(Await(WM_CALLSTACK_TEXT), {{WM_CALLSTACK_TEXT, Delivery::Sent, "main(), line 13\r\n"}});
   debugger->RequestRegisters();
@@ -100,8 +100,82 @@ TEST_F(SerialSessionTest, StartRunsToMainAndBreakpointsStepsAndWatchesFollowTheP
   debugger->StepOver(kStepSourceLine);
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, 0x40)}});
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|8 (0x8)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|8 (0x8)"}});
 
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+}
+
+// After the end a Go runs nothing and says again that the program is
+// over; Reset brings it back to its start.
+TEST_F(SerialSessionTest, GoAfterTheEndRunsNothingAndSaysWhy) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  debugger->StartProgram(1);
+  Await(WM_STOP_LOCATION);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+}
+
+// A breakpoint on the line that calls helper, then a step over that call:
+// the stop is on the next line of main, with helper's work done.
+TEST_F(SerialSessionTest, StepOverACallRightAfterABreakpointStop) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  debugger->StartProgram(1);
+  Await(WM_STOP_LOCATION);
+  debugger->SetLineBreakpoint(kProgramSource, 12, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(12, 0x30)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  debugger->EvaluateWatch("counter");
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+}
+
+// A breakpoint on helper's first instruction, before its frame exists;
+// steps over its lines, and out of it back into main.
+TEST_F(SerialSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  startSegment = g_pRegisters->code.segment;
+  debugger->StartProgram(1);
+  Await(WM_STOP_LOCATION);
+  debugger->SetLineBreakpoint(kProgramSource, 20, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, 0x60)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(22, 0x70)}});
+  debugger->StepOver(kStepSourceLine);
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+}
+
+// Without "main" the start plants no end breakpoint at the far pointer
+// that happens to be on the stack (here the program prefix, outside the
+// program's code); the end is still told when the program returns there.
+TEST_F(SerialSessionTest, WithoutMainNoEndBreakpointLandsOutsideTheProgram) {
+  path = WriteBoardProgram(kLanguagePlain, MainRoutine::kUnnamed);
+  InstallOnBoard(path);
+  Open();
+  ASSERT_TRUE(debugger->Started());
+  const CAddr stack = g_pRegisters->stack;
+  sim::Board* board = sim::Simulator::Instance().FindBoard(0);
+  ASSERT_NE(board, nullptr);
+  const uint32_t stackLinear = stack.Linear();
+  const uint32_t pointed =
+      uint32_t(board->memory.Read16(stackLinear + 2)) * 16 + board->memory.Read16(stackLinear);
+  const uint8_t before = board->memory.Read8(pointed);
+  debugger->StartProgram(1);
+  Await(WM_STOP_LOCATION);
+  EXPECT_EQ(board->memory.Read8(pointed), before) << "nothing planted at " << Hex(pointed);
   debugger->Go();
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
 }
@@ -126,7 +200,7 @@ TEST_F(SerialSessionTest, StepIntoAFunctionAndOutAgain) {
   debugger->StepOut();
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|7 (0x7)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
 }
 
 TEST_F(SerialSessionTest, InstructionStepsKeepTheTrapUntilTheProgramRuns) {
@@ -149,7 +223,7 @@ TEST_F(SerialSessionTest, InstructionStepsKeepTheTrapUntilTheProgramRuns) {
   debugger->Go();
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
   debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|7 (0x7)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
 }
 
 // With end points at every function start, a Go from main's start meets
@@ -176,7 +250,7 @@ TEST_F(SerialSessionTest, EndPointStopsRunOnUntilTheBreakpointWithoutAReport) {
   const std::vector<std::string> log = kernel->Log();
   EXPECT_EQ(std::count(log.begin(), log.end(), "J"), kRunsToTheBreakpoint) << testing::PrintToString(log);
   debugger->EvaluateWatch("counter");  // helper ran through its end point
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "|7 (0x7)"}});
+  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
 
   debugger->StepOver(kStepSourceLine);
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, kLine14)}});

@@ -14,22 +14,27 @@ namespace {
 
 constexpr uint8_t kWorkerInt3 = 0xCC;
 
-fixture::BorlandExe WorkerProgram() {
+fixture::BorlandExe WorkerProgram(uint8_t language) {
   fixture::BorlandExe x;
-  uint16_t seg = x.AddSegment(x.AddModule("m"), 0x10, 0, 0x40);
+  uint16_t seg = x.AddSegment(x.AddModule("m", language), 0x10, 0, 0x40);
   x.AddLines(seg, kSourceFile, {{3, 0x00}, {4, 0x05}, {6, 0x0A}, {7, 0x10}, {8, 0x14}, {12, 0x20}});
   uint32_t fn = x.AddType(kTypeFunction, "", 0, 0);
   x.AddSymbol("main", fn, 0x10, 0x00);
   x.AddSymbol("helper", fn, 0x10, 0x10);
   x.AddSymbol("counter", kTypeInt, 0x20, 0x00);
+  // "pair": a structure in main, a number in helper, nothing on line 12.
+  const uint32_t pairType =
+      x.AddType(kTypeStruct, "pair", 4, x.AddMembers({{"a", kTypeInt}, {"b", kTypeInt}}));
+  x.AddScope(seg, 0, 0x00, 0x10, {{"pair", pairType, 0x20, kPairStructOffset}});
+  x.AddScope(seg, 0, 0x10, 0x10, {{"pair", kTypeInt, 0x20, kPairNumberOffset}});
   return x;
 }
 
 }  // namespace
 
-WorkerWorld::WorkerWorld() {
+WorkerWorld::WorkerWorld(uint8_t language) {
   fixture::ClearBoxes();
-  interp = fixture::Load(WorkerProgram());
+  interp = fixture::Load(WorkerProgram(language));
   breakpoints = std::make_unique<CBreakpointAddrList>(1, &kWorkerInt3);
   eval = std::make_unique<CEvalBorland>();
   registers = std::make_unique<TargetRegisters>();

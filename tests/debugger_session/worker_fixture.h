@@ -22,7 +22,10 @@ namespace session_test {
 //   main   1010:0000, lines 3 @0, 4 @5, 6 @A
 //   helper 1010:0010, lines 7 @10, 8 @14, 12 @20
 //   global int counter at 1020:0000
+//   "pair": in main a struct pair {int a, b} at 1020:0004, in helper's
+//   first lines an int at 1020:0008, on line 12 not defined
 constexpr uint16_t kCodeSegment = 0x1010;
+constexpr uint16_t kPairStructOffset = 0x04, kPairNumberOffset = 0x08;
 constexpr uint16_t kStackSegment = 0x2000;
 constexpr uint32_t kCounterLinear = 0x10200;
 constexpr char kSourceFile[] = "a.c";
@@ -54,7 +57,9 @@ class FakeControl : public CDebugControl {
 
 class WorkerWorld {
  public:
-  WorkerWorld();
+  // The program's module in `language` (4: every function starts with an
+  // end point).
+  explicit WorkerWorld(uint8_t language = 0);
   ~WorkerWorld();
 
   // Sets the target's registers (and the session's block) to CS:IP,

@@ -72,6 +72,36 @@ TEST_F(WorkerTest, EachRunningCommandLeavesItsTemporaryBreakpoints) {
   }
 }
 
+// In a module whose functions start with end points, the return address
+// noted at the last end point may be another function's. A step over after
+// a stop at a breakpoint takes the return address from the function's own
+// frame; after the end point's own stop the noted one stands.
+TEST(WorkerEndPoints, StepOverAfterABreakpointStopReturnsWhereTheFrameSays) {
+  constexpr uint8_t kLanguageWithEndPoints = 4;
+  const CAddr kNotedElsewhere(kCodeSegment, 0x05);
+  const struct {
+    const char* stop;
+    bool breakpointAtIp;
+    const char* returnBreakpoint;  // "linear:kinds"
+  } kCases[] = {
+      {"at a breakpoint", true, "1010a:10"},
+      {"at an end point", false, "10105:10"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stop);
+    WorkerWorld w(kLanguageWithEndPoints);
+    w.SetRegisters(kInHelper, kSp, kBp);
+    w.target.Put<uint16_t>(kStackLinear + kBp + 2, uint16_t(kReturnIntoMain.offset));
+    w.target.Put<uint16_t>(kStackLinear + kBp + 4, uint16_t(kReturnIntoMain.segment));
+    w.worker->m_frameAddress = kNotedElsewhere;
+    if (c.breakpointAtIp) w.breakpoints->AddUserBreakpoint(kInHelper);
+    w.worker->SetQuietStop(1);
+    ASSERT_EQ(w.worker->StepOver(kStepSourceLine), 1);
+    const std::string planted = w.Breakpoints();
+    EXPECT_NE(planted.find(c.returnBreakpoint), std::string::npos) << planted;
+  }
+}
+
 TEST_F(WorkerTest, InstructionStepsGoToTheRunControl) {
   EXPECT_EQ(w.worker->TraceInto(kStepInstruction), 1);
   EXPECT_EQ(w.worker->StepOver(kStepInstruction), 1);
@@ -102,6 +132,10 @@ TEST_F(WorkerTest, StopsAreReportedAsLocationProgramEndOrCrash) {
        CAddr(0x1000, 0x30),
        {WM_PROGRAM_END, Delivery::Posted, ""}},
       {"at 0:0 with exit 0:0", CAddr(0, 0), CAddr(0, 0), {WM_SYSTEM_CRASHED, Delivery::Posted, ""}},
+      {"at 0:0 through an empty vector",
+       CAddr(0x1000, 0x30),
+       CAddr(0, 0),
+       {WM_SYSTEM_CRASHED, Delivery::Posted, ""}},
   };
   for (const StopCase& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -183,8 +217,34 @@ TEST_F(WorkerTest, WatchesAnswerTheirValueOrNotDefined) {
   w.target.Put<int16_t>(kCounterLinear, kCounter);
   w.worker->EvaluateWatch("counter");
   w.worker->EvaluateWatch("nosuch");
-  ExpectFrameSequence(w.frame.Take(), {{WM_WATCH_VALUE, Delivery::Sent, "|42 (0x2a)"},
+  ExpectFrameSequence(w.frame.Take(), {{WM_WATCH_VALUE, Delivery::Sent, "int|42 (0x2a)"},
                                        {WM_WATCH_VALUE, Delivery::Sent, "|<not defined>"}});
+}
+
+// One watch whose expression names a structure, a number, nothing and the
+// structure again as the program goes on: each answer carries its type's
+// text, so the watch window drops members that no longer exist.
+TEST_F(WorkerTest, AWatchThatChangesItsTypeSendsEachTypesText) {
+  constexpr uint32_t kData = 0x10200;
+  constexpr int16_t kA = 1, kB = 2, kNumber = 9;
+  w.target.Put<int16_t>(kData + kPairStructOffset, kA);
+  w.target.Put<int16_t>(kData + kPairStructOffset + 2, kB);
+  w.target.Put<int16_t>(kData + kPairNumberOffset, kNumber);
+  const struct {
+    uint16_t ip;
+    const char* answer;  // "type|value"
+  } kSteps[] = {
+      {0x05, "struct pair|{a = 1 (0x1), b = 2 (0x2)}"},
+      {0x14, "int|9 (0x9)"},
+      {0x20, "|<not defined>"},
+      {0x0A, "struct pair|{a = 1 (0x1), b = 2 (0x2)}"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.ip);
+    w.SetRegisters(CAddr(kCodeSegment, step.ip), kSp, kBp);
+    w.worker->EvaluateWatch("pair");
+    ExpectFrameSequence(w.frame.Take(), {{WM_WATCH_VALUE, Delivery::Sent, step.answer}});
+  }
 }
 
 TEST_F(WorkerTest, LineBreakpointsByLineAndAnInvalidLine) {

@@ -10,6 +10,7 @@
 #include "debugger/boards/kalven_board_qjx.h"
 #include "debugger/ui/edit_bp_dialog.h"
 #include "debugger/ui/go_to_dialog.h"
+#include "debugger/ui/vantor_file_dialog.h"
 #include "debugger/ui/help_request.h"
 #include "debugger/ui/hex_numeric_edit.h"
 #include "debugger/ui/io_port_dialog.h"
@@ -20,6 +21,9 @@
 #include "platform/ui/modal.h"
 #include "tests/debugger_boards/board_fixture.h"
 #include "tests/debugger_ui/dialog_fixture.h"
+#include "tests/support/test_support.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/registry.h"
 
 namespace {
 
@@ -213,6 +217,26 @@ TEST_F(IOPortDialogTest, WriteGoesOutAtTheChosenWidth) {
     Click(h, IDCANCEL);
   });
   dialog.DoModal();
+}
+
+// A board reset with no Vantor name in the registry: Yes to the question
+// opens the file dialog, and the file chosen there is the system the
+// driver loads; Cancel there leaves the board as it is.
+TEST_F(IOPortDialogTest, TheVantorQuestionsYesOpensTheFileDialog) {
+  const std::string system = mirt_test::WriteFile(mirt_test::MakeTempDir("vantor") + "/vantor os.bin", "OS");
+  CVantorFileDialogLink link;
+  CKalvenBoardQJx board(0, &project);
+  RegDeleteKey(HKEY_CURRENT_USER, "Software\\KALVEN\\YTN32\\QJ8");
+  plat::PushMessageBoxAnswer(IDYES);
+  plat::PushCommonDialogAnswer({true, {system}});
+  EXPECT_EQ(board.ResetAndLoadOS(RecordMessage), 1);
+  EXPECT_EQ(Calls("qj8_reset"), std::vector<std::string>{"0, ptr, \"" + system + "\", 80"});
+
+  Sim().Trace().Clear();
+  plat::PushMessageBoxAnswer(IDYES);
+  plat::PushCommonDialogAnswer({false, {}});
+  EXPECT_EQ(board.ResetAndLoadOS(RecordMessage), 0);
+  EXPECT_TRUE(Calls("qj8_reset").empty());
 }
 
 TEST(IOPortDialog, WithoutABoardNothingIsRead) {

@@ -58,7 +58,7 @@ TEST_F(BoardProgramTest, InstalledExecutableRunsAtItsRelocatedEntry) {
   CpuStop s = cpu().RunFor(100);
   EXPECT_EQ(s.reason, StopReason::Ended);
   EXPECT_EQ(s.cs, p->psp);
-  EXPECT_EQ(s.ip, 0);
+  EXPECT_EQ(s.ip, sim::kProgramReturnOffset);
   EXPECT_EQ(board().memory.Read16(Linear(load + 0x10, 4)), 1234);
   // An ended program stays ended.
   EXPECT_EQ(cpu().Step().reason, StopReason::Ended);

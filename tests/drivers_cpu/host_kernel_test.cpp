@@ -171,7 +171,11 @@ TEST_F(HostKernelTest, ProgramEndIsReported) {
   Debug(kCounter);
   Start(false, false);
   ASSERT_EQ(g_messages, std::vector<uint16_t>{kEventStopped});
-  EXPECT_EQ(Record().ip, 14);  // past INT 21h
+  // INT 21h went to the program's termination address in its prefix.
+  const sim::LoadedProgram* program = cpu().Program(kDebuggee);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(Record().cs, program->psp);
+  EXPECT_EQ(Record().ip, sim::kProgramReturnOffset);
   EXPECT_TRUE(cpu().Ended());
   EXPECT_EQ(cpu().LastStop().exitCode, 5);
 }

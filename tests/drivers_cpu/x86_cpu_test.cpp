@@ -143,40 +143,59 @@ TEST_F(X86CpuTest, ProgramEnds) {
     uint16_t ip;
     uint8_t exitCode;
   };
-  // The exit address is 0x4000:0000, pushed as a far return address.
+  // The exit address is 0x4000:0000, pushed as a far return address;
+  // however the program ends, the processor stands there.
+  constexpr uint16_t kExitSegment = 0x4000, kExitOffset = 0;
   const Case cases[] = {
-      {"mov ax, 0x4C07\nint 0x21\n", 5, 7},
-      {"int 0x20\n", 2, 0},
-      {"push word 0x4000\npush word 0\nretf\n", 0, 0},
+      {"mov ax, 0x4C07\nint 0x21\n", kExitOffset, 7},
+      {"int 0x20\n", kExitOffset, 0},
+      {"push word 0x4000\npush word 0\nretf\n", kExitOffset, 0},
   };
   for (const Case& c : cases) {
     Load(c.source);
-    cpu.SetExitAddress(0x4000, 0);
+    cpu.SetExitAddress(kExitSegment, kExitOffset);
     CpuStop s = cpu.Run(100);
     EXPECT_EQ(s.reason, StopReason::Ended) << c.source;
+    EXPECT_EQ(s.cs, kExitSegment) << c.source;
     EXPECT_EQ(s.ip, c.ip) << c.source;
     EXPECT_EQ(s.exitCode, c.exitCode) << c.source;
   }
 }
 
-TEST_F(X86CpuTest, InterruptsWithoutVectorStopOnTheInstruction) {
-  Load(
-      "mov ax, 0x0900\n"
-      "int 0x21\n"  // at 3: not an exit, no vector
-      "hlt\n");
+// Without an exit address the processor stays behind the ending interrupt.
+TEST_F(X86CpuTest, ProgramEndWithoutExitAddressStaysBehindTheInterrupt) {
+  constexpr uint16_t kBehindInt21 = 5;
+  Load("mov ax, 0x4C00\nint 0x21\n");
   CpuStop s = cpu.Run(100);
-  EXPECT_EQ(s.reason, StopReason::Fault);
-  EXPECT_EQ(s.interrupt, 0x21);
-  EXPECT_EQ(s.ip, 5);
+  EXPECT_EQ(s.reason, StopReason::Ended);
+  EXPECT_EQ(s.ip, kBehindInt21);
+}
 
-  Load(
-      "xor dx, dx\n"
-      "xor cx, cx\n"
-      "div cx\n");  // at 4: division by zero
-  s = cpu.Run(100);
-  EXPECT_EQ(s.reason, StopReason::Fault);
-  EXPECT_EQ(s.interrupt, 0);
-  EXPECT_EQ(s.ip, 4);
+// Without a handler the processor goes through the empty vector to
+// 0000:0000 and stops there; the stack holds the flags and where it came
+// from: after a software interrupt, or on the faulting instruction.
+TEST_F(X86CpuTest, InterruptsWithoutVectorGoToZeroWithTheirReturnAddress) {
+  constexpr uint32_t kStackTop = kStack * 16u + 0x1000;
+  constexpr uint32_t kPushedIp = kStackTop - 6, kPushedCs = kStackTop - 4;
+  struct Case {
+    const char* source;
+    uint8_t interrupt;
+    uint16_t returnIp;
+  };
+  const Case cases[] = {
+      {"mov ax, 0x0900\nint 0x21\nhlt\n", 0x21, 5},  // not an exit: back after the INT at 3
+      {"xor dx, dx\nxor cx, cx\ndiv cx\n", 0, 4},    // division by zero at 4
+  };
+  for (const Case& c : cases) {
+    Load(c.source);
+    CpuStop s = cpu.Run(100);
+    EXPECT_EQ(s.reason, StopReason::Fault) << c.source;
+    EXPECT_EQ(s.interrupt, c.interrupt) << c.source;
+    EXPECT_EQ(s.cs, 0) << c.source;
+    EXPECT_EQ(s.ip, 0) << c.source;
+    EXPECT_EQ(bus.mem.Read16(kPushedIp), c.returnIp) << c.source;
+    EXPECT_EQ(bus.mem.Read16(kPushedCs), kCode) << c.source;
+  }
 }
 
 TEST_F(X86CpuTest, ProgramsOwnVectorIsCalled) {

@@ -3,7 +3,9 @@
 // page of Project Settings, Install through the installation file, Start
 // Debugging, the memory tool paged with the keys, the disassembly at the
 // program's entry with a breakpoint on main's first instruction, Go to it,
-// the Registers bar, End Debugging.
+// the Registers bar, End Debugging. The next day the source is opened and a
+// breakpoint put on a line of main; the day after, the breakpoint is still
+// there, the session stops at it, and Go runs on to "End of Program reached".
 //
 // The rack comes from the file MIRT_BOARDS names, as a user configures the
 // simulated boards. The Borland toolchain is not on this machine: the
@@ -65,6 +67,15 @@ constexpr auto kMainIp = "IP=0x0020";
 constexpr int kBoardWaitMs = 20000;
 
 constexpr auto kConfigVariable = "MIRT_CONFIG_DIR", kRackVariable = "MIRT_BOARDS";
+
+// The program's source as its debug information numbers it: main's line
+// 13 adds one to the counter after helper has run.
+constexpr auto kSourceText =
+    "/* 1 start */\n\n\n\n\n\n\n\n\nvoid main(void) {\n  counter = 5;\n  helper();\n"
+    "  counter = counter + 1;\n}\n\n\n\n\n\nvoid helper(void) {\n  counter = 7;\n}\n";
+constexpr int kBreakLine = 13;
+constexpr int kStartQuestionsAtMost = 3;
+constexpr auto kEndCaption = "Message", kEndText = "End of Program reached";
 
 bool HasValue(const ProgramState& s, const std::string& key, const std::string& value) {
   for (const auto& [k, v] : s.values)
@@ -298,6 +309,81 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kBoardWaitMs);
   EXPECT_TRUE(HasValue(s, "debug-pane-line", "End of debugging")) << Lines(s, "debug-pane-line");
   ide.End();
+
+  // The next day the program's source is opened with the IDE, which brings
+  // back the project; F9 on a line of main puts a breakpoint there.
+  const std::string source =
+      mirt_test::WriteFile(projectDir + "/" + session_test::kProgramSource, kSourceText);
+  {
+    RealIde day2(GetParam());
+    ASSERT_TRUE(day2.Start({source}));
+    day2.Display().WaitFor(
+        [](const ProgramState& p) {
+          return !p.Value("source-caret-line").empty() && !p.Value("project-tree-item").empty();
+        },
+        "the source and the project", real_ide::kStartWaitMs);
+    // The editor's window is small: the caret goes down from the first line.
+    ASSERT_TRUE(day2.ClickSourceLine(1));
+    for (int line = 1; line < kBreakLine; ++line) day2.Display().Key("Down");
+    day2.Display().WaitFor(Shows("source-caret-line", std::to_string(kBreakLine)),
+                           "the caret on main's line");
+    day2.Display().Key("F9");
+    day2.Display().WaitFor(Shows("source-breakpoint-line", std::to_string(kBreakLine)),
+                           "the breakpoint mark");
+    ASSERT_FALSE(HasFailure());
+    day2.End();
+  }
+
+  // Another start: the breakpoint is kept. The session runs to it and on to
+  // the program's end, which a message box tells.
+  RealIde day3(GetParam());
+  ASSERT_TRUE(day3.Start());
+  RealDisplay& again = day3.Display();
+  again.WaitFor(Shows("source-breakpoint-line", std::to_string(kBreakLine)), "the breakpoint kept",
+                real_ide::kStartWaitMs);
+  ASSERT_FALSE(HasFailure());
+  // The rack started afresh with this run of the IDE: the session's start
+  // asks to put the program on the board again, and Yes (the default) runs
+  // the installation file.
+  again.Key("alt+d");
+  again.Key("Return");
+  for (int question = 0; question < kStartQuestionsAtMost; ++question) {
+    s = again.WaitFor(
+        [](const ProgramState& p) {
+          return HasValue(p, "debug-session", "1") || p.Find("#32770") != nullptr;
+        },
+        "the session or its question", kBoardWaitMs);
+    if (HasValue(s, "debug-session", "1") || HasFailure()) break;
+    again.SavePicture(Picture("journey_board_start_question"));
+    again.Key("Return");
+    again.WaitFor([](const ProgramState& p) { return p.Find("#32770") == nullptr; }, "the question answered");
+  }
+  again.WaitFor(Shows("debug-session", "1"), "the session again", kBoardWaitMs);
+  ASSERT_FALSE(HasFailure());
+  again.Key("F5");
+  again.WaitFor(Shows("source-execution-line", std::to_string(kBreakLine)), "the stop at the kept breakpoint",
+                kBoardWaitMs);
+  ASSERT_FALSE(HasFailure());
+  again.Key("F5");
+  s = again.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) != nullptr; },
+                    "the end of the program", kBoardWaitMs);
+  const WindowState* box = real_ide::Dialog(s, kEndCaption);
+  ASSERT_NE(box, nullptr);
+  bool told = false;
+  for (const WindowState& w : s.windows)
+    if (w.parent == box->hwnd && w.text == kEndText) told = true;
+  EXPECT_TRUE(told) << "no \"" << kEndText << "\" in the box";
+  again.SavePicture(Picture("journey_board_program_end"));
+  again.Key("Return");
+  again.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) == nullptr; },
+                "the box closed");
+  // The keys go back to the main window once the box has gone.
+  const unsigned long mainWindow = day3.MainWindow();
+  again.WaitFor([&again, mainWindow](const ProgramState&) { return again.HasInputFocus(mainWindow); },
+                "the keys back in the main window");
+  again.Key("shift+F5");
+  again.WaitFor(Shows("debug-session", "0"), "the end of the second session", kBoardWaitMs);
+  day3.End();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, BoardProjectJourney,

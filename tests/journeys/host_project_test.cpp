@@ -4,8 +4,8 @@
 // its line, the fix is typed there and Make succeeds; a breakpoint, Debug >
 // Start Debugging starts gdb and Go runs to it, two steps over, a watch
 // shows the value; the session ends, the source is saved and the IDE closed
-// saving the project; the next start brings back the project and its open
-// file.
+// saving the project; the next start brings back the project, its open
+// file and the breakpoint, and Go runs to it and then to the program's end.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -67,21 +67,6 @@ std::function<bool(const ProgramState&)> HostJourneyCaretOn(int n) {
   };
 }
 
-// Clicks the middle of source line `n` until the caret is on it.
-bool HostJourneyClickLine(RealIde& ide, int n) {
-  ScreenRect row;
-  if (!Reported(ide.Display().Sync(), "source-line", HostJourneyLine(n), row)) {
-    ADD_FAILURE() << "line " << n << " is not shown";
-    return false;
-  }
-  if (!ide.ClickUntil(row, HostJourneyCaretOn(n))) return false;
-  RealDisplay& display = ide.Display();
-  const unsigned long main = ide.MainWindow();
-  display.WaitFor([&display, main](const ProgramState&) { return display.HasInputFocus(main); },
-                  "the keyboard in the main window");
-  return true;
-}
-
 class HostProjectJourney : public ::testing::TestWithParam<WindowManager> {
  protected:
   std::string Picture(const std::string& name) const {
@@ -103,7 +88,7 @@ TEST_P(HostProjectJourney, TypeBuildFixDebugSaveAndRestart) {
   ASSERT_TRUE(ide.OpenFromProjectTree(kRoot, kSource));
 
   // The program goes into the editor key by key.
-  ASSERT_TRUE(HostJourneyClickLine(ide, kFirstLine));
+  ASSERT_TRUE(ide.ClickSourceLine(kFirstLine));
   display.Type(kTypedProgram);
   display.Sync();
   display.SavePicture(Picture("typed"));
@@ -120,7 +105,7 @@ TEST_P(HostProjectJourney, TypeBuildFixDebugSaveAndRestart) {
       << error;
   display.SavePicture(Picture("error_opened"));
 
-  ASSERT_TRUE(HostJourneyClickLine(ide, kErrorLine));
+  ASSERT_TRUE(ide.ClickSourceLine(kErrorLine));
   display.Key("End");
   for (size_t i = 0; i < std::string(kWrongEnd).size(); ++i) display.Key("BackSpace");
   display.Type(kRightEnd);
@@ -171,6 +156,28 @@ TEST_P(HostProjectJourney, TypeBuildFixDebugSaveAndRestart) {
       },
       "the project and its open file again", real_ide::kStartWaitMs);
   again.Display().SavePicture(Picture("restarted"));
+
+  // The second day: the breakpoint is still marked; one Go starts gdb and
+  // runs to it; the next runs the program to its end, which the Debug pane
+  // tells as the session ends.
+  RealDisplay& day2 = again.Display();
+  day2.WaitFor(Shows("source-breakpoint-line", HostJourneyLine(kBreakLine)), "the breakpoint kept");
+  ASSERT_FALSE(HasFailure());
+  day2.Key("F5");
+  day2.WaitFor(Shows("source-execution-line", HostJourneyLine(kBreakLine)), "the stop at the kept breakpoint",
+               kDebugWaitMs);
+  ASSERT_FALSE(HasFailure());
+  day2.Key("F5");
+  // The Debug pane has the end in sight, not only in its text.
+  s = day2.WaitFor(
+      [](const ProgramState& p) {
+        for (const auto& [k, v] : p.values)
+          if (k == "debug-pane-row" && v.find("exited") != std::string::npos) return true;
+        return false;
+      },
+      "the end of the program in the Debug pane", kDebugWaitMs);
+  EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "0"));
+  day2.SavePicture(Picture("second_day_end"));
   again.End();
 }
 
