@@ -96,16 +96,28 @@ HTREEITEM SECTreeBaseC::GetItemAt(int nRow) const {
 
 int SECTreeBaseC::FindRow(HTREEITEM hItem, int nStart) const {
   const auto value = reinterpret_cast<LPARAM>(hItem);
-  for (int row = std::max(nStart, 0); row < GetItemCount(); ++row) {
-    if (m_items[static_cast<size_t>(row)]->m_lParam == value) return row;
-  }
+  auto holds = [&](int row) { return m_items[static_cast<size_t>(row)]->m_lParam == value; };
+  const int count = GetItemCount();
+  // A node has at most one row: searched from everywhere, the search starts
+  // at the last row found (walks go row by row) and wraps around.
+  const int from = nStart <= 0 && m_nFoundRow < count ? m_nFoundRow : std::max(nStart, 0);
+  for (int row = from; row < count; ++row)
+    if (holds(row)) return m_nFoundRow = row;
+  if (nStart <= 0)
+    for (int row = 0; row < from; ++row)
+      if (holds(row)) return m_nFoundRow = row;
   return -1;
 }
 
-int SECTreeBaseC::InsertRowAt(int nRow, _Node* pNode) {
+SECListItem* SECTreeBaseC::RowRecord(_Node* pNode) {
   SECListItem* record = CreateItemRecord();
   record->m_lParam = reinterpret_cast<LPARAM>(HandleOf(pNode));
   record->m_cy = pNode->m_nRowValue;
+  return record;
+}
+
+int SECTreeBaseC::InsertRowAt(int nRow, _Node* pNode) {
+  SECListItem* record = RowRecord(pNode);
   const int row = InsertItemRecord(nRow, record);
   if (row < 0) delete record;
   return row;

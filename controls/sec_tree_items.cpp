@@ -170,6 +170,9 @@ BOOL SECTreeBaseC::StoreFields(_Node* pNode, const TV_ITEM* pItem) {
     record.hItem = HandleOf(pNode);
     NotifySetDispInfo(&record);
   }
+  if (stored.pszText == LPSTR_TEXTCALLBACK || stored.cChildren == kSECTreeCallback ||
+      stored.iImage == kSECTreeCallback || stored.iSelectedImage == kSECTreeCallback)
+    m_bCallbackNodes = TRUE;
   return text ? TRUE : FALSE;
 }
 
@@ -222,6 +225,10 @@ BOOL SECTreeBaseC::SetItem(const TV_ITEM* pItem) {
   const BOOL text = StoreFields(node, pItem);
   const int row = FindRow(HandleOf(node));
   if (row < 0) return TRUE;
+  // The row is measured from its text, image, boldness and state image.
+  if ((pItem->mask & (TVIF_TEXT | TVIF_IMAGE)) ||
+      ((pItem->mask & TVIF_STATE) && (pItem->stateMask & (TVIS_BOLD | TVIS_STATEIMAGEMASK))))
+    MarkForMeasure(GetItemRecord(row));
   if (pItem->mask & TVIF_STATE) {
     const UINT mask = pItem->stateMask & kSECTreeRowStates;
     if (mask) SECListBaseC::SetItemState(row, pItem->state & mask, mask);
