@@ -48,14 +48,18 @@ void PreparePainter(Dc& dc, QPainter* p, FontObj& f) {
   }
 }
 
-// Draws one run with its reference point in device coordinates.
-void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, const QRect* rect) {
+// Draws one run with its reference point in device coordinates; `known`
+// is its width when the caller measured it already (else -1).
+void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, const QRect* rect,
+             int known = -1) {
   FontObj& f = *DcFont(dc);
   UINT align = dc.st.align;
   bool opaqueCell = dc.st.bkMode == OPAQUE && !(opts & ETO_OPAQUE);
   bool needWidth = (align & (TA_CENTER | TA_RIGHT | TA_UPDATECP)) || opaqueCell || dx || dc.st.charExtra ||
                    f.lf.lfEscapement || !rect;
-  int width = needWidth ? TextWidth(dc, f, s, dx) : f.maxWidth * static_cast<int>(s.size());
+  int width = known >= 0 && !dx ? known
+              : needWidth       ? TextWidth(dc, f, s, dx)
+                                : f.maxWidth * static_cast<int>(s.size());
   int height = f.ascent + f.descent;
   int left = ref.x();
   if ((align & TA_CENTER) == TA_CENTER)
@@ -270,7 +274,7 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
 static int TabbedWidth(Dc& dc, const QString& s, int nTabs, const INT* tabs, int origin, bool draw,
                        QPoint at) {
   FontObj& f = *DcFont(dc);
-  QFontMetrics m(f.font);
+  const QFontMetrics& m = Metrics(f);
   int defTab = 8 * std::max(1, f.aveWidth);
   int x = 0;
   int tabIdx = 0;
@@ -293,8 +297,10 @@ static int TabbedWidth(Dc& dc, const QString& s, int nTabs, const INT* tabs, int
       }
       x = next;
     }
-    if (draw) DrawRun(dc, at + QPoint(x, 0), part, nullptr, 0, nullptr);
-    x += m.horizontalAdvance(part);
+    // Measured once, for the run drawn and the next tab stop.
+    const int width = TextWidth(dc, f, part, nullptr);
+    if (draw) DrawRun(dc, at + QPoint(x, 0), part, nullptr, 0, nullptr, width);
+    x += width - dc.st.charExtra * static_cast<int>(part.size());
     ++tabIdx;
   }
   return x;
