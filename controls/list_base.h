@@ -474,8 +474,12 @@ class SECListBaseC : public CWnd, public SECListClient {
   // answer where it can.
   void RowsInserted(int nItem, int nCount);
   void RowsDeleting(int nItem, int nCount);
-  // After measuring a row: whether it was measured under the key of the last RecalcLayout.
+  // A measured row's label right edge changed from oldRight.
+  void LabelMeasured(int nRow, LONG oldRight);
+  // After measuring a row: whether rows measured since all were (under one key).
   void NoteMeasureKey();
+  // Every row is to be measured: none is measured under any key.
+  void NoRowsMeasured();
 
  protected:
   // Members in the order of the record.
@@ -537,8 +541,8 @@ class SECListBaseC : public CWnd, public SECListClient {
   CScrollBar m_vertBar;
   // Heights (spacing excluded) of the rows as last measured, summed.
   SECListHeightIndex m_heights;
-  // MeasureKey at the last RecalcLayout (or the first measure before
-  // one), and whether a row was measured under another one since.
+  // The MeasureKey the rows measured (not marked since) were measured
+  // under, whether one is known, and whether some were measured under another.
   uint64_t m_nMeasureKey = 0;
   bool m_bMeasureKeyKnown = false;
   bool m_bMeasuredUnderOtherKey = false;

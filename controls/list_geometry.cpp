@@ -15,6 +15,12 @@ constexpr int kGeometryImageGap = 5;
 constexpr int kGeometryIconViewGap = 5;
 constexpr int kGeometryLabelMargin = 5;
 constexpr int kGeometryLabelOnlyInflate = 3;
+// Text without line breaks or tabs.
+bool IsPlainLine(const char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (text[i] == '\n' || text[i] == '\r' || text[i] == '\t') return false;
+  return true;
+}
 }  // namespace
 
 // ---- Measuring ----
@@ -74,7 +80,7 @@ void SECListBaseC::MeasureItem(SECListPaintContext* pContext) {
     item->m_cy = std::max(item->m_cy, height);
   }
   item->m_bDirty = FALSE;
-  if (item->m_rcText.right != labelRight) ForgetWidestLabel();
+  if (item->m_rcText.right != labelRight) LabelMeasured(pContext->lvi.iItem, labelRight);
   NoteMeasureKey();
   SyncHeight(pContext->lvi.iItem);
 }
@@ -136,18 +142,25 @@ void SECListBaseC::GetTextRect(SECListPaintContext* pContext, RECT* rect) {
   SECListTextExtent* kept = label ? (item ? &item->m_textExtent : nullptr)
                                   : (pContext->pSubItem ? &pContext->pSubItem->m_textExtent : nullptr);
   if (font == nullptr || font->GetSafeHandle() == nullptr || dc->IsPrinting()) kept = nullptr;
-  const SECListTextExtentKey key = kept ? SECListTextExtent::KeyOf(static_cast<HFONT>(font->GetSafeHandle()),
-                                                                   text, length, measured.Width(), format)
-                                        : SECListTextExtentKey{};
+  const SECListTextExtentKey key =
+      kept ? SECListTextExtent::KeyOf(static_cast<HFONT>(font->GetSafeHandle()), text, length,
+                                      (format & DT_SINGLELINE) ? 0 : measured.Width(), format)
+           : SECListTextExtentKey{};
   if (const RECT* rect = kept ? kept->Find(key) : nullptr) {
     measured = *rect;
   } else {
     CFont* old = dc->SelectObject(font);
-    dc->DrawText(text, length, &measured, format);
-    // A text that fits on one line is as wide as the text, not the column.
     const CSize extent = dc->GetTextExtent(text, length);
-    if (std::memchr(text, '\n', static_cast<size_t>(length)) == nullptr && extent.cx <= measured.Width())
+    if (IsPlainLine(text, length) && ((format & DT_SINGLELINE) || extent.cx <= measured.Width())) {
+      // One line without tabs that fits: DrawText would give the text's own size.
       measured.right = measured.left + extent.cx;
+      measured.bottom = measured.top + extent.cy;
+    } else {
+      dc->DrawText(text, length, &measured, format);
+      // A text that fits on one line is as wide as the text, not the column.
+      if (std::memchr(text, '\n', static_cast<size_t>(length)) == nullptr && extent.cx <= measured.Width())
+        measured.right = measured.left + extent.cx;
+    }
     dc->SelectObject(old);
     if (kept) kept->Keep(key, measured);
   }
@@ -181,6 +194,7 @@ void SECListBaseC::ResetItemHeights() {
     item->m_bDirty = TRUE;
     m_heights.Append(0);
   }
+  NoRowsMeasured();
   ForgetWidestLabel();
 }
 
@@ -191,6 +205,7 @@ void SECListBaseC::MarkForMeasure(SECListItem* pItem) {
 
 void SECListBaseC::MarkAllForMeasure() {
   for (SECListItem* item : m_items) item->m_bDirty = TRUE;
+  NoRowsMeasured();
   ForgetWidestLabel();
 }
 
@@ -207,19 +222,22 @@ void SECListBaseC::RecalcLayout() {
 }
 
 BOOL SECListBaseC::KeepsRowMeasures() {
-  const uint64_t key = MeasureKey();
-  const BOOL keep =
-      m_bMeasureKeyKnown && key == m_nMeasureKey && !m_bMeasuredUnderOtherKey && !RowsChangeUnseen();
-  m_nMeasureKey = key;
-  m_bMeasureKeyKnown = true;
-  m_bMeasuredUnderOtherKey = false;
+  // Rows measured since the last time are kept when they were all measured
+  // under the key that holds now (none measured: nothing to keep).
+  const BOOL keep = !RowsChangeUnseen() &&
+                    (!m_bMeasureKeyKnown || (MeasureKey() == m_nMeasureKey && !m_bMeasuredUnderOtherKey));
+  if (!keep) NoRowsMeasured();
   return keep;
+}
+
+void SECListBaseC::NoRowsMeasured() {
+  m_bMeasureKeyKnown = false;
+  m_bMeasuredUnderOtherKey = false;
 }
 
 void SECListBaseC::NoteMeasureKey() {
   if (m_bMeasuredUnderOtherKey) return;
   const uint64_t key = m_pWalkMeasureKey ? *m_pWalkMeasureKey : MeasureKey();
-  // Rows measured before the first RecalcLayout give it the key to compare with.
   if (!m_bMeasureKeyKnown) {
     m_nMeasureKey = key;
     m_bMeasureKeyKnown = true;
@@ -235,9 +253,11 @@ uint64_t SECListBaseC::MeasureKey() const {
   mix(reinterpret_cast<uintptr_t>(m_pItemFont ? m_pItemFont->GetSafeHandle() : nullptr));
   mix(m_dwListStyle);
   mix(m_dwListStyleEx);
-  mix(static_cast<uint64_t>(GetColumnWidth(0)));
+  // Texts of one line measure the same in a column of any width.
+  const bool wrap = IsLabelWrap();
+  mix(wrap ? static_cast<uint64_t>(GetColumnWidth(0)) : 0);
   for (const SECListColumn* col : m_columns) {
-    mix(static_cast<uint64_t>(col->cx));
+    mix(wrap ? static_cast<uint64_t>(col->cx) : 0);
     mix(static_cast<uint64_t>(col->fmt));
     mix(static_cast<uint64_t>(col->iSubItem));
   }
@@ -527,6 +547,17 @@ int SECListBaseC::WidestLabel() {
     ForgetWidestLabel();
   }
   return widest;
+}
+
+void SECListBaseC::LabelMeasured(int nRow, LONG oldRight) {
+  if (m_nWidestLabel < 0 || nRow < m_nWidestLabelTop) return;
+  // Rows inserted since WidestLabel's answer are taken in when it is asked.
+  if (nRow >= m_nWidestPendingRow && nRow < m_nWidestPendingRow + m_nWidestPendingCount) return;
+  const int extent = LabelExtent(*m_items[static_cast<size_t>(nRow)]);
+  if (extent >= m_nWidestLabel)
+    m_nWidestLabel = extent;
+  else if (static_cast<int>(oldRight) + kGeometryLabelMargin >= m_nWidestLabel)
+    ForgetWidestLabel();  // the widest label narrowed
 }
 
 void SECListBaseC::RowsInserted(int nItem, int nCount) {

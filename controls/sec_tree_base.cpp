@@ -10,6 +10,7 @@ SECTreeBaseC::~SECTreeBaseC() {
   if (m_hWnd) DestroyWindow();
   m_pSubItemTexts.reset();
   m_liveNodes.clear();
+  m_pLastLiveNode = nullptr;
   delete m_pRoot;
   m_pRoot = nullptr;
 }
@@ -67,7 +68,12 @@ void SECTreeBaseC::EnsureRoot() {
 
 BOOL SECTreeBaseC::IsValidHandle(HTREEITEM hItem) const {
   if (hItem == nullptr || hItem == TVI_ROOT) return TRUE;
-  return m_liveNodes.count(reinterpret_cast<const SECTreeNode*>(hItem)) != 0;
+  // Most questions ask about the node asked about last.
+  const auto* node = reinterpret_cast<const SECTreeNode*>(hItem);
+  if (node == m_pLastLiveNode) return TRUE;
+  if (m_liveNodes.count(node) == 0) return FALSE;
+  m_pLastLiveNode = node;
+  return TRUE;
 }
 
 _Node* SECTreeBaseC::NodeFromHandle(HTREEITEM hItem) const {
@@ -98,14 +104,18 @@ int SECTreeBaseC::FindRow(HTREEITEM hItem, int nStart) const {
   const auto value = reinterpret_cast<LPARAM>(hItem);
   auto holds = [&](int row) { return m_items[static_cast<size_t>(row)]->m_lParam == value; };
   const int count = GetItemCount();
-  // A node has at most one row: searched from everywhere, the search starts
-  // at the last row found (walks go row by row) and wraps around.
-  const int from = nStart <= 0 && m_nFoundRow < count ? m_nFoundRow : std::max(nStart, 0);
-  for (int row = from; row < count; ++row)
-    if (holds(row)) return m_nFoundRow = row;
-  if (nStart <= 0)
-    for (int row = 0; row < from; ++row)
-      if (holds(row)) return m_nFoundRow = row;
+  if (nStart > 0) {
+    for (int row = nStart; row < count; ++row)
+      if (holds(row)) return row;
+    return -1;
+  }
+  // A node has at most one row: the search goes out both ways from the
+  // last row found (walks go row by row, and to rows near it).
+  const int from = std::min(m_nFoundRow, count);
+  for (int up = from - 1, down = from; up >= 0 || down < count; --up, ++down) {
+    if (down < count && holds(down)) return m_nFoundRow = down;
+    if (up >= 0 && holds(up)) return m_nFoundRow = up;
+  }
   return -1;
 }
 

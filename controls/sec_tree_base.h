@@ -347,6 +347,11 @@ class SECTreeBaseC : public SECListCtrl {
   BOOL m_bRevealChildren = TRUE;
   int m_nAnimationSteps = 0;
   std::unordered_set<const SECTreeNode*> m_liveNodes;
+  mutable const SECTreeNode* m_pLastLiveNode = nullptr;  // the last handle IsValidHandle found live
+  void ForgetLiveNode(const SECTreeNode* pNode) {
+    m_liveNodes.erase(pNode);
+    if (pNode == m_pLastLiveNode) m_pLastLiveNode = nullptr;
+  }
   // The bold variant of the item font and the font it was made from.
   CFont m_fontBold;
   CFont* m_pBoldBase = nullptr;

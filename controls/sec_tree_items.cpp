@@ -37,7 +37,7 @@ HTREEITEM SECTreeBaseC::InsertItem(const TV_INSERTSTRUCT* pInsert) {
   // Live before linking: sorted insertion reads the new item's text.
   m_liveNodes.insert(node);
   if (!LinkNode(parent, node, insert.hInsertAfter)) {
-    m_liveNodes.erase(node);
+    ForgetLiveNode(node);
     delete node;
     return nullptr;
   }
@@ -92,7 +92,7 @@ BOOL SECTreeBaseC::InsertItems(TV_ITEM** ppItems, HTREEITEM hParent, int nCount,
     node->SetExpanded(FALSE);
     m_liveNodes.insert(node);
     if (!parent->AddChild(node, SECTreeNode::kLast)) {
-      m_liveNodes.erase(node);
+      ForgetLiveNode(node);
       delete node;
       return FALSE;
     }
@@ -346,7 +346,7 @@ BOOL SECTreeBaseC::DeleteNode(_Node* pNode, BOOL bAll) {
   pNode->Detach();
   if (!bAll) RemoveRow(pNode);
   if (m_hWnd || m_pSubItemTexts) NotifyDeleteItem(HandleOf(pNode));
-  m_liveNodes.erase(pNode);
+  ForgetLiveNode(pNode);
   delete pNode;
   return TRUE;
 }
@@ -367,6 +367,7 @@ BOOL SECTreeBaseC::DeleteSubtree(HTREEITEM hItem) {
   delete m_pRoot;
   m_pRoot = nullptr;
   m_liveNodes.clear();
+  m_pLastLiveNode = nullptr;
   SECListBaseC::DeleteAllItems();
   EnsureRoot();
   return TRUE;
