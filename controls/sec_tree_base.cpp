@@ -123,6 +123,7 @@ SECListItem* SECTreeBaseC::RowRecord(_Node* pNode) {
   SECListItem* record = CreateItemRecord();
   record->m_lParam = reinterpret_cast<LPARAM>(HandleOf(pNode));
   record->m_cy = pNode->m_nRowValue;
+  record->m_textExtent = pNode->m_labelExtent;
   return record;
 }
 

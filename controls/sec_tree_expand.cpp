@@ -58,7 +58,10 @@ void SECTreeBaseC::CollapseRows(_Node* pNode, int nRow) {
   const int count = last - nRow;
   if (count <= 0) return;
   for (int row = nRow + 1; row <= last; ++row) {
-    if (_Node* node = NodeFromHandle(GetItemAt(row))) node->m_item.state &= ~static_cast<UINT>(TVIS_SELECTED);
+    if (_Node* node = NodeFromHandle(GetItemAt(row))) {
+      node->m_item.state &= ~static_cast<UINT>(TVIS_SELECTED);
+      node->m_labelExtent = GetItemRecord(row)->m_textExtent;  // for the row it gets again
+    }
   }
   m_nAnimationSteps = 0;
   if ((m_dwTreeExStyle & kSECTreeExAnimate) == 0 || m_hWnd == nullptr) {

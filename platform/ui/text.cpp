@@ -115,7 +115,7 @@ QString Decode(LPCSTR s, int n) {
   return From1252(s, n);
 }
 
-QString ExpandTabs(const QString& s, int tabWidth, QFontMetrics& m) {
+QString ExpandTabs(const QString& s, int tabWidth, const QFontMetrics& m) {
   if (!s.contains(QLatin1Char('\t'))) return s;
   QString out;
   for (QChar c : s) {
@@ -149,14 +149,15 @@ QString StripPrefix(const QString& s, int* underline) {
   return out;
 }
 
-QString Elide(const QString& s, int width, QFontMetrics& m, UINT fmt) {
-  if (m.horizontalAdvance(s) <= width) return s;
+// `measured` is the text's width when known (else -1).
+QString Elide(const QString& s, int width, const QFontMetrics& m, UINT fmt, int measured = -1) {
+  if ((measured >= 0 ? measured : m.horizontalAdvance(s)) <= width) return s;
   Qt::TextElideMode mode = (fmt & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
   QString e = m.elidedText(s, mode, width);
   return e.replace(QChar(0x2026), QStringLiteral("..."));
 }
 
-std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, QFontMetrics& m) {
+std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, const QFontMetrics& m) {
   std::vector<QString> lines;
   if (fmt & DT_SINGLELINE) {
     QString t = text;
@@ -211,7 +212,7 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
   Dc* dc = DcFind(h);
   if (!dc || !rc) return 0;
   FontObj& f = *DcFont(*dc);
-  QFontMetrics m(f.font);
+  const QFontMetrics& m = Metrics(f);
   QString text = Decode(str, n);
   int tab = 8 * (f.aveWidth > 0 ? f.aveWidth : m.averageCharWidth());
   if (fmt & DT_TABSTOP) tab = ((fmt >> 8) & 0xFF) * std::max(1, f.aveWidth);
@@ -244,17 +245,22 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
   for (QString& l : lines) {
     int underline = -1;
     QString shown = (fmt & DT_NOPREFIX) ? l : StripPrefix(l, &underline);
+    // The width is measured only where it is needed, and once.
+    int w = -1;
     if (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
-      QString e = Elide(shown, width, m, fmt);
-      if (e != shown) underline = -1;
+      w = m.horizontalAdvance(shown);
+      QString e = Elide(shown, width, m, fmt, w);
+      if (e != shown) {
+        underline = -1;
+        w = -1;
+      }
       shown = e;
     }
-    int w = m.horizontalAdvance(shown);
     int x = rc->left;
-    if (fmt & DT_CENTER)
-      x = rc->left + (width - w) / 2;
-    else if (fmt & DT_RIGHT)
-      x = rc->right - w;
+    if (fmt & (DT_CENTER | DT_RIGHT)) {
+      if (w < 0) w = m.horizontalAdvance(shown);
+      x = (fmt & DT_CENTER) ? rc->left + (width - w) / 2 : rc->right - w;
+    }
     QPoint ref = LpToDp(*dc, x, y);
     DrawRun(*dc, ref, shown, nullptr, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, &clip);
     if (underline >= 0 && !(fmt & DT_HIDEPREFIX)) {
