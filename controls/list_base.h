@@ -467,6 +467,11 @@ class SECListBaseC : public CWnd, public SECListClient {
   // The widest label right edge over the rows from the top index on (all
   // measured), kept until a row is measured again, comes or goes.
   int WidestLabel();
+  // How GetTextRect measures a cell's text: the DrawText format and the bytes of the text it measures.
+  UINT CellMeasureFormat(const SECListColumn* pCol) const;
+  int CellMeasureLength(const char* text) const;
+  // Whether the cell's label, measured in the context's font and kept, fits in `width`.
+  bool LabelFits(const SECListPaintContext* pContext, int width) const;
   // A measured label's right edge with the margin after it.
   static int LabelExtent(const SECListItem& item);
   void ForgetWidestLabel() { m_nWidestLabel = -1; }

@@ -120,19 +120,42 @@ int SECListBaseC::GetImageRect(SECListPaintContext* pContext, RECT* rect) {
   return kGeometryImageInset;
 }
 
+UINT SECListBaseC::CellMeasureFormat(const SECListColumn* pCol) const {
+  UINT format = kGeometryTextFormat;
+  if (pCol) {
+    if (pCol->Alignment() == LVCFMT_RIGHT) format |= DT_RIGHT;
+    if (pCol->Alignment() == LVCFMT_CENTER) format |= DT_CENTER;
+  }
+  if (HasListStyle(LVS_NOLABELWRAP)) format |= DT_SINGLELINE;
+  return format;
+}
+
+int SECListBaseC::CellMeasureLength(const char* text) const {
+  int length = static_cast<int>(std::strlen(text));
+  if (HasListStyle(LVS_NOLABELWRAP))
+    if (const char* lf = std::strchr(text, '\n')) length = static_cast<int>(lf - text) + 1;
+  return length;
+}
+
+bool SECListBaseC::LabelFits(const SECListPaintContext* pContext, int width) const {
+  const char* text = pContext->lvi.pszText;
+  CFont* font = pContext->pFont;
+  if (pContext->lvi.iSubItem != 0 || pContext->pItem == nullptr || text == nullptr || font == nullptr ||
+      font->GetSafeHandle() == nullptr || !HasListStyle(LVS_NOLABELWRAP))
+    return false;
+  const int length = CellMeasureLength(text);
+  if (!IsPlainLine(text, length)) return false;
+  const SECListTextExtentKey key = SECListTextExtent::KeyOf(static_cast<HFONT>(font->GetSafeHandle()), text,
+                                                            length, 0, CellMeasureFormat(pContext->pCol));
+  const RECT* measured = pContext->pItem->m_textExtent.Find(key);
+  return measured != nullptr && measured->right - measured->left <= width;
+}
+
 void SECListBaseC::GetTextRect(SECListPaintContext* pContext, RECT* rect) {
   const SECListColumn* col = pContext->pCol;
-  UINT format = kGeometryTextFormat;
-  if (col) {
-    if (col->Alignment() == LVCFMT_RIGHT) format |= DT_RIGHT;
-    if (col->Alignment() == LVCFMT_CENTER) format |= DT_CENTER;
-  }
+  const UINT format = CellMeasureFormat(col);
   const char* text = pContext->lvi.pszText ? pContext->lvi.pszText : "";
-  int length = static_cast<int>(std::strlen(text));
-  if (HasListStyle(LVS_NOLABELWRAP)) {
-    if (const char* lf = std::strchr(text, '\n')) length = static_cast<int>(lf - text) + 1;
-    format |= DT_SINGLELINE;
-  }
+  const int length = CellMeasureLength(text);
   CRect measured(0, 0, col ? col->cx : GetColumnWidth(0), 0);
   CDC* dc = pContext->pdc;
   CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();

@@ -110,11 +110,16 @@ int SECTreeBaseC::FindRow(HTREEITEM hItem, int nStart) const {
     return -1;
   }
   // A node has at most one row: the search goes out both ways from the
-  // last row found (walks go row by row, and to rows near it).
+  // last row found (walks go row by row, and to rows near it) and from the
+  // top row (what is asked for is mostly on the screen), a step of each in turn.
   const int from = std::min(m_nFoundRow, count);
-  for (int up = from - 1, down = from; up >= 0 || down < count; --up, ++down) {
-    if (down < count && holds(down)) return m_nFoundRow = down;
-    if (up >= 0 && holds(up)) return m_nFoundRow = up;
+  const int top = std::min(m_nTopIndex, count);
+  auto found = [&](int row) { return row >= 0 && row < count && holds(row); };
+  for (int d = 0; d <= count; ++d) {
+    for (const int row : {from + d, from - d - 1, top + d, top - d - 1}) {
+      if (found(row)) return m_nFoundRow = row;
+    }
+    if (from - d - 1 < 0 && top - d - 1 < 0 && from + d >= count && top + d >= count) break;
   }
   return -1;
 }
