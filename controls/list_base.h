@@ -186,6 +186,8 @@ class SECListBaseC : public CWnd, public SECListClient {
   virtual int GetSelectedCount() const { return m_selection.GetSize(); }
   virtual BOOL GetItemRect(int nItem, RECT* rect, int nCode = kSECListRectBounds);
   virtual int InsertItemRecord(int nItem, SECListItem* pItem);
+  // Inserts nCount records as rows nItem on, in one step; the first row or -1.
+  int InsertItemRecords(int nItem, SECListItem* const* ppItems, int nCount);
   virtual int InsertItem(UINT nMask, int nItem, LPCSTR lpszItem, UINT nState, UINT nStateMask, int nImage,
                          LPARAM lParam);
   virtual int InsertItem(int nItem, LPCSTR lpszItem, int nImage);
@@ -397,6 +399,8 @@ class SECListBaseC : public CWnd, public SECListClient {
 
   // Every row: measured height -1 and measure again.
   void ResetItemHeights();
+  // The row is to be measured again (what it was measured from changed).
+  void MarkForMeasure(SECListItem* pItem);
   void RedrawDropColumn(int nDropCol);
   // The label-edit, type-ahead and header state, for tests and derived
   // controls.
@@ -447,6 +451,42 @@ class SECListBaseC : public CWnd, public SECListClient {
   // The row's state bits under the mask, through GetItem (0 for a missing row).
   UINT QueryState(int nItem, UINT nMask) const;
 
+ protected:
+  // A hash of what every row's measure depends on besides the row itself
+  // (fonts, columns, image lists, styles).
+  virtual uint64_t MeasureKey() const;
+  // Whether rows may change without the list hearing of it (texts or
+  // images asked of the owner): then RecalcLayout measures every row again.
+  virtual BOOL RowsChangeUnseen() const { return TRUE; }
+
+ private:
+  // Whether RecalcLayout may leave the rows' measures: nothing they were
+  // measured from has changed since the last RecalcLayout.
+  BOOL KeepsRowMeasures();
+  void MarkAllForMeasure();
+  // The widest label right edge over the rows from the top index on (all
+  // measured), kept until a row is measured again, comes or goes.
+  int WidestLabel();
+  // How GetTextRect measures a cell's text: the DrawText format and the bytes of the text it measures.
+  UINT CellMeasureFormat(const SECListColumn* pCol) const;
+  int CellMeasureLength(const char* text) const;
+  // Whether the cell's label, measured in the context's font and kept, fits in `width`.
+  bool LabelFits(const SECListPaintContext* pContext, int width) const;
+  // A measured label's right edge with the margin after it.
+  static int LabelExtent(const SECListItem& item);
+  void ForgetWidestLabel() { m_nWidestLabel = -1; }
+  // Rows came (nCount at nItem; negative: went): WidestLabel keeps its
+  // answer where it can.
+  void RowsInserted(int nItem, int nCount);
+  void RowsDeleting(int nItem, int nCount);
+  // A measured row's label right edge changed from oldRight.
+  void LabelMeasured(int nRow, LONG oldRight);
+  // After measuring a row: whether rows measured since all were (under one key).
+  void NoteMeasureKey();
+  // Every row is to be measured: none is measured under any key.
+  void NoRowsMeasured();
+
+ protected:
   // Members in the order of the record.
   UINT m_nTypeAheadPeriod = 250;
   int m_nWheelDelta = 0;
@@ -506,4 +546,18 @@ class SECListBaseC : public CWnd, public SECListClient {
   CScrollBar m_vertBar;
   // Heights (spacing excluded) of the rows as last measured, summed.
   SECListHeightIndex m_heights;
+  // The MeasureKey the rows measured (not marked since) were measured
+  // under, whether one is known, and whether some were measured under another.
+  uint64_t m_nMeasureKey = 0;
+  bool m_bMeasureKeyKnown = false;
+  bool m_bMeasuredUnderOtherKey = false;
+  const uint64_t* m_pWalkMeasureKey = nullptr;  // MeasureKey while WidestLabel measures
+  // WidestLabel's answer (-1: to be found), the top index it holds for,
+  // rows inserted since that it has yet to take in (count 0: none), and a
+  // count of the row insertions and deletions.
+  int m_nWidestLabel = -1;
+  int m_nWidestLabelTop = 0;
+  int m_nWidestPendingRow = 0;
+  int m_nWidestPendingCount = 0;
+  unsigned m_nRowChanges = 0;
 };

@@ -35,7 +35,7 @@ void SECListBaseC::MakeLabelColumnOwnCells() {
     SECListFreeText(cell->m_pszText);
     cell->m_pszText = item->m_pszText;
     item->m_pszText = nullptr;
-    item->m_bDirty = TRUE;
+    MarkForMeasure(item);
   }
   label->iSubItem = sub;
 }
@@ -127,7 +127,7 @@ BOOL SECListBaseC::DeleteColumn(int nCol) {
       SECListFreeText(item->m_pszText);
       item->m_pszText = sub ? SECListCopyText(sub->m_pszText) : nullptr;
       item->RemoveSubItem(moved);
-      item->m_bDirty = TRUE;
+      MarkForMeasure(item);
     }
     --m_nSubItems;
     for (SECListColumn* other : m_columns)
@@ -270,7 +270,7 @@ BOOL SECListBaseC::MoveColumn(int nFrom, int nTo, BOOL bRedraw) {
       if (old >= 1 && old <= static_cast<int>(cells.size()) && j < item->m_subItems.size())
         item->m_subItems[j] = cells[static_cast<size_t>(old - 1)];
     }
-    item->m_bDirty = TRUE;
+    MarkForMeasure(item);
   }
   for (int j = 1; j < GetColumnCount(); ++j) m_columns[static_cast<size_t>(j)]->iSubItem = j;
   MoveSubItemData(nFrom, nTo);

@@ -3,6 +3,7 @@
 #include "controls/list_base.h"
 
 #include <cstring>
+#include <cstdint>
 
 namespace {
 constexpr UINT kGeometryTextFormat = DT_NOPREFIX | DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK;
@@ -14,6 +15,12 @@ constexpr int kGeometryImageGap = 5;
 constexpr int kGeometryIconViewGap = 5;
 constexpr int kGeometryLabelMargin = 5;
 constexpr int kGeometryLabelOnlyInflate = 3;
+// Text without line breaks or tabs.
+bool IsPlainLine(const char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (text[i] == '\n' || text[i] == '\r' || text[i] == '\t') return false;
+  return true;
+}
 }  // namespace
 
 // ---- Measuring ----
@@ -59,6 +66,7 @@ void SECListBaseC::MeasureRow(int nRow, SECListPaintContext* pContext) {
 void SECListBaseC::MeasureItem(SECListPaintContext* pContext) {
   SECListItem* item = pContext->pItem;
   if (item == nullptr || !item->m_bDirty) return;
+  const LONG labelRight = item->m_rcText.right;
   if (item->m_cy == -1) item->m_cy = 0;
   for (int c = 0; c < GetColumnCount(); ++c) {
     SECListColumn* col = m_columns[static_cast<size_t>(c)];
@@ -72,6 +80,8 @@ void SECListBaseC::MeasureItem(SECListPaintContext* pContext) {
     item->m_cy = std::max(item->m_cy, height);
   }
   item->m_bDirty = FALSE;
+  if (item->m_rcText.right != labelRight) LabelMeasured(pContext->lvi.iItem, labelRight);
+  NoteMeasureKey();
   SyncHeight(pContext->lvi.iItem);
 }
 
@@ -110,31 +120,74 @@ int SECListBaseC::GetImageRect(SECListPaintContext* pContext, RECT* rect) {
   return kGeometryImageInset;
 }
 
+UINT SECListBaseC::CellMeasureFormat(const SECListColumn* pCol) const {
+  UINT format = kGeometryTextFormat;
+  if (pCol) {
+    if (pCol->Alignment() == LVCFMT_RIGHT) format |= DT_RIGHT;
+    if (pCol->Alignment() == LVCFMT_CENTER) format |= DT_CENTER;
+  }
+  if (HasListStyle(LVS_NOLABELWRAP)) format |= DT_SINGLELINE;
+  return format;
+}
+
+int SECListBaseC::CellMeasureLength(const char* text) const {
+  int length = static_cast<int>(std::strlen(text));
+  if (HasListStyle(LVS_NOLABELWRAP))
+    if (const char* lf = std::strchr(text, '\n')) length = static_cast<int>(lf - text) + 1;
+  return length;
+}
+
+bool SECListBaseC::LabelFits(const SECListPaintContext* pContext, int width) const {
+  const char* text = pContext->lvi.pszText;
+  CFont* font = pContext->pFont;
+  if (pContext->lvi.iSubItem != 0 || pContext->pItem == nullptr || text == nullptr || font == nullptr ||
+      font->GetSafeHandle() == nullptr || !HasListStyle(LVS_NOLABELWRAP))
+    return false;
+  const int length = CellMeasureLength(text);
+  if (!IsPlainLine(text, length)) return false;
+  const SECListTextExtentKey key = SECListTextExtent::KeyOf(static_cast<HFONT>(font->GetSafeHandle()), text,
+                                                            length, 0, CellMeasureFormat(pContext->pCol));
+  const RECT* measured = pContext->pItem->m_textExtent.Find(key);
+  return measured != nullptr && measured->right - measured->left <= width;
+}
+
 void SECListBaseC::GetTextRect(SECListPaintContext* pContext, RECT* rect) {
   const SECListColumn* col = pContext->pCol;
-  UINT format = kGeometryTextFormat;
-  if (col) {
-    if (col->Alignment() == LVCFMT_RIGHT) format |= DT_RIGHT;
-    if (col->Alignment() == LVCFMT_CENTER) format |= DT_CENTER;
-  }
+  const UINT format = CellMeasureFormat(col);
   const char* text = pContext->lvi.pszText ? pContext->lvi.pszText : "";
-  int length = static_cast<int>(std::strlen(text));
-  if (HasListStyle(LVS_NOLABELWRAP)) {
-    if (const char* lf = std::strchr(text, '\n')) length = static_cast<int>(lf - text) + 1;
-    format |= DT_SINGLELINE;
-  }
+  const int length = CellMeasureLength(text);
   CRect measured(0, 0, col ? col->cx : GetColumnWidth(0), 0);
   CDC* dc = pContext->pdc;
-  CFont* old = dc->SelectObject(pContext->pFont ? pContext->pFont : GetItemFont());
-  dc->DrawText(text, length, &measured, format);
-  // A text that fits on one line is as wide as the text, not the column.
-  const CSize extent = dc->GetTextExtent(text, length);
-  if (std::memchr(text, '\n', static_cast<size_t>(length)) == nullptr && extent.cx <= measured.Width())
-    measured.right = measured.left + extent.cx;
-  dc->SelectObject(old);
-  CPoint origin(kGeometryTextLeft, kGeometryTextTop);
+  CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();
   SECListItem* item = pContext->pItem;
   const bool label = pContext->lvi.iSubItem == 0;
+  // A text measured before in the same font and bounds keeps its size.
+  SECListTextExtent* kept = label ? (item ? &item->m_textExtent : nullptr)
+                                  : (pContext->pSubItem ? &pContext->pSubItem->m_textExtent : nullptr);
+  if (font == nullptr || font->GetSafeHandle() == nullptr || dc->IsPrinting()) kept = nullptr;
+  const SECListTextExtentKey key =
+      kept ? SECListTextExtent::KeyOf(static_cast<HFONT>(font->GetSafeHandle()), text, length,
+                                      (format & DT_SINGLELINE) ? 0 : measured.Width(), format)
+           : SECListTextExtentKey{};
+  if (const RECT* rect = kept ? kept->Find(key) : nullptr) {
+    measured = *rect;
+  } else {
+    CFont* old = dc->SelectObject(font);
+    const CSize extent = dc->GetTextExtent(text, length);
+    if (IsPlainLine(text, length) && ((format & DT_SINGLELINE) || extent.cx <= measured.Width())) {
+      // One line without tabs that fits: DrawText would give the text's own size.
+      measured.right = measured.left + extent.cx;
+      measured.bottom = measured.top + extent.cy;
+    } else {
+      dc->DrawText(text, length, &measured, format);
+      // A text that fits on one line is as wide as the text, not the column.
+      if (std::memchr(text, '\n', static_cast<size_t>(length)) == nullptr && extent.cx <= measured.Width())
+        measured.right = measured.left + extent.cx;
+    }
+    dc->SelectObject(old);
+    if (kept) kept->Keep(key, measured);
+  }
+  CPoint origin(kGeometryTextLeft, kGeometryTextTop);
   if (label && item && !item->m_rcIcon.IsRectEmpty()) {
     if (pContext->nView == LVS_ICON)
       origin = CPoint(kGeometryIconTextLeft, item->m_rcIcon.bottom + kGeometryTextTop);
@@ -164,20 +217,91 @@ void SECListBaseC::ResetItemHeights() {
     item->m_bDirty = TRUE;
     m_heights.Append(0);
   }
+  NoRowsMeasured();
+  ForgetWidestLabel();
+}
+
+void SECListBaseC::MarkForMeasure(SECListItem* pItem) {
+  pItem->m_bDirty = TRUE;
+  ForgetWidestLabel();
+}
+
+void SECListBaseC::MarkAllForMeasure() {
+  for (SECListItem* item : m_items) item->m_bDirty = TRUE;
+  NoRowsMeasured();
+  ForgetWidestLabel();
 }
 
 void SECListBaseC::RecalcLayout() {
+  // Every row needs measuring; a row measured since the last time, from
+  // the same list-wide things, and not changed itself since, would measure
+  // the same, and keeps its measure.
+  const BOOL keep = KeepsRowMeasures();
   if (IsLabelWrap())
     ResetItemHeights();
-  else
-    for (SECListItem* item : m_items) item->m_bDirty = TRUE;
+  else if (!keep)
+    MarkAllForMeasure();
   UpdateScrollBars();
+}
+
+BOOL SECListBaseC::KeepsRowMeasures() {
+  // Rows measured since the last time are kept when they were all measured
+  // under the key that holds now (none measured: nothing to keep).
+  const BOOL keep = !RowsChangeUnseen() &&
+                    (!m_bMeasureKeyKnown || (MeasureKey() == m_nMeasureKey && !m_bMeasuredUnderOtherKey));
+  if (!keep) NoRowsMeasured();
+  return keep;
+}
+
+void SECListBaseC::NoRowsMeasured() {
+  m_bMeasureKeyKnown = false;
+  m_bMeasuredUnderOtherKey = false;
+}
+
+void SECListBaseC::NoteMeasureKey() {
+  if (m_bMeasuredUnderOtherKey) return;
+  const uint64_t key = m_pWalkMeasureKey ? *m_pWalkMeasureKey : MeasureKey();
+  if (!m_bMeasureKeyKnown) {
+    m_nMeasureKey = key;
+    m_bMeasureKeyKnown = true;
+  } else if (key != m_nMeasureKey) {
+    m_bMeasuredUnderOtherKey = true;
+  }
+}
+
+uint64_t SECListBaseC::MeasureKey() const {
+  uint64_t key = kSECListHashBasis;
+  auto mix = [&key](uint64_t value) { key = SECListHashMix(key, value); };
+  // Without a font of its own the list uses the stock one, which stays.
+  mix(reinterpret_cast<uintptr_t>(m_pItemFont ? m_pItemFont->GetSafeHandle() : nullptr));
+  mix(m_dwListStyle);
+  mix(m_dwListStyleEx);
+  // Texts of one line measure the same in a column of any width.
+  const bool wrap = IsLabelWrap();
+  mix(wrap ? static_cast<uint64_t>(GetColumnWidth(0)) : 0);
+  for (const SECListColumn* col : m_columns) {
+    mix(wrap ? static_cast<uint64_t>(col->cx) : 0);
+    mix(static_cast<uint64_t>(col->fmt));
+    mix(static_cast<uint64_t>(col->iSubItem));
+  }
+  for (const CImageList* list : m_imageLists) {
+    mix(reinterpret_cast<uintptr_t>(list ? list->GetSafeHandle() : nullptr));
+    if (list == nullptr) continue;
+    IMAGEINFO info{};
+    const int count = list->GetImageCount();
+    mix(static_cast<uint64_t>(count));
+    if (count > 0 && list->GetImageInfo(0, &info)) {
+      mix(static_cast<uint64_t>(info.rcImage.right - info.rcImage.left));
+      mix(static_cast<uint64_t>(info.rcImage.bottom - info.rcImage.top));
+    }
+  }
+  return key;
 }
 
 void SECListBaseC::RecalcItem(int nRow) {
   SECListItem* item = GetItemRecord(nRow);
   if (item == nullptr) return;
-  item->m_bDirty = TRUE;
+  MarkForMeasure(item);
   UpdateItem(nRow, FALSE, TRUE, FALSE, FALSE);
 }
 
@@ -374,16 +498,112 @@ int SECListBaseC::GetContentWidth(BOOL bMeasure) {
     return width;
   }
   int widest = 0;
-  int used = 0;
-  for (int i = m_nTopIndex; IsValidRow(i); ++i) {
-    if (IsLabelWrap() && used >= inside.Height()) break;
-    EnsureMeasured(i);
-    used += RowExtent(i);
-    widest = std::max(
-        widest, static_cast<int>(m_items[static_cast<size_t>(i)]->m_rcText.right) + kGeometryLabelMargin);
+  if (IsLabelWrap()) {
+    int used = 0;
+    for (int i = m_nTopIndex; IsValidRow(i) && used < inside.Height(); ++i) {
+      EnsureMeasured(i);
+      used += RowExtent(i);
+      widest = std::max(widest, LabelExtent(*m_items[static_cast<size_t>(i)]));
+    }
+  } else {
+    widest = WidestLabel();
   }
   if ((m_dwListStyle & LVS_TYPEMASK) == LVS_REPORT) widest = std::max(widest, inside.Width());
   return widest;
+}
+
+namespace {
+// Measures rows with one device context and paint context, made on the first need.
+class GeometryMeasurer {
+ public:
+  explicit GeometryMeasurer(SECListBaseC& list) : m_list(list) {}
+  ~GeometryMeasurer() {
+    delete m_context;
+    if (m_deleteDC) delete m_dc;
+  }
+  SECListPaintContext* Context() {
+    if (m_context == nullptr) {
+      m_dc = m_list.GetControlDC(&m_deleteDC);
+      m_context = m_list.CreatePaintContext(m_dc);
+    }
+    return m_context;
+  }
+
+ private:
+  SECListBaseC& m_list;
+  CDC* m_dc = nullptr;
+  BOOL m_deleteDC = FALSE;
+  SECListPaintContext* m_context = nullptr;
+};
+}  // namespace
+
+int SECListBaseC::LabelExtent(const SECListItem& item) {
+  return static_cast<int>(item.m_rcText.right) + kGeometryLabelMargin;
+}
+
+int SECListBaseC::WidestLabel() {
+  GeometryMeasurer measurer(*this);
+  const unsigned changes = m_nRowChanges;
+  // The rows of one walk are measured under one key.
+  const uint64_t key = MeasureKey();
+  m_pWalkMeasureKey = &key;
+  auto measured = [&](int i) -> const SECListItem& {
+    if (m_items[static_cast<size_t>(i)]->m_bDirty) MeasureRow(i, measurer.Context());
+    return *m_items[static_cast<size_t>(i)];
+  };
+  int widest = 0;
+  if (m_nWidestLabel >= 0 && m_nWidestLabelTop == m_nTopIndex) {
+    // Rows inserted since are measured and taken in.
+    widest = m_nWidestLabel;
+    const int end = std::min(m_nWidestPendingRow + m_nWidestPendingCount, GetItemCount());
+    for (int i = m_nWidestPendingRow; i < end; ++i) widest = std::max(widest, LabelExtent(measured(i)));
+  } else {
+    for (int i = m_nTopIndex; IsValidRow(i); ++i) widest = std::max(widest, LabelExtent(measured(i)));
+  }
+  m_pWalkMeasureKey = nullptr;
+  m_nWidestPendingCount = 0;
+  // Rows that came or went while measuring (an owner's answer) leave it to be found again.
+  if (changes == m_nRowChanges) {
+    m_nWidestLabel = widest;
+    m_nWidestLabelTop = m_nTopIndex;
+  } else {
+    ForgetWidestLabel();
+  }
+  return widest;
+}
+
+void SECListBaseC::LabelMeasured(int nRow, LONG oldRight) {
+  if (m_nWidestLabel < 0 || nRow < m_nWidestLabelTop) return;
+  // Rows inserted since WidestLabel's answer are taken in when it is asked.
+  if (nRow >= m_nWidestPendingRow && nRow < m_nWidestPendingRow + m_nWidestPendingCount) return;
+  const int extent = LabelExtent(*m_items[static_cast<size_t>(nRow)]);
+  if (extent >= m_nWidestLabel)
+    m_nWidestLabel = extent;
+  else if (static_cast<int>(oldRight) + kGeometryLabelMargin >= m_nWidestLabel)
+    ForgetWidestLabel();  // the widest label narrowed
+}
+
+void SECListBaseC::RowsInserted(int nItem, int nCount) {
+  ++m_nRowChanges;
+  // Rows from the top on are the ones before plus the new ones.
+  if (m_nWidestLabel >= 0 && m_nWidestPendingCount == 0 && nItem >= m_nWidestLabelTop) {
+    m_nWidestPendingRow = nItem;
+    m_nWidestPendingCount = nCount;
+    return;
+  }
+  ForgetWidestLabel();
+}
+
+void SECListBaseC::RowsDeleting(int nItem, int nCount) {
+  ++m_nRowChanges;
+  // Rows from the top on keep the widest one unless it goes.
+  if (m_nWidestLabel >= 0 && m_nWidestPendingCount == 0 && nItem >= m_nWidestLabelTop) {
+    int widest = 0;
+    for (int i = nItem; i < nItem + nCount; ++i)
+      widest = std::max(widest, LabelExtent(*m_items[static_cast<size_t>(i)]));
+    if (widest < m_nWidestLabel) return;
+  }
+  ForgetWidestLabel();
 }
 
 // ---- Invalidation ----

@@ -27,6 +27,15 @@ void SECListHeightIndex::Insert(int row, int height) {
   m_stale = true;
 }
 
+void SECListHeightIndex::Insert(int row, const int* heights, int count) {
+  if (row >= Count()) {
+    for (int i = 0; i < count; ++i) Append(heights[i]);
+    return;
+  }
+  m_heights.insert(m_heights.begin() + row, heights, heights + count);
+  m_stale = true;
+}
+
 void SECListHeightIndex::Erase(int first, int count) {
   m_heights.erase(m_heights.begin() + first, m_heights.begin() + first + count);
   m_stale = true;

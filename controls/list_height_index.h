@@ -12,6 +12,8 @@ class SECListHeightIndex {
   int Count() const { return static_cast<int>(m_heights.size()); }
   void Append(int height);
   void Insert(int row, int height);
+  // Rows row.. row + count - 1 with the given heights.
+  void Insert(int row, const int* heights, int count);
   void Erase(int first, int count);
   void Clear();
   void Set(int row, int height);

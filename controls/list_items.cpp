@@ -113,7 +113,7 @@ BOOL SECListBaseC::SetItem(const LV_ITEM* pItem, BOOL bRedraw) {
     OnSetItem(&copy);
   }
   if (mask & (LVIF_TEXT | LVIF_STATE)) {
-    if (mask & LVIF_TEXT) item->m_bDirty = TRUE;
+    if (mask & LVIF_TEXT) MarkForMeasure(item);
     if (bRedraw && changed && row != m_nEditIndex) UpdateItem(row, FALSE, FALSE, FALSE, dropChanged);
   }
   return TRUE;
@@ -195,7 +195,7 @@ BOOL SECListBaseC::SetItemEx(const LV_ITEM* pItem, const SECListItemExRequest* p
       item->m_stateEx = next;
       UpdateItem(pItem->iItem, HasListStyleEx(LVXS_FULLROWSELECT) ? FALSE : TRUE);
     }
-    item->m_bDirty = TRUE;
+    MarkForMeasure(item);
     MeasureRow(pItem->iItem);
     if (pItem->iItem != m_nEditIndex) UpdateItem(pItem->iItem, TRUE);
   }
@@ -290,21 +290,30 @@ BOOL SECListBaseC::IsCallbackItem(int nItem) const {
 // ---- Insertion and deletion ----
 
 int SECListBaseC::InsertItemRecord(int nItem, SECListItem* pItem) {
-  // A row can go anywhere from the first place to just after the last row.
-  if (nItem < 0) return -1;
+  return InsertItemRecords(nItem, &pItem, 1);
+}
+
+int SECListBaseC::InsertItemRecords(int nItem, SECListItem* const* ppItems, int nCount) {
+  // Rows can go anywhere from the first place to just after the last row.
+  if (nItem < 0 || nCount <= 0) return -1;
   nItem = std::min(nItem, GetItemCount());
-  m_items.insert(m_items.begin() + nItem, pItem);
-  m_heights.Insert(nItem, pItem->Height());
-  if (m_nFocusIndex >= nItem) ++m_nFocusIndex;
-  if (m_nDropHilightIndex >= nItem) ++m_nDropHilightIndex;
-  if (m_nAnchor >= nItem) ++m_nAnchor;
-  if (m_nEditIndex >= nItem) ++m_nEditIndex;
-  if (m_nPendingEdit >= nItem) ++m_nPendingEdit;
-  m_selection.ShiftFrom(static_cast<DWORD>(nItem), 1);
+  m_items.insert(m_items.begin() + nItem, ppItems, ppItems + nCount);
+  RowsInserted(nItem, nCount);
+  if (nCount == 1) {
+    m_heights.Insert(nItem, ppItems[0]->Height());
+  } else {
+    std::vector<int> heights(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) heights[static_cast<size_t>(i)] = ppItems[i]->Height();
+    m_heights.Insert(nItem, heights.data(), nCount);
+  }
+  for (int* index : {&m_nFocusIndex, &m_nDropHilightIndex, &m_nAnchor, &m_nEditIndex, &m_nPendingEdit})
+    if (*index >= nItem) *index += nCount;
+  m_selection.ShiftFrom(static_cast<DWORD>(nItem), nCount);
   if (m_nFocusIndex == -1) SetFocusItem(0, TRUE);
   const int wanted = GetColumnCount() - 1;
   if (GetColumnCount() >= 2)
-    while (pItem->GetSubItemCount() < wanted) pItem->AddSubItem();
+    for (int i = 0; i < nCount; ++i)
+      while (ppItems[i]->GetSubItemCount() < wanted) ppItems[i]->AddSubItem();
   return nItem;
 }
 
@@ -376,6 +385,7 @@ BOOL SECListBaseC::DeleteItem(int nItem, int nCount) {
   const int last = nItem + nCount - 1;
   UpdateItem(nItem > 0 ? nItem - 1 : 0, FALSE, TRUE, TRUE);
   NotifyDeleteItem(nItem);
+  RowsDeleting(nItem, nCount);
   for (int i = nItem; i <= last; ++i) delete m_items[static_cast<size_t>(i)];
   m_items.erase(m_items.begin() + nItem, m_items.begin() + last + 1);
   m_heights.Erase(nItem, nCount);
@@ -409,6 +419,7 @@ BOOL SECListBaseC::DeleteItem(int nItem, int nCount) {
 
 BOOL SECListBaseC::DeleteAllItems() {
   KillEditTimer();
+  RowsDeleting(0, GetItemCount());
   for (SECListItem* item : m_items) delete item;
   m_items.clear();
   m_heights.Clear();

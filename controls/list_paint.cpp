@@ -314,7 +314,11 @@ void SECListBaseC::DrawCellText(SECListPaintContext* pContext) {
   else if (label || HasListStyleEx(LVXS_FULLROWSELECT))
     dc->FillSolidRect(&fill, pContext->rgbTextBkgnd);
   UINT format = kPaintCellFormat | PaintAlignmentFormat(pContext->pCol);
-  if (HasListStyle(LVS_NOLABELWRAP)) format |= DT_SINGLELINE | DT_END_ELLIPSIS;
+  if (HasListStyle(LVS_NOLABELWRAP)) {
+    format |= DT_SINGLELINE;
+    // A label measured in this font as fitting needs no ellipsis (and no measuring for one).
+    if (!LabelFits(pContext, text.Width())) format |= DT_END_ELLIPSIS;
+  }
   const bool editing = pContext->lvi.iItem == m_nEditIndex && pContext->iCol == m_nEditColumn;
   if (!editing) dc->DrawText(pContext->lvi.pszText, -1, &text, format);
   dc->SetBkMode(oldMode);

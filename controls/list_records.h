@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "controls/list_text_extent.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/cdc.h"
 #include "platform/ui/gdiobj.h"
@@ -29,6 +30,7 @@ class SECListSubItem {
   char* m_pszText = LPSTR_TEXTCALLBACK;
   DWORD m_dwReserved = 0;
   CRect m_rcText{0, 0, 0, 0};
+  SECListTextExtent m_textExtent;
 };
 
 class SECListItem {
@@ -56,6 +58,7 @@ class SECListItem {
   CRect m_rcText{0, 0, 0, 0};
   CRect m_rcIcon{0, 0, 0, 0};
   CRect m_rcStateIcon{0, 0, 0, 0};
+  SECListTextExtent m_textExtent;  // of the label
 
   int Height() const { return m_cy < 0 ? 0 : m_cy; }
 };

@@ -244,7 +244,7 @@ void SECListBaseC::OnEditUpdate() {
   m_nEditIndex = -1;  // the cell takes the text without a redraw under the edit
   SetItemText(row, sub, text);
   m_nEditIndex = row;
-  m_items[static_cast<size_t>(row)]->m_bDirty = TRUE;
+  MarkForMeasure(m_items[static_cast<size_t>(row)]);
   MeasureRow(row);
   CRect after;
   GetCellRect(row, m_nEditColumn, &after, kSECListRectLabel);

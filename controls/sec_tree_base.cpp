@@ -10,6 +10,7 @@ SECTreeBaseC::~SECTreeBaseC() {
   if (m_hWnd) DestroyWindow();
   m_pSubItemTexts.reset();
   m_liveNodes.clear();
+  m_pLastLiveNode = nullptr;
   delete m_pRoot;
   m_pRoot = nullptr;
 }
@@ -67,7 +68,12 @@ void SECTreeBaseC::EnsureRoot() {
 
 BOOL SECTreeBaseC::IsValidHandle(HTREEITEM hItem) const {
   if (hItem == nullptr || hItem == TVI_ROOT) return TRUE;
-  return m_liveNodes.count(reinterpret_cast<const SECTreeNode*>(hItem)) != 0;
+  // Most questions ask about the node asked about last.
+  const auto* node = reinterpret_cast<const SECTreeNode*>(hItem);
+  if (node == m_pLastLiveNode) return TRUE;
+  if (m_liveNodes.count(node) == 0) return FALSE;
+  m_pLastLiveNode = node;
+  return TRUE;
 }
 
 _Node* SECTreeBaseC::NodeFromHandle(HTREEITEM hItem) const {
@@ -96,16 +102,38 @@ HTREEITEM SECTreeBaseC::GetItemAt(int nRow) const {
 
 int SECTreeBaseC::FindRow(HTREEITEM hItem, int nStart) const {
   const auto value = reinterpret_cast<LPARAM>(hItem);
-  for (int row = std::max(nStart, 0); row < GetItemCount(); ++row) {
-    if (m_items[static_cast<size_t>(row)]->m_lParam == value) return row;
+  auto holds = [&](int row) { return m_items[static_cast<size_t>(row)]->m_lParam == value; };
+  const int count = GetItemCount();
+  if (nStart > 0) {
+    for (int row = nStart; row < count; ++row)
+      if (holds(row)) return row;
+    return -1;
+  }
+  // A node has at most one row: the search goes out both ways from the
+  // last row found (walks go row by row, and to rows near it) and from the
+  // top row (what is asked for is mostly on the screen), a step of each in turn.
+  const int from = std::min(m_nFoundRow, count);
+  const int top = std::min(m_nTopIndex, count);
+  auto found = [&](int row) { return row >= 0 && row < count && holds(row); };
+  for (int d = 0; d <= count; ++d) {
+    for (const int row : {from + d, from - d - 1, top + d, top - d - 1}) {
+      if (found(row)) return m_nFoundRow = row;
+    }
+    if (from - d - 1 < 0 && top - d - 1 < 0 && from + d >= count && top + d >= count) break;
   }
   return -1;
 }
 
-int SECTreeBaseC::InsertRowAt(int nRow, _Node* pNode) {
+SECListItem* SECTreeBaseC::RowRecord(_Node* pNode) {
   SECListItem* record = CreateItemRecord();
   record->m_lParam = reinterpret_cast<LPARAM>(HandleOf(pNode));
   record->m_cy = pNode->m_nRowValue;
+  record->m_textExtent = pNode->m_labelExtent;
+  return record;
+}
+
+int SECTreeBaseC::InsertRowAt(int nRow, _Node* pNode) {
+  SECListItem* record = RowRecord(pNode);
   const int row = InsertItemRecord(nRow, record);
   if (row < 0) delete record;
   return row;

@@ -264,6 +264,9 @@ class SECTreeBaseC : public SECListCtrl {
   BOOL PrepareCell(SECListPaintContext* pContext) override;
   void SetCellFont(SECListPaintContext* pContext) override;
   void MeasureCell(SECListPaintContext* pContext, int* pHeight) override;
+  uint64_t MeasureKey() const override;
+  // Rows change unseen once a node's text, image or children are asked of the owner.
+  BOOL RowsChangeUnseen() const override;
   void OnTimer(UINT_PTR nIDEvent);
   // The owner hears of a drag (TVN_BEGINDRAG, TVN_BEGINRDRAG) unless drag
   // and drop is off; either way the list's own row drag ends there.
@@ -286,11 +289,15 @@ class SECTreeBaseC : public SECListCtrl {
   BOOL HasButtonChildren(_Node* pNode);
   BOOL AddRow(_Node* pNode);
   int InsertRowAt(int nRow, _Node* pNode);
+  // A new row record for the node (not yet inserted).
+  SECListItem* RowRecord(_Node* pNode);
   void RemoveRow(_Node* pNode);
   BOOL SyncRows();
   virtual BOOL DeleteSubtree(HTREEITEM hItem);
   BOOL DeleteNode(_Node* pNode, BOOL bAll);
   void InsertDescendantRows(_Node* pNode, int nRow);
+  // The node after pNode's subtree in pre-order, within pTop's subtree (null at its end).
+  static SECTreeNode* NextOutside(const SECTreeNode* pNode, const SECTreeNode* pTop);
   void CollapseRows(_Node* pNode, int nRow);
   void MoveSelectionOutOf(_Node* pNode, int nRow);
   void Relayout();
@@ -335,9 +342,16 @@ class SECTreeBaseC : public SECListCtrl {
   UINT m_nHoverDelay = 1000;
   UINT m_nAnimateLimit = 5;
   UINT m_nAnimateCount = 0;
+  BOOL m_bCallbackNodes = FALSE;  // a node asks the owner for a field
+  mutable int m_nFoundRow = 0;    // where FindRow found the last row it found
   BOOL m_bRevealChildren = TRUE;
   int m_nAnimationSteps = 0;
   std::unordered_set<const SECTreeNode*> m_liveNodes;
+  mutable const SECTreeNode* m_pLastLiveNode = nullptr;  // the last handle IsValidHandle found live
+  void ForgetLiveNode(const SECTreeNode* pNode) {
+    m_liveNodes.erase(pNode);
+    if (pNode == m_pLastLiveNode) m_pLastLiveNode = nullptr;
+  }
   // The bold variant of the item font and the font it was made from.
   CFont m_fontBold;
   CFont* m_pBoldBase = nullptr;

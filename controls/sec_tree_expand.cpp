@@ -1,5 +1,6 @@
 // Expansion and collapse, selection, scrolling to items and the key hooks.
 #include <algorithm>
+#include <vector>
 
 #include "controls/list_tip.h"
 #include "controls/sec_tree_base.h"
@@ -9,8 +10,10 @@ constexpr UINT kSECTreeCollapseResetAndCollapse = TVE_COLLAPSERESET | TVE_COLLAP
 }  // namespace
 
 void SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
-  const bool animate = (m_dwTreeExStyle & kSECTreeExAnimate) != 0;
+  const bool animate = (m_dwTreeExStyle & kSECTreeExAnimate) != 0 && m_hWnd;
   int row = nRow + 1;
+  // Without animation the rows go in together, in one step.
+  std::vector<SECListItem*> records;
   SECTreeNode* n = pNode->GetFirstChildNode();
   while (n && pNode->IsAncestorOf(n)) {
     auto* node = static_cast<_Node*>(n);
@@ -20,8 +23,10 @@ void SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
       n = last->GetNextInOrder();
       continue;
     }
-    if (InsertRowAt(row, node) >= 0) {
-      if (animate && m_nAnimateCount < m_nAnimateLimit && m_hWnd) {
+    if (!animate) {
+      records.push_back(RowRecord(node));
+    } else if (InsertRowAt(row, node) >= 0) {
+      if (m_nAnimateCount < m_nAnimateLimit) {
         ++m_nAnimateCount;
         UpdateItem(row, FALSE, TRUE, FALSE, TRUE);
       }
@@ -33,6 +38,8 @@ void SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
       n = node->GetLastDescendant()->GetNextInOrder();
     }
   }
+  if (!records.empty() && InsertItemRecords(row, records.data(), static_cast<int>(records.size())) < 0)
+    for (SECListItem* record : records) delete record;
 }
 
 void SECTreeBaseC::MoveSelectionOutOf(_Node* pNode, int nRow) {
@@ -51,7 +58,10 @@ void SECTreeBaseC::CollapseRows(_Node* pNode, int nRow) {
   const int count = last - nRow;
   if (count <= 0) return;
   for (int row = nRow + 1; row <= last; ++row) {
-    if (_Node* node = NodeFromHandle(GetItemAt(row))) node->m_item.state &= ~static_cast<UINT>(TVIS_SELECTED);
+    if (_Node* node = NodeFromHandle(GetItemAt(row))) {
+      node->m_item.state &= ~static_cast<UINT>(TVIS_SELECTED);
+      node->m_labelExtent = GetItemRecord(row)->m_textExtent;  // for the row it gets again
+    }
   }
   m_nAnimationSteps = 0;
   if ((m_dwTreeExStyle & kSECTreeExAnimate) == 0 || m_hWnd == nullptr) {
@@ -121,20 +131,27 @@ BOOL SECTreeBaseC::Expand(HTREEITEM hItem, UINT nCode, BOOL bRedraw, BOOL bForce
 BOOL SECTreeBaseC::ExpandAll(HTREEITEM hItem, BOOL bRedraw) {
   _Node* node = NodeFromHandle(hItem);
   if (node == nullptr) return FALSE;
-  // Pre-order: each node is expanded before its children are visited.
-  SECTreeNode* end = node->GetLastDescendant()->GetNextInOrder();
-  for (SECTreeNode* n = node; n && n != end; n = n->GetNextInOrder()) {
+  // Pre-order, in one pass: each node is expanded before its children are
+  // visited, so children an expanding owner adds are visited too.
+  for (SECTreeNode* n = node; n;) {
     if (n != m_pRoot && !Expand(HandleOf(n), TVE_EXPAND, FALSE)) {
-      n = n->GetLastDescendant();
+      n = NextOutside(n, node);
       continue;
     }
-    end = node->GetLastDescendant()->GetNextInOrder();
+    n = n->GetFirstChildNode() ? n->GetFirstChildNode() : NextOutside(n, node);
   }
   if (bRedraw) {
     RecalcLayout();
     if (m_hWnd) Invalidate(TRUE);
   }
   return TRUE;
+}
+
+SECTreeNode* SECTreeBaseC::NextOutside(const SECTreeNode* pNode, const SECTreeNode* pTop) {
+  for (const SECTreeNode* n = pNode; n && n != pTop; n = n->GetParentNode()) {
+    if (SECTreeNode* next = n->GetNextSiblingNode()) return next;
+  }
+  return nullptr;
 }
 
 BOOL SECTreeBaseC::CollapseAll(HTREEITEM hItem, BOOL bRedraw) {

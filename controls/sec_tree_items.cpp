@@ -37,7 +37,7 @@ HTREEITEM SECTreeBaseC::InsertItem(const TV_INSERTSTRUCT* pInsert) {
   // Live before linking: sorted insertion reads the new item's text.
   m_liveNodes.insert(node);
   if (!LinkNode(parent, node, insert.hInsertAfter)) {
-    m_liveNodes.erase(node);
+    ForgetLiveNode(node);
     delete node;
     return nullptr;
   }
@@ -92,7 +92,7 @@ BOOL SECTreeBaseC::InsertItems(TV_ITEM** ppItems, HTREEITEM hParent, int nCount,
     node->SetExpanded(FALSE);
     m_liveNodes.insert(node);
     if (!parent->AddChild(node, SECTreeNode::kLast)) {
-      m_liveNodes.erase(node);
+      ForgetLiveNode(node);
       delete node;
       return FALSE;
     }
@@ -170,6 +170,9 @@ BOOL SECTreeBaseC::StoreFields(_Node* pNode, const TV_ITEM* pItem) {
     record.hItem = HandleOf(pNode);
     NotifySetDispInfo(&record);
   }
+  if (stored.pszText == LPSTR_TEXTCALLBACK || stored.cChildren == kSECTreeCallback ||
+      stored.iImage == kSECTreeCallback || stored.iSelectedImage == kSECTreeCallback)
+    m_bCallbackNodes = TRUE;
   return text ? TRUE : FALSE;
 }
 
@@ -222,6 +225,10 @@ BOOL SECTreeBaseC::SetItem(const TV_ITEM* pItem) {
   const BOOL text = StoreFields(node, pItem);
   const int row = FindRow(HandleOf(node));
   if (row < 0) return TRUE;
+  // The row is measured from its text, image, boldness and state image.
+  if ((pItem->mask & (TVIF_TEXT | TVIF_IMAGE)) ||
+      ((pItem->mask & TVIF_STATE) && (pItem->stateMask & (TVIS_BOLD | TVIS_STATEIMAGEMASK))))
+    MarkForMeasure(GetItemRecord(row));
   if (pItem->mask & TVIF_STATE) {
     const UINT mask = pItem->stateMask & kSECTreeRowStates;
     if (mask) SECListBaseC::SetItemState(row, pItem->state & mask, mask);
@@ -339,7 +346,7 @@ BOOL SECTreeBaseC::DeleteNode(_Node* pNode, BOOL bAll) {
   pNode->Detach();
   if (!bAll) RemoveRow(pNode);
   if (m_hWnd || m_pSubItemTexts) NotifyDeleteItem(HandleOf(pNode));
-  m_liveNodes.erase(pNode);
+  ForgetLiveNode(pNode);
   delete pNode;
   return TRUE;
 }
@@ -360,6 +367,7 @@ BOOL SECTreeBaseC::DeleteSubtree(HTREEITEM hItem) {
   delete m_pRoot;
   m_pRoot = nullptr;
   m_liveNodes.clear();
+  m_pLastLiveNode = nullptr;
   SECListBaseC::DeleteAllItems();
   EnsureRoot();
   return TRUE;

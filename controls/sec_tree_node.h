@@ -3,6 +3,7 @@
 // node owns its children; nothing here knows about windows.
 #pragma once
 
+#include "controls/list_text_extent.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/commctrl.h"
 
@@ -90,4 +91,6 @@ class _Node : public SECTreeNodeX {
   int m_nMarkerWidth = 0;
   DWORD m_dwFlags = 0;
   int m_nRowValue = 0;
+  // The label's measured size, kept while the node has no row.
+  SECListTextExtent m_labelExtent;
 };

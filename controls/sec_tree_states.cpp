@@ -96,6 +96,18 @@ BOOL SECTreeBaseC::IsCallbackItem(int nItem) const {
          item.iSelectedImage == kCallback;
 }
 
+uint64_t SECTreeBaseC::MeasureKey() const {
+  uint64_t key = SECListBaseC::MeasureKey();
+  for (const uint64_t value : {uint64_t{m_nIndent}, uint64_t{m_dwTreeStyle}, uint64_t{m_dwTreeExStyle},
+                               uint64_t{m_pSubItemTexts != nullptr}})
+    key = SECListHashMix(key, value);
+  return key;
+}
+
+BOOL SECTreeBaseC::RowsChangeUnseen() const {
+  return m_bCallbackNodes || GetCallbackMask() != 0 || GetCallbackMaskEx() != 0;
+}
+
 // ---- Painting set-up ----
 
 BOOL SECTreeBaseC::PrepareCell(SECListPaintContext* pContext) {

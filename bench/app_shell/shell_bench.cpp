@@ -5,9 +5,10 @@
 //                 window to its first idle (first_idle_qt), each a child process (<= 3)
 //   reopen        start-up reopening 20 files, less those files' own loads, vs start-up
 //                 with none (<= 1.5)
-//   build output  10 MB streamed into the Build pane in 1 KB chunks vs appending them to a
-//                 std::string with one repaint of the pane per chunk (<= 5); 10x the output
-//                 vs 1x (growth <= 12)
+//   build output  10 MB streamed into the Build pane in 1 KB chunks, the pane painted after
+//                 each, vs a QPlainTextEdit of the pane's size appending the same chunks at
+//                 its end, scrolled to it and painted after each (<= 1); 10x the output vs
+//                 1x (growth <= 12)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <QPlainTextEdit>
 
 #include "app/shell/frame_messages.h"
 #include "bench/app_shell/bench_shell.h"
@@ -115,11 +118,17 @@ void BM_StartUpReopening(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpReopening)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Streams `bytes` of build output into the Build pane of a started frame.
-double StreamOutput(CMainFrame* frame, size_t bytes) {
+// A chunk of build output: lines of 80 characters, the last one ended.
+std::string OutputChunk() {
   std::string chunk(kChunkBytes - 1, 'x');
   for (size_t i = 80; i < chunk.size(); i += 81) chunk[i] = '\n';
   chunk += '\n';
+  return chunk;
+}
+
+// Streams `bytes` of build output into the Build pane of a started frame.
+double StreamOutput(CMainFrame* frame, size_t bytes) {
+  const std::string chunk = OutputChunk();
   frame->GetOutputBar().ClearBuild();
   auto t0 = Clock::now();
   for (size_t sent = 0; sent < bytes; sent += kChunkBytes) {
@@ -129,17 +138,24 @@ double StreamOutput(CMainFrame* frame, size_t bytes) {
   return Elapsed(t0);
 }
 
+// The same chunks appended to a read-only QPlainTextEdit as large as the
+// pane, shown: each at the end, the view scrolled to it and painted.
 double StreamAnchor(CMainFrame* frame, size_t bytes) {
-  std::string chunk(kChunkBytes, 'x');
-  std::string all;
-  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  const QString chunk = QString::fromStdString(OutputChunk());
+  CRect client;
+  frame->GetOutputBar().GetBuildPane().GetClientRect(&client);
+  QPlainTextEdit edit;
+  edit.setReadOnly(true);
+  edit.resize(client.Width(), client.Height());
+  edit.show();
+  edit.viewport()->repaint();
   auto t0 = Clock::now();
   for (size_t sent = 0; sent < bytes; sent += kChunkBytes) {
-    all += chunk;
-    pane.Invalidate();
-    pane.UpdateWindow();
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(chunk);
+    edit.ensureCursorVisible();
+    edit.viewport()->repaint();
   }
-  benchmark::DoNotOptimize(all.data());
   return Elapsed(t0);
 }
 

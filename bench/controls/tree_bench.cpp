@@ -1,9 +1,15 @@
 // The tree control with 100,000 items (1,000 parents of 100 children); each
 // benchmark times its work and an anchor in the same run and reports their
-// ratio ("ratio").
+// ratio. The QTreeWidget anchors hold the same texts in a window of the same
+// size and are timed up to the same painted screen ("ratio_qt").
 //   paint at end    ExpandAll, then jumping to the last row and painting, vs
 //                   painting the first screen (<= 2)
-//   collapse top    collapsing the first parent vs the last one (<= 3)
+//   expand one      expanding the first parent with every other one expanded,
+//                   and painting, vs QTreeWidget (<= 1)
+//   expand all      ExpandAll of the collapsed tree and painting, vs
+//                   QTreeWidget's expandAll (<= 1)
+//   collapse top    collapsing the first parent and painting vs the last one
+//                   (<= 3), and vs QTreeWidget collapsing the first (<= 1)
 //   delete all      deleting the whole tree vs building it (<= 3)
 #include <benchmark/benchmark.h>
 
@@ -12,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QTreeWidget>
 
 #include "controls/sec_tree_ctrl.h"
 #include "platform/ui/application.h"
@@ -75,6 +83,59 @@ std::vector<std::string> TreeTexts() {
 
 void PaintTree(SECTreeCtrl& tree) { tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
+// The same tree in a QTreeWidget of the same size, shown, collapsed.
+struct QtTree {
+  explicit QtTree(const std::vector<std::string>& texts) {
+    widget.setHeaderHidden(true);
+    widget.resize(kTreeWidth, kTreeHeight);
+    QList<QTreeWidgetItem*> top;
+    size_t next = 0;
+    for (int p = 0; p < kTreeParents; ++p) {
+      auto* parent = new QTreeWidgetItem(QStringList(QString::fromStdString(texts[next++])));
+      for (int c = 0; c < kTreeChildren; ++c)
+        new QTreeWidgetItem(parent, QStringList(QString::fromStdString(texts[next++])));
+      top.push_back(parent);
+    }
+    widget.addTopLevelItems(top);
+    widget.show();
+    Paint();
+  }
+  // Runs the layout the view put off and paints the screen.
+  void Paint() { widget.viewport()->repaint(); }
+  QTreeWidgetItem* First() { return widget.topLevelItem(0); }
+
+  QTreeWidget widget;
+};
+
+// The seconds `work` and the paint after it take.
+template <typename Work>
+double TimedQt(QtTree& tree, Work work) {
+  auto t0 = TreeClock::now();
+  work();
+  tree.Paint();
+  return TreeSeconds(t0, TreeClock::now());
+}
+
+template <typename Work>
+double TimedOurs(SECTreeCtrl& tree, Work work) {
+  auto t0 = TreeClock::now();
+  work();
+  tree.UpdateWindow();
+  return TreeSeconds(t0, TreeClock::now());
+}
+
+// Our tree built, expanded whole and shown.
+std::unique_ptr<SECTreeCtrl> ExpandedTree(CWnd* owner, const std::vector<std::string>& texts,
+                                          std::vector<HTREEITEM>* parents) {
+  auto tree = MakeTree(owner);
+  *parents = BuildTree(*tree, texts);
+  tree->ExpandAll(TVI_ROOT, FALSE);
+  tree->EnableRedraw(TRUE);
+  tree->UpdateScrollBars();
+  PaintTree(*tree);
+  return tree;
+}
+
 void BM_TreePaintAtEnd(benchmark::State& state) {
   EnsureTreeApp();
   TreeOwner owner;
@@ -106,32 +167,85 @@ void BM_TreePaintAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_TreePaintAtEnd)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+void BM_TreeExpandOne(benchmark::State& state) {
+  EnsureTreeApp();
+  TreeOwner owner;
+  const auto texts = TreeTexts();
+  double ours = 0, qt = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<HTREEITEM> parents;
+    auto tree = ExpandedTree(&owner.wnd, texts, &parents);
+    tree->Expand(parents.front(), TVE_COLLAPSE);
+    PaintTree(*tree);
+    QtTree anchor(texts);
+    anchor.widget.expandAll();
+    anchor.First()->setExpanded(false);
+    anchor.Paint();
+    state.ResumeTiming();
+    ours += TimedOurs(*tree, [&] { tree->Expand(parents.front(), TVE_EXPAND); });
+    qt += TimedQt(anchor, [&] { anchor.First()->setExpanded(true); });
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ours_us"] = ours * 1e6 / state.iterations();
+  state.counters["qt_us"] = qt * 1e6 / state.iterations();
+  state.counters["ratio_qt"] = ours / qt;
+}
+BENCHMARK(BM_TreeExpandOne)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_TreeExpandAll(benchmark::State& state) {
+  EnsureTreeApp();
+  TreeOwner owner;
+  const auto texts = TreeTexts();
+  double ours = 0, qt = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tree = MakeTree(&owner.wnd);
+    BuildTree(*tree, texts);
+    tree->EnableRedraw(TRUE);
+    tree->UpdateScrollBars();
+    PaintTree(*tree);
+    QtTree anchor(texts);
+    state.ResumeTiming();
+    ours += TimedOurs(*tree, [&] { tree->ExpandAll(TVI_ROOT, TRUE); });
+    qt += TimedQt(anchor, [&] { anchor.widget.expandAll(); });
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ours_ms"] = ours * 1e3 / state.iterations();
+  state.counters["qt_ms"] = qt * 1e3 / state.iterations();
+  state.counters["ratio_qt"] = ours / qt;
+}
+BENCHMARK(BM_TreeExpandAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void BM_TreeCollapseTop(benchmark::State& state) {
   EnsureTreeApp();
   TreeOwner owner;
   const auto texts = TreeTexts();
-  double top = 0, bottom = 0;
+  double top = 0, bottom = 0, qt = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto tree = MakeTree(&owner.wnd);
-    const auto parents = BuildTree(*tree, texts);
-    tree->ExpandAll(TVI_ROOT, FALSE);
-    tree->EnableRedraw(TRUE);
+    std::vector<HTREEITEM> parents;
+    auto tree = ExpandedTree(&owner.wnd, texts, &parents);
+    QtTree anchor(texts);
+    anchor.widget.expandAll();
+    anchor.Paint();
     state.ResumeTiming();
-    auto t0 = TreeClock::now();
-    tree->Expand(parents.front(), TVE_COLLAPSE);
-    auto t1 = TreeClock::now();
-    tree->Expand(parents.back(), TVE_COLLAPSE);
-    auto t2 = TreeClock::now();
-    top += TreeSeconds(t0, t1);
-    bottom += TreeSeconds(t1, t2);
+    top += TimedOurs(*tree, [&] { tree->Expand(parents.front(), TVE_COLLAPSE); });
+    bottom += TimedOurs(*tree, [&] { tree->Expand(parents.back(), TVE_COLLAPSE); });
+    qt += TimedQt(anchor, [&] { anchor.First()->setExpanded(false); });
     state.PauseTiming();
     tree.reset();
     state.ResumeTiming();
   }
   state.counters["top_us"] = top * 1e6 / state.iterations();
   state.counters["bottom_us"] = bottom * 1e6 / state.iterations();
+  state.counters["qt_us"] = qt * 1e6 / state.iterations();
   state.counters["ratio"] = top / bottom;
+  state.counters["ratio_qt"] = top / qt;
 }
 BENCHMARK(BM_TreeCollapseTop)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // Loading debug information against reading the file's bytes, what the
 // structures built on the first name and function queries cost, and the
-// cost of one line lookup as the program grows (it must stay logarithmic)
-// and against a flat sorted array.
+// cost of one line lookup either way as the program grows (it must stay
+// logarithmic) and against flat sorted arrays of the same records, at the
+// addresses the program is loaded at; each flat answer is checked against
+// the debug information's before it is timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,11 +19,28 @@
 
 #include "debugger/debuginfo/debug_interp_borland.h"
 #include "debugger/debuginfo/file_bytes.h"
+#include "debugger/name_compare.h"
+#include "platform/base/charcase.h"
 #include "tests/debugger/borland_fixture.h"
 
 namespace {
 
 const int kLinesPerFile = 1000;
+// The segment the program is loaded at.
+const uint16_t kLoadSegment = 0x1000;
+
+// The code segment (in the file) of file f.
+uint16_t FileSegment(int f) { return uint16_t(0x100 + f * 0x100); }
+std::string FileName(int f) { return "src" + std::to_string(f) + ".c"; }
+int FileCount(int lines) { return (lines + kLinesPerFile - 1) / kLinesPerFile; }
+
+// The (line, code offset) records of file f.
+std::vector<std::pair<uint16_t, uint16_t>> FileRecords(int f, int lines) {
+  std::vector<std::pair<uint16_t, uint16_t>> records;
+  for (int i = 0; i < kLinesPerFile && f * kLinesPerFile + i < lines; ++i)
+    records.push_back({uint16_t(i + 1), uint16_t(i * 4)});
+  return records;
+}
 
 // A program of `lines` line records in files of 1000 lines, one 4 KB
 // segment each, with a function at every fourth line.
@@ -30,13 +49,11 @@ fixture::BorlandExe Program(int lines) {
   x.wide = true;
   uint16_t mod = x.AddModule("m");
   uint32_t fn = x.AddType(0x23, "", 0, 0);
-  for (int f = 0; f * kLinesPerFile < lines; ++f) {
-    uint16_t segment = uint16_t(0x100 + f * 0x100);
+  for (int f = 0; f < FileCount(lines); ++f) {
+    uint16_t segment = FileSegment(f);
     uint16_t seg = x.AddSegment(mod, segment, 0, 0x1000);
-    std::vector<std::pair<uint16_t, uint16_t>> records;
-    for (int i = 0; i < kLinesPerFile && f * kLinesPerFile + i < lines; ++i)
-      records.push_back({uint16_t(i + 1), uint16_t(i * 4)});
-    x.AddLines(seg, "src" + std::to_string(f) + ".c", records);
+    const auto records = FileRecords(f, lines);
+    x.AddLines(seg, FileName(f), records);
     for (int i = 0; i < int(records.size()); i += 4)
       x.AddSymbol("f" + std::to_string(f) + "_" + std::to_string(i), fn, segment, uint16_t(i * 4));
   }
@@ -68,7 +85,7 @@ CDebugInterpBorland& Loaded(int lines) {
   auto& d = loaded[lines];
   if (!d) {
     int ok = 0;
-    d = std::make_unique<CDebugInterpBorland>(ProgramFile(lines).c_str(), &ok, 0x1000);
+    d = std::make_unique<CDebugInterpBorland>(ProgramFile(lines).c_str(), &ok, kLoadSegment);
     CAddr none = CAddr::Invalid();
     d->SetEntryAddress(&none);
   }
@@ -108,7 +125,7 @@ void BM_LoadDebugInfo(benchmark::State& state) {
   const std::string& path = ProgramFile(kBig);
   for (auto _ : state) {
     int ok = 0;
-    CDebugInterpBorland d(path.c_str(), &ok, 0x1000);
+    CDebugInterpBorland d(path.c_str(), &ok, kLoadSegment);
     AskLines(d);
     benchmark::DoNotOptimize(ok);
   }
@@ -150,7 +167,7 @@ void TimeFirstQuery(benchmark::State& state, Ask ask) {
   for (auto _ : state) {
     state.PauseTiming();
     int ok = 0;
-    auto d = std::make_unique<CDebugInterpBorland>(path.c_str(), &ok, 0x1000);
+    auto d = std::make_unique<CDebugInterpBorland>(path.c_str(), &ok, kLoadSegment);
     CAddr none = CAddr::Invalid();
     d->SetEntryAddress(&none);
     AskLines(*d);
@@ -187,27 +204,84 @@ void BM_FirstFunctionQuery(benchmark::State& state) {
 BENCHMARK(BM_FirstFunctionQuery)->Unit(benchmark::kMillisecond);
 
 // The same lookups as AddressToLine in a flat sorted array of the records'
-// linear addresses with their lines beside them: upper_bound, the exact
-// hit, its line and the line before it.
+// linear addresses where the program is loaded, with their lines beside
+// them: upper_bound, the exact hit, its line and the line before it.
 struct FlatLines {
   std::vector<uint32_t> linear;
   std::vector<uint16_t> line;
 
   explicit FlatLines(int lines) {
-    for (int f = 0; f * kLinesPerFile < lines; ++f) {
-      for (int i = 0; i < kLinesPerFile && f * kLinesPerFile + i < lines; ++i) {
-        linear.push_back(uint32_t(0x100 + f * 0x100) * 16 + uint32_t(i * 4));
-        line.push_back(uint16_t(i + 1));
+    for (int f = 0; f < FileCount(lines); ++f) {
+      const uint32_t base = uint32_t(uint16_t(FileSegment(f) + kLoadSegment)) * 16;
+      for (const auto& [number, offset] : FileRecords(f, lines)) {
+        linear.push_back(base + offset);
+        line.push_back(number);
       }
     }
   }
 
   uint16_t Lookup(uint32_t at, uint16_t* first) const {
     auto it = std::upper_bound(linear.begin(), linear.end(), at);
-    if (it == linear.begin() || *(it - 1) != at) return 0xFFFF;
+    if (it == linear.begin() || *(it - 1) != at) {
+      *first = 0xFFFF;
+      return 0xFFFF;
+    }
     size_t i = size_t(it - linear.begin()) - 1;
     *first = i == 0 ? 1 : uint16_t(line[i - 1] + 1);
     return line[i];
+  }
+};
+
+// The same lookups as LineToAddress in flat sorted arrays of the same
+// records: the file's key (its base name in lower case) among the sorted
+// keys, then lower_bound of the line among that file's (line, address)
+// pairs.
+struct FlatAddresses {
+  struct Entry {
+    uint16_t line;
+    CAddr address;
+  };
+  std::vector<std::string> keys;  // sorted
+  std::vector<uint32_t> begin;    // of each key's entries; one more at the end
+  std::vector<Entry> entries;     // by key, then by line
+
+  explicit FlatAddresses(int lines) {
+    for (int f = 0; f < FileCount(lines); ++f) keys.push_back(Key(FileName(f).c_str()));
+    std::vector<int> files(keys.size());
+    for (size_t i = 0; i < files.size(); ++i) files[i] = int(i);
+    std::sort(files.begin(), files.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::sort(keys.begin(), keys.end());
+    for (int f : files) {
+      begin.push_back(uint32_t(entries.size()));
+      const uint16_t segment = uint16_t(FileSegment(f) + kLoadSegment);
+      for (const auto& [number, offset] : FileRecords(f, lines))
+        entries.push_back({number, CAddr(segment, offset)});
+    }
+    begin.push_back(uint32_t(entries.size()));
+  }
+
+  static std::string Key(const char* fileName) {
+    std::string key(BaseNameOf(fileName));
+    for (char& c : key) c = char(mirt::ToLower1252(static_cast<unsigned char>(c)));
+    return key;
+  }
+
+  // The address of the smallest line at or after `*line`, which becomes that line.
+  void Lookup(const char* fileName, uint16_t* line, CAddr* at) const {
+    const std::string key = Key(fileName);
+    auto k = std::lower_bound(keys.begin(), keys.end(), key);
+    if (k != keys.end() && *k == key) {
+      const size_t i = size_t(k - keys.begin());
+      auto first = entries.begin() + begin[i], last = entries.begin() + begin[i + 1];
+      auto it = std::lower_bound(first, last, *line, [](const Entry& e, uint16_t v) { return e.line < v; });
+      if (it != last) {
+        *line = it->line;
+        *at = it->address;
+        return;
+      }
+    }
+    *line = 0xFFFF;
+    *at = CAddr::Invalid();
   }
 };
 
@@ -218,7 +292,22 @@ struct Queries {
   CAddr Next() {
     k = k * 1103515245u + 12345u;
     uint32_t f = (k >> 8) % files, i = (k >> 3) % kLinesPerFile;
-    return CAddr(0x1100 + f * 0x100, i * 4);
+    return CAddr(uint16_t(FileSegment(int(f)) + kLoadSegment), uint16_t(i * 4));
+  }
+};
+
+// Random (file, line) questions, the same sequence for every side; a
+// tenth of them ask for a line past the file's last.
+struct LineQueries {
+  explicit LineQueries(int lines) {
+    for (int f = 0; f < FileCount(lines); ++f) names.push_back(FileName(f));
+  }
+  std::vector<std::string> names;
+  uint32_t k = 777;
+  const char* Next(uint16_t* line) {
+    k = k * 1103515245u + 12345u;
+    *line = uint16_t(1 + (k >> 3) % (kLinesPerFile + kLinesPerFile / 10));
+    return names[(k >> 13) % names.size()].c_str();
   }
 };
 
@@ -227,7 +316,7 @@ constexpr int kLookups = 1000000;
 
 double TimeAddressToLine(int lines) {
   CDebugInterpBorland& d = Loaded(lines);
-  Queries q{uint32_t((lines + kLinesPerFile - 1) / kLinesPerFile)};
+  Queries q{uint32_t(FileCount(lines))};
   auto t = std::chrono::steady_clock::now();
   for (int n = 0; n < kLookups; ++n) {
     CAddr at = q.Next();
@@ -239,9 +328,8 @@ double TimeAddressToLine(int lines) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-double TimeFlat(int lines) {
-  FlatLines flat(lines);
-  Queries q{uint32_t((lines + kLinesPerFile - 1) / kLinesPerFile)};
+double TimeFlat(const FlatLines& flat, int lines) {
+  Queries q{uint32_t(FileCount(lines))};
   auto t = std::chrono::steady_clock::now();
   for (int n = 0; n < kLookups; ++n) {
     CAddr at = q.Next();
@@ -252,43 +340,121 @@ double TimeFlat(int lines) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
+// How many of the queries the debug information and the flat array answer
+// differently (a miss on either side counts as an answer).
+int AddressAnswersDiffering(const FlatLines& flat, int lines) {
+  CDebugInterpBorland& d = Loaded(lines);
+  Queries q{uint32_t(FileCount(lines))};
+  int differing = 0;
+  for (int n = 0; n < kLookups; ++n) {
+    CAddr at = q.Next();
+    const char* file = nullptr;
+    uint16_t first = 0, line = 0, flatFirst = 0;
+    d.AddressToLine(&at, &file, &first, &line);
+    const uint16_t flatLine = flat.Lookup(at.Linear(), &flatFirst);
+    if (line != flatLine || first != flatFirst || (line != 0xFFFF) != (file != nullptr)) ++differing;
+  }
+  return differing;
+}
+
 // A million lookups at 200,000 records against the flat array (<= 1.5) and
 // against the same at 2,000 records (growth <= 2); the fastest of three
 // rounds of each.
 void BM_AddressToLine(benchmark::State& state) {
   Loaded(kSmall);
   Loaded(kBig);
+  const FlatLines flat(kBig);
+  if (const int differing = AddressAnswersDiffering(flat, kBig); differing != 0) {
+    state.SkipWithError(("the flat array answers differently: " + std::to_string(differing)).c_str());
+    return;
+  }
   for (auto _ : state) {
-    double big = 1e9, small = 1e9, flat = 1e9;
+    double big = 1e9, small = 1e9, best = 1e9;
     for (int round = 0; round < 3; ++round) {
       big = std::min(big, TimeAddressToLine(kBig));
       small = std::min(small, TimeAddressToLine(kSmall));
-      flat = std::min(flat, TimeFlat(kBig));
+      best = std::min(best, TimeFlat(flat, kBig));
     }
     state.SetIterationTime(big);
     state.counters["ns"] = big * 1e9 / kLookups;
-    state.counters["flat_ns"] = flat * 1e9 / kLookups;
-    state.counters["ratio_flat"] = big / flat;
+    state.counters["flat_ns"] = best * 1e9 / kLookups;
+    state.counters["ratio_flat"] = big / best;
     state.counters["growth"] = big / small;
   }
 }
 BENCHMARK(BM_AddressToLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_LineToAddress(benchmark::State& state) {
-  int lines = int(state.range(0));
+double TimeLineToAddress(int lines) {
   CDebugInterpBorland& d = Loaded(lines);
-  uint32_t files = uint32_t((lines + kLinesPerFile - 1) / kLinesPerFile);
-  std::vector<std::string> names;
-  for (uint32_t f = 0; f < files; ++f) names.push_back("src" + std::to_string(f) + ".c");
-  uint32_t k = 777;
-  for (auto _ : state) {
-    k = k * 1103515245u + 12345u;
-    uint16_t line = uint16_t(1 + (k >> 3) % kLinesPerFile);
+  LineQueries q(lines);
+  auto t = std::chrono::steady_clock::now();
+  for (int n = 0; n < kLookups; ++n) {
+    uint16_t line = 0;
+    const char* file = q.Next(&line);
     CAddr at;
-    d.LineToAddress(names[(k >> 13) % files].c_str(), &line, &at);
+    d.LineToAddress(file, &line, &at);
     benchmark::DoNotOptimize(at);
   }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
-BENCHMARK(BM_LineToAddress)->Arg(20000)->Arg(kBig)->Iterations(1000000);
+
+double TimeFlatLineToAddress(const FlatAddresses& flat, int lines) {
+  LineQueries q(lines);
+  auto t = std::chrono::steady_clock::now();
+  for (int n = 0; n < kLookups; ++n) {
+    uint16_t line = 0;
+    const char* file = q.Next(&line);
+    CAddr at;
+    flat.Lookup(file, &line, &at);
+    benchmark::DoNotOptimize(at);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+int LineAnswersDiffering(const FlatAddresses& flat, int lines) {
+  CDebugInterpBorland& d = Loaded(lines);
+  LineQueries q(lines);
+  int differing = 0;
+  for (int n = 0; n < kLookups; ++n) {
+    uint16_t line = 0;
+    const char* file = q.Next(&line);
+    uint16_t flatLine = line;
+    CAddr at, flatAt;
+    d.LineToAddress(file, &line, &at);
+    flat.Lookup(file, &flatLine, &flatAt);
+    if (line != flatLine || at.IsValid() != flatAt.IsValid() ||
+        (at.IsValid() && at.Linear() != flatAt.Linear()))
+      ++differing;
+  }
+  return differing;
+}
+
+// A million line-to-address questions at 200,000 records against the flat
+// arrays (<= 1.2); growth against the same at 2,000 records (200 files
+// against 2: the file's name is searched among more); the fastest of three
+// rounds of each.
+void BM_LineToAddress(benchmark::State& state) {
+  Loaded(kSmall);
+  Loaded(kBig);
+  const FlatAddresses flat(kBig);
+  if (const int differing = LineAnswersDiffering(flat, kBig); differing != 0) {
+    state.SkipWithError(("the flat arrays answer differently: " + std::to_string(differing)).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    double big = 1e9, small = 1e9, best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      big = std::min(big, TimeLineToAddress(kBig));
+      small = std::min(small, TimeLineToAddress(kSmall));
+      best = std::min(best, TimeFlatLineToAddress(flat, kBig));
+    }
+    state.SetIterationTime(big);
+    state.counters["ns"] = big * 1e9 / kLookups;
+    state.counters["flat_ns"] = best * 1e9 / kLookups;
+    state.counters["ratio_flat"] = big / best;
+    state.counters["growth"] = big / small;
+  }
+}
+BENCHMARK(BM_LineToAddress)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The source view's speed, each against an anchor in the same run, over
 // the generated 100 MB C file (bench_text.h), offscreen:
 //   BM_ViewOpen       opening the file into a view up to its first paint, vs
-//                     QScintilla's setText and first paint of the same file
+//                     QScintilla given the file's bytes as they are (its
+//                     set-text message, undo recording off, as a load
+//                     records none) and its first paint
 //                     (ratio_qsci <= 0.5) and vs the engine's load alone
 //                     (ratio_load <= 1.5); memory_ratio: resident bytes the
 //                     first open added over the file's size (<= 3)
@@ -104,6 +106,11 @@ std::string ViewBenchWriteLines(int lines, const char* word, const char* name) {
   return path;
 }
 
+// QScintilla's messages, by number: the whole text from a NUL-terminated
+// byte string, and undo recording on or off.
+constexpr unsigned kQsciSetText = 2181;
+constexpr unsigned kQsciUndoCollection = 2012;
+
 double QsciOpen(const std::string& path) {
   auto t = Clock::now();
   QFile file(QString::fromStdString(path));
@@ -114,7 +121,8 @@ double QsciOpen(const std::string& path) {
   editor.setLexer(&lexer);
   editor.resize(kWidth, kHeight);
   editor.show();
-  editor.setText(QString::fromLatin1(bytes));
+  editor.SendScintilla(kQsciUndoCollection, 0UL, 0L);
+  editor.SendScintilla(kQsciSetText, bytes.constData());
   editor.repaint();
   editor.viewport()->repaint();
   return ViewBenchSince(t);

@@ -328,22 +328,43 @@ void CCodeAddrTable::DescendingStarts::StepDown(uint32_t linear) {
   }
 }
 
-size_t CCodeAddrTable::FindLine(const char* fileName, uint16_t line) const {
+const CCodeAddrTable::Key* CCodeAddrTable::FindKey(const char* fileName) const {
   const std::string name = FileKey(fileName);
   auto k = std::lower_bound(m_keys.begin(), m_keys.end(), name,
                             [](const Key& key, const std::string& v) { return key.name < v; });
-  if (k == m_keys.end() || k->name != name) return npos;
-  if (k->byRuns) return FindLineByRuns(*k, line);
-  auto begin = m_refs.begin() + k->refsBegin;
-  auto end = m_refs.begin() + k->refsEnd;
+  return k == m_keys.end() || k->name != name ? nullptr : &*k;
+}
+
+size_t CCodeAddrTable::FindLine(const char* fileName, uint16_t line, SCodeAddrTableEntry* entry) const {
+  const Key* k = FindKey(fileName);
+  if (k == nullptr) return npos;
+  uint32_t record = 0;
+  const size_t run = LineRun(*k, line, record);
+  if (run == npos) return npos;
+  *entry = EntryOf(m_runs[run], record);
+  return m_runs[run].entry + record;
+}
+
+SCodeAddrTableEntry CCodeAddrTable::EntryOf(const Run& r, uint32_t record) const {
+  const uint32_t raw = RawRecord(RecordBytes(r.first + record));
+  return {m_files[r.file], CAddr(r.segment, OffsetOfRaw(raw)), LineOfRaw(raw)};
+}
+
+size_t CCodeAddrTable::LineRun(const Key& k, uint16_t line, uint32_t& record) const {
+  if (k.byRuns) return LineRunByRuns(k, line, record);
+  auto begin = m_refs.begin() + k.refsBegin;
+  auto end = m_refs.begin() + k.refsEnd;
   auto it = std::lower_bound(begin, end, line, [](const LineRef& r, uint16_t v) { return r.line < v; });
   if (it == end) return npos;
   // The last of the smallest line is its highest address.
   auto after = std::upper_bound(it, end, it->line, [](uint16_t v, const LineRef& r) { return v < r.line; });
-  return (after - 1)->entry;
+  const size_t entry = (after - 1)->entry;
+  const size_t run = RunOfEntry(entry);
+  record = uint32_t(entry - m_runs[run].entry);
+  return run;
 }
 
-size_t CCodeAddrTable::FindLineByRuns(const Key& k, uint16_t line) const {
+size_t CCodeAddrTable::LineRunByRuns(const Key& k, uint16_t line, uint32_t& record) const {
   // The key's lines ascend with its addresses through all its runs.
   const uint32_t* runs = m_keyRuns.data() + k.runsBegin;
   const uint32_t n = k.runsEnd - k.runsBegin;
@@ -353,9 +374,21 @@ size_t CCodeAddrTable::FindLineByRuns(const Key& k, uint16_t line) const {
   const uint32_t from = FirstPast(n, [&](uint32_t i) { return lastLine(i) >= line; });
   if (from == n) return npos;
   const Run& a = run(from);
-  const uint16_t found = Line(a, FirstPast(a.count, [&](uint32_t i) { return Line(a, i) >= line; }));
+  const uint32_t at = FirstPast(a.count, [&](uint32_t i) { return Line(a, i) >= line; });
+  const uint16_t found = Line(a, at);
   // Its highest address: in the last run that starts at or below that line.
   const uint32_t to = from + FirstPast(n - from, [&](uint32_t i) { return firstLine(from + i) > found; }) - 1;
   const Run& b = run(to);
-  return b.entry + FirstPast(b.count, [&](uint32_t i) { return Line(b, i) > found; }) - 1;
+  // Mostly a line has one record: a few steps on from the one found first.
+  constexpr uint32_t kSteps = 4;
+  if (to == from) {
+    for (uint32_t i = at; i < at + kSteps && i < a.count; ++i) {
+      if (i + 1 == a.count || Line(a, i + 1) != found) {
+        record = i;
+        return runs[to];
+      }
+    }
+  }
+  record = FirstPast(b.count, [&](uint32_t i) { return Line(b, i) > found; }) - 1;
+  return runs[to];
 }

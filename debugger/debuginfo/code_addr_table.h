@@ -51,8 +51,8 @@ class CCodeAddrTable {
   size_t FindFloor(uint32_t linear) const;
   // Of the entries of the file (compared without directory, ignoring
   // case) whose line is at least `line`: the smallest line, at its highest
-  // address. npos when none.
-  size_t FindLine(const char* fileName, uint16_t line) const;
+  // address, written to `entry`. npos when none.
+  size_t FindLine(const char* fileName, uint16_t line, SCodeAddrTableEntry* entry) const;
 
   // Whether an entry is at exactly this linear address.
   bool StartsLine(uint32_t linear) const { return FindExact(linear) != npos; }
@@ -127,7 +127,13 @@ class CCodeAddrTable {
   // The run holding the entry FindFloor gives (npos for none) and its
   // record in that run.
   size_t FloorRun(uint32_t linear, uint32_t& record) const;
-  size_t FindLineByRuns(const Key& k, uint16_t line) const;
+  // The key of this file name (compared as FileKey makes them), or null.
+  const Key* FindKey(const char* fileName) const;
+  // The run holding the entry FindLine gives (npos for none) and its record
+  // in that run.
+  size_t LineRun(const Key& k, uint16_t line, uint32_t& record) const;
+  size_t LineRunByRuns(const Key& k, uint16_t line, uint32_t& record) const;
+  SCodeAddrTableEntry EntryOf(const Run& r, uint32_t record) const;
 
   const uint8_t* m_lineBytes = nullptr;  // the line table
   std::vector<const char*> m_files;

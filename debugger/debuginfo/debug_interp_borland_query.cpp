@@ -112,14 +112,14 @@ bool CDebugInterpBorland::IsTypeSymbolName(const char* name) {
 }
 
 void CDebugInterpBorland::LineToAddress(const char* fileName, uint16_t* line, CAddr* addrOut) {
-  size_t i = m_lines.FindLine(fileName, *line);
-  if (i == CCodeAddrTable::npos) {
+  SCodeAddrTableEntry entry;
+  if (m_lines.FindLine(fileName, *line, &entry) == CCodeAddrTable::npos) {
     *line = 0xFFFF;
     *addrOut = CAddr::Invalid();
     return;
   }
-  *line = m_lines.At(i).line;
-  *addrOut = m_lines.At(i).address;
+  *line = entry.line;
+  *addrOut = entry.address;
 }
 
 void CDebugInterpBorland::AddressToNearestLine(const CAddr* at, char** fileOut, uint16_t* lineOut) {

@@ -2,6 +2,7 @@
 // scrolling, limit, read-only and password modes, one level of undo, the
 // clipboard, and EN_* notifications to the parent.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/base/charcase.h"
@@ -114,6 +115,7 @@ int LineHeight(HWND h) { return FontLineHeight(ControlFont(h)); }
 int LineX(HWND h, HDC dc, const EditState& s, const std::string& line) {
   RECT fr = FormatRect(h, s);
   DWORD align = StyleOf(h) & (ES_CENTER | ES_RIGHT);
+  if (align != ES_CENTER && align != ES_RIGHT) return fr.left - s.scrollX;
   int width = Extent(dc, s, line, static_cast<int>(line.size()));
   int avail = fr.right - fr.left;
   if (align == ES_CENTER && width < avail) return fr.left + (avail - width) / 2;
@@ -202,6 +204,21 @@ void UpdateScrollBars(HWND h, EditState& s) {
   SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
 
+// Invalidates the band of lines first..last (to the bottom for last -1)
+// where it is on the screen; a single-line edit whole.
+void InvalidateLines(HWND h, const EditState& s, int first, int last, bool erase) {
+  if (!Multi(h)) {
+    InvalidateRect(h, nullptr, erase);
+    return;
+  }
+  RECT band;
+  GetClientRect(h, &band);
+  // Lines from the first one shown on take the margin above them along.
+  if (first > s.firstLine) band.top = std::max<LONG>(band.top, LineTop(h, s, first));
+  if (last >= 0) band.bottom = std::min<LONG>(band.bottom, LineTop(h, s, last + 1));
+  if (band.top < band.bottom) InvalidateRect(h, &band, erase);
+}
+
 // Scrolls so that the caret is inside the formatting rectangle.
 void ScrollCaretIntoView(HWND h, EditState& s) {
   RECT fr = FormatRect(h, s);
@@ -221,18 +238,39 @@ void ScrollCaretIntoView(HWND h, EditState& s) {
     if (line >= s.firstLine + page) s.firstLine = line - page + 1;
   }
   if (oldX != s.scrollX || oldFirst != s.firstLine) {
-    InvalidateRect(h, nullptr, TRUE);
+    // Lines scrolled by less than the page move with their pixels; only
+    // the lines uncovered are painted.
+    RECT area;
+    GetClientRect(h, &area);
+    area.top = fr.top;
+    const int lh = LineHeight(h);
+    const int lines = s.firstLine - oldFirst;
+    if (Multi(h) && oldX == s.scrollX && lh > 0 && std::abs(lines) * lh < area.bottom - area.top)
+      ScrollWindowEx(h, 0, -lines * lh, &area, &area, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    else
+      InvalidateRect(h, nullptr, TRUE);
     UpdateScrollBars(h, s);
   }
 }
 
-void SelectionChanged(HWND h, EditState& s) {
+// After the selection moved from [oldMin, oldMax): the lines of the old
+// and the new selection are painted again (a caret alone paints none).
+void SelectionChanged(HWND h, EditState& s, int oldMin, int oldMax) {
   ScrollCaretIntoView(h, s);
-  InvalidateRect(h, nullptr, FALSE);
+  const int n = static_cast<int>(s.text.size());
+  const std::vector<int>& starts = LineStarts(s);
+  auto lineOf = [&](int pos) { return LineOf(starts, std::clamp(pos, 0, n)); };
+  if (!Multi(h)) {
+    InvalidateRect(h, nullptr, FALSE);
+  } else {
+    if (oldMin != oldMax) InvalidateLines(h, s, lineOf(oldMin), lineOf(oldMax), false);
+    if (SelMin(s) != SelMax(s)) InvalidateLines(h, s, lineOf(SelMin(s)), lineOf(SelMax(s)), false);
+  }
   UpdateCaret(h, s);
 }
 
 void SetSel(HWND h, EditState& s, int start, int end) {
+  const int oldMin = SelMin(s), oldMax = SelMax(s);
   int n = static_cast<int>(s.text.size());
   if (start == -1) {
     s.anchor = s.caret = SelMax(s) == SelMin(s) ? s.caret : SelMin(s);
@@ -242,13 +280,14 @@ void SetSel(HWND h, EditState& s, int start, int end) {
     s.anchor = start;
     s.caret = end;
   }
-  SelectionChanged(h, s);
+  SelectionChanged(h, s, oldMin, oldMax);
 }
 
-void TextChanged(HWND h, EditState& s, bool notify) {
+// After a change of the text from line `firstChanged` on.
+void TextChanged(HWND h, EditState& s, bool notify, int firstChanged = 0) {
   UpdateScrollBars(h, s);
   ScrollCaretIntoView(h, s);
-  InvalidateRect(h, nullptr, TRUE);
+  InvalidateLines(h, s, firstChanged, -1, true);
   UpdateCaret(h, s);
   if (!notify) return;
   NotifyParent(h, EN_UPDATE);
@@ -279,6 +318,8 @@ bool ReplaceSel(HWND h, EditState& s, std::string ins, bool undoable, bool notif
     s.canUndo = true;
   }
   const bool append = a == b && a == static_cast<int>(s.text.size());
+  // Lines before the one the change starts in stay as they are.
+  const int firstChanged = Multi(h) ? LineOf(LineStarts(s), a) : 0;
   s.text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
   if (append && s.startsValid)
     AppendLineStarts(s.starts, s.text, static_cast<size_t>(a));
@@ -286,7 +327,7 @@ bool ReplaceSel(HWND h, EditState& s, std::string ins, bool undoable, bool notif
     s.startsValid = false;
   s.anchor = s.caret = a + static_cast<int>(ins.size());
   s.modified = true;
-  TextChanged(h, s, notify);
+  TextChanged(h, s, notify, firstChanged);
   if (truncated && IsWindow(h)) NotifyParent(h, EN_MAXTEXT);
   return true;
 }
@@ -345,9 +386,10 @@ void MoveCaret(HWND h, EditState& s, int pos, bool extend) {
   // Never between CR and LF.
   if (pos > 0 && pos < static_cast<int>(s.text.size()) && s.text[pos - 1] == '\r' && s.text[pos] == '\n')
     pos += pos > s.caret ? 1 : -1;
+  const int oldMin = SelMin(s), oldMax = SelMax(s);
   s.caret = pos;
   if (!extend) s.anchor = pos;
-  SelectionChanged(h, s);
+  SelectionChanged(h, s, oldMin, oldMax);
 }
 
 int LineMove(HWND h, EditState& s, int lines) {
@@ -474,6 +516,18 @@ void Char(HWND h, EditState& s, unsigned char c) {
   if (!ReplaceSel(h, s, std::string(1, static_cast<char>(c)), true, true)) MessageBeep(0);
 }
 
+// Draws a line's text from (x, top). Without tabs, ExtTextOut with a rectangle
+// it neither clips to nor fills: the text is drawn without measuring it.
+void DrawLineText(HDC dc, const EditState& s, int x, int top, const std::string& shown, int tabOrigin) {
+  if (shown.find('\t') == std::string::npos) {
+    const RECT unclipped{x, top, x, top};
+    ExtTextOut(dc, x, top, 0, &unclipped, shown.c_str(), static_cast<UINT>(shown.size()), nullptr);
+    return;
+  }
+  TabbedTextOut(dc, x, top, shown.c_str(), static_cast<int>(shown.size()), static_cast<int>(s.tabs.size()),
+                s.tabs.empty() ? nullptr : s.tabs.data(), tabOrigin);
+}
+
 void PaintEdit(HWND h, EditState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
@@ -495,14 +549,14 @@ void PaintEdit(HWND h, EditState& s) {
   int lines = Multi(h) ? static_cast<int>(starts.size()) : 1;
   for (int line = Multi(h) ? s.firstLine : 0; line < lines; ++line) {
     int top = LineTop(h, s, line);
-    if (top > c.bottom) break;
+    if (top > c.bottom || top >= ps.rcPaint.bottom) break;
+    if (top + lh <= ps.rcPaint.top) continue;
     int start = Multi(h) ? starts[line] : 0;
     int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
     std::string text = s.text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
     std::string shown = Shown(s, text);
     int x0 = LineX(h, dc, s, text);
-    TabbedTextOut(dc, x0, top, shown.c_str(), static_cast<int>(shown.size()), static_cast<int>(s.tabs.size()),
-                  s.tabs.empty() ? nullptr : s.tabs.data(), x0);
+    DrawLineText(dc, s, x0, top, shown, x0);
     int sa = std::max(a, start), sb = std::min(b, end);
     if (showSel && a != b && sa < sb) {
       int xa = x0 + Extent(dc, s, text, sa - start);
@@ -512,8 +566,7 @@ void PaintEdit(HWND h, EditState& s) {
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       SaveDC(dc);
       IntersectClipRect(dc, xa, top, xb, top + lh);
-      TabbedTextOut(dc, x0, top, shown.c_str(), static_cast<int>(shown.size()),
-                    static_cast<int>(s.tabs.size()), s.tabs.empty() ? nullptr : s.tabs.data(), x0);
+      DrawLineText(dc, s, x0, top, shown, x0);
       RestoreDC(dc, -1);
       SetTextColor(dc, textColor);
     }

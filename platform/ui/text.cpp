@@ -49,14 +49,18 @@ void PreparePainter(Dc& dc, QPainter* p, FontObj& f) {
   }
 }
 
-// Draws one run with its reference point in device coordinates.
-void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, const QRect* rect) {
+// Draws one run with its reference point in device coordinates; `known`
+// is its width when the caller measured it already (else -1).
+void DrawRun(Dc& dc, QPoint ref, const QString& s, const INT* dx, UINT opts, const QRect* rect,
+             int known = -1) {
   FontObj& f = *DcFont(dc);
   UINT align = dc.st.align;
   bool opaqueCell = dc.st.bkMode == OPAQUE && !(opts & ETO_OPAQUE);
   bool needWidth = (align & (TA_CENTER | TA_RIGHT | TA_UPDATECP)) || opaqueCell || dx || dc.st.charExtra ||
                    f.lf.lfEscapement || !rect;
-  int width = needWidth ? TextWidth(dc, f, s, dx) : f.maxWidth * static_cast<int>(s.size());
+  int width = known >= 0 && !dx ? known
+              : needWidth       ? TextWidth(dc, f, s, dx)
+                                : f.maxWidth * static_cast<int>(s.size());
   int height = f.ascent + f.descent;
   int left = ref.x();
   if ((align & TA_CENTER) == TA_CENTER)
@@ -144,7 +148,7 @@ std::vector<INT> CharWidths(const std::vector<int>& charBytes, const INT* dx) {
   return out;
 }
 
-QString ExpandTabs(const QString& s, int tabWidth, QFontMetrics& m) {
+QString ExpandTabs(const QString& s, int tabWidth, const QFontMetrics& m) {
   if (!s.contains(QLatin1Char('\t'))) return s;
   QString out;
   for (QChar c : s) {
@@ -178,14 +182,15 @@ QString StripPrefix(const QString& s, int* underline) {
   return out;
 }
 
-QString Elide(const QString& s, int width, QFontMetrics& m, UINT fmt) {
-  if (m.horizontalAdvance(s) <= width) return s;
+// `measured` is the text's width when known (else -1).
+QString Elide(const QString& s, int width, const QFontMetrics& m, UINT fmt, int measured = -1) {
+  if ((measured >= 0 ? measured : m.horizontalAdvance(s)) <= width) return s;
   Qt::TextElideMode mode = (fmt & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
   QString e = m.elidedText(s, mode, width);
   return e.replace(QChar(0x2026), QStringLiteral("..."));
 }
 
-std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, QFontMetrics& m) {
+std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, const QFontMetrics& m) {
   std::vector<QString> lines;
   if (fmt & DT_SINGLELINE) {
     QString t = text;
@@ -249,7 +254,7 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
   Dc* dc = DcFind(h);
   if (!dc || !rc) return 0;
   FontObj& f = *DcFont(*dc);
-  QFontMetrics m(f.font);
+  const QFontMetrics& m = Metrics(f);
   QString text = Decode(*dc, str, n);
   int tab = 8 * (f.aveWidth > 0 ? f.aveWidth : m.averageCharWidth());
   if (fmt & DT_TABSTOP) tab = ((fmt >> 8) & 0xFF) * std::max(1, f.aveWidth);
@@ -282,17 +287,22 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
   for (QString& l : lines) {
     int underline = -1;
     QString shown = (fmt & DT_NOPREFIX) ? l : StripPrefix(l, &underline);
+    // The width is measured only where it is needed, and once.
+    int w = -1;
     if (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
-      QString e = Elide(shown, width, m, fmt);
-      if (e != shown) underline = -1;
+      w = m.horizontalAdvance(shown);
+      QString e = Elide(shown, width, m, fmt, w);
+      if (e != shown) {
+        underline = -1;
+        w = -1;
+      }
       shown = e;
     }
-    int w = m.horizontalAdvance(shown);
     int x = rc->left;
-    if (fmt & DT_CENTER)
-      x = rc->left + (width - w) / 2;
-    else if (fmt & DT_RIGHT)
-      x = rc->right - w;
+    if (fmt & (DT_CENTER | DT_RIGHT)) {
+      if (w < 0) w = m.horizontalAdvance(shown);
+      x = (fmt & DT_CENTER) ? rc->left + (width - w) / 2 : rc->right - w;
+    }
     QPoint ref = LpToDp(*dc, x, y);
     DrawRun(*dc, ref, shown, nullptr, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, &clip);
     if (underline >= 0 && !(fmt & DT_HIDEPREFIX)) {
@@ -312,7 +322,7 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
 static int TabbedWidth(Dc& dc, const QString& s, int nTabs, const INT* tabs, int origin, bool draw,
                        QPoint at) {
   FontObj& f = *DcFont(dc);
-  QFontMetrics m(f.font);
+  const QFontMetrics& m = Metrics(f);
   int defTab = 8 * std::max(1, f.aveWidth);
   int x = 0;
   int tabIdx = 0;
@@ -335,8 +345,10 @@ static int TabbedWidth(Dc& dc, const QString& s, int nTabs, const INT* tabs, int
       }
       x = next;
     }
-    if (draw) DrawRun(dc, at + QPoint(x, 0), part, nullptr, 0, nullptr);
-    x += m.horizontalAdvance(part);
+    // Measured once, for the run drawn and the next tab stop.
+    const int width = TextWidth(dc, f, part, nullptr);
+    if (draw) DrawRun(dc, at + QPoint(x, 0), part, nullptr, 0, nullptr, width);
+    x += width - dc.st.charExtra * static_cast<int>(part.size());
     ++tabIdx;
   }
   return x;

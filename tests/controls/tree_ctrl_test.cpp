@@ -155,6 +155,72 @@ TEST_F(TreeTest, CallbackChildrenAreAskedForAndFilledInWhileExpanding) {
                  {TVN_ITEMEXPANDED, lazy, TVE_EXPAND}});
 }
 
+TEST_F(TreeTest, ExpandAllVisitsChildrenTheOwnerAddsWhileExpanding) {
+  Make();
+  TV_INSERTSTRUCT insert{};
+  insert.hParent = TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+  insert.item.pszText = const_cast<LPSTR>("lazy");
+  insert.item.cChildren = I_CHILDRENCALLBACK;
+  const HTREEITEM lazy = tree->InsertItem(&insert);
+  const HTREEITEM after = tree->InsertItem("after");
+  tree->InsertItem("after's child", after);
+  HTREEITEM loaded = nullptr;
+  owner.answer = [&](NMHDR* hdr) -> LRESULT {
+    if (hdr->code == TVN_GETDISPINFO) reinterpret_cast<TV_DISPINFO*>(hdr)->item.cChildren = 1;
+    auto* view = reinterpret_cast<NM_TREEVIEW*>(hdr);
+    if (hdr->code == TVN_ITEMEXPANDING && view->itemNew.hItem == lazy) {
+      loaded = tree->InsertItem("loaded", lazy);
+      tree->InsertItem("loaded's child", loaded);
+    }
+    return 0;
+  };
+  EXPECT_TRUE(tree->ExpandAll(TVI_ROOT, TRUE));
+  EXPECT_EQ(RowTexts(), (Texts{"lazy", "loaded", "loaded's child", "after", "after's child"}));
+  EXPECT_TRUE(tree->IsItemExpanded(loaded));
+}
+
+// Labels wider than the window, so that the widest one gives the content width.
+TEST_F(TreeTest, TheContentWidthFollowsLabelTextsAndTheFont) {
+  const std::string kLabel(60, 'x');
+  const std::string kLongerLabel(90, 'x');
+  Make();
+  std::vector<HTREEITEM> parents;
+  for (int p = 0; p < 3; ++p) {
+    parents.push_back(tree->InsertItem(kLabel.c_str()));
+    for (int c = 0; c < 3; ++c) tree->InsertItem(kLabel.c_str(), parents.back());
+  }
+  tree->ExpandAll(TVI_ROOT, TRUE);
+  const int base = tree->GetContentWidth();
+  const HTREEITEM child = tree->GetChildItem(parents[1]);
+  tree->SetItemText(child, kLongerLabel.c_str());
+  const int longer = tree->GetContentWidth();
+  EXPECT_GT(longer, base);
+  // Expanding and collapsing elsewhere measures again: the widths stay.
+  tree->Expand(parents[2], TVE_COLLAPSE);
+  EXPECT_EQ(tree->GetContentWidth(), longer);
+  tree->Expand(parents[2], TVE_EXPAND);
+  EXPECT_EQ(tree->GetContentWidth(), longer);
+  // The widest row going and coming back.
+  tree->Expand(parents[1], TVE_COLLAPSE);
+  EXPECT_EQ(tree->GetContentWidth(), base);
+  tree->Expand(parents[1], TVE_EXPAND);
+  EXPECT_EQ(tree->GetContentWidth(), longer);
+  tree->SetItemText(child, kLabel.c_str());
+  EXPECT_EQ(tree->GetContentWidth(), base);
+  // A larger font widens every label once the layout is made again.
+  constexpr int kLargePoints = 240;
+  CFont large;
+  ASSERT_TRUE(large.CreatePointFont(kLargePoints, "Sans"));
+  tree->SetItemFont(&large);
+  tree->RecalcLayout();
+  EXPECT_GT(tree->GetContentWidth(), base);
+  tree->SetItemFont(nullptr);
+  tree->RecalcLayout();
+  EXPECT_EQ(tree->GetContentWidth(), base);
+}
+
 TEST_F(TreeTest, CollapsingMovesTheSelectionUpToTheItem) {
   Make();
   const HTREEITEM parent = tree->InsertItem("parent");

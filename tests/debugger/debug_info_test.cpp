@@ -40,8 +40,15 @@ TEST_P(BothLayouts, LineToAddressTakesTheNextLineWithCode) {
     const char* file;
     uint16_t line, foundLine, offset;
   } cases[] = {
-      {"main.c", 5, 6, 0x0A},    {"MAIN.C", 1, 3, 0x00},    {"main.c", 12, 12, 0x20},
-      {"main.c", 13, 0xFFFF, 0}, {"other.c", 3, 0xFFFF, 0},
+      {"main.c", 5, 6, 0x0A},
+      {"MAIN.C", 1, 3, 0x00},
+      {"main.c", 12, 12, 0x20},
+      {"main.c", 13, 0xFFFF, 0},
+      {"other.c", 3, 0xFFFF, 0},
+      // Names that begin like the file's, or that it begins like, are others.
+      {"main.cpp", 5, 0xFFFF, 0},
+      {"main.", 5, 0xFFFF, 0},
+      {"src/Main.C", 5, 6, 0x0A},
   };
   for (auto& c : cases) {
     uint16_t line = c.line;
