@@ -156,8 +156,8 @@ TEST_F(ShellTest, OptionsReachEveryOpenViewAtOnce) {
     views.push_back(FirstView<CMirt2View>(doc));
     ASSERT_NE(views.back(), nullptr) << name;
   }
-  frame->m_bSessionActive = TRUE;  // the disassembly window opens in a session
-  frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
+  frame->m_bSessionActive = TRUE;  // the disassembly window opens in a board session
+  frame->ShowDisassembly();
   ASSERT_NE(frame->m_pDisassemblyDoc, nullptr);
   auto* disassembly = FirstView<CDisview0View>(frame->m_pDisassemblyDoc);
   ASSERT_NE(disassembly, nullptr);

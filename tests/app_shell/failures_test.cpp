@@ -135,7 +135,7 @@ const FailingCommand kFailingCommands[] = {
        t.OpenThroughDialog(folder);
        EXPECT_EQ(t.OpenDocumentCount(), 0);
      },
-     [](const std::string& dir) { return "Access to " + dir + "/folder.c was denied."; }},
+     [](const std::string& dir) { return dir + "/folder.c\nis not a regular file and was not opened."; }},
     {"TypeIntoAReadOnlyFile",
      [](FailuresTest& t, const std::string& dir) {
        const std::string path = mirt_test::WriteFile(dir + "/fixed.c", kText);
