@@ -160,10 +160,15 @@ std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, QFontM
     lines.push_back(t);
     return lines;
   }
+  // Lines are measured as they show: without their '&' prefixes.
+  auto shownWidth = [&](const QString& s) {
+    int underline;
+    return m.horizontalAdvance((fmt & DT_NOPREFIX) ? s : StripPrefix(s, &underline));
+  };
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   for (const QString& para : t.split(QLatin1Char('\n'))) {
-    if (!(fmt & DT_WORDBREAK) || m.horizontalAdvance(para) <= width) {
+    if (!(fmt & DT_WORDBREAK) || shownWidth(para) <= width) {
       lines.push_back(para);
       continue;
     }
@@ -174,7 +179,7 @@ std::vector<QString> BreakLines(const QString& text, UINT fmt, int width, QFontM
       while (j < para.size() && para[j] != QLatin1Char(' ')) ++j;
       QString word = para.mid(i, j - i);
       QString candidate = cur.isEmpty() ? word : cur + QLatin1Char(' ') + word;
-      if (!cur.isEmpty() && m.horizontalAdvance(candidate) > width) {
+      if (!cur.isEmpty() && shownWidth(candidate) > width) {
         lines.push_back(cur);
         cur = word;
       } else {
