@@ -1,5 +1,6 @@
 #include "platform/afx/view.h"
 
+#include "platform/afx/cmdui.h"
 #include "platform/afx/document.h"
 #include "platform/afx/framewnd.h"
 #include "platform/afx/printinfo.h"
@@ -77,7 +78,7 @@ void CView::PostNcDestroy() {
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (afx::HandledOnRoute(CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra)) return TRUE;
   return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
