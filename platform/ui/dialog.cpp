@@ -4,6 +4,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -168,6 +169,18 @@ LRESULT DefaultDialogProcessing(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 std::string CaptionOf(HWND h) { return WindowTextOf(h); }
 
+// A dialog window opens wholly in the work area, moved in from its edges.
+void KeepOnScreen(HWND h) {
+  RECT me, work;
+  GetWindowRect(h, &me);
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  int x = me.left, y = me.top;
+  x = std::max(std::min(x, static_cast<int>(work.right - (me.right - me.left))), static_cast<int>(work.left));
+  y = std::max(std::min(y, static_cast<int>(work.bottom - (me.bottom - me.top))), static_cast<int>(work.top));
+  if (x != me.left || y != me.top)
+    SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 DialogState* DialogStateOf(HWND h) { return static_cast<DialogState*>(GetProp(h, kDialogProp)); }
@@ -293,6 +306,7 @@ HWND CreateDialogFromTemplate(HINSTANCE inst, const DialogTemplate& t, HWND pare
     SetWindowPos(h, nullptr, (over.left + over.right - w) / 2, (over.top + over.bottom - hh) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (!(style & WS_CHILD)) KeepOnScreen(h);
   HWND first = GetNextDlgTabItem(h, nullptr, FALSE);
   if (SendMessage(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(h)) {
     HWND target = GetNextDlgTabItem(h, nullptr, FALSE);
