@@ -4,6 +4,7 @@
 
 #include "framework/sec_dock_bar.h"
 #include "framework/sec_dock_context.h"
+#include "framework/sec_dock_row.h"
 #include "framework/sec_global_data.h"
 #include "framework/sec_res.h"
 #include "platform/ui/afxmenu.h"
@@ -124,10 +125,13 @@ CSize SECControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
   if (nMode & LM_COMMIT) {
     int value = nLength;
     if (nMode & LM_STRETCH) value = static_cast<int>(static_cast<float>(nLength) * m_fPctWidth);
+    // A docked bar keeps at least a row's thickness across and the shortest length along.
     if (nMode & LM_HORZDOCK) {
-      (nMode & LM_LENGTHY ? m_szHorzDock.cy : m_szHorzDock.cx) = value;
+      (nMode & LM_LENGTHY ? m_szHorzDock.cy : m_szHorzDock.cx) =
+          std::max(value, nMode & LM_LENGTHY ? sec_dock::kMinRowThickness : sec_dock::kMinBarLength);
     } else if (nMode & LM_VERTDOCK) {
-      (nMode & LM_LENGTHY ? m_szVertDock.cy : m_szVertDock.cx) = value;
+      (nMode & LM_LENGTHY ? m_szVertDock.cy : m_szVertDock.cx) =
+          std::max(value, nMode & LM_LENGTHY ? sec_dock::kMinBarLength : sec_dock::kMinRowThickness);
     } else if (nMode & LM_LENGTHY) {
       m_szFloat.cy = value;
     } else {
