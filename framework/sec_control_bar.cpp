@@ -265,8 +265,18 @@ void SECControlBar::OnSize(UINT nType, int cx, int cy) {
       if (CWnd* child = GetTopWindow())
         child->SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    // The borders and the gripper follow the bar's edges: a new size paints
+    // the whole bar, not only the part it gained.
+    Invalidate(TRUE);
   }
   Default();
+}
+
+void SECControlBar::OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) {
+  CControlBar::OnBarStyleChange(dwOldStyle, dwNewStyle);
+  constexpr DWORD kLookBits = CBRS_FLOATING | CBRS_ALIGN_ANY | CBRS_BORDER_ANY;
+  if (!m_hWnd || !((dwOldStyle ^ dwNewStyle) & kLookBits)) return;
+  Invalidate(TRUE);
 }
 
 void SECControlBar::MoveChildren(int x, int y, int cx, int cy) {
