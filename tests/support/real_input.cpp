@@ -493,7 +493,7 @@ Window TopOf(Display* d, Window w) {
 }  // namespace
 
 bool RealDisplay::IsStackedAbove(unsigned long upper, unsigned long lower) {
-  if (!display_) return false;
+  if (!display_ || !upper || !lower) return false;
   Display* d = Dpy(display_);
   const Window a = TopOf(d, upper), b = TopOf(d, lower);
   Window root = 0, parent = 0, *kids = nullptr;
