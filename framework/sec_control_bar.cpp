@@ -4,6 +4,7 @@
 
 #include "framework/sec_dock_bar.h"
 #include "framework/sec_dock_context.h"
+#include "framework/sec_dock_row.h"
 #include "framework/sec_global_data.h"
 #include "framework/sec_res.h"
 #include "platform/ui/afxmenu.h"
@@ -124,10 +125,13 @@ CSize SECControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
   if (nMode & LM_COMMIT) {
     int value = nLength;
     if (nMode & LM_STRETCH) value = static_cast<int>(static_cast<float>(nLength) * m_fPctWidth);
+    // A docked bar keeps at least a row's thickness across and the shortest length along.
     if (nMode & LM_HORZDOCK) {
-      (nMode & LM_LENGTHY ? m_szHorzDock.cy : m_szHorzDock.cx) = value;
+      (nMode & LM_LENGTHY ? m_szHorzDock.cy : m_szHorzDock.cx) =
+          std::max(value, nMode & LM_LENGTHY ? sec_dock::kMinRowThickness : sec_dock::kMinBarLength);
     } else if (nMode & LM_VERTDOCK) {
-      (nMode & LM_LENGTHY ? m_szVertDock.cy : m_szVertDock.cx) = value;
+      (nMode & LM_LENGTHY ? m_szVertDock.cy : m_szVertDock.cx) =
+          std::max(value, nMode & LM_LENGTHY ? sec_dock::kMinBarLength : sec_dock::kMinRowThickness);
     } else if (nMode & LM_LENGTHY) {
       m_szFloat.cy = value;
     } else {
@@ -261,8 +265,18 @@ void SECControlBar::OnSize(UINT nType, int cx, int cy) {
       if (CWnd* child = GetTopWindow())
         child->SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    // The borders and the gripper follow the bar's edges: a new size paints
+    // the whole bar, not only the part it gained.
+    Invalidate(TRUE);
   }
   Default();
+}
+
+void SECControlBar::OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) {
+  CControlBar::OnBarStyleChange(dwOldStyle, dwNewStyle);
+  constexpr DWORD kLookBits = CBRS_FLOATING | CBRS_ALIGN_ANY | CBRS_BORDER_ANY;
+  if (!m_hWnd || !((dwOldStyle ^ dwNewStyle) & kLookBits)) return;
+  Invalidate(TRUE);
 }
 
 void SECControlBar::MoveChildren(int x, int y, int cx, int cy) {

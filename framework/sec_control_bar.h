@@ -105,6 +105,9 @@ class SECControlBar : public CControlBar {
 
   // Message handlers.
   void OnSize(UINT nType, int cx, int cy);
+  // Floating or docking changes the bar's whole look (the gripper, the
+  // room of its child): it is laid out and painted again.
+  void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) override;
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
   void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -4,6 +4,7 @@
 #include "framework/sec_control_bar_manager.h"
 #include "framework/sec_dock_bar.h"
 #include "framework/sec_dock_context.h"
+#include "framework/sec_dock_row.h"
 #include "platform/ui/ui.h"
 
 void SECControlBar::GetBarInfo(SECControlBarInfo* pInfo) {
@@ -41,11 +42,23 @@ void SECControlBar::GetBarInfo(SECControlBarInfo* pInfo) {
   GetBarInfoEx(pInfo);
 }
 
+namespace {
+constexpr int kMaxBarSize = 32767;
+
+// A saved size the bar can take: at least its minimum across and along, at
+// most what a window can be; otherwise the bar's default size.
+CSize PossibleSize(CSize saved, int minCx, int minCy) {
+  const bool possible =
+      saved.cx >= minCx && saved.cy >= minCy && saved.cx <= kMaxBarSize && saved.cy <= kMaxBarSize;
+  return possible ? saved : CSize(SECControlBar::s_cxDefault, SECControlBar::s_cyDefault);
+}
+}  // namespace
+
 void SECControlBar::SetBarInfo(SECControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
   m_nMRUWidth = static_cast<int>(pInfo->m_nMRUWidth);
-  m_szFloat = pInfo->m_szMRUFloat;
-  m_szHorzDock = pInfo->m_szMRUHorzDock;
-  m_szVertDock = pInfo->m_szMRUVertDock;
+  m_szFloat = PossibleSize(pInfo->m_szMRUFloat, sec_dock::kMinBarLength, sec_dock::kMinBarLength);
+  m_szHorzDock = PossibleSize(pInfo->m_szMRUHorzDock, sec_dock::kMinBarLength, sec_dock::kMinRowThickness);
+  m_szVertDock = PossibleSize(pInfo->m_szMRUVertDock, sec_dock::kMinRowThickness, sec_dock::kMinBarLength);
   m_dwMRUDockingState = pInfo->m_dwMRUDockingState;
   m_dwDockStyle = pInfo->m_dwDockStyle;
   m_fPctWidth = static_cast<float>(pInfo->m_dblPctWidth);

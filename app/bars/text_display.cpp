@@ -1,5 +1,7 @@
 #include "app/bars/text_display.h"
 
+#include <algorithm>
+
 #include "app/build/compiler_message.h"
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
@@ -48,12 +50,22 @@ void CTextDisplay::Clear() {
 }
 
 void CTextDisplay::ScrollToEnd() {
-  // The last line shown at the bottom of the pane (scrolling by the line
-  // count alone would leave only the empty line after the last line end).
+  // The last line (not the empty one after its line end) at the bottom of
+  // the pane once the lines no longer fit; while they fit, the first line
+  // stays at the top. Appending moved the caret, and maybe the view, to the end.
   if (!m_hWnd) return;
-  const int end = static_cast<int>(m_text.size());
-  SetSel(end, end);
-  SendMessage(EM_SCROLLCARET);
+  const int lines = GetLineCount() - 1;
+  int wanted = 0;
+  if (lines >= 2) {
+    const int lineHeight = PosFromChar(static_cast<UINT>(LineIndex(1))).y - PosFromChar(0).y;
+    CRect text;
+    GetRect(&text);
+    const int rows = lineHeight > 0 ? std::max(1, text.Height() / lineHeight) : 1;
+    wanted = std::max(0, lines - rows);
+  }
+  const int end = LineIndex(lines) - 2;  // the end of the last line
+  SetSel(std::max(end, 0), std::max(end, 0), TRUE);
+  LineScroll(wanted - GetFirstVisibleLine());
 }
 
 void CTextDisplay::OnChar(UINT, UINT, UINT) {}

@@ -3,7 +3,6 @@
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
 #include "debugger/session_globals.h"
-#include "disasm/view/disview0doc.h"
 
 HWND CFrameSessionPort::Window() { return m_frame.m_hWnd; }
 
@@ -46,9 +45,4 @@ void CFrameSessionPort::GiveBarsEvaluators() {
   if (CVariableControlBar* registers = m_frame.GetRegistersBar()) registers->SetEvaluator(g_pRegEval);
 }
 
-void CFrameSessionPort::CloseDisassembly() {
-  if (!CDisview0Doc::IsOpen() || !m_frame.m_pDisassemblyDoc) return;
-  CDisview0Doc* doc = m_frame.m_pDisassemblyDoc;
-  m_frame.m_pDisassemblyDoc = nullptr;
-  doc->OnCloseDocument();
-}
+void CFrameSessionPort::CloseDisassembly() { m_frame.CloseDisassembly(); }

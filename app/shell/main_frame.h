@@ -77,6 +77,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   BOOL m_bSessionActive = FALSE;
   int m_nBuildsEnded = 0;  // builds whose closing line stands in the Build pane
   CDisview0Doc* m_pDisassemblyDoc = nullptr;
+  // Closes the disassembly window, if it is open.
+  void CloseDisassembly();
   WORD m_nUntitled = 1;
 
   // ---- Project commands, builds, settings and installs. ----

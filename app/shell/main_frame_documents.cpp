@@ -206,6 +206,13 @@ void CMainFrame::OpenFileWithDialog() {
   SetCurrentDirectory(dir);
 }
 
+void CMainFrame::CloseDisassembly() {
+  if (!CDisview0Doc::IsOpen() || !m_pDisassemblyDoc) return;
+  CDisview0Doc* doc = m_pDisassemblyDoc;
+  m_pDisassemblyDoc = nullptr;
+  doc->OnCloseDocument();
+}
+
 void CMainFrame::OnCloseAll() {
   // Each document asks about its changes first; Cancel stops closing.
   std::vector<CMirt2Doc*> docs = CMirt2Doc::OpenDocuments();
@@ -213,6 +220,7 @@ void CMainFrame::OnCloseAll() {
     if (!doc->SaveModified()) return;
     doc->OnCloseDocument();
   }
+  CloseDisassembly();
 }
 
 void CMainFrame::OnDeleteLine() {

@@ -368,6 +368,7 @@ void CMainFrame::OnCloseProject() {
   }
   std::vector<CMirt2Doc*> closing = CMirt2Doc::OpenDocuments();
   for (CMirt2Doc* doc : closing) doc->OnCloseDocument();
+  CloseDisassembly();
 }
 
 void CMainFrame::OnInsertFileIntoProject() {

@@ -94,6 +94,14 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
   return result;
 }
 
+BOOL afx::HandledOnRoute(BOOL handled, int nCode, void* pExtra) {
+  if (!handled || nCode != static_cast<int>(CN_UPDATE_COMMAND_UI) || !pExtra) return handled;
+  auto* ui = static_cast<CCmdUI*>(pExtra);
+  if (!ui->m_bContinueRouting) return TRUE;
+  ui->m_bContinueRouting = FALSE;
+  return FALSE;
+}
+
 void CTestCmdUI::Enable(BOOL bOn) {
   m_bEnabled = bOn;
   m_bEnableChanged = TRUE;

@@ -45,6 +45,10 @@ class CTestCmdUI : public CCmdUI {
 };
 
 namespace afx {
+// Whether one target of a command's route handled it: an update handler
+// that called ContinueRouting leaves the item to the next target.
+BOOL HandledOnRoute(BOOL handled, int nCode, void* pExtra);
+
 // Hooks for menu items: the menu layer installs them; without them menu
 // items are left alone.
 struct MenuItemOps {

@@ -5,6 +5,7 @@
 
 #include "platform/afx/afxstrings.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/cmdui.h"
 #include "platform/afx/doctemplate.h"
 #include "platform/afx/framewnd.h"
 #include "platform/afx/view.h"
@@ -262,7 +263,7 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
 }
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (afx::HandledOnRoute(CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra)) return TRUE;
   return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

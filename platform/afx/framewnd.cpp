@@ -366,10 +366,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     ~Restore() { s->m_pRoutingFrame = f; }
   } restore{state, savedFrame};
   CView* view = GetActiveView();
-  if (view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-  if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (view && afx::HandledOnRoute(view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra))
+    return TRUE;
+  if (afx::HandledOnRoute(CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra)) return TRUE;
   CWinApp* app = AfxGetApp();
-  return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return app && afx::HandledOnRoute(app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra);
 }
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

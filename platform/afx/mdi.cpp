@@ -146,7 +146,10 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   CMDIChildWnd* child = MDIGetActive();
-  if (child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // The active child's frame answers first, unless its handler hands the
+  // item on (its control-bar items: the bars are this frame's).
+  if (child && afx::HandledOnRoute(child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra))
+    return TRUE;
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

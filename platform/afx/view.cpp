@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/afx/cmdui.h"
 #include "platform/afx/document.h"
 #include "platform/afx/framewnd.h"
 #include "platform/afx/printinfo.h"
@@ -75,7 +76,7 @@ void CView::PostNcDestroy() {
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (afx::HandledOnRoute(CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo), nCode, pExtra)) return TRUE;
   return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/controls_impl.h"
+#include "platform/ui/dialog_impl.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/wnd_obj.h"
 
@@ -332,6 +333,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_SETFOCUS:
+      if (IsPushType(TypeOf(h))) NoteButtonFocus(h, h);
       InvalidateRect(h, nullptr, FALSE);
       if (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) NotifyParent(h, BN_SETFOCUS);
       return 0;
@@ -340,6 +342,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         s->spaceDown = false;
         SetPushed(h, *s, false);
       }
+      if (IsPushType(TypeOf(h))) NoteButtonFocus(h, reinterpret_cast<HWND>(wp));
       InvalidateRect(h, nullptr, FALSE);
       if (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) NotifyParent(h, BN_KILLFOCUS);
       return 0;
@@ -353,6 +356,9 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return r;
     }
     case WM_CREATE:
+      NoteButtonCreated(h);
+      UpdateGroupMask(h);
+      return 0;
     case WM_SIZE:
       UpdateGroupMask(h);
       return 0;

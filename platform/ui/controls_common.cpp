@@ -106,7 +106,7 @@ std::string WindowTextOf(HWND h) {
   return s;
 }
 
-SIZE FontBaseUnits(HFONT font) {
+DialogScale DialogScaleOf(HFONT font) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRIC tm{};
@@ -116,7 +116,12 @@ SIZE FontBaseUnits(HFONT font) {
   GetTextExtentPoint32(dc, kLetters, 52, &sz);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return SIZE{(sz.cx / 26 + 1) / 2, tm.tmHeight};
+  return DialogScale{static_cast<int>(sz.cx), static_cast<int>(tm.tmHeight)};
+}
+
+SIZE FontBaseUnits(HFONT font) {
+  const DialogScale d = DialogScaleOf(font);
+  return SIZE{(d.letters / 26 + 1) / 2, d.height};
 }
 
 int FontLineHeight(HFONT font) {

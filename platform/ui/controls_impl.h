@@ -107,6 +107,17 @@ int MnemonicOf(const std::string& text);
 std::string WindowTextOf(HWND h);
 // Average character width and height of a font, as dialog base units.
 SIZE FontBaseUnits(HFONT font);
+// Dialog units of a font: a horizontal unit is a quarter of its average
+// letter width, kept exact (no rounding to whole pixels, which would make
+// the controls narrower than their texts), a vertical one an eighth of its
+// height.
+struct DialogScale {
+  int letters = 0;  // width of the 52 letters A-Z, a-z
+  int height = 0;
+  int X(int units) const { return MulDiv(units, letters, 4 * 52); }
+  int Y(int units) const { return MulDiv(units, height, 8); }
+};
+DialogScale DialogScaleOf(HFONT font);
 // Height of one line of text in a font.
 int FontLineHeight(HFONT font);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,7 +33,7 @@ void Setup(HWND h, const Pending& p) {
   if (GetProp(h, kDialogProp)) return;
   auto* st = new DialogState;
   st->font = p.font;
-  st->base = FontBaseUnits(p.font);
+  st->scale = DialogScaleOf(p.font);
   SetProp(h, kDialogProp, st);
   SetWindowLongPtr(h, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(p.proc));
   if (p.attach) p.attach(h, p.attachData);
@@ -66,17 +67,28 @@ bool ReturnsValueDirectly(UINT msg) {
          msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG;
 }
 
+UINT CodeOf(HWND c) { return static_cast<UINT>(SendMessage(c, WM_GETDLGCODE, 0, 0)); }
+bool IsPushButton(HWND c) { return c && (CodeOf(c) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)); }
+
 HWND FindDefaultStyleButton(HWND dlg) {
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return c;
+    if (CodeOf(c) & DLGC_DEFPUSHBUTTON) return c;
   return nullptr;
 }
 
 void SetButtonDefault(HWND btn, bool on) {
   if (!btn) return;
-  UINT code = static_cast<UINT>(SendMessage(btn, WM_GETDLGCODE, 0, 0));
+  UINT code = CodeOf(btn);
   if (on && (code & DLGC_UNDEFPUSHBUTTON)) SendMessage(btn, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   if (!on && (code & DLGC_DEFPUSHBUTTON)) SendMessage(btn, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+}
+
+// Draws every push button under `parent` but `keep` as an ordinary one.
+void ClearDefaultLooks(HWND parent, HWND keep) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c != keep) SetButtonDefault(c, false);
+    if (GetWindowLong(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) ClearDefaultLooks(c, keep);
+  }
 }
 
 // The dialog's state is looked up only by the messages that use it: most
@@ -106,18 +118,18 @@ LRESULT DefaultDialogProcessing(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case DM_GETDEFID: {
-      DialogState* st = DialogStateOf(h);
-      if (st && st->defId) return MAKELONG(st->defId, DC_HASDEFID);
+      // The dialog keeps its default apart from the looks of its buttons: a
+      // focused push button looks like the default only while it has the focus.
+      if (DialogState* st = DialogStateOf(h)) return st->defId ? MAKELONG(st->defId, DC_HASDEFID) : 0;
       HWND b = FindDefaultStyleButton(h);
       return b ? MAKELONG(GetDlgCtrlID(b), DC_HASDEFID) : 0;
     }
     case DM_SETDEFID: {
       DialogState* st = DialogStateOf(h);
       if (!st) return FALSE;
-      HWND old = st->defId ? GetDlgItem(h, st->defId) : FindDefaultStyleButton(h);
       st->defId = static_cast<int>(wp);
-      if (old && GetDlgCtrlID(old) != st->defId) SetButtonDefault(old, false);
-      SetButtonDefault(GetDlgItem(h, st->defId), true);
+      HWND focus = GetFocus();
+      ShowDefaultButton(h, focus && IsChild(h, focus) ? focus : nullptr);
       return TRUE;
     }
     case WM_SETFOCUS: {
@@ -157,26 +169,57 @@ LRESULT DefaultDialogProcessing(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 std::string CaptionOf(HWND h) { return WindowTextOf(h); }
 
+// A dialog window opens wholly in the work area, moved in from its edges.
+void KeepOnScreen(HWND h) {
+  RECT me, work;
+  GetWindowRect(h, &me);
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  int x = me.left, y = me.top;
+  x = std::max(std::min(x, static_cast<int>(work.right - (me.right - me.left))), static_cast<int>(work.left));
+  y = std::max(std::min(y, static_cast<int>(work.bottom - (me.bottom - me.top))), static_cast<int>(work.top));
+  if (x != me.left || y != me.top)
+    SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 DialogState* DialogStateOf(HWND h) { return static_cast<DialogState*>(GetProp(h, kDialogProp)); }
 
+HWND DefaultOwnerOf(HWND ctl) {
+  HWND found = nullptr;
+  for (HWND p = GetParent(ctl); p; p = (GetWindowLong(p, GWL_STYLE) & WS_CHILD) ? GetParent(p) : nullptr)
+    if (DialogStateOf(p)) found = p;
+  return found;
+}
+
+void ShowDefaultButton(HWND dlg, HWND focus) {
+  if (!dlg) return;
+  HWND shown = nullptr;
+  if (IsPushButton(focus)) {
+    shown = focus;
+  } else if (LRESULT d = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(d) == DC_HASDEFID) {
+    shown = GetDlgItem(dlg, LOWORD(d));
+  }
+  ClearDefaultLooks(dlg, shown);
+  SetButtonDefault(shown, true);
+}
+
+void NoteButtonCreated(HWND btn) {
+  if (!(CodeOf(btn) & DLGC_DEFPUSHBUTTON)) return;
+  HWND dlg = DefaultOwnerOf(btn);
+  DialogState* st = dlg ? DialogStateOf(dlg) : nullptr;
+  if (st && !st->defId) st->defId = GetDlgCtrlID(btn);
+}
+
+void NoteButtonFocus(HWND btn, HWND focus) {
+  if (HWND dlg = DefaultOwnerOf(btn)) ShowDefaultButton(dlg, focus && IsChild(dlg, focus) ? focus : nullptr);
+}
+
 void DialogSetFocus(HWND dlg, HWND ctl) {
   if (!ctl || !IsWindow(ctl)) return;
   DialogState* st = DialogStateOf(dlg);
-  UINT code = static_cast<UINT>(SendMessage(ctl, WM_GETDLGCODE, 0, 0));
-  // A focused push button shows as the default; others give it back.
-  HWND def = nullptr;
-  if (LRESULT d = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(d) == DC_HASDEFID)
-    def = GetDlgItem(dlg, LOWORD(d));
-  HWND shown = FindDefaultStyleButton(dlg);
-  if (code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) {
-    if (shown && shown != ctl) SetButtonDefault(shown, false);
-    SetButtonDefault(ctl, true);
-  } else if (shown != def) {
-    SetButtonDefault(shown, false);
-    SetButtonDefault(def, true);
-  }
+  UINT code = CodeOf(ctl);
+  ShowDefaultButton(DefaultOwnerOf(ctl), ctl);
   SetFocus(ctl);
   if (code & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, -1);
   if (st) st->lastFocus = ctl;
@@ -191,11 +234,9 @@ HFONT DialogTemplateFont(const DialogTemplate& t) {
 }
 
 bool CreateDialogControls(HINSTANCE inst, const DialogTemplate& t, HWND host, HFONT font) {
-  SIZE base = FontBaseUnits(font);
+  const DialogScale d = DialogScaleOf(font);
   for (const DialogItemTemplate& it : t.items) {
-    RECT r{it.x, it.y, it.x + it.cx, it.y + it.cy};
-    r = RECT{MulDiv(r.left, base.cx, 4), MulDiv(r.top, base.cy, 8), MulDiv(r.right, base.cx, 4),
-             MulDiv(r.bottom, base.cy, 8)};
+    const RECT r{d.X(it.x), d.Y(it.y), d.X(it.x + it.cx), d.Y(it.y + it.cy)};
     std::string text = it.textOrdinal >= 0 ? "#" + std::to_string(it.textOrdinal) : it.text;
     const void* data = it.creationData.empty() ? nullptr : it.creationData.data();
     HWND c = CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className.c_str(), text.c_str(),
@@ -218,7 +259,7 @@ HWND CreateDialogFromTemplate(HINSTANCE inst, const DialogTemplate& t, HWND pare
   RegisterSystemClasses();
   HFONT font = DialogTemplateFont(t);
   bool ownFont = font != GetStockObject(DEFAULT_GUI_FONT);
-  SIZE base = FontBaseUnits(font);
+  const DialogScale d = DialogScaleOf(font);
   DWORD style = t.style & ~WS_VISIBLE;
   DWORD exStyle = t.exStyle;
   if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
@@ -226,9 +267,9 @@ HWND CreateDialogFromTemplate(HINSTANCE inst, const DialogTemplate& t, HWND pare
     style = (style & ~(WS_CAPTION | WS_SYSMENU | WS_POPUP)) | WS_CHILD;
     exStyle |= WS_EX_CONTROLPARENT;
   }
-  RECT r{0, 0, MulDiv(t.cx, base.cx, 4), MulDiv(t.cy, base.cy, 8)};
+  RECT r{0, 0, d.X(t.cx), d.Y(t.cy)};
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  int x = MulDiv(t.x, base.cx, 4), y = MulDiv(t.y, base.cy, 8);
+  int x = d.X(t.x), y = d.Y(t.y);
   if (!(style & WS_CHILD) && parent && !(style & DS_ABSALIGN)) {
     POINT o{0, 0};
     ClientToScreen(parent, &o);
@@ -265,6 +306,7 @@ HWND CreateDialogFromTemplate(HINSTANCE inst, const DialogTemplate& t, HWND pare
     SetWindowPos(h, nullptr, (over.left + over.right - w) / 2, (over.top + over.bottom - hh) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (!(style & WS_CHILD)) KeepOnScreen(h);
   HWND first = GetNextDlgTabItem(h, nullptr, FALSE);
   if (SendMessage(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(h)) {
     HWND target = GetNextDlgTabItem(h, nullptr, FALSE);
@@ -392,11 +434,8 @@ BOOL EndDialog(HWND h, INT_PTR result) {
 BOOL MapDialogRect(HWND h, LPRECT r) {
   DialogState* st = DialogStateOf(h);
   if (!r) return FALSE;
-  SIZE base = st ? st->base : FontBaseUnits(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-  r->left = MulDiv(r->left, base.cx, 4);
-  r->right = MulDiv(r->right, base.cx, 4);
-  r->top = MulDiv(r->top, base.cy, 8);
-  r->bottom = MulDiv(r->bottom, base.cy, 8);
+  const DialogScale d = st ? st->scale : DialogScaleOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  *r = RECT{d.X(r->left), d.Y(r->top), d.X(r->right), d.Y(r->bottom)};
   return st != nullptr;
 }
 

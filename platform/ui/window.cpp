@@ -111,6 +111,54 @@ void PlaceChildren(Wnd& w) {
     if (auto cw = Find(c)) PlaceWidget(*cw);
 }
 
+bool OwnedBy(const Wnd& w, HWND owner) {
+  for (HWND o = w.owner; o;) {
+    if (o == owner) return true;
+    auto ow = Find(o);
+    o = ow ? ow->owner : nullptr;
+  }
+  return false;
+}
+
+// Owned windows stand above their owner: those below it in the top-level
+// list move right above it (keeping their order), and their widgets are
+// raised again, as a window system without a window manager stacks a
+// window it shows or raises on top of them.
+void KeepOwnedAbove(Wnd& owner) {
+  std::vector<HWND>& list = TopLevels();
+  auto at = std::find(list.begin(), list.end(), owner.handle);
+  if (at == list.end()) return;
+  std::vector<HWND> owned;
+  for (auto it = at + 1; it != list.end();) {
+    auto o = Find(*it);
+    if (o && OwnedBy(*o, owner.handle)) {
+      owned.push_back(*it);
+      it = list.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  at = std::find(list.begin(), list.end(), owner.handle);
+  list.insert(at, owned.begin(), owned.end());
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    auto o = Find(*it);
+    if (!o || !o->widget || !(o->style & WS_VISIBLE) || !OwnedBy(*o, owner.handle)) continue;
+    if (o->widget->isVisible())
+      o->widget->raise();
+    else
+      o->widget->show();  // it waited for its owner
+  }
+}
+
+// A tool window shown before its owner (a floating bar's frame made while
+// the main frame is built) comes up with the owner: mapped after it, it
+// stands above it on any window manager or none.
+bool WaitsForOwner(const Wnd& w) {
+  if (w.parent || !(w.exStyle & WS_EX_TOOLWINDOW) || !w.owner) return false;
+  auto owner = Find(w.owner);
+  return owner && owner->widget && !(owner->style & WS_VISIBLE);
+}
+
 bool ApplyZOrder(Wnd& w, HWND after) {
   auto* list = SiblingList(w);
   if (!list) return false;
@@ -127,10 +175,12 @@ bool ApplyZOrder(Wnd& w, HWND after) {
     auto it = std::find(list->begin(), list->end(), after);
     list->insert(it == list->end() ? list->end() : it + 1, w.handle);
   }
-  if (w.parent)
+  if (w.parent) {
     RestackWidget(*list, w);
-  else
+  } else {
     RestackWidgets(*list);
+    KeepOwnedAbove(w);
+  }
   return true;
 }
 
@@ -721,7 +771,8 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (moved || sized) PlaceWidget(*w);
   if (flags & SWP_SHOWWINDOW) {
     w->style |= WS_VISIBLE;
-    if (w->widget) w->widget->show();
+    if (w->widget && !WaitsForOwner(*w)) w->widget->show();
+    if (!w->parent) KeepOwnedAbove(*w);
     w->frameDirty = true;
     MarkDirty(*w);
   }
@@ -730,6 +781,9 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     if (w->widget) w->widget->hide();
     ThreadQueue* q = w->queue;
     if (q->focus == h || IsChild(h, q->focus)) SetFocus(w->parent);
+    // The active window hidden (or closing): its owner takes over, when it can.
+    if (!w->parent && q->active == h && w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner))
+      SetActiveWindow(w->owner);
   }
   if (!(flags & SWP_NOACTIVATE) && !w->parent && (w->style & WS_VISIBLE)) SetActiveWindow(h);
   if ((flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW |

@@ -14,6 +14,7 @@
 #include "app/bars/project_tree.h"
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/boards/driver_binding.h"
+#include "disasm/view/disview0doc.h"
 #include "drivers/sim/simulator.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/sys/file.h"
@@ -147,6 +148,24 @@ TEST_F(ProjectFrameTest, CancelInTheProjectsSaveQuestionKeepsItOpen) {
   // The breakpoints went back into the project's list file.
   EXPECT_NE(mirt_test::ReadFile(dir + "/demo.bpl").find("main.c"), std::string::npos);
   EXPECT_EQ(g_breakpointList.GetCount(), 0);
+}
+
+// Close Project closes every open document, the disassembly window too.
+TEST_F(ProjectFrameTest, CloseProjectClosesTheDisassemblyWindowToo) {
+  Start();
+  OpenDemoProject();
+  ASSERT_NE(frame->OpenFileAtLine((dir + "/main.c").c_str(), 1), nullptr);
+  frame->m_bSessionActive = TRUE;
+  frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
+  ASSERT_TRUE(CDisview0Doc::IsOpen());
+  // The session ended; its window stayed.
+  frame->m_bSessionActive = FALSE;
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_CLOSE);
+  Pump();
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_EQ(OpenDocumentCount(), 0);
+  EXPECT_FALSE(CDisview0Doc::IsOpen());
+  EXPECT_EQ(frame->MDIGetActive(), nullptr);
 }
 
 // A document's own save question comes before anything closes: Cancel

@@ -353,5 +353,71 @@ TEST_F(ShellTest, TheTextViewIsMadeByNameAndDrawsItsLineInTheMiddle) {
   ::DestroyWindow(top);
 }
 
+// The check of a command's item as the framework asks the main frame for it.
+int CheckOf(CMainFrame* frame, UINT id) {
+  CTestCmdUI ui;
+  ui.m_nID = id;
+  frame->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+  return ui.m_nCheck;
+}
+
+// Each View item is ticked as its bar or window stands, whichever child
+// window is active: the bars are the main frame's.
+TEST_F(ShellTest, ViewItemsAreTickedAlikeWithAnyChildWindowActive) {
+  constexpr UINT kViewItems[] = {
+      ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR, ID_VIEW_DOCUMENT_TABS, ID_VIEW_PROJECT_TREE, ID_VIEW_OUTPUT,
+      ID_VIEW_CALLSTACK, ID_VIEW_VARIABLES,  ID_VIEW_REGISTERS,     ID_VIEW_DISASSEMBLY,  ID_VIEW_MEMORY};
+  constexpr int kTicked = 1;
+  enum class Child { kSource, kDisassembly };
+  std::string path = MakeFile("main.c", kTwentyLines);
+  Start();
+  frame->m_bSessionActive = TRUE;
+  frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
+  ASSERT_TRUE(CDisview0Doc::IsOpen());
+  ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 1), nullptr);
+  Pump();
+  ASSERT_TRUE(frame->GetToolBar().IsWindowVisible());
+  ASSERT_TRUE(frame->GetStatusBar().IsWindowVisible());
+  for (Child child : {Child::kSource, Child::kDisassembly}) {
+    if (child == Child::kDisassembly) frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
+    Pump();
+    CView* active = frame->GetActiveMDIView();
+    ASSERT_TRUE(child == Child::kSource ? dynamic_cast<CMirt2View*>(active) != nullptr
+                                        : dynamic_cast<CDisview0View*>(active) != nullptr);
+    EXPECT_EQ(CheckOf(frame, ID_VIEW_TOOLBAR), kTicked);
+    EXPECT_EQ(CheckOf(frame, ID_VIEW_STATUS_BAR), kTicked);
+    // The ticks of the frame's own rules.
+    for (UINT id : kViewItems) {
+      CTestCmdUI own;
+      own.m_nID = id;
+      frame->OnUpdateCommand(&own);
+      EXPECT_EQ(CheckOf(frame, id), own.m_nCheck) << id << " with child " << static_cast<int>(child);
+    }
+    // The command reaches the main frame's bar through the child.
+    frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    Pump();
+    EXPECT_FALSE(frame->GetStatusBar().IsWindowVisible());
+    EXPECT_EQ(CheckOf(frame, ID_VIEW_STATUS_BAR), 0);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    Pump();
+  }
+}
+
+// Close All closes every open document: the sources and the disassembly.
+TEST_F(ShellTest, CloseAllClosesTheDisassemblyWindowWithTheSources) {
+  std::string path = MakeFile("main.c", kTwentyLines);
+  Start();
+  frame->m_bSessionActive = TRUE;
+  frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
+  ASSERT_TRUE(CDisview0Doc::IsOpen());
+  ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 1), nullptr);
+  frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE_ALL);
+  Pump();
+  EXPECT_EQ(OpenDocumentCount(), 0);
+  EXPECT_FALSE(CDisview0Doc::IsOpen());
+  EXPECT_EQ(frame->m_pDisassemblyDoc, nullptr);
+  EXPECT_EQ(frame->MDIGetActive(), nullptr);
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -1,5 +1,6 @@
-// Double clicks in the output panes: a compiler message in the Build pane
-// opens its file at its line; the Debug pane only selects a word.
+// The output panes: a compiler message double-clicked in the Build pane
+// opens its file at its line; the Debug pane only selects a word and
+// scrolls only when its lines no longer fit.
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
 #include "editor/view/cmirt2doc.h"
@@ -112,6 +113,37 @@ TEST_F(ShellTest, GccsUtf8QuotesShowInTheBuildPaneAsQuotes) {
   Picture(pane.m_hWnd, "build_pane_gcc_quotes");
   const QImage from1252 = shown(k1252Message, k1252SourceLine);
   EXPECT_EQ(fromGcc, from1252);
+}
+
+// Lines sent to the Debug pane scroll it only once they no longer fit; then
+// the last line stands at the bottom.
+TEST_F(ShellTest, TheDebugPaneScrollsOnlyWhenItsLinesNoLongerFit) {
+  Start();
+  frame->GetOutputBar().SelectTab(kOutputTabDebug);
+  Pump();
+  CTextDisplay& pane = frame->GetOutputBar().GetDebugPane();
+  auto send = [&](int line) {
+    const std::string text = "line " + std::to_string(line);
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneDebug, reinterpret_cast<LPARAM>(text.c_str()));
+  };
+  send(1);
+  send(2);
+  // The pane's own line height and text rectangle.
+  const int lineHeight = pane.PosFromChar(static_cast<UINT>(pane.LineIndex(1))).y -
+                         pane.PosFromChar(static_cast<UINT>(pane.LineIndex(0))).y;
+  ASSERT_GT(lineHeight, 0);
+  CRect text;
+  pane.GetRect(&text);
+  const int rows = text.Height() / lineHeight;
+  ASSERT_GT(rows, 2) << "the pane shows a few lines";
+  for (int line = 3; line <= rows + 1; ++line) {
+    send(line);
+    const int first = pane.GetFirstVisibleLine();
+    if (line <= rows)
+      EXPECT_EQ(first, 0) << line << " lines fit";
+    else
+      EXPECT_EQ(first, line - rows) << "line " << line << " at the bottom";
+  }
 }
 
 }  // namespace

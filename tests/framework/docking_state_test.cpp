@@ -7,6 +7,7 @@
 
 #include "docking_fixture.h"
 #include "framework/sec_dialog_bar.h"
+#include "framework/sec_dock_row.h"
 #include "framework/sec_dock_state.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
@@ -239,6 +240,54 @@ TEST_F(DockingStateTest, DamagedLayoutsAreReadWithinLimits) {
     delete e;
   }
   EXPECT_TRUE(thrown);
+}
+
+// Saved sizes no bar can take (none, negative, beyond any window) give the
+// bars their default sizes; a docked bar is never thinner than a row.
+TEST_F(DockingStateTest, ImpossibleSavedSizesFallBackToTheDefaults) {
+  constexpr auto kProfile = "Impossible";
+  constexpr int kMissing = -12345;
+  const int kImpossible[] = {0, -40, 1 << 20};
+  const char* kSizeKeys[] = {"MRUFloatCX",    "MRUFloatCY",    "MRUHorzDockCX",
+                             "MRUHorzDockCY", "MRUVertDockCX", "MRUVertDockCY"};
+  const CSize kDefault(SECControlBar::s_cxDefault, SECControlBar::s_cyDefault);
+  for (int impossible : kImpossible) {
+    SCOPED_TRACE(impossible);
+    Arrange(*this, frame, Dock(AFX_IDW_DOCKBAR_TOP), Dock(AFX_IDW_DOCKBAR_LEFT));
+    {
+      SECDockState state;
+      ASSERT_TRUE(state.GetState(frame));
+      state.CleanBarIDLists();
+      state.SaveStateToProfile(kProfile);
+    }
+    int damaged = 0;
+    for (int record = 0;; ++record) {
+      CString section;
+      section.Format("%s-Bar%d", kProfile, record);
+      if (Prof().GetProfileInt(section, "MRUHorzDockCY", kMissing) == kMissing) break;
+      for (const char* key : kSizeKeys) Prof().WriteProfileInt(section, key, impossible);
+      ++damaged;
+    }
+    ASSERT_GT(damaged, 0);
+    Scramble();
+    SECDockState state;
+    state.LoadStateFromProfile(kProfile);
+    ASSERT_TRUE(state.SetState(frame));
+    Layout();
+    // Across a row, the default thickness; along it, the row's layout decides.
+    for (int i = 0; i < kBars; ++i) {
+      EXPECT_EQ(Bar(i).m_szHorzDock.cy, kDefault.cy) << i;
+      EXPECT_EQ(Bar(i).m_szVertDock.cx, kDefault.cx) << i;
+      EXPECT_EQ(Bar(i).m_szFloat, kDefault) << i;
+    }
+    EXPECT_GE(In(&Bar(0)).Height(), sec_dock::kMinRowThickness);
+    EXPECT_GE(In(&Bar(2)).Width(), sec_dock::kMinRowThickness);
+  }
+  // A thickness committed as none keeps a row's thickness.
+  Bar(0).CalcDynamicLayout(0, LM_COMMIT | LM_HORZDOCK | LM_LENGTHY);
+  EXPECT_EQ(Bar(0).m_szHorzDock.cy, sec_dock::kMinRowThickness);
+  Bar(2).CalcDynamicLayout(0, LM_COMMIT | LM_VERTDOCK);
+  EXPECT_EQ(Bar(2).m_szVertDock.cx, sec_dock::kMinRowThickness);
 }
 
 TEST_F(DockingStateTest, DialogBarKeepsTheTemplateSizeAndItsControlsProportions) {

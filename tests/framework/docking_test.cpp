@@ -327,5 +327,45 @@ TEST_F(DockingTest, BarInfoCarriesSizesShareStylesAndNamesBack) {
   EXPECT_FALSE(Bar(0).IsWindowVisible());
 }
 
+// Floated and docked again, by a double click on the gripper: inside its
+// borders the bar shows only its face (no gripper left from the docked
+// look, no strip left unpainted), each way.
+TEST_F(DockingTest, ABarFloatedOrDockedAgainIsPaintedWhole) {
+  constexpr int kBorderRoom = 3;  // the borders' lines and the inset
+  const COLORREF kFace = ::GetSysColor(COLOR_BTNFACE);
+  // Lays out and paints what waits to be painted, nothing more.
+  auto settle = [&] {
+    Layout();
+    Bar(0).GetParentFrame()->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  // Pixels other than the face inside the borders, right of `from`.
+  auto stray = [&](int from, const char* what) {
+    CRect client;
+    Bar(0).GetClientRect(&client);
+    int found = 0;
+    for (int y = kBorderRoom; y < client.bottom - kBorderRoom; ++y)
+      for (int x = from; x < client.right - kBorderRoom; ++x)
+        if (ui_test::Pixel(Bar(0).m_hWnd, x, y) != kFace) ++found;
+    Picture(&Bar(0), what);
+    return found;
+  };
+  frame->DockControlBar(&Bar(0), AFX_IDW_DOCKBAR_TOP);
+  settle();
+  const int besideGripper = Bar(0).m_gripperInfo.GetWidth() + kBorderRoom;
+  ASSERT_EQ(stray(besideGripper, "bar_docked"), 0);
+  CPoint grip = GripperPoint(Bar(0));
+  Bar(0).SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+  settle();
+  ASSERT_TRUE(Bar(0).IsFloating());
+  EXPECT_EQ(stray(kBorderRoom, "bar_floated"), 0) << "pixels other than the face while floating";
+  CFrameWnd* mini = Bar(0).GetParentFrame();
+  CRect caption;
+  mini->GetWindowRect(&caption);
+  mini->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(caption.left + 10, caption.top + 5));
+  settle();
+  ASSERT_FALSE(Bar(0).IsFloating());
+  EXPECT_EQ(stray(besideGripper, "bar_docked_again"), 0) << "pixels other than the face beside the gripper";
+}
+
 }  // namespace
 }  // namespace dock_test

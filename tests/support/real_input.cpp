@@ -497,17 +497,41 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
   return false;
 }
 
+namespace {
+// The child of the root that holds a window: the window manager's frame, or the window itself.
+Window TopOf(Display* d, Window w) {
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  for (;;) {
+    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
+    if (kids) XFree(kids);
+    if (parent == root || !parent) return w;
+    w = parent;
+  }
+}
+}  // namespace
+
+bool RealDisplay::IsStackedAbove(unsigned long upper, unsigned long lower) {
+  if (!display_ || !upper || !lower) return false;
+  Display* d = Dpy(display_);
+  const Window a = TopOf(d, upper), b = TopOf(d, lower);
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!a || !b || !XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return false;
+  int at = -1, bt = -1;  // the root's children, bottom first
+  for (unsigned i = 0; i < n; ++i) {
+    if (kids[i] == a) at = static_cast<int>(i);
+    if (kids[i] == b) bt = static_cast<int>(i);
+  }
+  if (kids) XFree(kids);
+  return at >= 0 && bt >= 0 && at > bt;
+}
+
 ScreenRect RealDisplay::FrameRect(unsigned long xid) {
   if (!display_) return {};
   Display* d = Dpy(display_);
-  Window w = xid, root = 0, parent = 0, *kids = nullptr;
-  unsigned n = 0;
-  for (;;) {
-    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return {};
-    if (kids) XFree(kids);
-    if (parent == root || !parent) break;
-    w = parent;
-  }
+  Window w = TopOf(d, xid);
+  if (!w) return {};
   XWindowAttributes a{};
   XGetWindowAttributes(d, w, &a);
   return ScreenRect{a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};

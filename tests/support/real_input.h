@@ -108,6 +108,9 @@ class RealDisplay {
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too
   // The frame the window manager put around a window (the window itself when none).
   ScreenRect FrameRect(unsigned long xid);
+  // True when the first window (with its frame) stands above the second in
+  // the screen's stacking order.
+  bool IsStackedAbove(unsigned long upper, unsigned long lower);
   // The colour 0xRRGGBB of a screen pixel, and of every pixel of an area (rows top down).
   unsigned PixelAt(int x, int y);
   std::vector<unsigned> Pixels(const ScreenRect& area);

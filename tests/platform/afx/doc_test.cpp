@@ -618,6 +618,32 @@ TEST_F(DocTest, ChildrenMoveByTheirCaptionAndMaximiseByADoubleClick) {
   EXPECT_TRUE(maximised);
 }
 
+// The frame's bar items belong to the main frame: its check follows the
+// status bar whichever child is active, and the command shows and hides it.
+TEST_F(DocTest, TheStatusBarItemFollowsTheBarWithAnyChildActive) {
+  enum class Active { kNone, kText, kList };
+  auto checkOf = [&] {
+    CTestCmdUI ui;
+    ui.m_nID = ID_VIEW_STATUS_BAR;
+    main->OnCmdMsg(ui.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+    return ui.m_nCheck;
+  };
+  for (Active active : {Active::kNone, Active::kText, Active::kList}) {
+    SCOPED_TRACE(static_cast<int>(active));
+    if (active != Active::kNone)
+      ASSERT_NE(NewDoc(active == Active::kText ? App().text : App().list), nullptr);
+    EXPECT_EQ(main->MDIGetActive() != nullptr, active != Active::kNone);
+    EXPECT_EQ(checkOf(), 1);
+    main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    Pump();
+    EXPECT_FALSE(main->status.IsWindowVisible());
+    EXPECT_EQ(checkOf(), 0);
+    main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    Pump();
+    EXPECT_TRUE(main->status.IsWindowVisible());
+  }
+}
+
 TEST_F(DocTest, ThePictureOfTheApplication) {
   TextDoc* doc = NewDoc(App().text);
   doc->text = "Hello from the text view";

@@ -168,11 +168,12 @@ ProgramState WaitFocusId(RealDisplay& d, long long id, const char* what) {
 // wrap; the check box's mnemonic reaches it; Enter presses the default
 // button.
 TEST_P(DialogTest, TabShiftTabAndMnemonicsMoveTheFocusAndEnterPressesTheDefault) {
-  constexpr int kEditId = 2001;   // IDC_PROBE_EDIT
-  constexpr int kCheckId = 2004;  // IDC_PROBE_CHECK
-  constexpr int kOkId = 1;        // IDOK
-  constexpr int kCancelId = 2;    // IDCANCEL
-  const long long kTabOrder[] = {kEditId, kListId, kComboId, kCheckId, kOkId, kCancelId};
+  constexpr int kEditId = 2001;    // IDC_PROBE_EDIT
+  constexpr int kCheckId = 2004;   // IDC_PROBE_CHECK
+  constexpr int kBrowseId = 2005;  // IDC_PROBE_BROWSE
+  constexpr int kOkId = 1;         // IDOK
+  constexpr int kCancelId = 2;     // IDCANCEL
+  const long long kTabOrder[] = {kEditId, kListId, kComboId, kCheckId, kOkId, kBrowseId, kCancelId};
   ProgramState s = OpenDialog(*display);
   const unsigned long dialog = s.Find(kDialogClass)->xid;
   s = display->WaitFor([&](const ProgramState&) { return dialog && display->HasInputFocus(dialog); },
@@ -185,7 +186,7 @@ TEST_P(DialogTest, TabShiftTabAndMnemonicsMoveTheFocusAndEnterPressesTheDefault)
   display->Key("shift+Tab");
   s = WaitFocusId(*display, kCancelId, "Shift+Tab back over the wrap");
   display->Key("shift+Tab");
-  s = WaitFocusId(*display, kOkId, "Shift+Tab back");
+  s = WaitFocusId(*display, kBrowseId, "Shift+Tab back");
   display->Key("alt+c");
   s = WaitFocusId(*display, kCheckId, "the check box's mnemonic");
   display->Key("Return");

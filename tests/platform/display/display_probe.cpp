@@ -1,8 +1,10 @@
 // The display probe: a small MDI program on the window layer, driven by the
 // real-input tests. It has menus, an accelerator, a docked bar with a list
 // box, a status bar, two documents whose views show typed text and keep a
-// caret, a modal dialog with an edit, a list, a combo box and a check
-// box, and a message box (Ctrl+M). It reports what it saw through the test hook:
+// caret, a modal dialog with an edit, a list, a combo box, a check box
+// and a "Browse..." button (Ctrl+G; Ctrl+B: with "Browse..." its default
+// by DM_SETDEFID), the modeless find dialog (Ctrl+F) and a message box
+// (Ctrl+M). It reports what it saw through the test hook:
 //   view <hwnd> <text typed into it>
 //   barlist <hwnd>
 //   floatframe <hwnd of the floating bar's frame>
@@ -16,6 +18,8 @@
 //   dialogcombo <the open dialog's combo selection> <its list's line height>
 //   dialogkeys <key presses in dialogs the application's PreTranslateMessage saw>
 //   msgbox <message boxes closed> <last answer>
+//   browsed <presses of the dialog's "Browse..." button>
+//   finds <find dialog notes: Find Next> <closes>
 // With "--bottom" the main frame stands with its menu bar near the
 // screen's bottom.
 #include <cstdio>
@@ -27,6 +31,7 @@
 #include "platform/ui/afxdlg.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/cdc.h"
+#include "platform/ui/commdlg.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/test_hook.h"
 #include "probe_ids.h"
@@ -44,6 +49,10 @@ constexpr int kBottomRoom = 40;  // screen rows below the menu bar with "--botto
 INT_PTR g_lastResult = 0;
 int g_messageBoxes = 0;
 int g_lastAnswer = 0;
+int g_browsed = 0;
+int g_findNext = 0;
+int g_findClosed = 0;
+const UINT g_findMessage = ::RegisterWindowMessage(FINDMSGSTRING);
 
 std::string Hex(HWND h) {
   char s[24];
@@ -116,12 +125,15 @@ BEGIN_MESSAGE_MAP(ListBar, CControlBar)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+enum class BrowseDefault { kNo, kYes };
+
 class ProbeDialog : public CDialog {
  public:
-  ProbeDialog() : CDialog(IDD_PROBE) {}
+  explicit ProbeDialog(BrowseDefault browse) : CDialog(IDD_PROBE), browse_(browse) {}
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     g_dialog = m_hWnd;
+    if (browse_ == BrowseDefault::kYes) SetDefID(IDC_PROBE_BROWSE);
     // The controls are filled by message: their window objects are plain CWnds.
     for (int i = 0; i < 20; ++i) {
       std::string line = "Line " + std::to_string(i);
@@ -132,7 +144,15 @@ class ProbeDialog : public CDialog {
     SendDlgItemMessage(IDC_PROBE_COMBO, CB_SETCURSEL, 0);
     return TRUE;
   }
+  void OnBrowse() { ++g_browsed; }
+
+ private:
+  BrowseDefault browse_;
+  DECLARE_MESSAGE_MAP()
 };
+BEGIN_MESSAGE_MAP(ProbeDialog, CDialog)
+ON_COMMAND(IDC_PROBE_BROWSE, OnBrowse)
+END_MESSAGE_MAP()
 
 class ProbeFrame : public CMDIFrameWnd {
  public:
@@ -156,17 +176,51 @@ class ProbeFrame : public CMDIFrameWnd {
   void OnBeta() { Note(ID_PROBE_BETA); }
   void OnGamma() { Note(ID_PROBE_GAMMA); }
   void OnDelta() { Note(ID_PROBE_DELTA); }
-  void OnDialog() {
-    Note(ID_PROBE_DIALOG);
-    ProbeDialog dlg;
+  void RunDialog(BrowseDefault browse) {
+    ProbeDialog dlg(browse);
     g_lastResult = dlg.DoModal();
     g_dialog = nullptr;
     ++g_dialogsClosed;
+  }
+  void OnDialog() {
+    Note(ID_PROBE_DIALOG);
+    RunDialog(BrowseDefault::kNo);
+  }
+  void OnDialogBrowse() { RunDialog(BrowseDefault::kYes); }
+  void OnFind() {
+    if (find_ && ::IsWindow(find_)) return;
+    find_ = nullptr;
+    findWhat_[0] = 0;
+    findRecord_ = FINDREPLACE{};
+    findRecord_.lStructSize = sizeof findRecord_;
+    findRecord_.hwndOwner = m_hWnd;
+    findRecord_.lpstrFindWhat = findWhat_;
+    findRecord_.wFindWhatLen = sizeof findWhat_;
+    findRecord_.Flags = FR_DOWN;
+    find_ = ::FindText(&findRecord_);
+  }
+  LRESULT OnFindNote(WPARAM, LPARAM) {
+    if (findRecord_.Flags & FR_DIALOGTERM) {
+      ++g_findClosed;
+      find_ = nullptr;
+    } else if (findRecord_.Flags & FR_FINDNEXT) {
+      ++g_findNext;
+    }
+    return 0;
+  }
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (find_ && ::IsDialogMessage(find_, msg)) return TRUE;
+    return CMDIFrameWnd::PreTranslateMessage(msg);
   }
   void OnMessage() {
     g_lastAnswer = AfxMessageBox("Keep the probe's changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
     ++g_messageBoxes;
   }
+
+ private:
+  HWND find_ = nullptr;
+  FINDREPLACE findRecord_{};
+  char findWhat_[64] = {};
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(ProbeFrame, CMDIFrameWnd)
@@ -177,6 +231,9 @@ ON_COMMAND(ID_PROBE_GAMMA, OnGamma)
 ON_COMMAND(ID_PROBE_DELTA, OnDelta)
 ON_COMMAND(ID_PROBE_DIALOG, OnDialog)
 ON_COMMAND(ID_PROBE_MESSAGE, OnMessage)
+ON_COMMAND(ID_PROBE_DIALOG_BROWSE, OnDialogBrowse)
+ON_COMMAND(ID_PROBE_FIND, OnFind)
+ON_REGISTERED_MESSAGE(g_findMessage, OnFindNote)
 END_MESSAGE_MAP()
 
 void Report(std::string& out) {
@@ -221,6 +278,8 @@ void Report(std::string& out) {
   out += "dialogs " + std::to_string(g_dialogsClosed) + " " + std::to_string(g_lastResult) + "\n";
   out += "dialogkeys " + std::to_string(g_dialogKeys) + "\n";
   out += "msgbox " + std::to_string(g_messageBoxes) + " " + std::to_string(g_lastAnswer) + "\n";
+  out += "browsed " + std::to_string(g_browsed) + "\n";
+  out += "finds " + std::to_string(g_findNext) + " " + std::to_string(g_findClosed) + "\n";
   if (g_dialog && ::IsWindow(g_dialog)) {
     char edit[64] = {};
     ::GetDlgItemText(g_dialog, IDC_PROBE_EDIT, edit, sizeof edit);

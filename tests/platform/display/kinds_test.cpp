@@ -1,7 +1,7 @@
 // Window kinds: menus and drop-lists are override-redirect pop-ups placed
 // where the layer puts them, dialogs are transient for their owner, the
-// floating bar's frame is a frameless tool window of the main frame, and
-// the main frame is managed.
+// floating bar's frame is a frameless tool window of the main frame that
+// stands above it, and the main frame is managed.
 #include <gtest/gtest.h>
 
 #include "probe_fixture.h"
@@ -72,6 +72,29 @@ TEST_P(KindsTest, TheFloatingBarsFrameIsAFramelessToolWindowOfTheMainFrame) {
   auto frame = display->FrameRect(floating->xid);
   EXPECT_EQ(frame.width, floating->rect.width);
   EXPECT_EQ(frame.height, floating->rect.height);
+}
+
+// The floating bar's frame, shown before its main frame was, stands above
+// the main frame from the start, and stays there when a click activates
+// the main frame and when the main frame is raised.
+TEST_P(KindsTest, TheFloatingBarsFrameStaysAboveTheMainFrame) {
+  ProgramState s = display->Sync();
+  const WindowState* main = MainFrame(s);
+  const WindowState* floating = s.ByHandle(s.Value("floatframe"));
+  ASSERT_TRUE(HasNative(main));
+  ASSERT_TRUE(HasNative(floating));
+  const unsigned long mainXid = main->xid, floatXid = floating->xid;
+  const std::string mainHwnd = main->hwnd;
+  auto above = [&](const ProgramState&) { return display->IsStackedAbove(floatXid, mainXid); };
+  s = display->WaitFor(above, "the floating frame above the main frame at the start");
+  // A click into the main frame's empty MDI area activates it.
+  const WindowState* client = s.Find("MDICLIENT");
+  ASSERT_NE(client, nullptr);
+  display->Click(client->rect.x + client->rect.width - 8, client->rect.y + client->rect.height - 8);
+  s = display->WaitFor([&](const ProgramState& st) { return st.active == mainHwnd; },
+                       "the main frame active");
+  s = display->WaitFor(above, "the floating frame above the main frame after the click");
+  Picture("floating_above");
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, KindsTest, ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
