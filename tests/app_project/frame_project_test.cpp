@@ -155,7 +155,7 @@ TEST_F(ProjectFrameTest, CloseProjectClosesTheDisassemblyWindowToo) {
   Start();
   OpenDemoProject();
   ASSERT_NE(frame->OpenFileAtLine((dir + "/main.c").c_str(), 1), nullptr);
-  frame->m_bSessionActive = TRUE;
+  PretendBoardSession();
   frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
   ASSERT_TRUE(CDisview0Doc::IsOpen());
   // The session ended; its window stayed.

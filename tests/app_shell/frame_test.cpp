@@ -371,7 +371,7 @@ TEST_F(ShellTest, ViewItemsAreTickedAlikeWithAnyChildWindowActive) {
   enum class Child { kSource, kDisassembly };
   std::string path = MakeFile("main.c", kTwentyLines);
   Start();
-  frame->m_bSessionActive = TRUE;
+  PretendBoardSession();
   frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
   ASSERT_TRUE(CDisview0Doc::IsOpen());
   ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 1), nullptr);
@@ -407,7 +407,7 @@ TEST_F(ShellTest, ViewItemsAreTickedAlikeWithAnyChildWindowActive) {
 TEST_F(ShellTest, CloseAllClosesTheDisassemblyWindowWithTheSources) {
   std::string path = MakeFile("main.c", kTwentyLines);
   Start();
-  frame->m_bSessionActive = TRUE;
+  PretendBoardSession();
   frame->SendMessage(WM_COMMAND, ID_VIEW_DISASSEMBLY);
   ASSERT_TRUE(CDisview0Doc::IsOpen());
   ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 1), nullptr);

@@ -231,7 +231,9 @@ TEST_P(FindOptionsRealInput, EachOptionChangesWhatIsFound) {
     } else {
       s = display_.WaitFor([](const ProgramState& p) { return p.Find("Static", 0xFFFF) != nullptr; },
                            "the not-found message");
-      EXPECT_EQ(s.Find("Static", 0xFFFF)->text, "The string '" + std::string(c.find) + "' was not found.");
+      const mirt_test::WindowState* message = s.Find("Static", 0xFFFF);
+      ASSERT_NE(message, nullptr);
+      EXPECT_EQ(message->text, "The string '" + std::string(c.find) + "' was not found.");
       // A window manager shows the box in its own time.
       display_.WaitFor(
           [&](const ProgramState& p) {
