@@ -10,17 +10,6 @@
 namespace mirt_ui {
 namespace {
 
-DialogItemTemplate Item(const char* cls, const char* text, DWORD id, DWORD style, short x, short y, short cx,
-                        short cy) {
-  DialogItemTemplate it;
-  it.className = cls;
-  it.text = text;
-  it.id = id;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
-  return it;
-}
-
 DialogTemplate BuiltIn(bool replace) {
   DialogTemplate t;
   t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -30,33 +19,39 @@ DialogTemplate BuiltIn(bool replace) {
   t.cx = 236;
   t.cy = replace ? 94 : 62;
   short y = 7;
-  t.items.push_back(Item("STATIC", "Fi&nd what:", stc1, SS_LEFT, 4, y + 2, 48, 8));
+  t.items.push_back(MakeDialogItem("STATIC", "Fi&nd what:", stc1, SS_LEFT, 4, y + 2, 48, 8));
   t.items.push_back(
-      Item("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 54, y, 114, 12));
+      MakeDialogItem("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 54, y, 114, 12));
   if (replace) {
     y += 18;
-    t.items.push_back(Item("STATIC", "Re&place with:", stc2, SS_LEFT, 4, y + 2, 48, 8));
+    t.items.push_back(MakeDialogItem("STATIC", "Re&place with:", stc2, SS_LEFT, 4, y + 2, 48, 8));
     t.items.push_back(
-        Item("EDIT", "", edt2, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 54, y, 114, 12));
+        MakeDialogItem("EDIT", "", edt2, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 54, y, 114, 12));
   }
   short opts = replace ? 50 : 26;
-  t.items.push_back(Item("BUTTON", "Match &whole word only", chx1, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4,
-                         opts, 100, 12));
-  t.items.push_back(Item("BUTTON", "Match &case", chx2, BS_AUTOCHECKBOX | WS_TABSTOP, 4, opts + 12, 64, 12));
+  t.items.push_back(MakeDialogItem("BUTTON", "Match &whole word only", chx1,
+                                   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, opts, 100, 12));
+  t.items.push_back(
+      MakeDialogItem("BUTTON", "Match &case", chx2, BS_AUTOCHECKBOX | WS_TABSTOP, 4, opts + 12, 64, 12));
   if (!replace) {
-    t.items.push_back(Item("BUTTON", "Direction", grp1, BS_GROUPBOX, 107, opts - 4, 64, 28));
-    t.items.push_back(Item("BUTTON", "&Up", rad1, BS_AUTORADIOBUTTON | WS_GROUP, 111, opts + 8, 25, 12));
-    t.items.push_back(Item("BUTTON", "&Down", rad2, BS_AUTORADIOBUTTON, 138, opts + 8, 30, 12));
+    t.items.push_back(MakeDialogItem("BUTTON", "Direction", grp1, BS_GROUPBOX, 107, opts - 4, 64, 28));
+    t.items.push_back(
+        MakeDialogItem("BUTTON", "&Up", rad1, BS_AUTORADIOBUTTON | WS_GROUP, 111, opts + 8, 25, 12));
+    t.items.push_back(MakeDialogItem("BUTTON", "&Down", rad2, BS_AUTORADIOBUTTON, 138, opts + 8, 30, 12));
   }
   t.items.push_back(
-      Item("BUTTON", "&Find Next", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 176, 7, 56, 14));
+      MakeDialogItem("BUTTON", "&Find Next", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 176, 7, 56, 14));
   if (replace) {
-    t.items.push_back(Item("BUTTON", "&Replace", psh1, BS_PUSHBUTTON | WS_TABSTOP, 176, 24, 56, 14));
-    t.items.push_back(Item("BUTTON", "Replace &All", psh2, BS_PUSHBUTTON | WS_TABSTOP, 176, 41, 56, 14));
+    t.items.push_back(
+        MakeDialogItem("BUTTON", "&Replace", psh1, BS_PUSHBUTTON | WS_TABSTOP, 176, 24, 56, 14));
+    t.items.push_back(
+        MakeDialogItem("BUTTON", "Replace &All", psh2, BS_PUSHBUTTON | WS_TABSTOP, 176, 41, 56, 14));
   }
   short cancelY = replace ? 58 : 24;
-  t.items.push_back(Item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 176, cancelY, 56, 14));
-  t.items.push_back(Item("BUTTON", "&Help", pshHelp, BS_PUSHBUTTON | WS_TABSTOP, 176, cancelY + 17, 56, 14));
+  t.items.push_back(
+      MakeDialogItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 176, cancelY, 56, 14));
+  t.items.push_back(
+      MakeDialogItem("BUTTON", "&Help", pshHelp, BS_PUSHBUTTON | WS_TABSTOP, 176, cancelY + 17, 56, 14));
   return t;
 }
 

@@ -35,24 +35,10 @@ QWidget* MakeBrowser(Wnd&, QWidget* parent) {
   return browser;
 }
 
-// The page draws itself into the window's image too, so that pictures of
-// the window show it.
-void PaintBrowser(HWND h, QTextBrowser* browser) {
-  PAINTSTRUCT ps;
-  BeginPaint(h, &ps);
-  WndPtr w = Find(h);
-  QImage* image = ImageOf(h);
-  if (w && image && !image->isNull()) {
-    QPainter painter(image);
-    browser->render(&painter, w->client.topLeft(), QRegion(), QWidget::DrawChildren);
-  }
-  EndPaint(h, &ps);
-}
-
 LRESULT CALLBACK HelpPageProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   QTextBrowser* browser = BrowserOf(h);
   if (browser && m == WM_PAINT) {
-    PaintBrowser(h, browser);
+    PaintWidgetIntoImage(h, browser);
     return 0;
   }
   if (browser && m == kShowPage) {

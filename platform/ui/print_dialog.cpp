@@ -22,17 +22,6 @@ constexpr char kPdfEntry[] = "PDF file";
 constexpr WORD kMaxCopies = 999;
 constexpr char kPdfFilter[] = "PDF files (*.pdf)\0*.pdf\0All files (*)\0*\0";
 
-DialogItemTemplate Item(const char* cls, const char* text, DWORD id, DWORD style, short x, short y, short cx,
-                        short cy) {
-  DialogItemTemplate it;
-  it.className = cls;
-  it.text = text;
-  it.id = id;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
-  return it;
-}
-
 DialogTemplate Layout() {
   DialogTemplate t;
   t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -42,24 +31,25 @@ DialogTemplate Layout() {
   t.cx = 280;
   t.cy = 150;
   auto add = [&t](DialogItemTemplate it) { t.items.push_back(std::move(it)); };
-  add(Item("BUTTON", "Printer", grp1, BS_GROUPBOX, 6, 4, 268, 52));
-  add(Item("STATIC", "&Name:", stc1, SS_LEFT, 12, 18, 40, 8));
-  add(Item("COMBOBOX", "", cmb4, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 56, 16, 212, 80));
-  add(Item("STATIC", "&File name:", stc2, SS_LEFT, 12, 36, 40, 8));
-  add(Item("EDIT", "", edt4, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 56, 34, 160, 12));
-  add(Item("BUTTON", "&Browse...", psh2, BS_PUSHBUTTON | WS_TABSTOP, 220, 33, 48, 14));
-  add(Item("BUTTON", "Print range", grp2, BS_GROUPBOX, 6, 60, 160, 64));
-  add(Item("BUTTON", "&All", rad1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 12, 72, 60, 12));
-  add(Item("BUTTON", "S&election", rad2, BS_AUTORADIOBUTTON, 12, 86, 60, 12));
-  add(Item("BUTTON", "&Pages", rad3, BS_AUTORADIOBUTTON, 12, 100, 36, 12));
-  add(Item("STATIC", "&from:", stc3, SS_LEFT, 50, 102, 20, 8));
-  add(Item("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER, 72, 100, 30, 12));
-  add(Item("STATIC", "&to:", stc4, SS_LEFT, 108, 102, 14, 8));
-  add(Item("EDIT", "", edt2, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER, 124, 100, 30, 12));
-  add(Item("STATIC", "Number of &copies:", stc5, SS_LEFT, 174, 68, 64, 8));
-  add(Item("EDIT", "", edt3, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER, 240, 66, 30, 12));
-  add(Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 164, 130, 52, 14));
-  add(Item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 222, 130, 52, 14));
+  add(MakeDialogItem("BUTTON", "Printer", grp1, BS_GROUPBOX, 6, 4, 268, 52));
+  add(MakeDialogItem("STATIC", "&Name:", stc1, SS_LEFT, 12, 18, 40, 8));
+  add(MakeDialogItem("COMBOBOX", "", cmb4, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 56, 16, 212,
+                     80));
+  add(MakeDialogItem("STATIC", "&File name:", stc2, SS_LEFT, 12, 36, 40, 8));
+  add(MakeDialogItem("EDIT", "", edt4, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 56, 34, 160, 12));
+  add(MakeDialogItem("BUTTON", "&Browse...", psh2, BS_PUSHBUTTON | WS_TABSTOP, 220, 33, 48, 14));
+  add(MakeDialogItem("BUTTON", "Print range", grp2, BS_GROUPBOX, 6, 60, 160, 64));
+  add(MakeDialogItem("BUTTON", "&All", rad1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 12, 72, 60, 12));
+  add(MakeDialogItem("BUTTON", "S&election", rad2, BS_AUTORADIOBUTTON, 12, 86, 60, 12));
+  add(MakeDialogItem("BUTTON", "&Pages", rad3, BS_AUTORADIOBUTTON, 12, 100, 36, 12));
+  add(MakeDialogItem("STATIC", "&from:", stc3, SS_LEFT, 50, 102, 20, 8));
+  add(MakeDialogItem("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER, 72, 100, 30, 12));
+  add(MakeDialogItem("STATIC", "&to:", stc4, SS_LEFT, 108, 102, 14, 8));
+  add(MakeDialogItem("EDIT", "", edt2, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER, 124, 100, 30, 12));
+  add(MakeDialogItem("STATIC", "Number of &copies:", stc5, SS_LEFT, 174, 68, 64, 8));
+  add(MakeDialogItem("EDIT", "", edt3, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER, 240, 66, 30, 12));
+  add(MakeDialogItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 164, 130, 52, 14));
+  add(MakeDialogItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 222, 130, 52, 14));
   return t;
 }
 

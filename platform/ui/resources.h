@@ -81,6 +81,10 @@ struct DialogTemplate {
   std::vector<DialogItemTemplate> items;
 };
 bool LoadDialogTemplate(HINSTANCE hInstance, LPCSTR name, DialogTemplate* out);
+// An item of a dialog built in code: a visible child of the class with its
+// text, id, style and place in dialog units.
+DialogItemTemplate MakeDialogItem(const char* cls, const char* text, DWORD id, DWORD style, short x, short y,
+                                  short cx, short cy);
 bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate* out);
 
 namespace mirt_ui {

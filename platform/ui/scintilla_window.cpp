@@ -94,24 +94,10 @@ QWidget* MakeSciWidget(Wnd& wnd, QWidget* parent) {
   return sci;
 }
 
-// The component draws itself into the window's image too, so that pictures
-// of the window show it; drawing is also when it reports the caret.
-void PaintSci(HWND h, QsciScintillaBase* sci) {
-  PAINTSTRUCT ps;
-  BeginPaint(h, &ps);
-  WndPtr w = Find(h);
-  QImage* image = ImageOf(h);
-  if (w && image && !image->isNull()) {
-    QPainter painter(image);
-    sci->render(&painter, w->client.topLeft(), QRegion(), QWidget::DrawChildren);
-  }
-  EndPaint(h, &ps);
-}
-
 LRESULT CALLBACK ScintillaProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   QsciScintillaBase* sci = SciOf(h);
   if (sci && msg == WM_PAINT) {
-    PaintSci(h, sci);
+    PaintWidgetIntoImage(h, sci);
     return 0;
   }
   if (sci && msg == kEmEmptyUndoBuffer) return sci->SendScintilla(kSciEmptyUndoBuffer);

@@ -229,6 +229,17 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate* t) {
   return true;
 }
 
+DialogItemTemplate MakeDialogItem(const char* cls, const char* text, DWORD id, DWORD style, short x, short y,
+                                  short cx, short cy) {
+  DialogItemTemplate it;
+  it.className = cls;
+  it.text = text;
+  it.id = id;
+  it.style = style | WS_CHILD | WS_VISIBLE;
+  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
+  return it;
+}
+
 bool LoadDialogTemplate(HINSTANCE inst, LPCSTR name, DialogTemplate* out) {
   const ResEntry* e = FindEntry(inst, name, RT_DIALOG);
   return e && ParseDialogTemplate(e->data, e->size, out);

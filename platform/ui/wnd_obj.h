@@ -178,6 +178,10 @@ void MarkDirty(Wnd& w);  // queue a WM_PAINT
 bool DeferFramePaint(Wnd& w);
 QWidget* WidgetOf(HWND h);
 QImage* ImageOf(HWND h);
+// A window whose content is a Qt widget answers WM_PAINT with this: the
+// widget draws itself into the window's image too, so that pictures of the
+// window show it.
+void PaintWidgetIntoImage(HWND h, QWidget* widget);
 // The composed picture of a window with its visible children.
 QImage Capture(HWND h);
 
