@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "project/project_data.h"
+#include "app/build/borland_names.h"
 #include "app/build/makefile_host.h"
 #include "app/build/make_words.h"
 #include "app/build/makefile_names.h"
@@ -243,10 +244,29 @@ bool CMakefileWriter::WriteGnu() {
   return true;
 }
 
+std::string CMakefileWriter::BorlandNameRefusal() const {
+  const ProjectData& p = m_project;
+  std::string problem = BorlandNameProblem(TextOrEmpty(p.exeFile), BackslashIn::kStoredEntry);
+  if (!problem.empty()) return BorlandNameMessage(RefusedName::kProgram, TextOrEmpty(p.exeFile), problem);
+  for (const ProjectFileList* list : {&p.libs, &p.objs, &p.sources})
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+      const char* name = list->GetNext(pos);
+      problem = BorlandNameProblem(name, BackslashIn::kStoredEntry);
+      if (!problem.empty()) return BorlandNameMessage(RefusedName::kFile, name, problem);
+    }
+  return "";
+}
+
 bool CMakefileWriter::WriteBorland(LPCSTR makefilePath) {
   const char* base = m_project.environment.baseMakefile;
   if (!base || !*base) {
     Fail("No base makefile specified");
+    return false;
+  }
+  // A name these files cannot carry leaves both unwritten.
+  std::string refusal = BorlandNameRefusal();
+  if (!refusal.empty()) {
+    Fail(refusal.c_str());
     return false;
   }
   if (!WriteTextFile("objects", ObjectsFileText())) {

@@ -37,6 +37,9 @@ class CMakefileWriter {
  private:
   bool WriteGnu();
   bool WriteBorland(LPCSTR makefilePath);
+  // The message refusing the first name of the project that the ".mak" or
+  // "objects" file cannot carry, or empty.
+  std::string BorlandNameRefusal() const;
   void CommonTail(bool saveDocuments);
   std::string SourceObjects() const;  // "name " per source object
 

@@ -123,6 +123,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // New Project after its dialog: the project from the environment's
   // template, its folder, its main source. FALSE when nothing was made.
   BOOL CreateNewProject(const NewProjectValues& values);
+  // After a New Project that failed: no project open, the program's folder current.
+  void AbandonNewProject();
   // ---- End of the project side's block. ----
 
   // ---- Debug sessions and their commands (main_frame_debug.cpp). ----

@@ -4,7 +4,9 @@
 
 #include "project/project_data.h"
 #include "project/text_helpers.h"
+#include "app/build/borland_names.h"
 #include "app/build/make_words.h"
+#include "app/build/makefile_names.h"
 #include "app/shell/start_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
@@ -72,6 +74,16 @@ bool FrameDocsEnsureReadable(const char* path) {
   text.Format("%s\ncannot be read.", path);
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   return false;
+}
+
+// Why a Borland-style project's ".mak" or "objects" file cannot carry the
+// file about to be added (empty when it can): the groups that go into them
+// are checked, and a "\" in a path the file system gave is part of a name.
+std::string BorlandRefusalOf(const ProjectFileRoute& route) {
+  if (!UsesBorlandToolchain(g_project)) return "";
+  if (route.group == ProjectFileGroup::kHeader || route.group == ProjectFileGroup::kInstallation) return "";
+  std::string problem = BorlandNameProblem(route.name, BackslashIn::kFileSystemPath);
+  return problem.empty() ? "" : BorlandNameMessage(RefusedName::kFile, route.name, problem);
 }
 
 }  // namespace
@@ -158,6 +170,11 @@ void CMainFrame::AddFileToProject(const char* path) {
   }
   ProjectFileRoute route = RouteProjectFile(path, g_project.projectDir, g_project.libDirs);
   const char* name = route.name.c_str();
+  std::string refusal = BorlandRefusalOf(route);
+  if (!refusal.empty()) {
+    ::MessageBox(m_hWnd, refusal.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   switch (route.group) {
     case ProjectFileGroup::kSource:
       g_project.AddSourceFile(name);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/build/borland_names.h"
 #include "app/build/build_commands.h"
 #include "app/shell/command_ids.h"
 #include "project/project_data.h"
@@ -397,11 +398,23 @@ void CMainFrame::OnNewProject() {
   CreateNewProject(values);
 }
 
+void CMainFrame::AbandonNewProject() {
+  // Nothing of the half-made project stays: no project is open, and no
+  // other project's folder is current for the next Make.
+  g_project.Clear();
+  g_project.SetFilePath(nullptr);
+  if (CProjectTree* tree = GetProjectTree()) tree->ClearTree();
+  SetCurrentDirectory(GetMirt2App() ? static_cast<const char*>(GetMirt2App()->m_programDir)
+                                    : plat::ProgramDir().c_str());
+}
+
 BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
   if (!CanCloseProject()) return FALSE;
   if (m_bProjectBarWasVisible && m_pProjectBar) ShowControlBar(m_pProjectBar.get(), TRUE, FALSE);
   RecalcLayout();
-  NewProjectPlan plan = PlanNewProject(values);
+  NewProjectValues resolved = values;
+  resolved.location = ResolveNewProjectLocation(values.location);
+  NewProjectPlan plan = PlanNewProject(resolved);
   g_project.Clear();
   g_project.InitNewProject(values.name.c_str(), plan.folder.c_str(), values.environment.c_str());
   CMirt2App* app = GetMirt2App();
@@ -412,15 +425,17 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
     g_project.SetFilePath(nullptr);
     return FALSE;
   }
+  std::string problem =
+      UsesBorlandToolchain(g_project) ? BorlandNameProblem(values.name, BackslashIn::kFileSystemPath) : "";
+  if (!problem.empty()) {
+    ::MessageBox(m_hWnd, BorlandNameMessage(RefusedName::kProject, values.name, problem).c_str(),
+                 "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+    AbandonNewProject();
+    return FALSE;
+  }
   if (!MakeFolderPath(plan.folder) || !SetCurrentDirectory(plan.folder.c_str())) {
-    // Nothing of the half-made project stays: no project is open, and no
-    // other project's folder is current for the next Make.
     ::MessageBox(m_hWnd, "Project directory could not be created", "error", MB_OK);
-    g_project.Clear();
-    g_project.SetFilePath(nullptr);
-    if (CProjectTree* tree = GetProjectTree()) tree->ClearTree();
-    SetCurrentDirectory(GetMirt2App() ? static_cast<const char*>(GetMirt2App()->m_programDir)
-                                      : plat::ProgramDir().c_str());
+    AbandonNewProject();
     return FALSE;
   }
   g_project.SetFilePath(plan.projectFile.c_str());

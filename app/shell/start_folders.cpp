@@ -20,6 +20,14 @@ std::string NewProjectStartFolder(const std::string& lastUsed) {
   return plat::JoinPath(plat::HomeDir(), kProjectsFolderName);
 }
 
+std::string ResolveNewProjectLocation(const std::string& typed) {
+  std::string location = plat::NormalizeSeparators(typed);
+  if (!location.empty() && location[0] == '/') return location;
+  if (location == "~") return plat::HomeDir();
+  if (location.rfind("~/", 0) == 0) location.erase(0, 2);
+  return plat::CleanPath(plat::JoinPath(plat::HomeDir(), location));
+}
+
 bool MakeFolderPath(const std::string& folder) {
   std::string path = plat::NormalizeSeparators(folder);
   for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))

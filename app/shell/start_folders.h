@@ -15,6 +15,11 @@ std::string DialogStartFolder();
 // else "projects" under the home folder.
 std::string NewProjectStartFolder(const std::string& lastUsed);
 
+// The folder a New Project location names: one typed without a leading
+// "/" is taken under the home folder ("~" and "~/" name it too), never
+// under whatever folder is current.
+std::string ResolveNewProjectLocation(const std::string& typed);
+
 // Makes the folder and any missing folders above it; true when it exists
 // afterwards.
 bool MakeFolderPath(const std::string& folder);

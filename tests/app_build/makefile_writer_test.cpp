@@ -1,11 +1,13 @@
 #include <sys/stat.h>
 
+#include "app/build/borland_names.h"
 #include "app/build/makefile_names.h"
 #include "app/build/makefile_writer.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "tests/app_build/build_fixture.h"
+#include "tests/support/hostile_names.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -111,6 +113,48 @@ TEST_F(MakefileWriterTest, BorlandMakefileObjectsAndBase) {
   EXPECT_EQ(mirt_test::ReadFile(InProject("Makefile")), "untouched");
   EXPECT_EQ(host.calls, (std::vector<std::string>{"save", "clear"}));
   EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A project file that already lists a name the Borland-style files cannot
+// carry gets neither file: the box names the file and the reason. Names
+// they can carry are written as they are.
+TEST_F(MakefileWriterTest, BorlandFilesAreNotWrittenForANameTheyCannotCarry) {
+  for (const mirt_test::HostileName& hostile : mirt_test::HostileSourceNames()) {
+    SCOPED_TRACE(hostile.what);
+    ResetProject(project);
+    project.SetProjectDir(dir.c_str());
+    BorlandProject();
+    project.AddSourceFile(hostile.name.c_str());
+    host.calls.clear();
+    plat::ClearMessageBoxRecords();
+    remove(InProject("demo.mak").c_str());
+    remove(InProject("objects").c_str());
+    Write();
+    std::string object = ObjectNameOf(hostile.name.c_str(), "obj");
+    if (hostile.borlandProblem) {
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{BorlandNameMessage(RefusedName::kFile, hostile.name,
+                                                                        hostile.borlandProblem)});
+      EXPECT_FALSE(plat::FileExists(InProject("demo.mak")));
+      EXPECT_FALSE(plat::FileExists(InProject("objects")));
+      EXPECT_TRUE(host.calls.empty());
+    } else {
+      EXPECT_TRUE(BoxTexts().empty());
+      EXPECT_NE(Lf(mirt_test::ReadFile(InProject("demo.mak"))).find(" " + object + " \n"), std::string::npos);
+      EXPECT_EQ(Lf(mirt_test::ReadFile(InProject("objects"))),
+                "c0l.obj main.obj sub\\util.obj " + object + " \n");
+    }
+  }
+}
+
+TEST_F(MakefileWriterTest, BorlandFilesAreNotWrittenForAProgramNameTheyCannotCarry) {
+  constexpr auto kProgram = "my demo.exe";
+  BorlandProject();
+  project.SetExeFile(kProgram);
+  Write();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                            BorlandNameMessage(RefusedName::kProgram, kProgram, "contains a blank")});
+  EXPECT_FALSE(plat::FileExists(InProject("my demo.mak")));
+  EXPECT_FALSE(plat::FileExists(InProject("objects")));
 }
 
 TEST_F(MakefileWriterTest, EmptyListsAndAProjectThatOutgrowsFixedBuffers) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/bars/project_tree.h"
+#include "app/build/borland_names.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/new_project_dialog.h"
 #include "project/project_data.h"
@@ -29,12 +30,38 @@ constexpr auto kEmptyHostProject =
     "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=demo.elf\r\nINSFILE=demo.ins\r\n"
     "SOURCEFILES=\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nLINK=gcc\r\nASM=as\r\nCFLAGS=-O0\r\n"
     "OBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
+constexpr auto kBorlandEnvironment = "TESSERA-4/486 C++ (Borland)";
+constexpr auto kEmptyBorlandProject =
+    "VERSION=MIRT-KPJ0\r\nENVIRON=TESSERA-4/486 C++ (Borland)\r\nEXE=demo.exe\r\nINSFILE=demo.ins\r\n"
+    "SOURCEFILES=\r\nTOOLDIR=/opt/bc5/bin\r\nMAKE=make\r\nCC=bcc\r\nLINK=tlink\r\nASM=tasm\r\n"
+    "OBJSUFFIX=obj\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kMain = "int helper(void);\nint main(void) { return helper(); }\n";
 constexpr auto kHelper = "int helper(void) { return 0; }\n";
 constexpr auto kLoneMain = "int main(void) { return 0; }\n";
 constexpr auto kBuilt = "Build terminated successfully";
 constexpr auto kUpToDate = "Executable is up to date";
 constexpr DWORD kBuildWaitMs = 60000;
+
+// HOME set to a folder for the test's time.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::string& home) {
+    if (const char* old = getenv("HOME")) m_old = old;
+    m_hadOne = getenv("HOME") != nullptr;
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+  }
+  ~ScopedHome() {
+    if (m_hadOne)
+      setenv("HOME", m_old.c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
+
+ private:
+  std::string m_old;
+  bool m_hadOne = false;
+};
 
 class ProjectNamesTest : public shell_test::ShellTest {
  protected:
@@ -68,9 +95,9 @@ class ProjectNamesTest : public shell_test::ShellTest {
     frame->SendMessage(WM_COMMAND, ID_PROJECT_INSERT_FILE);
     Pump();
   }
-  std::string OpenEmptyProject(const std::string& folder) {
+  std::string OpenEmptyProject(const std::string& folder, const char* text = kEmptyHostProject) {
     std::filesystem::create_directories(folder);
-    std::string path = mirt_test::WriteFile(folder + "/demo.kpj", kEmptyHostProject);
+    std::string path = mirt_test::WriteFile(folder + "/demo.kpj", text);
     frame->OpenProjectFile(path.c_str());
     Pump();
     return path;
@@ -88,8 +115,8 @@ class ProjectNamesTest : public shell_test::ShellTest {
   // New Project through its dialog: the location shown at the start is
   // kept in `shownLocation`; the location and name are typed as given
   // (an empty location keeps the one shown).
-  void NewProject(const std::string& location, const std::string& name,
-                  std::string* shownLocation = nullptr) {
+  void NewProject(const std::string& location, const std::string& name, std::string* shownLocation = nullptr,
+                  const char* environment = kHostEnvironment) {
     plat::PushDialogAction([=](HWND h) {
       char shown[4096] = {};
       GetDlgItemText(h, IDC_NEWPROJ_LOCATION, shown, sizeof shown);
@@ -97,7 +124,7 @@ class ProjectNamesTest : public shell_test::ShellTest {
       if (!location.empty()) SetDlgItemText(h, IDC_NEWPROJ_LOCATION, location.c_str());
       SetDlgItemText(h, IDC_NEWPROJ_NAME, name.c_str());
       ::SendDlgItemMessage(h, IDC_NEWPROJ_TYPE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(kHostEnvironment));
+                           reinterpret_cast<LPARAM>(environment));
       ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_NEWPROJ_CREATE, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_NEWPROJ_CREATE)));
     });
@@ -179,11 +206,8 @@ TEST_F(ProjectNamesTest, AProjectInAFolderWithABlankBuildsAndReopensWhole) {
 // The first New Project starts in "projects" under the home folder, joins
 // with "/", and makes the folders; the next starts where the last one was.
 TEST_F(ProjectNamesTest, NewProjectStartsInARealFolderAndRemembersIt) {
-  const char* oldHome = getenv("HOME");
-  std::string savedHome = oldHome ? oldHome : "";
   std::string home = dir + "/home";
-  std::filesystem::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
+  ScopedHome scopedHome(home);
   Start();
   std::string shown;
   NewProject("", "demo", &shown);
@@ -199,10 +223,85 @@ TEST_F(ProjectNamesTest, NewProjectStartsInARealFolderAndRemembersIt) {
   CloseWithoutSaving();
   NewProject("", "third", &shown);
   EXPECT_EQ(shown, dir + "/elsewhere");
-  if (oldHome)
-    setenv("HOME", savedHome.c_str(), 1);
-  else
-    unsetenv("HOME");
+}
+
+// A location typed without a leading "/" is under the home folder, not
+// under the folder that happens to be current.
+TEST_F(ProjectNamesTest, ARelativeLocationIsUnderTheHomeFolder) {
+  constexpr auto kTyped = "work/first";
+  std::string home = dir + "/home";
+  ScopedHome scopedHome(home);
+  Start();
+  std::string current = dir + "/current";
+  std::filesystem::create_directories(current);
+  SetCurrentDirectory(current.c_str());
+  NewProject(kTyped, "demo");
+  ASSERT_NE(g_project.filePath, nullptr) << "created";
+  EXPECT_EQ(std::string(g_project.filePath), home + "/" + kTyped + "/demo/demo.kpj");
+  EXPECT_TRUE(std::filesystem::is_directory(home + "/" + kTyped + "/demo"));
+  EXPECT_FALSE(std::filesystem::exists(current + "/work"));
+  EXPECT_FALSE(std::filesystem::exists(mirt_test::ProgramDir() + "/work"));
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
+
+  CloseWithoutSaving();
+  NewProject("~/tilde", "second");
+  ASSERT_NE(g_project.filePath, nullptr);
+  EXPECT_EQ(std::string(g_project.filePath), home + "/tilde/second/second.kpj");
+}
+
+// In a Borland-style project each hostile name of the shared table is
+// refused at the insert with its reason, or taken as it is; no file that
+// the refused names would go into is written.
+TEST_F(ProjectNamesTest, ABorlandProjectRefusesNamesItsMakefileCannotCarry) {
+  Start();
+  std::string folder = dir + "/borland";
+  OpenEmptyProject(folder, kEmptyBorlandProject);
+  std::vector<std::string> taken;
+  for (const mirt_test::HostileName& hostile : mirt_test::HostileSourceNames()) {
+    SCOPED_TRACE(hostile.what);
+    plat::ClearMessageBoxRecords();
+    Insert({mirt_test::WriteFile(folder + "/" + hostile.name, kLoneMain)});
+    if (!hostile.borlandProblem) {
+      taken.push_back(hostile.name);
+      EXPECT_TRUE(plat::MessageBoxRecords().empty());
+    } else {
+      ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+      EXPECT_EQ(plat::MessageBoxRecords()[0].text,
+                BorlandNameMessage(RefusedName::kFile, hostile.name, hostile.borlandProblem));
+    }
+    EXPECT_EQ(Sources(), taken);
+  }
+  for (const mirt_test::UnusableName& unusable : mirt_test::UnusableSourceNames()) {
+    SCOPED_TRACE(unusable.character);
+    plat::ClearMessageBoxRecords();
+    Insert({mirt_test::WriteFile(folder + "/" + unusable.name, kLoneMain)});
+    ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+    EXPECT_NE(plat::MessageBoxRecords()[0].text.find(std::string("contains ") + unusable.character),
+              std::string::npos);
+  }
+  EXPECT_EQ(Sources(), taken);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/" + mirt_test::kInjectionMarker));
+  g_project.MarkSaved();
+}
+
+// New Project in a Borland-style environment with a name its makefile
+// cannot carry: refused with the reason, nothing made and nothing open.
+TEST_F(ProjectNamesTest, ABorlandProjectNameItsMakefileCannotCarryIsRefused) {
+  constexpr auto kName = "my demo";
+  Start();
+  NewProject(dir + "/place", kName, nullptr, kBorlandEnvironment);
+  ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+  EXPECT_EQ(plat::MessageBoxRecords()[0].text,
+            BorlandNameMessage(RefusedName::kProject, kName, "contains a blank"));
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_TRUE(Sources().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir + "/place"));
+
+  plat::ClearMessageBoxRecords();
+  NewProject(dir + "/place", "plain", nullptr, kBorlandEnvironment);
+  ASSERT_NE(g_project.filePath, nullptr);
+  EXPECT_EQ(std::string(g_project.filePath), dir + "/place/plain/plain.kpj");
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
 }
 
 // A create that fails leaves no project open and no other project's folder

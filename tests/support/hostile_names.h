@@ -14,30 +14,33 @@ constexpr const char* kInjectionMarker = "INJ";
 struct HostileName {
   const char* what;  // legend
   std::string name;
+  // Why a Borland-style makefile cannot carry the name, as its refusal
+  // says it; null when it can.
+  const char* borlandProblem = nullptr;
 };
 
 // Legend: the character class each name stands for.
 inline const std::vector<HostileName>& HostileSourceNames() {
   static const std::vector<HostileName> kNames = {
-      {"make function", "b$(shell touch INJ).c"},
-      {"shell variable", "v$HOME.c"},
-      {"semicolon", "semi;touch INJ;.c"},
-      {"backtick", "back`touch INJ`tick.c"},
-      {"command substitution", "sub$(touch INJ).c"},
-      {"hash", "hash#mark.c"},
-      {"percent", "per%cent.c"},
-      {"colon", "co:lon.c"},
-      {"equals", "a=b.c"},
-      {"pipe and ampersand", "p|touch INJ&.c"},
-      {"blank", "with blank.c"},
-      {"two blanks and a trailing one", "two  blanks .c"},
-      {"single quote", "single'quote.c"},
-      {"double quote", "double\"quote.c"},
-      {"wildcards", "star*[x]?.c"},
-      {"tilde first", "~tilde.c"},
-      {"dash first", "-dash.c"},
+      {"make function", "b$(shell touch INJ).c", "contains a dollar sign"},
+      {"shell variable", "v$HOME.c", "contains a dollar sign"},
+      {"semicolon", "semi;touch INJ;.c", "contains a semicolon"},
+      {"backtick", "back`touch INJ`tick.c", "contains a backtick"},
+      {"command substitution", "sub$(touch INJ).c", "contains a dollar sign"},
+      {"hash", "hash#mark.c", "contains a hash sign"},
+      {"percent", "per%cent.c", "contains a percent sign"},
+      {"colon", "co:lon.c", "contains a colon"},
+      {"equals", "a=b.c", "contains an equals sign"},
+      {"pipe and ampersand", "p|touch INJ&.c", "contains a vertical bar"},
+      {"blank", "with blank.c", "contains a blank"},
+      {"two blanks and a trailing one", "two  blanks .c", "contains a blank"},
+      {"single quote", "single'quote.c", "contains a single quote"},
+      {"double quote", "double\"quote.c", "contains a double quote"},
+      {"wildcards", "star*[x]?.c", "contains an asterisk"},
+      {"tilde first", "~tilde.c", "starts with a tilde"},
+      {"dash first", "-dash.c", "starts with a dash"},
       {"dots", "dot..dot.c"},
-      {"non-ASCII letters and a blank", "\xC3\xA4rger \xC3\xBC\xC3\xB6.c"},
+      {"non-ASCII letters and a blank", "\xC3\xA4rger \xC3\xBC\xC3\xB6.c", "contains a blank"},
       {"non-ASCII letters only", "\xC3\xA9t\xC3\xA9.c"},
       {"200 bytes", std::string(198, 'n') + ".c"},
   };
