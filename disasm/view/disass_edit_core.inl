@@ -269,7 +269,10 @@ std::string DisassEditCore<TBase>::WalkedSelectionText(EditLine* first, int firs
     return ok ? out : std::string();
   }
   // The first line from the start offset with its line end, the lines
-  // between whole, the last line up to the end offset.
+  // between whole, the last line up to the end offset. Room is made for
+  // lines of a usual length, one per line number.
+  constexpr size_t kUsualLine = 40;
+  out.reserve(static_cast<size_t>(last->lineNumber - first->lineNumber + 1) * kUsualLine);
   int from = std::min(this->ColumnOffset(first, firstColumn), static_cast<int>(first->length));
   int content = m_window.ContentLength(first);
   if (from < content) out.append(first->text + from, content - from);
