@@ -157,6 +157,21 @@ void DisassLinesWithMatches(CMemAddrList& list, FindRecord* request,
   for (int unit = 0; unit <= walk.LastUnit(); ++unit) walk.VisitUnit(unit, true, visit);
 }
 
+void DisassLinesBetween(CMemAddrList& list, int first, int last,
+                        const std::function<void(const char* text, int length)>& each) {
+  if (last <= first + 1) return;
+  ListingWalk walk(list);
+  auto visit = [&](const DisassTextLine&, const char* text, int length) {
+    each(text, length);
+    return false;
+  };
+  // A listed end is left out; an end no longer listed lies in a gap,
+  // which is walked whole.
+  int from = walk.UnitOf(first, false) + 1;
+  int to = walk.UnitOf(last, true) - 1;
+  for (int unit = from; unit <= to; ++unit) walk.VisitUnit(unit, true, visit);
+}
+
 int DisassMatchLine(CMemAddrList& list, const DisassTextLine& where) {
   if (where.line != 0) return where.line;
   CAddr at;

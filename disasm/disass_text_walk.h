@@ -42,6 +42,10 @@ BOOL DisassSearchListing(CMemAddrList& list, DisassPos start, DisassPos end, Fin
 // Every line from the text's start to its end holding a match.
 void DisassLinesWithMatches(CMemAddrList& list, FindRecord* request,
                             const std::function<void(const DisassTextLine&)>& each);
+// Every line of the text strictly between two listed lines, in text
+// order, with its text (no line end).
+void DisassLinesBetween(CMemAddrList& list, int first, int last,
+                        const std::function<void(const char* text, int length)>& each);
 // The number of a match's line, listing it (as going to its address does)
 // when it is not listed yet.
 int DisassMatchLine(CMemAddrList& list, const DisassTextLine& where);

@@ -165,6 +165,9 @@ class EditBuffer : public TextModel {
   // Heap texts (free()) with CR LF line ends; null on failure.
   char* GetRangeText(EditPos start, EditPos end);
   char* GetColumnText(EditPos corner1, EditPos corner2);
+  // Appends a line's row of a column block: its text (no line end) with
+  // tabs expanded, from the left column for width columns, blank-padded.
+  BOOL AppendColumnRow(std::string* out, const char* text, int length, int leftColumn, int width);
 
   // ---- block comment states (editbuffer_syntax.cpp) ----
   // Every change of the lines calls this with the first line it changes (or

@@ -281,6 +281,17 @@ char* EditBuffer::GetRangeText(EditPos start, EditPos end) {
   return ToCrLf(text, len);
 }
 
+BOOL EditBuffer::AppendColumnRow(std::string* out, const char* text, int length, int leftColumn, int width) {
+  int expandedLength = 0;
+  char* expanded = ExpandTabs(text, length, m_nLineEndLength, &expandedLength);
+  if (expanded == nullptr) return FALSE;
+  int have = std::max(0, std::min(width, expandedLength - leftColumn));
+  if (have > 0) out->append(expanded + leftColumn, have);
+  out->append(width - have, ' ');
+  std::free(expanded);
+  return TRUE;
+}
+
 char* EditBuffer::GetColumnText(EditPos corner1, EditPos corner2) {
   if (corner1.line == nullptr || corner2.line == nullptr) return nullptr;
   EditLine* top = IsBefore(corner1, corner2) ? corner1.line : corner2.line;
@@ -290,14 +301,9 @@ char* EditBuffer::GetColumnText(EditPos corner1, EditPos corner2) {
   int width = rightColumn - leftColumn;
   std::string out;
   for (EditLine* line = top; line != nullptr; line = line->next) {
-    int expandedLength = 0;
-    char* expanded = ExpandTabs(line->text != nullptr ? line->text : "", ContentLength(line),
-                                m_nLineEndLength, &expandedLength);
-    if (expanded == nullptr) return nullptr;
-    int have = std::max(0, std::min(width, expandedLength - leftColumn));
-    if (have > 0) out.append(expanded + leftColumn, have);
-    out.append(width - have, ' ');
-    std::free(expanded);
+    if (!AppendColumnRow(&out, line->text != nullptr ? line->text : "", ContentLength(line), leftColumn,
+                         width))
+      return nullptr;
     if (line == bottom) break;
     out += "\r\n";
   }

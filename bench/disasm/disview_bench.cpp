@@ -8,6 +8,10 @@
 //   find miss       a search that finds nothing over the whole text, from
 //                   the first line to the end of the 1 MB, vs decoding and
 //                   formatting the same instructions alone
+//   select all copy Select All and the text a Copy of it hands over (the
+//                   whole text) in a fresh line source, vs the same decoding
+//                   and formatting alone; the clipboard's taking it is
+//                   reported beside (clipboard_ms)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +40,9 @@ constexpr int kWidth = 640;
 constexpr UINT kPageDownCommand = 24605;
 // A search of the whole text may take this many times its decoding.
 constexpr double kFindMissRatio = 2;
+// Select All and the text of a Copy of it may take this many times
+// decoding the whole text.
+constexpr double kCopyAllRatio = 2.5;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -196,5 +203,42 @@ void BM_ViewFindMiss(benchmark::State& state) {
                             .c_str());
 }
 BENCHMARK(BM_ViewFindMiss)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Select All and the copy's text in a fresh line source, against the
+// decoding of the whole text alone: what they add is making each line and
+// joining them.
+void BM_ViewSelectAllCopy(benchmark::State& state) {
+  Window w;
+  double decode = 1e9, copy = 1e9, clipboard = 1e9;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      w.NewLineSource();
+      auto t = Clock::now();
+      char line[kDisassLineSize];
+      long decoded = 0;
+      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
+      decode = std::min(decode, Seconds(t));
+      t = Clock::now();
+      w.view->SelectAll(FALSE);
+      std::string text = w.view->SelectionClipText();
+      copy = std::min(copy, Seconds(t));
+      if (text.size() < CMemAddrList::kMemoryEnd) state.SkipWithError("the whole text was not selected");
+      t = Clock::now();
+      if (w.view->CopySelection() != 0) state.SkipWithError("the whole text was not copied");
+      clipboard = std::min(clipboard, Seconds(t) - copy);
+      benchmark::DoNotOptimize(decoded);
+    }
+    state.SetIterationTime(copy);
+  }
+  double ratio = copy / decode;
+  state.counters["decode_ms"] = decode * 1e3;
+  state.counters["clipboard_ms"] = clipboard * 1e3;
+  state.counters["ratio"] = ratio;
+  if (ratio > kCopyAllRatio)
+    state.SkipWithError(("Select All and the copy's text take " + std::to_string(ratio) +
+                         " times decoding it, more than " + std::to_string(kCopyAllRatio))
+                            .c_str());
+}
+BENCHMARK(BM_ViewSelectAllCopy)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

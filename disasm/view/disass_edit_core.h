@@ -8,6 +8,9 @@
 // text (the lines a walk makes, up to the end of the target's memory).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "disasm/disass_bookmarks.h"
 #include "disasm/disass_edit.h"
 #include "disasm/view/disass_line_window.h"
@@ -29,6 +32,10 @@ constexpr const char kDisassColumnBlockMarker[] = "*DisassEdit Column Block*";
 UINT DisassToEditCommand(UINT id);
 // Our message id for one of the editor's (others unchanged).
 int DisassMessageId(int editResult);
+
+// Whether a jump to far lines keeps the selection (its ends are then
+// kept by number) or ends it.
+enum class SelectionOnJump { kEnds, kKept };
 
 template <class TBase>
 class DisassEditCore : public SECEditCore<TBase> {
@@ -62,6 +69,7 @@ class DisassEditCore : public SECEditCore<TBase> {
   void SetBookmark(EditLine* line, BOOL set) override;
   const char* ColumnBlockMarker() const override { return kDisassColumnBlockMarker; }
   COLORREF LineTextColor(EditLine* line) override;
+  std::string SelectionClipText() override;
   OEFindDlg* NewFindDialog() override;
   int DoError(int code, const char* argument, BOOL show) override;
   int DoError(int code, BOOL show) override;
@@ -91,16 +99,27 @@ class DisassEditCore : public SECEditCore<TBase> {
 
  protected:
   // Starts the held lines afresh at line n, which becomes the caret and
-  // the top line; the selection ends.
-  EditLine* JumpTo(int n);
+  // the top line.
+  EditLine* JumpTo(int n, SelectionOnJump selection = SelectionOnJump::kEnds);
 
  private:
   static void MarkMadeLine(void* context, EditLine* line);
   // The search over the line source's whole text from `at` to `end`; on a
   // match *found is its place, its line made.
   BOOL SearchLines(DisassPos at, DisassPos end, FindRecord* rec, EditPos* found);
-  // Lets go of held lines far from the top, caret, selection and search
-  // start, once more than kMaxHeld are held.
+  // Lets go of held lines far from the top and caret, once more than
+  // kMaxHeld are held.
   void TrimHeldLines();
+  // Selection ends on held lines outside first..last become copies of
+  // their lines, so that a selection reaches lines no longer held; a copy
+  // gives way to the held line again when that line is made.
+  void KeepSelectionEnds(int first, int last);
+  void TakeBackSelectionEnd(EditLine* made);
+  // Frees the copies no selection end points at any more.
+  void ReleaseKeptEnds();
+  // The stream or column text of a selection whose ends are not both held,
+  // the lines between them read from the line source.
+  std::string WalkedSelectionText(EditLine* first, int firstColumn, EditLine* last, int lastColumn);
   int m_nMessageDepth = 0;
+  std::vector<EditLine*> m_keptEnds;
 };

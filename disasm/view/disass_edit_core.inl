@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "address/segoff.h"
@@ -17,18 +19,68 @@ DisassEditCore<TBase>::DisassEditCore() {
 }
 
 template <class TBase>
-DisassEditCore<TBase>::~DisassEditCore() = default;
+DisassEditCore<TBase>::~DisassEditCore() {
+  for (EditLine* copy : m_keptEnds) m_window.FreeLine(copy);
+}
 
 template <class TBase>
 void DisassEditCore<TBase>::MarkMadeLine(void* context, EditLine* line) {
   auto* self = static_cast<DisassEditCore*>(context);
   if (self->m_bookmarks.IsSet(line->lineNumber)) line->flags |= LINE_BOOKMARK;
+  self->TakeBackSelectionEnd(line);
 }
 
 template <class TBase>
-EditLine* DisassEditCore<TBase>::JumpTo(int n) {
-  this->m_bSelection = FALSE;
-  this->m_pSelStartLine = this->m_pSelEndLine = this->m_pSelOriginLine = nullptr;
+void DisassEditCore<TBase>::KeepSelectionEnds(int first, int last) {
+  if (!this->m_bSelection) return;
+  EditLine** ends[] = {&this->m_pSelStartLine, &this->m_pSelEndLine, &this->m_pSelOriginLine};
+  for (EditLine** end : ends) {
+    EditLine* line = *end;
+    if (line == nullptr || std::find(m_keptEnds.begin(), m_keptEnds.end(), line) != m_keptEnds.end()) continue;
+    if (line->lineNumber >= first && line->lineNumber <= last) continue;
+    EditLine* copy = m_window.CreateLine(line->length, EditBuffer::LineRoom::kTight);
+    if (copy == nullptr) continue;
+    std::memcpy(copy->text, line->text, line->length);
+    copy->text[line->length] = '\0';
+    copy->length = line->length;
+    copy->lineNumber = line->lineNumber;
+    copy->flags = line->flags;
+    copy->next = copy->prev = nullptr;
+    m_keptEnds.push_back(copy);
+    // Every end on the same line takes the same copy.
+    for (EditLine** same : ends)
+      if (*same == line) *same = copy;
+  }
+}
+
+template <class TBase>
+void DisassEditCore<TBase>::TakeBackSelectionEnd(EditLine* made) {
+  for (EditLine** end : {&this->m_pSelStartLine, &this->m_pSelEndLine, &this->m_pSelOriginLine}) {
+    EditLine* line = *end;
+    if (line != nullptr && line->lineNumber == made->lineNumber &&
+        std::find(m_keptEnds.begin(), m_keptEnds.end(), line) != m_keptEnds.end())
+      *end = made;
+  }
+}
+
+template <class TBase>
+void DisassEditCore<TBase>::ReleaseKeptEnds() {
+  auto unused = [this](EditLine* copy) {
+    if (copy == this->m_pSelStartLine || copy == this->m_pSelEndLine || copy == this->m_pSelOriginLine) return false;
+    m_window.FreeLine(copy);
+    return true;
+  };
+  m_keptEnds.erase(std::remove_if(m_keptEnds.begin(), m_keptEnds.end(), unused), m_keptEnds.end());
+}
+
+template <class TBase>
+EditLine* DisassEditCore<TBase>::JumpTo(int n, SelectionOnJump selection) {
+  if (selection == SelectionOnJump::kEnds) this->m_bSelection = FALSE;
+  if (this->m_bSelection) {
+    KeepSelectionEnds(n, n - 1);
+  } else {
+    this->m_pSelStartLine = this->m_pSelEndLine = this->m_pSelOriginLine = nullptr;
+  }
   EditLine* line = m_window.Restart(n);
   if (line == nullptr) return nullptr;
   this->m_pCaretLine = this->m_pTopLine = line;
@@ -41,7 +93,7 @@ template <class TBase>
 EditLine* DisassEditCore<TBase>::LineAt(int n) {
   n = std::clamp(n, 1, m_window.Count());
   EditLine* line = m_window.Line(n);
-  return line != nullptr ? line : JumpTo(n);
+  return line != nullptr ? line : JumpTo(n, SelectionOnJump::kKept);
 }
 
 template <class TBase>
@@ -173,6 +225,69 @@ COLORREF DisassEditCore<TBase>::LineTextColor(EditLine* line) {
   return (line->flags & LINE_SOURCE_TEXT) ? model->m_crText : model->m_crDisassembly;
 }
 
+// A selection between held lines is the editor's; one reaching lines no
+// longer held reads the lines between its ends from the line source.
+template <class TBase>
+std::string DisassEditCore<TBase>::SelectionClipText() {
+  EditLine* start = this->m_pSelStartLine;
+  EditLine* end = this->m_pSelEndLine;
+  if (!this->m_bSelection || start == nullptr || end == nullptr || g_pMemAddrList == nullptr)
+    return Core::SelectionClipText();
+  auto held = [this](EditLine* line) {
+    return m_window.Holds(line->lineNumber) && m_window.Line(line->lineNumber) == line;
+  };
+  if (held(start) && held(end)) return Core::SelectionClipText();
+  if (end->lineNumber < start->lineNumber)
+    return WalkedSelectionText(end, this->m_nSelEndColumn, start, this->m_nSelStartColumn);
+  return WalkedSelectionText(start, this->m_nSelStartColumn, end, this->m_nSelEndColumn);
+}
+
+template <class TBase>
+std::string DisassEditCore<TBase>::WalkedSelectionText(EditLine* first, int firstColumn, EditLine* last,
+                                                       int lastColumn) {
+  std::string out;
+  if (this->m_nSelMode == SEL_COLUMN) {
+    // Both columns as the top line's characters place them.
+    int left = m_window.OffsetToColumn(first, this->ColumnOffset(first, std::min(firstColumn, lastColumn)));
+    int right = m_window.OffsetToColumn(first, this->ColumnOffset(first, std::max(firstColumn, lastColumn)));
+    int width = right - left;
+    bool ok = true;
+    auto row = [&](const char* text, int length) {
+      if (ok && !m_window.AppendColumnRow(&out, text, length, left, width)) ok = false;
+    };
+    out.assign(this->ColumnBlockMarker());
+    out += "\r\n";
+    row(first->text, m_window.ContentLength(first));
+    this->BeginWaitCursor();
+    DisassLinesBetween(*g_pMemAddrList, first->lineNumber, last->lineNumber, [&](const char* text, int length) {
+      out += "\r\n";
+      row(text, length);
+    });
+    this->EndWaitCursor();
+    out += "\r\n";
+    row(last->text, m_window.ContentLength(last));
+    return ok ? out : std::string();
+  }
+  // The first line from the start offset with its line end, the lines
+  // between whole, the last line up to the end offset. Room is made for
+  // lines of a usual length, one per line number.
+  constexpr size_t kUsualLine = 40;
+  out.reserve(static_cast<size_t>(last->lineNumber - first->lineNumber + 1) * kUsualLine);
+  int from = std::min(this->ColumnOffset(first, firstColumn), static_cast<int>(first->length));
+  int content = m_window.ContentLength(first);
+  if (from < content) out.append(first->text + from, content - from);
+  if (from < static_cast<int>(first->length)) out += "\r\n";
+  this->BeginWaitCursor();
+  DisassLinesBetween(*g_pMemAddrList, first->lineNumber, last->lineNumber, [&out](const char* text, int length) {
+    out.append(text, length);
+    out += "\r\n";
+  });
+  this->EndWaitCursor();
+  int to = std::min(this->ColumnOffset(last, lastColumn), m_window.ContentLength(last));
+  out.append(last->text, std::max(to, 0));
+  return out;
+}
+
 template <class TBase>
 OEFindDlg* DisassEditCore<TBase>::NewFindDialog() {
   return new DisassOEFindDlg;
@@ -252,6 +367,7 @@ BOOL DisassEditCore<TBase>::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
   if (--m_nMessageDepth == 0) {
     m_window.Release();
     TrimHeldLines();
+    ReleaseKeptEnds();
   }
   return handled;
 }
@@ -259,14 +375,11 @@ BOOL DisassEditCore<TBase>::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
 template <class TBase>
 void DisassEditCore<TBase>::TrimHeldLines() {
   if (m_window.Size() <= kMaxHeld || this->m_pTopLine == nullptr || this->m_pCaretLine == nullptr) return;
-  int low = std::min(this->m_pTopLine->lineNumber, this->m_pCaretLine->lineNumber);
-  int high = std::max(this->m_pTopLine->lineNumber + this->Rows(), this->m_pCaretLine->lineNumber);
-  for (EditLine* pinned : {this->m_pSelStartLine, this->m_pSelEndLine, this->m_pSelOriginLine}) {
-    if (pinned == nullptr) continue;
-    low = std::min(low, pinned->lineNumber);
-    high = std::max(high, pinned->lineNumber);
-  }
-  m_window.TrimTo(low - DisassLineWindow::kReach, high + DisassLineWindow::kReach);
+  int low = std::min(this->m_pTopLine->lineNumber, this->m_pCaretLine->lineNumber) - DisassLineWindow::kReach;
+  int high =
+      std::max(this->m_pTopLine->lineNumber + this->Rows(), this->m_pCaretLine->lineNumber) + DisassLineWindow::kReach;
+  KeepSelectionEnds(std::max(low, m_window.First()), std::min(high, m_window.Last()));
+  m_window.TrimTo(low, high);
 }
 
 template <class TBase>

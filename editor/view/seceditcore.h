@@ -229,7 +229,7 @@ class SECEditCore : public TBase {
   void OnEditPaste();
   // The selection's text in the clipboard layout (the column-block
   // marker first for a column selection); empty without a selection.
-  std::string SelectionClipText();
+  virtual std::string SelectionClipText();
   int PasteStream(const std::string& text);
   BOOL CanUndo();
   BOOL CanRedo();

@@ -299,18 +299,21 @@ void SECEditCore<TBase>::SelectAll(BOOL redraw) {
   if (buf == nullptr) return;
   if (m_bSelection) ClearSelection(redraw);
   SyncLineCount();
-  // From the first to the last line of a whole-text walk.
-  EditLine* first = PrepareWalk();
+  // From the first line to the last, each reached as a caret move does.
+  EditLine* first = FirstLine();
   if (first == nullptr) return;
-  EditLine* last = buf->GetTail(first);
   m_pCaretLine = m_pTopLine = first;
   m_nCaretLine = m_nTopLine = first->lineNumber;
   m_nCaretColumn = m_nLeftColumn = 0;
   StartSelection(SEL_STREAM);
+  EditLine* last = LastLine();
+  if (last == nullptr) return;
   m_pCaretLine = m_pTopLine = last;
   m_nCaretLine = m_nTopLine = last->lineNumber;
-  for (int i = 0; i < Rows() - 1 && m_pTopLine->prev != nullptr; ++i) {
-    m_pTopLine = m_pTopLine->prev;
+  for (int i = 0; i < Rows() - 1; ++i) {
+    EditLine* above = PrevLine(m_pTopLine);
+    if (above == nullptr) break;
+    m_pTopLine = above;
     --m_nTopLine;
   }
   m_nCaretColumn = EndColumn(last);

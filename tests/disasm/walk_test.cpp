@@ -149,6 +149,36 @@ class DisassRegion : public ::testing::Test {
   CMemAddrList list;
 };
 
+// Between two listed lines of a listed stretch come exactly the lines the
+// line source shows between them; between lines far apart, every
+// instruction of the gap once, with nothing listed for it.
+TEST_F(DisassRegion, TheLinesBetweenTwoListedLinesAreTheTextBetweenThem) {
+  constexpr int kShown = 12;
+  const int first = ListAround(kCodeBase, kShown);
+  const int last = first + kShown - 1;
+  std::vector<std::string> expected;
+  for (int n = first + 1; n < last; ++n) {
+    DisassLine record;
+    list.GetLine(n, record);
+    expected.emplace_back(record.text, static_cast<size_t>(record.length));
+    delete[] record.text;
+  }
+  std::vector<std::string> between;
+  DisassLinesBetween(list, first, last,
+                     [&](const char* text, int length) { between.emplace_back(text, length); });
+  EXPECT_EQ(between, expected);
+
+  constexpr int kNops = 0x1000;
+  const int far = ListAround(kCodeBase + kNops + 0x100, 1);
+  const size_t listed = list.Entries().size();
+  int nops = 0;
+  DisassLinesBetween(list, last, far, [&](const char* text, int length) {
+    nops += std::string(text, length).find("nop") != std::string::npos;
+  });
+  EXPECT_EQ(nops, kNops - kShown);
+  EXPECT_EQ(list.Entries().size(), listed);
+}
+
 TEST_F(DisassRegion, CoversListedLinesAndTheAnchorWidenedByTheWindow) {
   constexpr int kShown = 30;
   constexpr int kWindow = 100;

@@ -5,9 +5,14 @@
 //   lineheight <n>      pixels per row; margin <n> the margin's width
 //   top <n>, caret <n>  the first visible line and the caret line
 //   topaddress <hex>    the address the top line shows
-//   selected <text>     the selected text ("" without a selection)
-//   clip <text>         the clipboard's text, line ends as "|"
+//   selected <text>     the selected text ("" without a selection or for
+//                       one of more than kReportedLines lines)
+//   selection <a> <b>   the selection's first and last line (0 0 without)
+//   clip <text>         the clipboard's text, line ends as "|", its first
+//                       kReportedClip bytes
+//   cliplines <n>       the clipboard's lines; cliptail <text> its last one
 //   finddialog <0|1>    whether the find dialog is open
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,6 +70,9 @@ class ProbeFrame : public CWnd {
   }
 };
 
+constexpr int kReportedLines = 64;
+constexpr size_t kReportedClip = 4096;
+
 std::string ClipboardText() {
   std::string text;
   if (g_view == nullptr || !::OpenClipboard(g_view->m_hWnd)) return text;
@@ -74,12 +82,37 @@ std::string ClipboardText() {
     ::GlobalUnlock(h);
   }
   ::CloseClipboard();
+  return text;
+}
+
+// Line ends as "|", at most kReportedClip bytes.
+std::string Shown(const std::string& text) {
   std::string shown;
-  for (char c : text) {
+  for (char c : text.substr(0, kReportedClip)) {
     if (c == '\r') continue;
     shown += c == '\n' ? '|' : c;
   }
   return shown;
+}
+
+void ReportClipboard(std::string& out) {
+  std::string text = ClipboardText();
+  size_t lines = text.empty() ? 0 : 1;
+  for (char c : text) lines += c == '\n';
+  size_t tail = text.rfind('\n');
+  out += "clip " + Shown(text) + "\n";
+  out += "cliplines " + std::to_string(lines) + "\n";
+  out += "cliptail " + Shown(tail == std::string::npos ? text : text.substr(tail + 1)) + "\n";
+}
+
+void ReportSelection(std::string& out) {
+  int a = 0, b = 0;
+  if (g_view->m_bSelection && g_view->m_pSelStartLine != nullptr && g_view->m_pSelEndLine != nullptr) {
+    a = std::min(g_view->m_pSelStartLine->lineNumber, g_view->m_pSelEndLine->lineNumber);
+    b = std::max(g_view->m_pSelStartLine->lineNumber, g_view->m_pSelEndLine->lineNumber);
+  }
+  out += "selection " + std::to_string(a) + " " + std::to_string(b) + "\n";
+  out += "selected " + (b - a < kReportedLines ? g_view->SelectionClipText() : std::string()) + "\n";
 }
 
 void Report(std::string& out) {
@@ -93,8 +126,8 @@ void Report(std::string& out) {
   out += "caret " + std::to_string(g_view->m_nCaretLine) + "\n";
   std::string top = g_view->m_pTopLine != nullptr ? std::string(g_view->m_pTopLine->text, 8) : "";
   out += "topaddress " + top + "\n";
-  out += "selected " + g_view->SelectionClipText() + "\n";
-  out += "clip " + ClipboardText() + "\n";
+  ReportSelection(out);
+  ReportClipboard(out);
   out += "finddialog " + std::string(g_view->m_pFindDialog != nullptr ? "1" : "0") + "\n";
 }
 

@@ -1,7 +1,8 @@
 // The disassembly window under a real X server, driven by real pointer and
 // key input, bare and under a window manager: paging, a click on a line,
 // Ctrl+F to find "int", a selection dragged with the mouse and copied, and
-// a find that reaches thousands of lines down.
+// a find that reaches thousands of lines down; Ctrl+A and Ctrl+C copy the
+// whole text.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -99,6 +100,30 @@ TEST(DisviewRealInput, PageClickFindSelectAndCopy) { PageClickFindSelectAndCopy(
 
 TEST(DisviewRealInput, PageClickFindSelectAndCopyUnderAWindowManager) {
   PageClickFindSelectAndCopy(WindowManager::kOpenbox);
+}
+
+// Ctrl+A selects from the first line to the last; Ctrl+C puts the whole
+// text on the clipboard: from address 0 to the end of the memory, one line
+// a byte where nothing can be read.
+TEST(DisviewRealInput, SelectAllAndCopyTakeTheWholeText) {
+  RealDisplay display(WindowManager::kNone);
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/disview_probe")) << display.Error();
+  display.WaitFor([](const ProgramState& p) { return !p.Value("view").empty(); }, "the view");
+  constexpr const char* kWholeText = "1 524291";
+  display.Key("ctrl+a");
+  ProgramState s = display.WaitFor([](const ProgramState& p) { return p.Value("selection") == kWholeText; },
+                                   "the whole text");
+  display.SavePicture("disview_select_all");
+  display.Key("ctrl+c");
+  s = display.WaitFor([](const ProgramState& p) { return Number(p, "cliplines") > 0; }, "the copy");
+  EXPECT_EQ(s.Value("clip").rfind("00000000: ", 0), 0u) << s.Value("clip").substr(0, 80);
+  EXPECT_EQ(s.Value("cliptail").rfind("000fffff: ", 0), 0u) << s.Value("cliptail");
+  // Below the code every unreadable byte is a line of its own.
+  constexpr int kMemoryBytes = 0x100000;
+  constexpr int kCodeBytes = 0x2000;
+  EXPECT_GT(Number(s, "cliplines"), kMemoryBytes - kCodeBytes);
+  EXPECT_LT(Number(s, "cliplines"), kMemoryBytes);
+  EXPECT_EQ(s.Value("selection"), kWholeText);
 }
 
 }  // namespace

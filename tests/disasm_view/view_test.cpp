@@ -352,18 +352,111 @@ TEST_F(DisviewTest, FindNextFindsAndAMissMakesNoLines) {
   EXPECT_EQ(view->m_nCaretLine, first);
 }
 
-TEST_F(DisviewTest, SelectAllAndCopyStayBoundedAndCutOnlyCopies) {
+// The text of a line as the line source shows it (the line is listed).
+std::string SourceLineText(int n) {
+  DisassLine line;
+  g_pMemAddrList->GetLine(n, line);
+  std::string text(line.text != nullptr ? line.text : "", line.text != nullptr ? line.length : 0);
+  delete[] line.text;
+  return text;
+}
+
+// Select All selects from the first line to the last and makes only the
+// screens at its two ends; Cut (the text is read-only) copies the whole
+// text, every instruction once.
+TEST_F(DisviewTest, SelectAllSelectsAndCopiesTheWholeText) {
   StartSession();
-  ShowCode();
+  int first = ShowCode();
+  constexpr int kShownRows = 8;
+  std::string shown;
+  for (int n = first; n < first + kShownRows; ++n) shown += SourceLineText(n) + "\r\n";
+  const long madeBefore = view->m_window.made;
+  const size_t listedBefore = g_pMemAddrList->Entries().size();
   Command(kCmdSelectAll);
   ASSERT_TRUE(view->m_bSelection);
-  EXPECT_LT(view->m_window.made, 3 * DisassEditCore<CView>::kWalkWindow);
+  EXPECT_EQ(view->m_pSelStartLine->lineNumber, 1);
+  EXPECT_EQ(view->m_pSelEndLine->lineNumber, CMemAddrList::kLineCount);
+  EXPECT_EQ(view->m_nCaretLine, CMemAddrList::kLineCount);
+  const int screens = 2 * (view->GetLinesPerPage() + 1);
+  // The first line is reached as a caret move to it does (within a reach
+  // of the held lines), the last by a jump.
+  EXPECT_LE(view->m_window.made - madeBefore, DisassLineWindow::kReach + screens);
+  EXPECT_LE(g_pMemAddrList->Entries().size(), listedBefore + DisassLineWindow::kReach + screens);
+
   Command(ID_EDIT_CUT_TEXT);
   std::string copied = Clipboard();
-  EXPECT_NE(copied.find("nop"), std::string::npos);
-  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n') + 1,
-            view->m_pSelEndLine->lineNumber - view->m_pSelStartLine->lineNumber + 1);
+  EXPECT_EQ(copied.rfind(SourceLineText(1) + "\r\n", 0), 0u);
+  const std::string last = "\r\n" + SourceLineText(CMemAddrList::kLineCount);
+  ASSERT_GE(copied.size(), last.size());
+  EXPECT_EQ(copied.compare(copied.size() - last.size(), last.size(), last), 0);
+  EXPECT_NE(copied.find(shown), std::string::npos);
+  // Each NOP of the code is one line of the copy.
+  size_t nops = 0;
+  for (size_t at = copied.find("nop"); at != std::string::npos; at = copied.find("nop", at + 1)) ++nops;
+  EXPECT_EQ(nops, static_cast<size_t>(kCodeBytes));
   EXPECT_TRUE(plat::MessageBoxRecords().empty());
+}
+
+// After Select All the selection is painted wherever the view scrolls,
+// and it copies the same text from there.
+TEST_F(DisviewTest, TheWholeSelectionIsPaintedWhereverTheViewScrolls) {
+  StartSession();
+  ShowCode();
+  // The active view paints its selection.
+  view->SetFocus();
+  view->m_window.m_pActiveView = view;
+  Command(kCmdSelectAll);
+  Command(ID_EDIT_COPY_TEXT);
+  const std::string whole = Clipboard();
+  ::OpenClipboard(view->m_hWnd);
+  ::EmptyClipboard();
+  ::CloseClipboard();
+  constexpr UINT kMiddle = 30000;
+  constexpr UINT kStart = 0;
+  for (UINT thumb : {kMiddle, kStart}) {
+    Scroll(SB_THUMBPOSITION, thumb);
+    Pump();
+    ASSERT_TRUE(view->m_bSelection) << thumb;
+    EXPECT_EQ(view->m_pSelStartLine->lineNumber, 1) << thumb;
+    EXPECT_EQ(view->m_pSelEndLine->lineNumber, CMemAddrList::kLineCount) << thumb;
+    // A selected cell is drawn inverted: white turns black.
+    EXPECT_EQ(Pixel(view->m_nMarginWidth + 1, 1), RGB(0, 0, 0)) << thumb;
+  }
+  Picture("select_all_at_the_start");
+  // Back at the start, the selection begins on the held first line.
+  EXPECT_EQ(view->m_pSelStartLine, view->m_window.Line(1));
+  Command(ID_EDIT_COPY_TEXT);
+  EXPECT_TRUE(Clipboard() == whole);
+}
+
+// A selection whose lines the view lets go of (a far scroll) copies what
+// it copied while they were held, as a stream and as a column block.
+TEST_F(DisviewTest, ASelectionCopiesTheSameAfterItsLinesAreLetGo) {
+  StartSession();
+  int first = ShowCode();
+  constexpr int kRows = 5;
+  constexpr int kStartColumn = 3;
+  constexpr int kEndColumn = 12;
+  constexpr UINT kFarThumb = 40000;
+  for (int mode : {SEL_STREAM, SEL_COLUMN}) {
+    view->ShowLineAtTop(first);
+    view->m_nCaretColumn = kStartColumn;
+    view->StartSelection(mode);
+    view->m_pCaretLine = view->LineAt(first + kRows);
+    view->m_nCaretLine = first + kRows;
+    view->m_nCaretColumn = kEndColumn;
+    view->UpdateSelection(FALSE);
+    Command(ID_EDIT_COPY_TEXT);
+    const std::string held = Clipboard();
+    ASSERT_FALSE(held.empty()) << mode;
+    Scroll(SB_THUMBPOSITION, kFarThumb);
+    Pump();
+    ASSERT_FALSE(view->m_window.Holds(first)) << mode;
+    ASSERT_TRUE(view->m_bSelection) << mode;
+    Command(ID_EDIT_COPY_TEXT);
+    EXPECT_EQ(Clipboard(), held) << mode;
+    view->ClearSelection(FALSE);
+  }
 }
 
 TEST_F(DisviewTest, ColumnCopyCarriesTheMarker) {
