@@ -224,6 +224,8 @@ TEST_P(FindOptionsRealInput, EachOptionChangesWhatIsFound) {
       bool wanted = plain.second == c.control ? c.on : plain.second == kWrap;
       SetOption(plain.first, plain.second, wanted);
     }
+    // A window manager gives the clicked dialog the keys in its own time.
+    display_.WaitFor(dialogHasKeys, "the keys at the find dialog before Return");
     display_.Key("Return");
     ProgramState s;
     if (*c.caret != '\0') {
