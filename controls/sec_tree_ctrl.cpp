@@ -15,6 +15,9 @@ SECTreeCtrl::~SECTreeCtrl() {
 }
 
 void SECTreeCtrl::OnDestroy() {
+  // The owner may have destroyed its image lists already: a tree going away
+  // measures nothing with them.
+  for (CImageList*& list : m_imageLists) list = nullptr;
   DeleteAllItems();
   SECListBaseC::OnDestroy();
 }

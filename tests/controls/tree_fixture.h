@@ -46,6 +46,8 @@ class TreeTest : public ::testing::Test {
   void SavePicture(const std::string& name);
 
   TreeOwner owner;
+  // Image lists a test gives the tree: they outlive it (TearDown deletes it).
+  CImageList images;
   SECTreeCtrl* tree = nullptr;
 };
 

@@ -389,7 +389,6 @@ TEST_F(TreeTest, ADragImageShowsTheIconWithTheTextBesideIt) {
   Make();
   const HTREEITEM item = tree->InsertItem("dragged", 1, 1);
   EXPECT_EQ(tree->CreateDragImage(item), nullptr);  // no images yet
-  CImageList images;
   FillImages(tree, images);
   tree->SetImageList(&images, LVSIL_SMALL);
   CImageList* drag = tree->CreateDragImage(item);
@@ -405,7 +404,6 @@ TEST_F(TreeTest, ADragImageShowsTheIconWithTheTextBesideIt) {
 
 TEST_F(TreeTest, BesideAnIconTheButtonGrowsWithTheRowUnderTheIconsCentre) {
   Make();
-  CImageList images;
   FillImages(tree, images);
   tree->SetImageList(&images, LVSIL_SMALL);
   const HTREEITEM parent = tree->InsertItem("parent", 0, 0);
@@ -538,7 +536,6 @@ TEST_F(TreeTest, WithSingleExpandSelectingOpensTheItemAndClosesTheOneBefore) {
 
 TEST_F(TreeTest, PictureWithBoldDisabledAndAnOpenEdit) {
   Make(kEditableTree);
-  CImageList images;
   FillImages(tree, images);
   tree->SetImageList(&images, LVSIL_SMALL);
   const HTREEITEM project = tree->InsertItem("project", 0, 0);
