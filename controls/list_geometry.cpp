@@ -550,7 +550,6 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
   if (col == nullptr || (m_dwListStyle & LVS_TYPEMASK) != LVS_REPORT) return false;
   pContext->lvi.iItem = nRow;
   pContext->pItem = m_items[static_cast<size_t>(nRow)];
-  PrepareCell(pContext);
   pContext->iCol = labelCol;
   pContext->pCol = col;
   pContext->lvi.iSubItem = 0;
