@@ -464,9 +464,14 @@ class SECListBaseC : public CWnd, public SECListClient {
   // measured from has changed since the last RecalcLayout.
   BOOL KeepsRowMeasures();
   void MarkAllForMeasure();
-  // The widest label right edge over the rows from the top index on (all
-  // measured), kept until a row is measured again, comes or goes.
-  int WidestLabel();
+  // The widest label right edge over the rows from the top index on, kept
+  // until a row is measured again, comes or goes; at least nFloor: a row not
+  // measured yet whose label surely ends within nFloor is left unmeasured.
+  int WidestLabel(int nFloor);
+  // Whether row nRow's label, not measured yet, surely ends within nWidth: a
+  // line of printable ASCII is no wider than its characters at the font's
+  // widest. The font's widest character is kept in the two last arguments.
+  bool LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar);
   // How GetTextRect measures a cell's text: the DrawText format and the bytes of the text it measures.
   UINT CellMeasureFormat(const SECListColumn* pCol) const;
   int CellMeasureLength(const char* text) const;
@@ -557,6 +562,7 @@ class SECListBaseC : public CWnd, public SECListClient {
   // count of the row insertions and deletions.
   int m_nWidestLabel = -1;
   int m_nWidestLabelTop = 0;
+  int m_nWidestFloor = 0;  // the floor rows were left unmeasured under (0: none)
   int m_nWidestPendingRow = 0;
   int m_nWidestPendingCount = 0;
   unsigned m_nRowChanges = 0;

@@ -506,7 +506,9 @@ int SECListBaseC::GetContentWidth(BOOL bMeasure) {
       widest = std::max(widest, LabelExtent(*m_items[static_cast<size_t>(i)]));
     }
   } else {
-    widest = WidestLabel();
+    // In report view the content is at least as wide as the inside.
+    const bool report = (m_dwListStyle & LVS_TYPEMASK) == LVS_REPORT;
+    widest = WidestLabel(report ? inside.Width() : 0);
   }
   if ((m_dwListStyle & LVS_TYPEMASK) == LVS_REPORT) widest = std::max(widest, inside.Width());
   return widest;
@@ -541,24 +543,75 @@ int SECListBaseC::LabelExtent(const SECListItem& item) {
   return static_cast<int>(item.m_rcText.right) + kGeometryLabelMargin;
 }
 
-int SECListBaseC::WidestLabel() {
+bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont,
+                                     int* pMaxChar) {
+  int labelCol = 0;
+  SECListColumn* col = LabelColumn(&labelCol);
+  if (col == nullptr || (m_dwListStyle & LVS_TYPEMASK) != LVS_REPORT) return false;
+  pContext->lvi.iItem = nRow;
+  pContext->pItem = m_items[static_cast<size_t>(nRow)];
+  pContext->iCol = labelCol;
+  pContext->pCol = col;
+  pContext->lvi.iSubItem = 0;
+  pContext->pSubItem = nullptr;
+  if (!PrepareCell(pContext) || pContext->lvi.pszText == nullptr) return false;
+  const char* text = pContext->lvi.pszText;
+  const int length = CellMeasureLength(text);
+  for (int i = 0; i < length; ++i)
+    if (text[i] < ' ' || text[i] > '~') return false;
+  CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();
+  if (font == nullptr || font->GetSafeHandle() == nullptr) return false;
+  const auto handle = static_cast<HFONT>(font->GetSafeHandle());
+  if (handle != *pFont) {
+    CFont* old = pContext->pdc->SelectObject(font);
+    TEXTMETRIC metrics{};
+    const BOOL known = pContext->pdc->GetTextMetrics(&metrics);
+    pContext->pdc->SelectObject(old);
+    if (!known) return false;
+    *pFont = handle;
+    *pMaxChar = static_cast<int>(metrics.tmMaxCharWidth);
+  }
+  // One more pixel a character for rounding and kerning.
+  const long long textWidth = static_cast<long long>(length) * (*pMaxChar + 1);
+  // A wrapping label that fits its column is measured as one line.
+  if ((CellMeasureFormat(col) & DT_SINGLELINE) == 0 && textWidth > col->cx) return false;
+  CRect image;
+  GetImageRect(pContext, &image);
+  const int left =
+      image.IsRectEmpty() ? kGeometryTextLeft : static_cast<int>(image.right) + kGeometryImageGap;
+  return left + textWidth + kGeometryLabelMargin <= nWidth;
+}
+
+int SECListBaseC::WidestLabel(int nFloor) {
   GeometryMeasurer measurer(*this);
   const unsigned changes = m_nRowChanges;
   // The rows of one walk are measured under one key.
   const uint64_t key = MeasureKey();
   m_pWalkMeasureKey = &key;
-  auto measured = [&](int i) -> const SECListItem& {
-    if (m_items[static_cast<size_t>(i)]->m_bDirty) MeasureRow(i, measurer.Context());
-    return *m_items[static_cast<size_t>(i)];
+  HFONT boundFont = nullptr;
+  int maxChar = 0;
+  bool left = false;
+  auto extent = [&](int i) -> int {
+    SECListItem& item = *m_items[static_cast<size_t>(i)];
+    if (item.m_bDirty && nFloor > 0 &&
+        LabelSurelyWithin(i, nFloor, measurer.Context(), &boundFont, &maxChar)) {
+      left = true;
+      return nFloor;
+    }
+    if (item.m_bDirty) MeasureRow(i, measurer.Context());
+    return LabelExtent(*m_items[static_cast<size_t>(i)]);
   };
   int widest = 0;
-  if (m_nWidestLabel >= 0 && m_nWidestLabelTop == m_nTopIndex) {
+  // An answer under a wider floor may stand for rows that are narrower.
+  if (m_nWidestLabel >= 0 && m_nWidestLabelTop == m_nTopIndex && m_nWidestFloor <= nFloor) {
     // Rows inserted since are measured and taken in.
     widest = m_nWidestLabel;
     const int end = std::min(m_nWidestPendingRow + m_nWidestPendingCount, GetItemCount());
-    for (int i = m_nWidestPendingRow; i < end; ++i) widest = std::max(widest, LabelExtent(measured(i)));
+    for (int i = m_nWidestPendingRow; i < end; ++i) widest = std::max(widest, extent(i));
+    if (left) m_nWidestFloor = std::max(m_nWidestFloor, nFloor);
   } else {
-    for (int i = m_nTopIndex; IsValidRow(i); ++i) widest = std::max(widest, LabelExtent(measured(i)));
+    for (int i = m_nTopIndex; IsValidRow(i); ++i) widest = std::max(widest, extent(i));
+    m_nWidestFloor = left ? nFloor : 0;
   }
   m_pWalkMeasureKey = nullptr;
   m_nWidestPendingCount = 0;

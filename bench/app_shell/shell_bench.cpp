@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QImage>
 #include <QPlainTextEdit>
 
 #include "app/shell/frame_messages.h"
@@ -148,13 +149,18 @@ double StreamAnchor(CMainFrame* frame, size_t bytes) {
   edit.setReadOnly(true);
   edit.resize(client.Width(), client.Height());
   edit.show();
-  edit.viewport()->repaint();
+  // The offscreen window is never exposed, so a repaint() would paint
+  // nothing: the view is rendered into an image of its size, as the pane
+  // paints into its surface.
+  QImage screen(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  screen.fill(Qt::white);
+  edit.viewport()->render(&screen);
   auto t0 = Clock::now();
   for (size_t sent = 0; sent < bytes; sent += kChunkBytes) {
     edit.moveCursor(QTextCursor::End);
     edit.insertPlainText(chunk);
     edit.ensureCursorVisible();
-    edit.viewport()->repaint();
+    edit.viewport()->render(&screen);
   }
   return Elapsed(t0);
 }

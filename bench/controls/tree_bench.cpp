@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QTreeWidget>
 
 #include "controls/sec_tree_ctrl.h"
@@ -98,13 +99,17 @@ struct QtTree {
     }
     widget.addTopLevelItems(top);
     widget.show();
+    screen.fill(Qt::white);
     Paint();
   }
-  // Runs the layout the view put off and paints the screen.
-  void Paint() { widget.viewport()->repaint(); }
+  // Runs the layout the view put off and paints the screen. The offscreen
+  // window is never exposed, so a repaint() would paint nothing: the view is
+  // rendered into an image of its size, as our tree paints into its surface.
+  void Paint() { widget.viewport()->render(&screen); }
   QTreeWidgetItem* First() { return widget.topLevelItem(0); }
 
   QTreeWidget widget;
+  QImage screen{kTreeWidth, kTreeHeight, QImage::Format_ARGB32_Premultiplied};
 };
 
 // The seconds `work` and the paint after it take.

@@ -221,6 +221,40 @@ TEST_F(TreeTest, TheContentWidthFollowsLabelTextsAndTheFont) {
   EXPECT_EQ(tree->GetContentWidth(), base);
 }
 
+// Labels that fit the window need not be measured for the content width; once
+// the window is narrower than they are, they give it as if measured at once.
+TEST_F(TreeTest, NarrowingTheWindowGivesTheContentWidthOfLabelsLaidOutWide) {
+  constexpr int kNarrowWidth = 60;
+  const std::string kShortLabel = "short label";
+  const std::string kLongerLabel = "a longer label";
+  Make();
+  auto build = [&] {
+    tree->DeleteAllItems();
+    const HTREEITEM parent = tree->InsertItem(kShortLabel.c_str());
+    tree->InsertItem(kShortLabel.c_str(), parent);
+    tree->InsertItem(kLongerLabel.c_str(), parent);
+    tree->ExpandAll(TVI_ROOT, TRUE);
+  };
+  auto resize = [&](int width) {
+    tree->SetWindowPos(nullptr, 0, 0, width, kTreeHeight, SWP_NOZORDER | SWP_NOMOVE);
+    tree->RecalcLayout();
+  };
+  auto insideWidth = [&] {
+    CRect inside;
+    tree->GetInsideRect(&inside);
+    return inside.Width();
+  };
+  resize(kNarrowWidth);
+  build();
+  const int measuredNarrow = tree->GetContentWidth();
+  ASSERT_GT(measuredNarrow, insideWidth());
+  resize(kTreeWidth);
+  build();
+  EXPECT_EQ(tree->GetContentWidth(), insideWidth());
+  resize(kNarrowWidth);
+  EXPECT_EQ(tree->GetContentWidth(), measuredNarrow);
+}
+
 TEST_F(TreeTest, CollapsingMovesTheSelectionUpToTheItem) {
   Make();
   const HTREEITEM parent = tree->InsertItem("parent");
