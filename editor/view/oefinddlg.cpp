@@ -98,21 +98,22 @@ BOOL OEFindDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CFindReplaceDialog::OnCommand(wParam, lParam);
 }
 
-// Keeps the dialog off the caret's row: above it when it fits between the
-// main window's top and that row, else low in the main window.
+// Keeps the dialog off the caret's row: where it opened (its template's
+// place by its owner) when it ends above that row, else low in the main
+// window; never over the main window's menu bar, above its client area.
 void OEFindDlg::PlaceAwayFromCaret() {
   CWnd* main = AfxGetMainWnd();
   if (main == nullptr || main->m_hWnd == nullptr || m_nCaretY < 0) return;
-  CRect mainRect, own;
+  CRect mainRect, client, own;
   main->GetWindowRect(&mainRect);
+  main->GetClientRect(&client);
+  main->ClientToScreen(&client);
   GetWindowRect(&own);
   int height = own.Height();
-  int top;
-  if (height <= m_nCaretY - mainRect.top) {
-    top = mainRect.top;
-  } else {
+  int top = std::max<int>(own.top, client.top);
+  if (top + height > m_nCaretY) {
     int bottom = std::min<int>(mainRect.bottom - 2 * m_nLineHeight, ::GetSystemMetrics(SM_CYMAXIMIZED));
-    top = bottom - height;
+    top = std::max<int>(bottom - height, client.top);
   }
   SetWindowPos(nullptr, own.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
 }
