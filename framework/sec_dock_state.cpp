@@ -235,9 +235,9 @@ void SECDockState::RestoreBars() {
     auto* dock = dynamic_cast<CDockBar*>(info->m_pBar);
     CFrameWnd* mini = dock ? dock->GetParentFrame() : nullptr;
     if (!mini) continue;
-    CRect rect(info->m_pointPos, CSize(10, 10));
-    mini->CalcWindowRect(&rect);
-    mini->SetWindowPos(nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The saved point is the floating frame's own top-left, not its client's.
+    mini->SetWindowPos(nullptr, info->m_pointPos.x, info->m_pointPos.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (dock->GetDockedCount() > 0) {
       mini->RecalcLayout();
       mini->ShowWindow(SW_SHOWNA);

@@ -115,8 +115,9 @@ void WindowLine(std::string& out, HWND h) {
   if (!w->parent && w->widget) xid = w->widget->internalWinId();
   char line[256];
   std::snprintf(line, sizeof line, "wnd %s %s %s %lld %ld %ld %ld %ld %d %llu ", Hex(h).c_str(),
-                Hex(w->parent).c_str(), Hex(w->owner).c_str(), static_cast<long long>(w->id), r.left, r.top,
-                r.right - r.left, r.bottom - r.top, IsWindowVisible(h) ? 1 : 0, xid);
+                Hex(w->parent).c_str(), Hex(w->owner).c_str(), static_cast<long long>(w->id),
+                static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right - r.left),
+                static_cast<long>(r.bottom - r.top), IsWindowVisible(h) ? 1 : 0, xid);
   out += line;
   out += w->cls ? w->cls->name : "";
   out += '\t';

@@ -94,6 +94,8 @@ TEST_F(DockingStateTest, LayoutComesBackThroughEachForm) {
     SCOPED_TRACE(form.name);
     Arrange(*this, frame, Dock(AFX_IDW_DOCKBAR_TOP), Dock(AFX_IDW_DOCKBAR_LEFT));
     Check();
+    CRect floated, restored;
+    Bar(3).GetParentFrame()->GetWindowRect(&floated);
     {
       SECDockState state;
       ASSERT_TRUE(state.GetState(frame));
@@ -105,6 +107,9 @@ TEST_F(DockingStateTest, LayoutComesBackThroughEachForm) {
     form.load(state);
     ASSERT_TRUE(state.SetState(frame));
     Check();
+    // The floating frame stands where it stood, not moved by its border and caption.
+    Bar(3).GetParentFrame()->GetWindowRect(&restored);
+    EXPECT_EQ(restored.TopLeft(), floated.TopLeft());
   }
   Picture(frame, "restored_layout");
 }

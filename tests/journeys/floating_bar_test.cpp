@@ -1,7 +1,7 @@
 // Journey: the Project bar floated by a double click on its gripper comes
 // back floating after the IDE is closed and started again: its frame is
-// shown, mapped and above the main frame. Bare server only for now: under
-// openbox the restarted frame is still hidden by a hide not yet found.
+// shown, mapped and above the main frame where it was left, with a window
+// manager and without.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +82,7 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
   const std::string folder = mirt_test::MakeTempDir("floating bar ä");
   mirt_test::WriteFile(folder + "/demo.c", mirt_test::kHostDebugProgram);
   const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", mirt_test::kHostDebugProject);
+  real_ide::ScreenRect floated;
   {
     RealIde ide(GetParam());
     ASSERT_TRUE(ide.Start({project}));
@@ -98,6 +99,7 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
     s = display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
                         "the Project bar floating above the main frame");
     display.SavePicture("project_bar_floating");
+    floated = FloatTopLevel(s, kProjectBar)->rect;
     const WindowState* main = FloatMainWindow(s);
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(FloatClose(display, *main), 0);
@@ -113,10 +115,15 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
   const WindowState* bar = FloatWindow(s, kProjectBar);
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->visible);
+  // Where it was left, not moved by its frame's border and caption.
+  const real_ide::ScreenRect restored = FloatTopLevel(s, kProjectBar)->rect;
+  EXPECT_EQ(restored.x, floated.x);
+  EXPECT_EQ(restored.y, floated.y);
   EXPECT_EQ(FloatClose(display, *FloatMainWindow(s)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, FloatingBarJourney, testing::Values(WindowManager::kNone),
+INSTANTIATE_TEST_SUITE_P(WindowManagers, FloatingBarJourney,
+                         testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          [](const testing::TestParamInfo<WindowManager>& info) {
                            return info.param == WindowManager::kNone ? std::string("Bare")
                                                                      : std::string("Openbox");
