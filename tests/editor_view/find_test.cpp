@@ -279,5 +279,68 @@ TEST_F(FindTest, PickingAHistoryEntryFindsIt) {
   Press(d, IDCANCEL);
 }
 
+// A main window whose rectangle starts at a menu bar of its own above the
+// editor, as the IDE's on Linux, where the caption is the window manager's.
+class MainWindowAbove {
+ public:
+  explicit MainWindowAbove(const RECT& below) {
+    if (!AfxGetApp()) static CWinApp* app = new CWinApp("EditorViewFindTest");
+    m_hwnd = ::CreateWindowEx(0, "UiTestPlain", "Main", WS_POPUP | WS_VISIBLE, below.left,
+                              below.top - kMenuBarHeight, below.right - below.left,
+                              below.bottom - below.top + kMenuBarHeight, nullptr, nullptr, nullptr, nullptr);
+    AfxGetApp()->m_pMainWnd = CWnd::FromHandle(m_hwnd);
+  }
+  ~MainWindowAbove() {
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(m_hwnd);
+  }
+  static constexpr int kMenuBarHeight = 24;
+
+ private:
+  HWND m_hwnd = nullptr;
+};
+
+TEST_F(FindTest, TheDialogsOpenOnScreenBelowTheMenuBarAndOffTheCaretsRow) {
+  constexpr int kLines = 40;
+  std::string text;
+  for (int i = 1; i <= kLines; ++i) text += "line " + std::to_string(i) + "\n";
+  Load(text);
+  constexpr int kTopLeft = 80;  // the editor's window stands this far into the screen
+  ::SetWindowPos(top, nullptr, kTopLeft, kTopLeft, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT viewRect;
+  view->GetWindowRect(&viewRect);
+  ASSERT_GE(viewRect.top, MainWindowAbove::kMenuBarHeight);
+  MainWindowAbove main(viewRect);
+  const int visibleLines = (viewRect.bottom - viewRect.top) / view->m_nLineHeight;
+  struct Case {
+    const char* where;
+    int line;
+    UINT command;
+  };
+  const Case cases[] = {
+      {"caret on the first row, Find", 1, ID_EDIT_FIND_TEXT},
+      {"caret on the first row, Replace", 1, ID_EDIT_REPLACE_TEXT},
+      {"caret on the last shown row, Find", visibleLines - 1, ID_EDIT_FIND_TEXT},
+      {"caret on the last shown row, Replace", visibleLines - 1, ID_EDIT_REPLACE_TEXT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Put(c.line, 0);
+    OEFindDlg* d = Open(c.command);
+    ASSERT_NE(d, nullptr);
+    RECT r;
+    d->GetWindowRect(&r);
+    const int caretTop = viewRect.top + (c.line - view->m_nTopLine) * view->m_nLineHeight;
+    EXPECT_GE(r.top, viewRect.top) << "over the menu bar";
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(r.bottom <= caretTop || r.top >= caretTop + view->m_nLineHeight)
+        << "the caret's row at " << caretTop << " under " << r.top << ".." << r.bottom;
+    Press(d, IDCANCEL);
+  }
+}
+
 }  // namespace
 }  // namespace view_test
