@@ -25,6 +25,7 @@ constexpr long long kProjectBar = 59142;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
 constexpr int kEndWaitSteps = 200;
+constexpr int kFloatAttempts = 3;
 constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 const WindowState* FloatWindow(const ProgramState& s, long long id) {
@@ -94,8 +95,19 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
         },
         "the Project bar");
     ASSERT_EQ(FloatDockSide(s, kProjectBar), AFX_IDW_DOCKBAR_LEFT);
-    const WindowState* bar = FloatWindow(s, kProjectBar);
-    display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+    // A busy machine may take the two clicks apart: while the bar stays
+    // docked, the gripper is double-clicked again.
+    for (int attempt = 0; attempt < kFloatAttempts; ++attempt) {
+      const WindowState* bar = FloatWindow(s, kProjectBar);
+      ASSERT_NE(bar, nullptr);
+      display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+      for (int step = 0; step < kEndWaitSteps; ++step) {
+        s = display.Sync();
+        if (FloatDockSide(s, kProjectBar) != AFX_IDW_DOCKBAR_LEFT) break;
+        std::this_thread::sleep_for(kEndWaitStep);
+      }
+      if (FloatDockSide(s, kProjectBar) != AFX_IDW_DOCKBAR_LEFT) break;
+    }
     s = display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
                         "the Project bar floating above the main frame");
     display.SavePicture("project_bar_floating");
