@@ -5,10 +5,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/charcase.h"
-#include "platform/base/winstring.h"
 #include "platform/base/winstring.h"
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/imagelist.h"
@@ -26,6 +26,10 @@ struct Node {
   UINT state = 0;
   LPARAM param = 0;
   int children = -2;  // -2: as the kids say; I_CHILDRENCALLBACK; 0; 1
+  // The label's measured width and the font it was measured in; -1 until
+  // measured, and again once the text changes.
+  int labelWidth = -1;
+  HFONT labelFont = nullptr;
 };
 
 struct TreeState {
@@ -33,7 +37,8 @@ struct TreeState {
   std::set<Node*> all;
   Node* selected = nullptr;
   Node* drop = nullptr;
-  int top = 0;  // first visible row
+  int top = 0;   // first visible row
+  int left = 0;  // pixels scrolled to the left
   int indent = 19;
   int itemHeight = 0;
   HIMAGELIST images = nullptr, stateImages = nullptr;
@@ -115,9 +120,10 @@ std::string TextOf(HWND h, Node* n) {
   return di.item.pszText ? std::string(di.item.pszText) : std::string();
 }
 
+// Where the top level's items start, with the horizontal scrolling.
 int RootIndent(HWND h, TreeState& s) {
   DWORD st = StyleOf(h);
-  return (st & TVS_LINESATROOT) && (st & (TVS_HASLINES | TVS_HASBUTTONS)) ? s.indent : 0;
+  return ((st & TVS_LINESATROOT) && (st & (TVS_HASLINES | TVS_HASBUTTONS)) ? s.indent : 0) - s.left;
 }
 
 int ImageWidth(TreeState& s) {
@@ -126,17 +132,31 @@ int ImageWidth(TreeState& s) {
   return s.images ? ix + 3 : 0;
 }
 
-RECT LabelRect(HWND h, TreeState& s, Node* n, int row) {
-  int y = (row - s.top) * ItemHeight(h, s);
-  int x = RootIndent(h, s) + Level(n) * s.indent + ImageWidth(s) + 2;
+// The label's text width; a stored text is measured once per font.
+int LabelWidth(HWND h, Node* n) {
+  const HFONT font = ControlFont(h);
+  if (!n->callbackText && n->labelWidth >= 0 && n->labelFont == font) return n->labelWidth;
   HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, ControlFont(h));
+  HGDIOBJ old = SelectObject(dc, font);
   std::string t = TextOf(h, n);
   SIZE sz{};
   GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &sz);
   SelectObject(dc, old);
   ReleaseDC(h, dc);
-  return RECT{x, y, x + sz.cx + 4, y + ItemHeight(h, s)};
+  n->labelWidth = sz.cx;
+  n->labelFont = font;
+  return sz.cx;
+}
+
+void SetText(Node* n, std::string text) {
+  n->text = std::move(text);
+  n->labelWidth = -1;
+}
+
+RECT LabelRect(HWND h, TreeState& s, Node* n, int row) {
+  int y = (row - s.top) * ItemHeight(h, s);
+  int x = RootIndent(h, s) + Level(n) * s.indent + ImageWidth(s) + 2;
+  return RECT{x, y, x + LabelWidth(h, n) + 4, y + ItemHeight(h, s)};
 }
 
 int RowOf(TreeState& s, Node* n) {
@@ -145,13 +165,46 @@ int RowOf(TreeState& s, Node* n) {
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
+// The tree style that keeps the tree from scrolling sideways (TVS_NOHSCROLL).
+constexpr DWORD kNoHorzScroll = 0x8000;
+
+// The right end of the widest label of the rows, unscrolled.
+int ContentWidth(HWND h, TreeState& s, const std::vector<Node*>& rows) {
+  int widest = 0;
+  for (Node* n : rows) widest = std::max(widest, static_cast<int>(LabelRect(h, s, n, 0).right) + s.left);
+  return widest;
+}
+
+// A label wider than the tree is reached by scrolling sideways (unless
+// TVS_NOHSCROLL).
+void UpdateHorzScroll(HWND h, TreeState& s, const std::vector<Node*>& rows) {
+  if (StyleOf(h) & kNoHorzScroll) {
+    s.left = 0;
+    return;
+  }
+  RECT c;
+  GetClientRect(h, &c);
+  const int width = ContentWidth(h, s, rows);
+  s.left = std::clamp(s.left, 0, std::max(0, width - static_cast<int>(c.right)));
+  SCROLLINFO si{sizeof si,
+                SIF_RANGE | SIF_PAGE | SIF_POS,
+                0,
+                width > c.right ? width - 1 : 0,
+                static_cast<UINT>(c.right),
+                s.left,
+                0};
+  SetScrollInfo(h, SB_HORZ, &si, TRUE);
+}
+
 void UpdateScroll(HWND h, TreeState& s) {
-  int rows = static_cast<int>(Rows(s).size());
+  const std::vector<Node*> shown = Rows(s);
+  int rows = static_cast<int>(shown.size());
   int page = PageRows(h, s);
   s.top = std::clamp(s.top, 0, std::max(0, rows - page));
   SCROLLINFO si{
       sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), static_cast<UINT>(page), s.top, 0};
   SetScrollInfo(h, SB_VERT, &si, TRUE);
+  UpdateHorzScroll(h, s, shown);
 }
 
 void Changed(HWND h, TreeState& s) {
@@ -263,7 +316,7 @@ Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
     if (it.pszText == LPSTR_TEXTCALLBACK)
       n->callbackText = true;
     else if (it.pszText)
-      n->text = it.pszText;
+      SetText(n, it.pszText);
   }
   if (it.mask & TVIF_IMAGE) n->image = it.iImage;
   if (it.mask & TVIF_SELECTEDIMAGE) n->selImage = it.iSelectedImage;
@@ -452,7 +505,7 @@ void EndEdit(HWND h, TreeState& s, bool cancel) {
     di.item.pszText = cancel ? nullptr : text.data();
     di.item.cchTextMax = static_cast<int>(text.size()) + 1;
     if (NotifyParentNm(h, &di.hdr, TVN_ENDLABELEDIT) && !cancel && s.all.count(n)) {
-      n->text = text;
+      SetText(n, text);
       n->callbackText = false;
     }
   }
@@ -534,7 +587,7 @@ BOOL SetItem(HWND h, TreeState& s, const TVITEM* it) {
   if (!n) return FALSE;
   if (it->mask & TVIF_TEXT) {
     n->callbackText = it->pszText == LPSTR_TEXTCALLBACK;
-    n->text = n->callbackText || !it->pszText ? std::string() : it->pszText;
+    SetText(n, n->callbackText || !it->pszText ? std::string() : it->pszText);
   }
   if (it->mask & TVIF_IMAGE) n->image = it->iImage;
   if (it->mask & TVIF_SELECTEDIMAGE) n->selImage = it->iSelectedImage;
@@ -880,6 +933,18 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
       // Changed bounds the top row.
       s->top = ScrolledTop(wp, s->top, PageRows(h, *s), 1 << 30);
+      Changed(h, *s);
+      return 0;
+    }
+    case WM_HSCROLL: {
+      // Changed bounds the offset.
+      constexpr int kHorzLine = 8;
+      RECT c;
+      GetClientRect(h, &c);
+      const WORD code = LOWORD(wp);
+      s->left = code == SB_LINELEFT    ? s->left - kHorzLine
+                : code == SB_LINERIGHT ? s->left + kHorzLine
+                                       : ScrolledTop(wp, s->left, c.right, 1 << 30);
       Changed(h, *s);
       return 0;
     }

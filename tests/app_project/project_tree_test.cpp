@@ -125,6 +125,43 @@ TEST_F(ProjectTreeTest, ExpandingAGroupShowsItOpen) {
   EXPECT_EQ(image, kImageGroupClosed);
 }
 
+// A file outside the project's folder shows its full path: a path wider
+// than the tree is reached by scrolling sideways, not cut.
+TEST_F(ProjectTreeTest, AFullPathWiderThanTheTreeIsReachedByScrolling) {
+  constexpr auto kLongPath =
+      "/home/user/projects/shared sources/a folder with a long name/another one/util.c";
+  tree.AddSourceItem(kLongPath);
+  HTREEITEM sources = Child(tree.RootItem(), "Sources");
+  tree.Expand(tree.RootItem(), TVE_EXPAND);
+  tree.Expand(sources, TVE_EXPAND);
+  HTREEITEM file = Child(sources, kLongPath);
+  ASSERT_NE(file, nullptr);
+  CRect label;
+  ASSERT_TRUE(tree.GetItemRect(file, &label, TRUE));
+  CRect client;
+  tree.GetClientRect(&client);
+  ASSERT_GT(label.right, client.right) << "the path is wider than the tree";
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(tree.GetScrollInfo(SB_HORZ, &info));
+  EXPECT_GE(info.nMax + 1, static_cast<int>(label.right));
+  EXPECT_EQ(static_cast<int>(info.nPage), client.Width());
+  // Scrolled to the right end, the label's end shows.
+  tree.SendMessage(WM_HSCROLL, SB_BOTTOM);
+  CRect scrolled;
+  ASSERT_TRUE(tree.GetItemRect(file, &scrolled, TRUE));
+  tree.GetClientRect(&client);
+  EXPECT_LE(scrolled.right, client.right);
+  EXPECT_LT(scrolled.left, label.left);
+  // A short label alone needs no scrolling.
+  tree.DeleteAllItems();
+  tree.AddSourceItem("main.c");
+  ASSERT_TRUE(tree.GetScrollInfo(SB_HORZ, &info));
+  EXPECT_GE(static_cast<int>(info.nPage), info.nMax - info.nMin + 1);
+  EXPECT_EQ(info.nPos, 0);
+}
+
 TEST_F(ProjectTreeTest, DoubleClickOpensSourcesHeadersAndTheInstallationFileOnly) {
   tree.SetProjectItem("demo.exe");
   HTREEITEM source = tree.AddSourceItem("main.c");

@@ -26,6 +26,7 @@ constexpr int kGripperReach = 8;    // a point this far into a bar lies on its g
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
 constexpr int kEndWaitSteps = 200;
 constexpr int kFloatAttempts = 3;
+constexpr int kFocusWaitMs = 20000;
 constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 const WindowState* FloatWindow(const ProgramState& s, long long id) {
@@ -95,6 +96,17 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
         },
         "the Project bar");
     ASSERT_EQ(FloatDockSide(s, kProjectBar), AFX_IDW_DOCKBAR_LEFT);
+    // The keys to the main window first: a window manager may take a click
+    // on an inactive window for itself.
+    const WindowState* started = FloatMainWindow(s);
+    ASSERT_NE(started, nullptr);
+    display.Click(started->rect.CenterX(), started->rect.y + started->rect.height - kStatusBarReach);
+    s = display.WaitFor(
+        [&display](const ProgramState& p) {
+          const WindowState* main = FloatMainWindow(p);
+          return main && main->xid != 0 && display.HasInputFocus(main->xid);
+        },
+        "the keys at the main window", kFocusWaitMs);
     // A busy machine may take the two clicks apart: while the bar stays
     // docked, the gripper is double-clicked again.
     for (int attempt = 0; attempt < kFloatAttempts; ++attempt) {
