@@ -13,6 +13,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/errno_map.h"
 #include "platform/sys/file.h"
+#include "platform/sys/file_object.h"
 #include "platform/sys/path.h"
 
 namespace {
@@ -79,14 +80,35 @@ bool CopyContent(const std::string& from, const std::string& to) {
   return true;
 }
 
+// Windows deletes and renames through an opening for deleting that lets
+// others read, write and delete: refused while a handle of the process
+// does not share deleting. A symbolic link itself is never open.
+bool OthersLetDelete(const struct stat& st) {
+  constexpr DWORD kDeleteRight = 0x00010000;
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  if (S_ISLNK(st.st_mode)) return true;
+  if (!plat::ShareTableEnter(st.st_dev, st.st_ino, kDeleteRight, kShareAll)) return false;
+  plat::ShareTableLeave(st.st_dev, st.st_ino, kDeleteRight, kShareAll);
+  return true;
+}
+
+// A file without the owner's write permission carries the read-only
+// attribute, which keeps it from being deleted or replaced.
+bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR); }
+
 }  // namespace
 
 BOOL DeleteFile(LPCSTR name) {
   if (!CheckName(name)) return FALSE;
   std::string path = plat::NormalizeSeparators(name);
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  bool found = lstat(path.c_str(), &st) == 0;
+  if (found && (S_ISDIR(st.st_mode) || IsReadOnlyFile(st))) {
     SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (found && !OthersLetDelete(st)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
   if (unlink(path.c_str()) != 0) {
@@ -116,10 +138,14 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
       SetLastError(ERROR_ALREADY_EXISTS);
       return FALSE;
     }
-    if (S_ISDIR(dst.st_mode) || S_ISDIR(src.st_mode)) {
+    if (S_ISDIR(dst.st_mode) || S_ISDIR(src.st_mode) || IsReadOnlyFile(dst) || !OthersLetDelete(dst)) {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
+  }
+  if (!OthersLetDelete(src)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
   }
   if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
   if (errno != EXDEV) {
@@ -145,10 +171,15 @@ BOOL MoveFile(LPCSTR existing, LPCSTR newName) {
 BOOL CopyFile(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
   if (!CheckName(existing) || !CheckName(newName)) return FALSE;
   std::string from = plat::NormalizeSeparators(existing), to = plat::NormalizeSeparators(newName);
-  struct stat dst;
+  struct stat dst, src;
   if (stat(to.c_str(), &dst) == 0) {
     if (failIfExists) {
       SetLastError(ERROR_FILE_EXISTS);
+      return FALSE;
+    }
+    // Onto itself: the source, open for reading, keeps its own writing out.
+    if (stat(from.c_str(), &src) == 0 && src.st_dev == dst.st_dev && src.st_ino == dst.st_ino) {
+      SetLastError(ERROR_SHARING_VIOLATION);
       return FALSE;
     }
     if (S_ISDIR(dst.st_mode) || access(to.c_str(), W_OK) != 0) {

@@ -69,15 +69,40 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR out, DWORD size,
   std::memcpy(out, all.data(), size - 2);
   out[size - 2] = '\0';
   out[size - 1] = '\0';
+  SetLastError(ERROR_MORE_DATA);
   return size - 2;
 }
 
+// Copies a value; one cut short sets ERROR_MORE_DATA.
 DWORD CopyValue(const std::string& value, LPSTR out, DWORD size) {
   if (!out || size == 0) return 0;
   size_t n = std::min<size_t>(value.size(), size - 1);
   std::memcpy(out, value.data(), n);
   out[n] = '\0';
+  if (n < value.size()) SetLastError(ERROR_MORE_DATA);
   return static_cast<DWORD>(n);
+}
+
+// The number a profile text starts with: an optional sign, then decimal
+// digits or "0x" and hexadecimal digits; no digits give 0. Wraps at 32 bits.
+UINT LeadingNumber(const char* p) {
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  UINT base = 10;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16;
+    p += 2;
+  }
+  UINT n = 0;
+  for (;; ++p) {
+    int digit = *p >= '0' && *p <= '9'   ? *p - '0'
+                : *p >= 'a' && *p <= 'f' ? *p - 'a' + 10
+                : *p >= 'A' && *p <= 'F' ? *p - 'A' + 10
+                                         : 99;
+    if (digit >= static_cast<int>(base)) break;
+    n = n * base + static_cast<UINT>(digit);
+  }
+  return negative ? 0u - n : n;
 }
 
 std::string TrimRight(std::string s) {
@@ -174,17 +199,14 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
   return CopyValue(*value, out, size);
 }
 
+// The number read from what GetPrivateProfileString gives: with a NULL
+// section or key the first name of the list; nothing at all (a missing
+// key, an empty value, an empty list) gives the default.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT def, LPCSTR fileName) {
-  if (!section || !key) return 0;  // a list is no number
-  if (!fileName) return static_cast<UINT>(def);
-  auto value = plat::ReadProfileValue(fileName, section, key);
-  if (!value) return static_cast<UINT>(def);
-  const char* p = value->c_str();
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  long long n = 0;
-  while (*p >= '0' && *p <= '9' && n < 0x100000000LL) n = n * 10 + (*p++ - '0');
-  return static_cast<UINT>(negative ? -n : n);
+  char text[64];
+  if (GetPrivateProfileString(section, key, "", text, sizeof text, fileName) == 0)
+    return static_cast<UINT>(def);
+  return LeadingNumber(text);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
@@ -207,8 +229,9 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR out, DWORD size, LPCSTR fil
     return 0;
   }
   plat::IniDocument doc;
-  if (!section || !fileName || !Load(plat::ResolveProfileFileName(fileName), doc))
-    return CopyList({}, out, size);
+  bool loaded = fileName && Load(plat::ResolveProfileFileName(fileName), doc);
+  SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+  if (!section) return CopyList({}, out, size);
   return CopyList(doc.EntryLines(section), out, size);
 }
 

@@ -11,6 +11,9 @@
 // by a NUL, with one more NUL after the last. Too small a buffer for a
 // list gives the truncated list, still ended by two NULs, and size - 2;
 // too small a buffer for a value gives the truncated value and size - 1.
+// Either sets the last error to ERROR_MORE_DATA. A read sets
+// ERROR_FILE_NOT_FOUND when the file (or for a value, the key) is missing,
+// else ERROR_SUCCESS.
 #pragma once
 
 #include <optional>
@@ -23,8 +26,10 @@
 // removed. Values lose surrounding blanks and one pair of quotes.
 DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
                               DWORD nSize, LPCSTR lpFileName);
-// The value's leading decimal number (with sign); no digits give 0; a
-// missing key gives nDefault.
+// The leading number (with sign; decimal, or hexadecimal after "0x") of
+// what GetPrivateProfileString gives: with a NULL section or key, of the
+// first name in the list. No digits give 0; a missing key, an empty value
+// or an empty list give nDefault.
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
 // lpString NULL deletes the key; lpKeyName NULL deletes the section.
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);

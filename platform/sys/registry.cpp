@@ -101,35 +101,15 @@ LONG CopyName(const std::string& name, LPSTR buffer, LPDWORD count) {
   return ERROR_SUCCESS;
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
-
-// The NULs a string value's data lacks at its end: one for a string, two
-// for a string list (REG_MULTI_SZ: each string's NUL and one more); none
-// for other types and empty data.
-size_t MissingTerminators(DWORD type, const std::string& data) {
-  if (data.empty()) return 0;
-  if (IsStringType(type)) return data.back() == '\0' ? 0 : 1;
-  if (type != REG_MULTI_SZ) return 0;
-  if (data.back() != '\0') return 2;
-  if (data.size() == 1) return 0;  // a lone NUL: the empty list
-  return data[data.size() - 2] != '\0' ? 1 : 0;
-}
-
-// Copies value data as RegQueryValueEx does: a string stored without its
-// terminator gets it when the buffer has room (and then counts it). room
-// is the caller's buffer size, read before anything was written.
-LONG CopyData(DWORD type, const std::string& data, LPBYTE buffer, DWORD room, LPDWORD size) {
+// Copies value data as RegQueryValueEx does: the bytes as stored, string
+// or not, with nothing added. room is the caller's buffer size, read
+// before anything was written; too small a buffer is left untouched.
+LONG CopyData(const std::string& data, LPBYTE buffer, DWORD room, LPDWORD size) {
   if (!size) return buffer ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
-  size_t missing = MissingTerminators(type, data);
-  *size = Size(data) + static_cast<DWORD>(missing);
+  *size = Size(data);
   if (!buffer) return ERROR_SUCCESS;
   if (room < data.size()) return ERROR_MORE_DATA;
   if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
-  if (room < data.size() + missing) {
-    *size = Size(data);
-    return ERROR_SUCCESS;
-  }
-  std::memset(buffer + data.size(), 0, missing);
   return ERROR_SUCCESS;
 }
 
@@ -183,12 +163,13 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR subKey, DWORD, LPSTR className, DWORD opti
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   std::string_view path = subKey ? subKey : "";
-  if (StartsAtTheRoot(path)) return ERROR_BAD_PATHNAME;
-  if (BadName(path)) return ERROR_INVALID_PARAMETER;
   Locked lock;
   RegNode* node;
-  // Windows does not check the parent's rights here.
+  // The handle first (a closed one is ERROR_INVALID_HANDLE whatever the
+  // path); Windows does not check the parent's rights here.
   if (LONG rc = Resolve(hKey, 0, node)) return rc;
+  if (StartsAtTheRoot(path)) return ERROR_BAD_PATHNAME;
+  if (BadName(path)) return ERROR_INVALID_PARAMETER;
   if (node->Depth() + KeyPathDepth(path) > plat::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   bool created = false;
   Store().BeginBatch();  // one write for all the new keys
@@ -255,7 +236,7 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
   }
   DWORD room = size ? *size : 0;  // type and size may be one variable: size wins
   if (type) *type = v->type;
-  return CopyData(v->type, v->data, data, room, size);
+  return CopyData(v->data, data, room, size);
 }
 
 LONG RegSetValueEx(HKEY hKey, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
@@ -265,8 +246,9 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
   Locked lock;
   RegNode* node;
   if (LONG rc = Resolve(hKey, KEY_SET_VALUE, node)) return rc;
+  // Exactly the bytes given: a string set without its terminator is kept
+  // and read back without one.
   std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
-  bytes.append(MissingTerminators(type, bytes), '\0');  // stored terminated, as Windows does
   if (plat::regfile::Value* v = node->FindValue(valueName)) {
     v->type = type;
     v->data = bytes;
@@ -367,11 +349,11 @@ LONG RegEnumValue(HKEY hKey, DWORD index, LPSTR name, LPDWORD nameCount, LPDWORD
   // Too small a buffer for the name or the data: the sizes needed and the
   // type are given; the name and its length are left alone.
   if (*nameCount <= v.name.size() || (data && room < v.data.size())) {
-    if (size) *size = Size(v.data) + static_cast<DWORD>(MissingTerminators(v.type, v.data));
+    if (size) *size = Size(v.data);
     return ERROR_MORE_DATA;
   }
   CopyName(v.name, name, nameCount);
-  return CopyData(v.type, v.data, data, room, size);
+  return CopyData(v.data, data, room, size);
 }
 
 LONG RegQueryInfoKey(HKEY hKey, LPSTR className, LPDWORD classCount, LPDWORD, LPDWORD subKeys,
@@ -388,9 +370,7 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR className, LPDWORD classCount, LPDWORD, LP
   }
   for (const auto& v : node->values) {
     longestName = std::max(longestName, Size(v.name));
-    // As RegQueryValueEx reports it: with the terminator a string gets.
-    longestData =
-        std::max(longestData, Size(v.data) + static_cast<DWORD>(MissingTerminators(v.type, v.data)));
+    longestData = std::max(longestData, Size(v.data));
   }
   if (subKeys) *subKeys = static_cast<DWORD>(node->subkeys.size());
   if (maxSubKeyLen) *maxSubKeyLen = longestKey;

@@ -86,6 +86,10 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, D
 LONG RegCloseKey(HKEY hKey);
 
 LONG RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData);
+// Values hold exactly the bytes RegSetValueEx was given: a string set
+// without its terminator reads back without one, its size not counting
+// one. Too small a buffer gets nothing, with ERROR_MORE_DATA and the size
+// needed.
 LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData);
 LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData);

@@ -1,11 +1,13 @@
 // File calls in the cases where a POSIX mapping easily differs from
 // Windows: truncation without write access, delete-on-close, zero-length
-// locks and locks through handles opened for reading.
+// locks, locks through handles opened for reading, deleting and renaming
+// read-only or open files, and the last errors of missing names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,119 @@ TEST_F(FileWindowsTest, ReadOnlyHandlesLockAgainstOthers) {
   EXPECT_TRUE(UnlockFile(reader, 0, 0, 10, 0));
   EXPECT_EQ(0, lockInChild());
   CloseHandle(reader);
+}
+
+// Deleting, renaming and copying by name as Windows checks them: a
+// read-only file is neither deleted nor replaced, an open handle that does
+// not share deleting keeps the file from being deleted or renamed, and a
+// file is not copied onto itself.
+TEST_F(FileWindowsTest, DeleteMoveAndCopyRespectReadOnlyFilesAndOpenHandles) {
+  constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  constexpr DWORD kShareAll = kShareReadWrite | FILE_SHARE_DELETE;
+  constexpr DWORD kNotOpen = ~DWORD(0);
+  const std::string file = P("file.txt"), other = P("other.txt");
+  // legend: what, read-only file, share mode of a handle open on it
+  // (kNotOpen: none), the call, its result and last error, whether the
+  // file is still there under its name after
+  struct Case {
+    const char* what;
+    std::string readOnly;
+    std::string opened;
+    DWORD share;
+    std::function<BOOL()> call;
+    BOOL ok;
+    DWORD error;
+    bool fileStays;
+  } cases[] = {
+      {"delete", "", "", kNotOpen, [&] { return DeleteFile(file.c_str()); }, TRUE, ERROR_SUCCESS, false},
+      {"delete read-only", file, "", kNotOpen, [&] { return DeleteFile(file.c_str()); }, FALSE,
+       ERROR_ACCESS_DENIED, true},
+      {"delete open, deleting not shared", "", file, kShareReadWrite,
+       [&] { return DeleteFile(file.c_str()); }, FALSE, ERROR_SHARING_VIOLATION, true},
+      {"delete open, deleting shared", "", file, kShareAll, [&] { return DeleteFile(file.c_str()); }, TRUE,
+       ERROR_SUCCESS, false},
+      {"move open, deleting not shared", "", file, kShareReadWrite,
+       [&] { return MoveFile(file.c_str(), P("moved.txt").c_str()); }, FALSE, ERROR_SHARING_VIOLATION, true},
+      {"move open, deleting shared", "", file, kShareAll,
+       [&] { return MoveFile(file.c_str(), P("moved.txt").c_str()); }, TRUE, ERROR_SUCCESS, false},
+      {"replace a read-only file", other, "", kNotOpen,
+       [&] { return MoveFileEx(file.c_str(), other.c_str(), MOVEFILE_REPLACE_EXISTING); }, FALSE,
+       ERROR_ACCESS_DENIED, true},
+      {"replace an open file", "", other, kShareReadWrite,
+       [&] { return MoveFileEx(file.c_str(), other.c_str(), MOVEFILE_REPLACE_EXISTING); }, FALSE,
+       ERROR_ACCESS_DENIED, true},
+      {"move onto a file", "", "", kNotOpen, [&] { return MoveFile(file.c_str(), other.c_str()); }, FALSE,
+       ERROR_ALREADY_EXISTS, true},
+      {"copy onto itself", "", "", kNotOpen, [&] { return CopyFile(file.c_str(), file.c_str(), FALSE); },
+       FALSE, ERROR_SHARING_VIOLATION, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mirt_test::WriteFile(file, kOld);
+    mirt_test::WriteFile(other, kOld);
+    if (!c.readOnly.empty()) ASSERT_TRUE(SetFileAttributes(c.readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (c.share != kNotOpen) {
+      h = CreateFile(c.opened.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    }
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(c.ok, c.call());
+    EXPECT_EQ(c.error, GetLastError());
+    EXPECT_EQ(c.fileStays, std::filesystem::exists(file));
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (!c.readOnly.empty()) SetFileAttributes(c.readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove(P("moved.txt"));
+  }
+}
+
+// The last errors of the common calls on missing names and past the end.
+TEST_F(FileWindowsTest, MissingNamesAndSeeksPastTheEnd) {
+  const std::string file = mirt_test::WriteFile(P("ten.txt"), "0123456789");
+  const std::string missing = P("missing.txt"), inMissingFolder = P("none/x.txt");
+  WIN32_FIND_DATA found;
+  struct Case {
+    const char* what;
+    std::function<bool()> failed;
+    DWORD error;
+  } cases[] = {
+      {"attributes of a missing file",
+       [&] { return GetFileAttributes(missing.c_str()) == INVALID_FILE_ATTRIBUTES; }, ERROR_FILE_NOT_FOUND},
+      {"attributes in a missing folder",
+       [&] { return GetFileAttributes(inMissingFolder.c_str()) == INVALID_FILE_ATTRIBUTES; },
+       ERROR_PATH_NOT_FOUND},
+      {"find a missing file", [&] { return FindFirstFile(missing.c_str(), &found) == INVALID_HANDLE_VALUE; },
+       ERROR_FILE_NOT_FOUND},
+      {"find in a missing folder",
+       [&] { return FindFirstFile(inMissingFolder.c_str(), &found) == INVALID_HANDLE_VALUE; },
+       ERROR_PATH_NOT_FOUND},
+      {"delete in a missing folder", [&] { return !DeleteFile(inMissingFolder.c_str()); },
+       ERROR_PATH_NOT_FOUND},
+      {"create new in a missing folder",
+       [&] {
+         return CreateFile(inMissingFolder.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr) ==
+                INVALID_HANDLE_VALUE;
+       },
+       ERROR_PATH_NOT_FOUND},
+      {"move a missing file", [&] { return !MoveFile(missing.c_str(), P("to.txt").c_str()); },
+       ERROR_FILE_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.failed());
+    EXPECT_EQ(c.error, GetLastError());
+  }
+  // A position past the end is allowed and leaves the size alone.
+  HANDLE h = CreateFile(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_EQ(100u, SetFilePointer(h, 100, nullptr, FILE_BEGIN));
+  EXPECT_EQ(DWORD(ERROR_SUCCESS), GetLastError());
+  char buf[4];
+  DWORD n = 7;
+  EXPECT_TRUE(ReadFile(h, buf, sizeof buf, &n, nullptr));
+  EXPECT_EQ(0u, n);
+  EXPECT_EQ(10u, GetFileSize(h, nullptr));
+  CloseHandle(h);
 }
 
 std::vector<std::string> Find(const std::string& pattern) {

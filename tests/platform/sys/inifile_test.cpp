@@ -129,19 +129,60 @@ TEST_F(IniTest, WritesKeepOtherLinesAndUseCrLf) {
 }
 
 TEST_F(IniTest, SectionWritesAndInts) {
-  const char lines[] = "a=1\0b = -42\0c=12abc\0d=x\0";
+  const char lines[] =
+      "a=1\0b = -42\0c=12abc\0d=x\0hex=0x1F\0upper=0XfF\0plus=+5\0quoted=\"9\"\0empty=\0bare=0x\0";
   ASSERT_TRUE(WritePrivateProfileSection("S", lines, file.c_str()));
+  constexpr int kDefault = 7;
   struct Case {
     const char* key;
-    int def;
     UINT expected;
-  } cases[] = {{"a", 7, 1}, {"b", 7, static_cast<UINT>(-42)}, {"c", 7, 12}, {"d", 7, 0}, {"missing", 7, 7}};
+  } cases[] = {
+      {"a", 1},
+      {"b", static_cast<UINT>(-42)},
+      {"c", 12},
+      {"d", 0},
+      {"hex", 31},
+      {"upper", 255},
+      {"plus", 5},
+      {"quoted", 9},
+      {"bare", 0},
+      {"empty", kDefault},  // an empty value is no number: the default
+      {"missing", kDefault},
+  };
   for (const Case& c : cases)
-    EXPECT_EQ(c.expected, GetPrivateProfileInt("S", c.key, c.def, file.c_str())) << c.key;
+    EXPECT_EQ(c.expected, GetPrivateProfileInt("S", c.key, kDefault, file.c_str())) << c.key;
   ASSERT_TRUE(WritePrivateProfileSection("S", "only=1\0", file.c_str()));
   EXPECT_EQ("[S]\r\nonly=1\r\n", mirt_test::ReadFile(file));
   ASSERT_TRUE(WritePrivateProfileSection("S", nullptr, file.c_str()));
   EXPECT_EQ("", mirt_test::ReadFile(file));
+}
+
+// A NULL section or key reads the number from the first name of the list
+// GetPrivateProfileString gives; an empty list gives the default.
+TEST_F(IniTest, IntsOfListsAndMissingSections) {
+  constexpr int kDefault = -1;
+  const std::string noSections = mirt_test::WriteFile(dir + "/none.ini", "; nothing but a comment\r\n");
+  const std::string numbered = mirt_test::WriteFile(dir + "/numbered.ini", "[12]\r\n34=x\r\n");
+  // legend: file, section, key, result
+  struct Case {
+    std::string file;
+    const char* section;
+    const char* key;
+    UINT expected;
+  } cases[] = {
+      {numbered, "12", "34", 0},      // the value "x"
+      {numbered, nullptr, "34", 12},  // the first section's name
+      {numbered, "12", nullptr, 34},  // the first key's name
+      {numbered, "Missing", nullptr, static_cast<UINT>(kDefault)},
+      {noSections, nullptr, "34", static_cast<UINT>(kDefault)},
+      {noSections, nullptr, nullptr, static_cast<UINT>(kDefault)},
+      {dir + "/absent.ini", "12", "34", static_cast<UINT>(kDefault)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " [" << (c.section ? c.section : "NULL") << "] "
+                                    << (c.key ? c.key : "NULL"));
+    EXPECT_EQ(c.expected, GetPrivateProfileInt(c.section, c.key, kDefault, c.file.c_str()));
+  }
 }
 
 TEST_F(IniTest, StructsCarryAChecksum) {
@@ -190,9 +231,11 @@ TEST_F(IniTest, ListsShowOnlyKeyValueLines) {
 
 // The last error of each call and the odd arguments, as Windows sets them.
 TEST_F(IniTest, ErrorCodesOfOddArguments) {
-  mirt_test::WriteFile(file, "[S]\r\nk=7\r\n");
+  mirt_test::WriteFile(file, "[S]\r\nk=7\r\nlong=value\r\n");
+  const std::string absent = dir + "/absent.ini";
   constexpr DWORD kStale = 12345;  // set before each call: success clears it
   constexpr int kDefault = 70;
+  char buf[64];
   struct Case {
     const char* what;
     std::function<DWORD()> call;
@@ -209,11 +252,29 @@ TEST_F(IniTest, ErrorCodesOfOddArguments) {
       {"section into a NULL buffer", [&] { return GetPrivateProfileSection("S", nullptr, 10, file.c_str()); },
        0, ERROR_INVALID_PARAMETER},
       {"key list read",
-       [&] {
-         char buf[16];
-         return GetPrivateProfileString("S", nullptr, "", buf, sizeof buf, file.c_str());
-       },
-       2, ERROR_SUCCESS},
+       [&] { return GetPrivateProfileString("S", nullptr, "", buf, sizeof buf, file.c_str()); }, 7,
+       ERROR_SUCCESS},
+      {"value read", [&] { return GetPrivateProfileString("S", "long", "", buf, sizeof buf, file.c_str()); },
+       5, ERROR_SUCCESS},
+      {"value cut short", [&] { return GetPrivateProfileString("S", "long", "", buf, 3, file.c_str()); }, 2,
+       ERROR_MORE_DATA},
+      {"key list cut short", [&] { return GetPrivateProfileString("S", nullptr, "", buf, 4, file.c_str()); },
+       2, ERROR_MORE_DATA},
+      {"missing key",
+       [&] { return GetPrivateProfileString("S", "none", "dflt", buf, sizeof buf, file.c_str()); }, 4,
+       ERROR_FILE_NOT_FOUND},
+      {"missing file",
+       [&] { return GetPrivateProfileString("S", "k", "d", buf, sizeof buf, absent.c_str()); }, 1,
+       ERROR_FILE_NOT_FOUND},
+      {"section read", [&] { return GetPrivateProfileSection("S", buf, sizeof buf, file.c_str()); }, 15,
+       ERROR_SUCCESS},
+      {"section cut short", [&] { return GetPrivateProfileSection("S", buf, 5, file.c_str()); }, 3,
+       ERROR_MORE_DATA},
+      {"section of a missing file",
+       [&] { return GetPrivateProfileSection("S", buf, sizeof buf, absent.c_str()); }, 0,
+       ERROR_FILE_NOT_FOUND},
+      {"section names cut short", [&] { return GetPrivateProfileSectionNames(buf, 2, file.c_str()); }, 0,
+       ERROR_MORE_DATA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,8 +282,7 @@ TEST_F(IniTest, ErrorCodesOfOddArguments) {
     EXPECT_EQ(c.result, c.call());
     EXPECT_EQ(c.error, GetLastError());
   }
-  EXPECT_EQ(0u, GetPrivateProfileInt(nullptr, nullptr, kDefault, nullptr));
-  EXPECT_EQ(0u, GetPrivateProfileInt("S", nullptr, kDefault, file.c_str()));
+  EXPECT_EQ(UINT(kDefault), GetPrivateProfileInt(nullptr, nullptr, kDefault, nullptr));  // no file: no list
 }
 
 // Another handle of the process that does not share reading and writing

@@ -1,5 +1,5 @@
 // Registry calls in the cases where our store used to differ from Windows:
-// string terminators, short enumeration buffers, parent rights, and the
+// string terminators, short buffers, closed keys, parent rights, and the
 // result codes of odd arguments.
 #include <gtest/gtest.h>
 
@@ -27,22 +27,21 @@ class RegistryWindowsTest : public ::testing::Test {
   HKEY key = nullptr;
 };
 
-// A string set without its terminator is stored with it (the size Windows
-// then reports counts it); a list gets its double terminator.
-TEST_F(RegistryWindowsTest, StringsAreStoredTerminated) {
+// A value holds exactly the bytes it was set with, strings too: one set
+// without its terminator reads back without one, and its size counts none.
+TEST_F(RegistryWindowsTest, ValuesKeepExactlyTheBytesGiven) {
   struct Case {
     const char* what;
     DWORD type;
     std::string given;
-    std::string stored;
   } cases[] = {
-      {"string one short", REG_SZ, "abc", Bytes("abc\0")},
-      {"string whole", REG_SZ, Bytes("abc\0"), Bytes("abc\0")},
-      {"expandable", REG_EXPAND_SZ, "%X%", Bytes("%X%\0")},
-      {"list one short", REG_MULTI_SZ, Bytes("a\0b\0"), Bytes("a\0b\0\0")},
-      {"list without any end", REG_MULTI_SZ, Bytes("a\0b"), Bytes("a\0b\0\0")},
-      {"binary as given", REG_BINARY, "abc", "abc"},
-      {"empty string", REG_SZ, "", ""},
+      {"string without terminator", REG_SZ, "abc"},
+      {"string whole", REG_SZ, Bytes("abc\0")},
+      {"expandable without terminator", REG_EXPAND_SZ, "%X%"},
+      {"list one NUL short", REG_MULTI_SZ, Bytes("a\0b\0")},
+      {"list without any end", REG_MULTI_SZ, Bytes("a\0b")},
+      {"binary", REG_BINARY, "abc"},
+      {"empty string", REG_SZ, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,49 +51,96 @@ TEST_F(RegistryWindowsTest, StringsAreStoredTerminated) {
     std::memset(buf, kFill, sizeof buf);
     DWORD type = 0, size = sizeof buf;
     ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "v", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
-    EXPECT_EQ(c.stored, std::string(buf, size));
+    EXPECT_EQ(c.given, std::string(buf, size));
     EXPECT_EQ(kFill, buf[size]);
     char name[8];
     DWORD nameCount = sizeof name, enumSize = sizeof buf;
     ASSERT_EQ(ERROR_SUCCESS, RegEnumValue(key, 0, name, &nameCount, nullptr, &type,
                                           reinterpret_cast<BYTE*>(buf), &enumSize));
-    EXPECT_EQ(c.stored.size(), enumSize);
+    EXPECT_EQ(c.given.size(), enumSize);
+    DWORD longest = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, &longest, nullptr, nullptr));
+    EXPECT_EQ(c.given.size(), longest);
   }
 }
 
-// A string kept without terminator (an older file) reads back terminated
-// when the buffer has room for it.
-TEST_F(RegistryWindowsTest, UnterminatedStoredStringsReadBackTerminated) {
+// Reading a string value into buffers of each size: the size needed with
+// no buffer, nothing written into one too small, the bytes as stored (also
+// those of a stored file's string without terminator) into one that fits.
+TEST_F(RegistryWindowsTest, QueryIntoBuffersOfEachSize) {
   mirt_test::WriteFile(dir + "/HKEY_CURRENT_USER.reg",
-                       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\"raw\"=hex(1):61,62,63\r\n");
+                       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\"raw\"=hex(1):61,62,63\r\n"
+                       "\"text\"=\"abc\"\r\n");
   plat::ReloadRegistry();
   HKEY old;
   ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Old", 0, KEY_READ, &old));
+  // legend: value, buffer size (0 with no buffer), result, size after, buffer after
   struct Case {
+    const char* value;
     DWORD room;
-    bool withBuffer;
     LONG rc;
     DWORD size;
     std::string bytes;
   } cases[] = {
-      {0, false, ERROR_SUCCESS, 4, ""},  // the size asked for has room for the terminator
-      {8, true, ERROR_SUCCESS, 4, Bytes("abc\0")},
-      {3, true, ERROR_SUCCESS, 3, "abc"},  // no room: the bytes as stored
-      {2, true, ERROR_MORE_DATA, 4, ""},
+      {"raw", 0, ERROR_SUCCESS, 3, ""},
+      {"raw", 2, ERROR_MORE_DATA, 3, "##"},
+      {"raw", 3, ERROR_SUCCESS, 3, "abc"},
+      {"raw", 8, ERROR_SUCCESS, 3, "abc#####"},
+      {"text", 0, ERROR_SUCCESS, 4, ""},
+      {"text", 3, ERROR_MORE_DATA, 4, "###"},
+      {"text", 4, ERROR_SUCCESS, 4, Bytes("abc\0")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.room);
+    SCOPED_TRACE(testing::Message() << c.value << " into " << c.room);
     char buf[8];
     std::memset(buf, kFill, sizeof buf);
     DWORD size = c.room;
-    EXPECT_EQ(c.rc, RegQueryValueEx(old, "raw", nullptr, nullptr,
-                                    c.withBuffer ? reinterpret_cast<BYTE*>(buf) : nullptr, &size));
+    EXPECT_EQ(c.rc, RegQueryValueEx(old, c.value, nullptr, nullptr,
+                                    c.room ? reinterpret_cast<BYTE*>(buf) : nullptr, &size));
     EXPECT_EQ(c.size, size);
-    if (c.rc == ERROR_SUCCESS && c.withBuffer) {
-      EXPECT_EQ(c.bytes, std::string(buf, size));
-    }
+    EXPECT_EQ(c.bytes, std::string(buf, c.room));
   }
   RegCloseKey(old);
+}
+
+// Calls on a closed key or a handle that never was one give
+// ERROR_INVALID_HANDLE, before any check of the path they name.
+TEST_F(RegistryWindowsTest, ClosedAndInvalidKeys) {
+  HKEY closed;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "T", 0, KEY_ALL_ACCESS, &closed));
+  ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(closed));
+  const HKEY kNever = reinterpret_cast<HKEY>(0x7654);
+  constexpr auto kBadPath = "\\Sub";
+  const BYTE kData[] = {1};
+  for (HKEY h : {closed, kNever}) {
+    SCOPED_TRACE(h == closed ? "closed" : "never opened");
+    HKEY out;
+    char name[8];
+    DWORD count = sizeof name, size = sizeof name;
+    struct Case {
+      const char* call;
+      LONG rc;
+    } cases[] = {
+        {"open", RegOpenKeyEx(h, "Sub", 0, KEY_READ, &out)},
+        {"open a bad path", RegOpenKeyEx(h, kBadPath, 0, KEY_READ, &out)},
+        {"create", RegCreateKeyEx(h, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr)},
+        {"create a bad path",
+         RegCreateKeyEx(h, kBadPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr)},
+        {"query", RegQueryValueEx(h, "v", nullptr, nullptr, nullptr, &size)},
+        {"set", RegSetValueEx(h, "v", 0, REG_BINARY, kData, sizeof kData)},
+        {"delete value", RegDeleteValue(h, "v")},
+        {"delete key", RegDeleteKey(h, "Sub")},
+        {"delete a bad path", RegDeleteKey(h, kBadPath)},
+        {"enumerate keys", RegEnumKeyEx(h, 0, name, &count, nullptr, nullptr, nullptr, nullptr)},
+        {"enumerate values", RegEnumValue(h, 0, name, &count, nullptr, nullptr, nullptr, nullptr)},
+        {"information", RegQueryInfoKey(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr)},
+        {"flush", RegFlushKey(h)},
+        {"close", RegCloseKey(h)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ERROR_INVALID_HANDLE, c.rc) << c.call;
+  }
 }
 
 // Too small a buffer: the type and the data size needed are given, the
@@ -195,8 +241,9 @@ TEST_F(RegistryWindowsTest, ALeadingBackslashIsABadPathEverywhere) {
 }
 
 // The class-name buffer: too small gives ERROR_MORE_DATA and the class's
-// length; the longest data counts the terminator a string reads back with.
-TEST_F(RegistryWindowsTest, QueryInfoKeyClassBufferAndLongestData) {
+// length without its terminator; the longest names in characters, the
+// longest data in bytes.
+TEST_F(RegistryWindowsTest, QueryInfoKeyClassBufferAndLongestNames) {
   constexpr auto kClass = "Cls";
   HKEY child;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(key, "C", 0, const_cast<LPSTR>(kClass), 0, KEY_ALL_ACCESS, nullptr,
@@ -219,16 +266,18 @@ TEST_F(RegistryWindowsTest, QueryInfoKeyClassBufferAndLongestData) {
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryInfoKey(child, buf, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                      nullptr, nullptr, nullptr, nullptr, nullptr));
   RegCloseKey(child);
-  mirt_test::WriteFile(dir + "/HKEY_CURRENT_USER.reg",
-                       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\"raw\"=hex(1):61,62,63\r\n");
-  plat::ReloadRegistry();
-  HKEY old;
-  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Old", 0, KEY_READ, &old));
-  DWORD longest = 0;
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKey(old, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, &longest, nullptr, nullptr));
-  EXPECT_EQ(4u, longest);
-  RegCloseKey(old);
+  // The parent's longest subkey name, class and value name: characters
+  // without the terminator.
+  constexpr auto kValueName = "LongName";
+  const BYTE kData[] = {1, 2};
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, kValueName, 0, REG_BINARY, kData, sizeof kData));
+  DWORD maxSubKey = 0, maxClass = 0, maxValueName = 0, maxValue = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, &maxSubKey, &maxClass,
+                                           nullptr, &maxValueName, &maxValue, nullptr, nullptr));
+  EXPECT_EQ(1u, maxSubKey);
+  EXPECT_EQ(std::strlen(kClass), maxClass);
+  EXPECT_EQ(std::strlen(kValueName), maxValueName);
+  EXPECT_EQ(sizeof kData, maxValue);
 }
 
 }  // namespace
