@@ -74,6 +74,9 @@ void RegExp::Reset() {
   m_required.clear();
   m_requiredScan.Set({}, LiteralScan::Fold::kExact);
   m_leadRepeat = nullptr;
+  m_literals.clear();
+  m_literalPairs.Clear();
+  m_hasAnchors = false;
   m_sets.clear();
   m_setAt.clear();
   m_exactLength.clear();
@@ -144,6 +147,7 @@ void RegExp::BuildSets() {
     Node p = m_program + at;
     int op = OpOf(p);
     at += 3;
+    if (op == BOL || op == EOL) m_hasAnchors = true;
     if (op != EXACTLY && op != ANYOF && op != ANYBUT) continue;
     const char* operand = reinterpret_cast<const char*>(Operand(p));
     size_t length = std::strlen(operand);
@@ -180,6 +184,26 @@ void RegExp::LearnStarts(const RegexFacts& facts) {
     if (m_startByte[c] && few) few = m_startKeys.Add(static_cast<unsigned char>(c));
   }
   if (!few) m_startKeys.Clear();  // too many: scan by the table
+  LearnLiterals(facts);
+}
+
+void RegExp::LearnLiterals(const RegexFacts& facts) {
+  if (!facts.exact || m_hasAnchors || facts.strings.empty()) return;
+  const std::vector<std::string>& strings =
+      facts.strings;  // sorted: one that begins another comes just before it
+  for (size_t i = 0; i < strings.size(); ++i) {
+    if (strings[i].empty()) return;
+    if (i + 1 < strings.size() && strings[i + 1].compare(0, strings[i].size(), strings[i]) == 0) return;
+  }
+  m_literals = strings;
+  for (const std::string& s : strings) {
+    auto a = static_cast<unsigned char>(s[0]);
+    auto b = static_cast<unsigned char>(s.size() > 1 ? s[1] : 0);
+    if (s.size() < 2 || (!m_literalPairs.Has(a, b) && !m_literalPairs.Add(a, b))) {
+      m_literalPairs.Clear();  // scan by the first bytes
+      return;
+    }
+  }
 }
 
 // A main expression or a parenthesized one: branches joined by |.
@@ -463,7 +487,7 @@ int RegExp::ExecIn(std::string_view text, int start, Prefilter prefilter) {
 // The leftmost match in [from, m_end) of the text that begins at `text`.
 int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
   const char* end = m_end;
-  if (prefilter == Prefilter::kLookFirst) {
+  if (prefilter == Prefilter::kLookFirst && m_literals.empty()) {
     if (m_regmust != nullptr &&
         std::string_view(from, end - from).find(std::string_view(m_regmust, m_regmlen)) ==
             std::string_view::npos)
@@ -476,6 +500,10 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
   const char* hit = nullptr;
   if (m_reganch) {
     if (from == text && Try(text)) hit = text;
+  } else if (!m_literals.empty()) {
+    // Only the string there can match: Try sets the groups.
+    const char* s = NextLiteral(from, end);
+    if (s != nullptr && Try(s)) hit = s;
   } else if (!m_startAnywhere) {
     // Only where a match can start: a byte it can start with, or the end.
     for (const char* s = from; !m_aborted; ++s) {
@@ -627,6 +655,18 @@ const char* RegExp::NextStart(const char* s, const char* end) const {
   }
   while (s < end && !m_startByte[static_cast<unsigned char>(*s)]) ++s;
   return s;
+}
+
+// The leftmost place in [s, end) where one of m_literals stands, or null.
+const char* RegExp::NextLiteral(const char* s, const char* end) const {
+  for (; s < end; ++s) {
+    s = m_literalPairs.count > 0 ? FindAnyPair(s, end, m_literalPairs) : NextStart(s, end);
+    if (s == nullptr || s == end) return nullptr;
+    for (const std::string& l : m_literals) {
+      if (l.size() <= static_cast<size_t>(end - s) && SameBytes(s, l.data(), l.size())) return s;
+    }
+  }
+  return nullptr;
 }
 
 // Takes as many as the operand allows, then gives back one at a time.

@@ -83,6 +83,8 @@ class RegExp {
   bool MatchRepeat(Node scan, Node next);
   int Repeat(Node p);
   const char* NextStart(const char* s, const char* end) const;
+  void LearnLiterals(const RegexFacts& facts);
+  const char* NextLiteral(const char* s, const char* end) const;
   const bool* SetOf(Node p) const { return m_sets[m_setAt[p - m_program]].data(); }
   size_t RunLength(Node p, const char* s) const;
   size_t ExactLength(Node p) const { return m_exactLength[p - m_program]; }
@@ -113,6 +115,13 @@ class RegExp {
   KeyBytes m_startKeys;  // none: scan by m_startByte
   std::vector<std::string> m_required;
   LiteralScan m_requiredScan;
+  // When every match is one of a few strings, none the start of another,
+  // and the program has no ^ or $: the strings, and their first two bytes
+  // as keys when they fit (none: candidates by m_startByte). At most one
+  // string stands at a place, so the leftmost one found is the match.
+  std::vector<std::string> m_literals;
+  KeyBytes m_literalPairs;
+  bool m_hasAnchors = false;  // a ^ or $ node
   // A single-byte repeat the program starts with: a failed attempt rules
   // out the rest of the run of bytes it took.
   Node m_leadRepeat = nullptr;
