@@ -495,15 +495,21 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
     if (!m_requiredScan.Empty() && m_requiredScan.Find(from, end - from) < 0) return -1;
   }
   m_bol = text;
+  m_groupsAt = nullptr;
   m_steps = 0;
   m_aborted = false;
   const char* hit = nullptr;
   if (m_reganch) {
     if (from == text && Try(text)) hit = text;
   } else if (!m_literals.empty()) {
-    // Only the string there can match: Try sets the groups.
-    const char* s = NextLiteral(from, end);
-    if (s != nullptr && Try(s)) hit = s;
+    // The string there is the match; its groups wait until asked for.
+    size_t length = 0;
+    if (const char* s = NextLiteral(from, end, &length)) {
+      for (int i = 0; i < m_npar; ++i) m_startp[i] = m_endp[i] = nullptr;
+      m_startp[0] = hit = s;
+      m_endp[0] = s + length;
+      m_groupsAt = s;
+    }
   } else if (!m_startAnywhere) {
     // Only where a match can start: a byte it can start with, or the end.
     for (const char* s = from; !m_aborted; ++s) {
@@ -658,12 +664,15 @@ const char* RegExp::NextStart(const char* s, const char* end) const {
 }
 
 // The leftmost place in [s, end) where one of m_literals stands, or null.
-const char* RegExp::NextLiteral(const char* s, const char* end) const {
+const char* RegExp::NextLiteral(const char* s, const char* end, size_t* length) const {
   for (; s < end; ++s) {
     s = m_literalPairs.count > 0 ? FindAnyPair(s, end, m_literalPairs) : NextStart(s, end);
     if (s == nullptr || s == end) return nullptr;
     for (const std::string& l : m_literals) {
-      if (l.size() <= static_cast<size_t>(end - s) && SameBytes(s, l.data(), l.size())) return s;
+      if (l.size() <= static_cast<size_t>(end - s) && SameBytes(s, l.data(), l.size())) {
+        *length = l.size();
+        return s;
+      }
     }
   }
   return nullptr;
@@ -727,8 +736,14 @@ int RegExp::MatchLength() const {
   return static_cast<int>(m_endp[0] - m_startp[0]);
 }
 
-char* RegExp::Substitute(const char* source) const {
+char* RegExp::Substitute(const char* source) {
   if (!m_bValid || source == nullptr || m_startp[0] == nullptr) return nullptr;
+  if (const char* at = m_groupsAt) {
+    m_groupsAt = nullptr;
+    m_steps = 0;
+    m_aborted = false;
+    Try(at);  // the one string there matches
+  }
   // Walks the template once to measure (out null) and once to build.
   auto walk = [this, source](char* out) {
     size_t n = 0;

@@ -39,8 +39,9 @@ class RegExp {
   // need follow them and none may be among them.
   int ExecIn(std::string_view text, int start, Prefilter prefilter);
   // A new heap text (free()) with & and \0..\9 replaced by the groups of
-  // the last match; null when nothing was matched or memory runs out.
-  char* Substitute(const char* source) const;
+  // the last match; null when nothing was matched or memory runs out. The
+  // groups of a match found by its strings alone are worked out here.
+  char* Substitute(const char* source);
   int MatchLength() const;
   // Strings one of which every match contains (lower case when the pattern
   // is); empty when nothing is known.
@@ -84,7 +85,7 @@ class RegExp {
   int Repeat(Node p);
   const char* NextStart(const char* s, const char* end) const;
   void LearnLiterals(const RegexFacts& facts);
-  const char* NextLiteral(const char* s, const char* end) const;
+  const char* NextLiteral(const char* s, const char* end, size_t* length) const;
   const bool* SetOf(Node p) const { return m_sets[m_setAt[p - m_program]].data(); }
   size_t RunLength(Node p, const char* s) const;
   size_t ExactLength(Node p) const { return m_exactLength[p - m_program]; }
@@ -122,6 +123,9 @@ class RegExp {
   std::vector<std::string> m_literals;
   KeyBytes m_literalPairs;
   bool m_hasAnchors = false;  // a ^ or $ node
+  // The last match, when found by m_literals alone: groups past the whole
+  // match are not set yet (Substitute tries the program there).
+  const char* m_groupsAt = nullptr;
   // A single-byte repeat the program starts with: a failed attempt rules
   // out the rest of the run of bytes it took.
   Node m_leadRepeat = nullptr;
