@@ -56,12 +56,16 @@ struct Prepared {
   LiteralScan scan;
   std::string work;  // a line's text case folded for the regex matcher
 
+  // Whether the pattern is the one made ready (equal lengths and bytes:
+  // the given text has no NUL before its end).
+  bool Holds(const CString& text, bool withCase, bool asRegex) const {
+    return ready && withCase == matchCase && asRegex == regex &&
+           static_cast<size_t>(text.GetLength()) == typed.size() &&
+           SameBytes(text, typed.data(), typed.size());
+  }
+
   // The pattern up to its first NUL.
   void Prepare(const CString& text, bool withCase, bool asRegex) {
-    // Equal lengths and bytes: the given text has no NUL before its end.
-    if (ready && withCase == matchCase && asRegex == regex &&
-        static_cast<size_t>(text.GetLength()) == typed.size() && SameBytes(text, typed.data(), typed.size()))
-      return;
     ready = true;
     typed = static_cast<const char*>(text);
     pattern = typed;
@@ -74,9 +78,11 @@ struct Prepared {
   }
 };
 
+// Each search of all matches asks for the same pattern again: that check
+// stays inline.
 Prepared& PreparedFor(const CString& pattern, bool matchCase, bool regex) {
   thread_local Prepared prepared;
-  prepared.Prepare(pattern, matchCase, regex);
+  if (!prepared.Holds(pattern, matchCase, regex)) prepared.Prepare(pattern, matchCase, regex);
   return prepared;
 }
 
