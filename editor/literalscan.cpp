@@ -225,6 +225,8 @@ const char* FindAnyPair(const char* p, const char* end, const KeyBytes& keys) {
       return ScanPairs<1>(p, end, keys);
     case 2:
       return ScanPairs<2>(p, end, keys);
+    case 3:
+      return ScanPairs<3>(p, end, keys);
     default:
       return ScanPairs<4>(p, end, keys);
   }

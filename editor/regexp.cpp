@@ -74,6 +74,9 @@ void RegExp::Reset() {
   m_required.clear();
   m_requiredScan.Set({}, LiteralScan::Fold::kExact);
   m_leadRepeat = nullptr;
+  m_literals.clear();
+  m_literalPairs.Clear();
+  m_hasAnchors = false;
   m_sets.clear();
   m_setAt.clear();
   m_exactLength.clear();
@@ -144,6 +147,7 @@ void RegExp::BuildSets() {
     Node p = m_program + at;
     int op = OpOf(p);
     at += 3;
+    if (op == BOL || op == EOL) m_hasAnchors = true;
     if (op != EXACTLY && op != ANYOF && op != ANYBUT) continue;
     const char* operand = reinterpret_cast<const char*>(Operand(p));
     size_t length = std::strlen(operand);
@@ -180,6 +184,26 @@ void RegExp::LearnStarts(const RegexFacts& facts) {
     if (m_startByte[c] && few) few = m_startKeys.Add(static_cast<unsigned char>(c));
   }
   if (!few) m_startKeys.Clear();  // too many: scan by the table
+  LearnLiterals(facts);
+}
+
+void RegExp::LearnLiterals(const RegexFacts& facts) {
+  if (!facts.exact || m_hasAnchors || facts.strings.empty()) return;
+  const std::vector<std::string>& strings =
+      facts.strings;  // sorted: one that begins another comes just before it
+  for (size_t i = 0; i < strings.size(); ++i) {
+    if (strings[i].empty()) return;
+    if (i + 1 < strings.size() && strings[i + 1].compare(0, strings[i].size(), strings[i]) == 0) return;
+  }
+  m_literals = strings;
+  for (const std::string& s : strings) {
+    auto a = static_cast<unsigned char>(s[0]);
+    auto b = static_cast<unsigned char>(s.size() > 1 ? s[1] : 0);
+    if (s.size() < 2 || (!m_literalPairs.Has(a, b) && !m_literalPairs.Add(a, b))) {
+      m_literalPairs.Clear();  // scan by the first bytes
+      return;
+    }
+  }
 }
 
 // A main expression or a parenthesized one: branches joined by |.
@@ -463,7 +487,7 @@ int RegExp::ExecIn(std::string_view text, int start, Prefilter prefilter) {
 // The leftmost match in [from, m_end) of the text that begins at `text`.
 int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
   const char* end = m_end;
-  if (prefilter == Prefilter::kLookFirst) {
+  if (prefilter == Prefilter::kLookFirst && m_literals.empty()) {
     if (m_regmust != nullptr &&
         std::string_view(from, end - from).find(std::string_view(m_regmust, m_regmlen)) ==
             std::string_view::npos)
@@ -471,11 +495,21 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
     if (!m_requiredScan.Empty() && m_requiredScan.Find(from, end - from) < 0) return -1;
   }
   m_bol = text;
+  m_groupsAt = nullptr;
   m_steps = 0;
   m_aborted = false;
   const char* hit = nullptr;
   if (m_reganch) {
     if (from == text && Try(text)) hit = text;
+  } else if (!m_literals.empty()) {
+    // The string there is the match; its groups wait until asked for.
+    size_t length = 0;
+    if (const char* s = NextLiteral(from, end, &length)) {
+      for (int i = 0; i < m_npar; ++i) m_startp[i] = m_endp[i] = nullptr;
+      m_startp[0] = hit = s;
+      m_endp[0] = s + length;
+      m_groupsAt = s;
+    }
   } else if (!m_startAnywhere) {
     // Only where a match can start: a byte it can start with, or the end.
     for (const char* s = from; !m_aborted; ++s) {
@@ -629,6 +663,21 @@ const char* RegExp::NextStart(const char* s, const char* end) const {
   return s;
 }
 
+// The leftmost place in [s, end) where one of m_literals stands, or null.
+const char* RegExp::NextLiteral(const char* s, const char* end, size_t* length) const {
+  for (; s < end; ++s) {
+    s = m_literalPairs.count > 0 ? FindAnyPair(s, end, m_literalPairs) : NextStart(s, end);
+    if (s == nullptr || s == end) return nullptr;
+    for (const std::string& l : m_literals) {
+      if (l.size() <= static_cast<size_t>(end - s) && SameBytes(s, l.data(), l.size())) {
+        *length = l.size();
+        return s;
+      }
+    }
+  }
+  return nullptr;
+}
+
 // Takes as many as the operand allows, then gives back one at a time.
 bool RegExp::MatchRepeat(Node scan, Node next) {
   char nextch = (next != nullptr && OpOf(next) == EXACTLY) ? static_cast<char>(*Operand(next)) : 0;
@@ -687,8 +736,14 @@ int RegExp::MatchLength() const {
   return static_cast<int>(m_endp[0] - m_startp[0]);
 }
 
-char* RegExp::Substitute(const char* source) const {
+char* RegExp::Substitute(const char* source) {
   if (!m_bValid || source == nullptr || m_startp[0] == nullptr) return nullptr;
+  if (const char* at = m_groupsAt) {
+    m_groupsAt = nullptr;
+    m_steps = 0;
+    m_aborted = false;
+    Try(at);  // the one string there matches
+  }
   // Walks the template once to measure (out null) and once to build.
   auto walk = [this, source](char* out) {
     size_t n = 0;

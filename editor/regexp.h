@@ -39,8 +39,9 @@ class RegExp {
   // need follow them and none may be among them.
   int ExecIn(std::string_view text, int start, Prefilter prefilter);
   // A new heap text (free()) with & and \0..\9 replaced by the groups of
-  // the last match; null when nothing was matched or memory runs out.
-  char* Substitute(const char* source) const;
+  // the last match; null when nothing was matched or memory runs out. The
+  // groups of a match found by its strings alone are worked out here.
+  char* Substitute(const char* source);
   int MatchLength() const;
   // Strings one of which every match contains (lower case when the pattern
   // is); empty when nothing is known.
@@ -83,6 +84,8 @@ class RegExp {
   bool MatchRepeat(Node scan, Node next);
   int Repeat(Node p);
   const char* NextStart(const char* s, const char* end) const;
+  void LearnLiterals(const RegexFacts& facts);
+  const char* NextLiteral(const char* s, const char* end, size_t* length) const;
   const bool* SetOf(Node p) const { return m_sets[m_setAt[p - m_program]].data(); }
   size_t RunLength(Node p, const char* s) const;
   size_t ExactLength(Node p) const { return m_exactLength[p - m_program]; }
@@ -113,6 +116,16 @@ class RegExp {
   KeyBytes m_startKeys;  // none: scan by m_startByte
   std::vector<std::string> m_required;
   LiteralScan m_requiredScan;
+  // When every match is one of a few strings, none the start of another,
+  // and the program has no ^ or $: the strings, and their first two bytes
+  // as keys when they fit (none: candidates by m_startByte). At most one
+  // string stands at a place, so the leftmost one found is the match.
+  std::vector<std::string> m_literals;
+  KeyBytes m_literalPairs;
+  bool m_hasAnchors = false;  // a ^ or $ node
+  // The last match, when found by m_literals alone: groups past the whole
+  // match are not set yet (Substitute tries the program there).
+  const char* m_groupsAt = nullptr;
   // A single-byte repeat the program starts with: a failed attempt rules
   // out the rest of the run of bytes it took.
   Node m_leadRepeat = nullptr;

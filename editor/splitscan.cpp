@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "editor/literalscan.h"
 #include "platform/sys/side_thread.h"
@@ -43,9 +42,7 @@ void SplitscanRun(void* arg) {
 
 long SplitScanFind(const LiteralScan& scan, const char* p, size_t n, const SplitScanSizes& sizes) {
   const char* end = p + n;
-  // With one processor the side thread would only take turns with this one.
-  static const bool oneProcessor = std::thread::hardware_concurrency() < 2;
-  if (oneProcessor || n < sizes.splitFrom || sizes.stretch >= n || scan.HasNul()) return scan.Find(p, n);
+  if (n < sizes.splitFrom || sizes.stretch >= n || scan.HasNul()) return scan.Find(p, n);
   // A hit nearby is found alone, touching nothing further on: the side
   // thread would only be kept waiting for it.
   long at = scan.Find(p, sizes.stretch);
@@ -61,7 +58,8 @@ long SplitScanFind(const LiteralScan& scan, const char* p, size_t n, const Split
   job.end = end;
   job.stretch = sizes.stretch;
   plat::SideThread& side = plat::SideThread::Shared();
-  if (mid == nullptr || mid >= end || !side.TryStart(SplitscanRun, &job)) {
+  // On one processor the side thread would only take turns with this one.
+  if (mid == nullptr || !plat::SideThread::RunsBeside() || mid >= end || !side.TryStart(SplitscanRun, &job)) {
     at = scan.Find(rest, static_cast<size_t>(end - rest));
     return at >= 0 ? static_cast<long>(rest - p) + at : -1;
   }

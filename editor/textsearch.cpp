@@ -37,9 +37,9 @@ int TextsearchTextEnd(const char* text, int length) {
   return at != nullptr ? static_cast<int>(at - text) : length;
 }
 
-// Whether a line is known to hold one of the scanned strings in the bytes
-// a search looks at.
-enum class Seen { kNo, kYes };
+// Where a line is known to hold one of the scanned strings in the bytes a
+// search looks at: the string's first byte, or null when that is not known.
+using Seen = const char*;
 
 // A pattern made ready for searching: compiled once and kept for the next
 // search of the same pattern (replacing all calls FindText for each match).
@@ -56,12 +56,16 @@ struct Prepared {
   LiteralScan scan;
   std::string work;  // a line's text case folded for the regex matcher
 
+  // Whether the pattern is the one made ready (equal lengths and bytes:
+  // the given text has no NUL before its end).
+  bool Holds(const CString& text, bool withCase, bool asRegex) const {
+    return ready && withCase == matchCase && asRegex == regex &&
+           static_cast<size_t>(text.GetLength()) == typed.size() &&
+           SameBytes(text, typed.data(), typed.size());
+  }
+
   // The pattern up to its first NUL.
   void Prepare(const CString& text, bool withCase, bool asRegex) {
-    // Equal lengths and bytes: the given text has no NUL before its end.
-    if (ready && withCase == matchCase && asRegex == regex &&
-        static_cast<size_t>(text.GetLength()) == typed.size() && SameBytes(text, typed.data(), typed.size()))
-      return;
     ready = true;
     typed = static_cast<const char*>(text);
     pattern = typed;
@@ -74,9 +78,11 @@ struct Prepared {
   }
 };
 
+// Each search of all matches asks for the same pattern again: that check
+// stays inline.
 Prepared& PreparedFor(const CString& pattern, bool matchCase, bool regex) {
   thread_local Prepared prepared;
-  prepared.Prepare(pattern, matchCase, regex);
+  if (!prepared.Holds(pattern, matchCase, regex)) prepared.Prepare(pattern, matchCase, regex);
   return prepared;
 }
 
@@ -93,11 +99,11 @@ const char* TextsearchSpanEnd(const EditLine* line) {
 // lines whose texts follow one another in memory as one block (a NUL ends
 // each text, so no string found spans two lines): the first line at or
 // after `line` that may hold one (from byte `from` on in `line`), the limit
-// line, or null at the end; `seen` tells whether a string was found in the
+// line, or null at the end; `seen` tells where a string was found in the
 // line's bytes.
 EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const LiteralScan& scan,
                          Seen* seen) {
-  *seen = Seen::kNo;
+  *seen = nullptr;
   constexpr int kFirstRun = 4;  // lines; runs grow while nothing is found
   constexpr int kLongestRun = 4096;
   for (int run = kFirstRun; line != nullptr && line != limit && line->text != nullptr;) {
@@ -113,7 +119,7 @@ EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const 
     if (at >= 0) {
       const char* hit = begin + at;
       while (hit >= TextsearchSpanEnd(line)) line = line->next;
-      if (hit < line->text + line->length) *seen = Seen::kYes;
+      if (hit < line->text + line->length) *seen = hit;
       return line;
     }
     line = last->next;
@@ -128,7 +134,7 @@ EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const 
 // lines as expected: `line` is then where the caller's walk goes on.
 bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, const LiteralScan& scan,
                           const LoadedLines& loaded, Seen* seen) {
-  *seen = Seen::kNo;
+  *seen = nullptr;
   // Line numbers are the loaded order (from 1), as nothing changed since.
   long end = limit != nullptr ? limit->lineNumber - 1 : -1;
   while (line != nullptr && line != limit && line->text != nullptr) {
@@ -160,7 +166,7 @@ bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, cons
           hit > found->text + found->length)
         return false;
       line = found;
-      if (hit < found->text + found->length) *seen = Seen::kYes;
+      if (hit < found->text + found->length) *seen = hit;
       return true;
     }
     if (limitHere) {
@@ -180,21 +186,25 @@ struct Search {
   Prepared* p;
   bool forward;
 
-  // The match in [from, to) of a line's bytes: its offset, or -1.
-  int Plain(const char* text, int from, int to) {
-    long at = forward ? p->scan.Find(text + from, to - from) : p->scan.FindLast(text + from, to - from);
+  // The match in [from, to) of a line's bytes: its offset, or -1. Forward
+  // the string the caller saw there is the first one from `from` on.
+  int Plain(const char* text, int from, int to, Seen seen) {
+    long at = -1;
+    if (!forward)
+      at = p->scan.FindLast(text + from, to - from);
+    else
+      at = seen != nullptr ? seen - (text + from) : p->scan.Find(text + from, to - from);
     if (at < 0) return -1;
     rec->matchLength = static_cast<int>(p->pattern.size());
     return from + static_cast<int>(at);
   }
 
-  // `seen`: the caller found a string every match holds in [from, to)
+  // `seen`: where the caller found a string every match holds in [from, to)
   // forward, [from, len) backward.
   int Regex(const char* text, int len, int from, int to, Seen seen) {
     // Lines without a string every match holds are passed over uncopied.
     int reach = forward ? to : len;
-    if (!p->scan.Empty() && seen == Seen::kNo &&
-        (from >= reach || p->scan.Find(text + from, reach - from) < 0))
+    if (!p->scan.Empty() && seen == nullptr && (from >= reach || p->scan.Find(text + from, reach - from) < 0))
       return -1;
     // Forward a limit cuts the text; backward a match must end before `to`.
     int end = TextsearchTextEnd(text, forward ? std::min(len, to) : len);
@@ -226,9 +236,9 @@ struct Search {
     return found;
   }
 
-  int InRange(const char* text, int len, int from, int to, Seen seen = Seen::kNo) {
+  int InRange(const char* text, int len, int from, int to, Seen seen = nullptr) {
     if (text == nullptr || !(to > from || (p->regex && to >= from))) return -1;
-    return p->regex ? Regex(text, len, from, to, seen) : Plain(text, from, to);
+    return p->regex ? Regex(text, len, from, to, seen) : Plain(text, from, to, seen);
   }
 
   void Take() {
@@ -288,7 +298,7 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
   bool skip = search.forward && !search.p->scan.Empty();
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next : line->prev) {
-    Seen seen = Seen::kNo;
+    Seen seen = nullptr;
     if (skip) {
       // The start line is scanned from the start on, with the lines after.
       auto from = [&pos](const EditLine* at) { return at == pos.line ? pos.offset : 0; };
@@ -310,7 +320,7 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
       if (last) from = std::max(0, std::min(limit.offset, to));
     }
     // A string seen on the limit line may lie beyond the limit.
-    int at = search.InRange(line->text, len, from, to, last ? Seen::kNo : seen);
+    int at = search.InRange(line->text, len, from, to, last ? nullptr : seen);
     if (at >= 0) {
       pos.line = line;
       pos.offset = at;

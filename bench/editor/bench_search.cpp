@@ -1,20 +1,30 @@
 // Searching the loaded 100 MB file for every match of a pattern, as Mark
 // All or Replace All do (FindText from each match on), against PCRE2 with
-// its JIT and RE2 finding every match in the file's bytes in one block.
+// its JIT and RE2 finding every match in the file's bytes in one block,
+// and for a plain pattern with case a memmem loop over the same bytes.
 // Each side's time is the fastest of a few rounds, each started with the
-// caches flushed; the counts must agree.
-//   ratio_pcre2 = ours / PCRE2-JIT   (<= 3)
-//   ratio_re2   = ours / RE2         (< 1 for the patterns led by a literal)
+// caches flushed; the counts must agree. BM_SearchOneCore runs the same
+// with the whole process held to one processor.
+//   ratio_pcre2  = ours / PCRE2-JIT   (<= 1.5 for /0)
+//   ratio_re2    = ours / RE2         (< 1 for the patterns led by a literal)
+//   ratio_memmem = ours / memmem      (<= 1 for the frequent word, /6)
 #include <benchmark/benchmark.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 #include <re2/re2.h>
 
+#include <dirent.h>
+#include <sched.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +85,58 @@ constexpr Pattern kPatterns[] = {
     {"str[a-z]*cmp\\(", true, true},  // a class between two literals
     {"ZebraFish", false, false},
     {"zebrafish", false, true},
+    {"wanted", false, true},  // five times in each block of the file
+};
+
+// Whether the search may use the machine's processors or one only.
+enum class Cores { kAll, kOne };
+
+// Holds every thread of the process (and those started meanwhile) to the
+// processor the caller runs on, and gives each its own set back after.
+class OneCore {
+ public:
+  explicit OneCore(Cores cores) {
+    if (cores == Cores::kAll) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, sched_getcpu()), &one);
+    for (pid_t tid : Threads()) {
+      cpu_set_t own;
+      if (sched_getaffinity(tid, sizeof own, &own) != 0) continue;
+      m_saved.push_back({tid, own});
+      sched_setaffinity(tid, sizeof one, &one);
+    }
+  }
+  ~OneCore() {
+    if (m_saved.empty()) return;
+    cpu_set_t all = m_saved.front().set;  // the caller's: for threads started meanwhile
+    for (pid_t tid : Threads()) {
+      auto saved =
+          std::find_if(m_saved.begin(), m_saved.end(), [tid](const Saved& s) { return s.tid == tid; });
+      sched_setaffinity(tid, sizeof(cpu_set_t), saved != m_saved.end() ? &saved->set : &all);
+    }
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+
+ private:
+  struct Saved {
+    pid_t tid;
+    cpu_set_t set;
+  };
+  // The caller's thread first.
+  static std::vector<pid_t> Threads() {
+    std::vector<pid_t> tids{static_cast<pid_t>(gettid())};
+    if (DIR* dir = opendir("/proc/self/task")) {
+      while (dirent* e = readdir(dir)) {
+        pid_t tid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (tid > 0 && tid != tids.front()) tids.push_back(tid);
+      }
+      closedir(dir);
+    }
+    return tids;
+  }
+  std::vector<Saved> m_saved;
 };
 
 // The pattern in PCRE2's and RE2's syntax: a plain one quoted, ^ at line starts.
@@ -115,6 +177,20 @@ long Pcre2(const Pattern& p, pcre2_code* code, pcre2_match_data* match) {
   return count;
 }
 
+// Every occurrence of a plain pattern, with case, one after another.
+long Memmem(const Pattern& p) {
+  const std::string& bytes = FileBytes();
+  const size_t len = std::strlen(p.text);
+  const char* at = bytes.data();
+  const char* end = at + bytes.size();
+  long count = 0;
+  while (const void* hit = memmem(at, static_cast<size_t>(end - at), p.text, len)) {
+    ++count;
+    at = static_cast<const char*>(hit) + len;
+  }
+  return count;
+}
+
 long Re2(const RE2& re) {
   const std::string& bytes = FileBytes();
   re2::StringPiece text(bytes), found;
@@ -128,9 +204,11 @@ long Re2(const RE2& re) {
   return count;
 }
 
-void BM_Search(benchmark::State& state) {
+void Search(benchmark::State& state, Cores cores) {
   const Pattern& p = kPatterns[state.range(0)];
   Loaded();
+  FileBytes();
+  const bool withMemmem = !p.regex && p.matchCase;
   std::string quoted = Quoted(p);
   int error = 0;
   PCRE2_SIZE offset = 0;
@@ -145,9 +223,10 @@ void BM_Search(benchmark::State& state) {
   reOptions.set_posix_syntax(true);
   reOptions.set_one_line(false);
   RE2 re(quoted, reOptions);
+  OneCore pinned(cores);
   for (auto _ : state) {
-    double ours = 1e9, pcre = 1e9, re2 = 1e9;
-    long countOurs = 0, countPcre = 0, countRe2 = 0;
+    double ours = 1e9, pcre = 1e9, re2 = 1e9, mem = 1e9;
+    long countOurs = 0, countPcre = 0, countRe2 = 0, countMem = -1;
     for (int round = 0; round < kRounds; ++round) {
       FlushCaches();
       auto t = Clock::now();
@@ -157,14 +236,21 @@ void BM_Search(benchmark::State& state) {
       t = Clock::now();
       countRe2 = Re2(re);
       re2 = std::min(re2, Since(t));
+      if (withMemmem) {
+        FlushCaches();
+        t = Clock::now();
+        countMem = Memmem(p);
+        mem = std::min(mem, Since(t));
+      }
       FlushCaches();
       t = Clock::now();
       countOurs = Ours(p);
       ours = std::min(ours, Since(t));
     }
-    if (countOurs != countPcre || countOurs != countRe2 || countOurs == 0) {
+    if (countOurs != countPcre || countOurs != countRe2 || countOurs == 0 ||
+        (withMemmem && countOurs != countMem)) {
       state.SkipWithError(("counts differ: " + std::to_string(countOurs) + " " + std::to_string(countPcre) +
-                           " " + std::to_string(countRe2))
+                           " " + std::to_string(countRe2) + " " + std::to_string(countMem))
                               .c_str());
       break;
     }
@@ -174,12 +260,28 @@ void BM_Search(benchmark::State& state) {
     state.counters["re2_ms"] = re2 * 1e3;
     state.counters["ratio_pcre2"] = ours / pcre;
     state.counters["ratio_re2"] = ours / re2;
+    if (withMemmem) {
+      state.counters["memmem_ms"] = mem * 1e3;
+      state.counters["ratio_memmem"] = ours / mem;
+    }
   }
   state.SetLabel(std::string(p.text) + (p.regex ? " (regex" : " (plain") +
                  (p.matchCase ? ")" : ", any case)"));
   pcre2_match_data_free(match);
   pcre2_code_free(code);
 }
-BENCHMARK(BM_Search)->DenseRange(0, 5)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Search(benchmark::State& state) { Search(state, Cores::kAll); }
+void BM_SearchOneCore(benchmark::State& state) { Search(state, Cores::kOne); }
+constexpr int kLastPattern = static_cast<int>(std::size(kPatterns)) - 1;
+BENCHMARK(BM_Search)
+    ->DenseRange(0, kLastPattern)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOneCore)
+    ->DenseRange(0, kLastPattern)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

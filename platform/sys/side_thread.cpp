@@ -1,5 +1,7 @@
 #include "platform/sys/side_thread.h"
 
+#include <sched.h>
+
 #include <chrono>
 #include <system_error>
 
@@ -26,6 +28,13 @@ SideThread::~SideThread() {
 SideThread& SideThread::Shared() {
   static SideThread shared(Linger::kYes);
   return shared;
+}
+
+bool SideThread::RunsBeside() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return true;
+  return CPU_COUNT(&allowed) > 1;
 }
 
 bool SideThread::TryStart(void (*job)(void*), void* arg) {

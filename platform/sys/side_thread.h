@@ -24,6 +24,9 @@ class SideThread {
 
   // The process's shared one (it lingers).
   static SideThread& Shared();
+  // Whether a side thread can run beside the caller: false while the
+  // caller may run on one processor only, where it would only take turns.
+  static bool RunsBeside();
 
   // Runs job(arg) on the side thread; false when it is taken by another
   // caller or could not be started. After true the caller must Wait.

@@ -36,6 +36,13 @@ TEST(RegExp, MatchesTheLeftmostLongestByBacktracking) {
       {"\\.\\*", "a.*b", 1, ".*"},
       {"a+a", "aaaa", 0, "aaaa"},
       {"", "abc", 0, ""},
+      // Every match one of a few strings, none the start of another.
+      {"(malloc|realloc|memcpy)\\(", "p = realloc(malloc(n))", 4, "realloc("},
+      {"(xyzab|cd)", "xyzabcd", 0, "xyzab"},
+      {"(cat|dog)s", "dogcats", 3, "cats"},
+      {"[ab]c|d", "xdbc", 1, "d"},
+      {"(ab|abc)d", "abcdabd", 0, "abcd"},
+      {"x(ab|abc)", "xab", 0, "xab"},
   };
   for (const Case& c : cases) {
     RegExp re;
@@ -125,7 +132,7 @@ TEST(RegExp, SubstitutesGroupsIntoTheTemplate) {
   } cases[] = {
       {"b+", "abbc", "<&>", "<bb>"},         {"(b)c", "abc", "\\1", "b"},
       {"b", "abc", "\\&x\\\\", "&x\\"},      {"(x)|(b)", "abc", "[\\1][\\2]", "[][b]"},
-      {"(a)(b)", "ab", "\\2\\1\\0", "baab"},
+      {"(a)(b)", "ab", "\\2\\1\\0", "baab"}, {"(ma|re)(lloc|alloc)", "p=realloc", "\\2-\\1", "alloc-re"},
   };
   for (const auto& c : cases) {
     RegExp re;
