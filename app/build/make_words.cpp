@@ -16,6 +16,8 @@ constexpr CharacterName kCharacterNames[] = {
     {'\t', "a tab"},
 };
 
+constexpr const char* kBackslash = "a backslash";
+
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // Characters that make reads in a name: escaped by a backslash in a ":="
@@ -43,13 +45,18 @@ const char* UnusableMakeCharacter(const std::string& name) {
   return nullptr;
 }
 
-std::string UnusableNameMessage(const std::string& name) {
-  const char* c = UnusableMakeCharacter(name);
+const char* UnusableProjectCharacter(const std::string& path) {
+  if (const char* c = UnusableMakeCharacter(path)) return c;
+  return path.find('\\', path.rfind('/') + 1) == std::string::npos ? nullptr : kBackslash;
+}
+
+std::string UnusableNameMessage(const std::string& path) {
+  const char* c = UnusableProjectCharacter(path);
   if (!c) return "";
   std::string shown;
-  for (char ch : name) shown += IsControl(static_cast<unsigned char>(ch)) ? '?' : ch;
-  return "The file \"" + shown + "\" cannot be part of a project: its name contains " + c +
-         ", which a makefile cannot hold.";
+  for (char ch : path) shown += IsControl(static_cast<unsigned char>(ch)) ? '?' : ch;
+  const char* why = c == kBackslash ? "which this program reads as a folder separator" : "which a makefile cannot hold";
+  return "The file \"" + shown + "\" cannot be part of a project: its name contains " + c + ", " + why + ".";
 }
 
 bool IsPlainMakeName(const std::string& name) {

@@ -9,8 +9,14 @@
 // feed", "a tab", ...), or null when make can take the name.
 const char* UnusableMakeCharacter(const std::string& name);
 
-// The message that refuses a file whose name make cannot take.
-std::string UnusableNameMessage(const std::string& name);
+// The name of the first character that a project cannot carry in the path
+// of one of its files: one that no makefile can hold, or a backslash in the
+// file's own name (paths take it for a folder separator). Null when the
+// project can take the path.
+const char* UnusableProjectCharacter(const std::string& path);
+
+// The message that refuses a file whose path a project cannot carry.
+std::string UnusableNameMessage(const std::string& path);
 
 // True when the name can stand as it is in a rule (target or
 // prerequisite): letters, digits, non-ASCII bytes and "._-+/,=@".

@@ -164,7 +164,7 @@ void CMainFrame::ShowStopLocation(const char* path, int line, const CAddr& addre
 void CMainFrame::AddFileToProject(const char* path) {
   if (!path) return;
   // A name that no makefile can hold is refused, never written.
-  if (UnusableMakeCharacter(path)) {
+  if (UnusableProjectCharacter(path)) {
     ::MessageBox(m_hWnd, UnusableNameMessage(path).c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
