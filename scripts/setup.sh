@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
+  make gdb                               # the host environment's builds and debug sessions
   clang llvm libclang-rt-14-dev          # fuzzing (libFuzzer) and llvm-windres
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpcre2-dev libre2-dev                # anchors of the search benchmark only

@@ -55,7 +55,8 @@ std::string UnusableNameMessage(const std::string& path) {
   if (!c) return "";
   std::string shown;
   for (char ch : path) shown += IsControl(static_cast<unsigned char>(ch)) ? '?' : ch;
-  const char* why = c == kBackslash ? "which this program reads as a folder separator" : "which a makefile cannot hold";
+  const char* why =
+      c == kBackslash ? "which this program reads as a folder separator" : "which a makefile cannot hold";
   return "The file \"" + shown + "\" cannot be part of a project: its name contains " + c + ", " + why + ".";
 }
 

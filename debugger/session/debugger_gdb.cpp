@@ -1,5 +1,9 @@
 #include "debugger/session/debugger_gdb.h"
 
+#include <string>
+
+#include "debugger/debug_message.h"
+#include "platform/sys/msgbox.h"
 #include "debugger/session/gdb_process.h"
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/debug_session.h"
@@ -97,7 +101,16 @@ int CDebuggerGDB::StepOver(uint8_t) {
 
 int CDebuggerGDB::SetLineBreakpoint(const char* file, uint16_t line, uint8_t set) {
   std::string where = GdbLocationFile(file);
-  if (where.empty()) return 0;
+  if (where.empty()) {
+    if (set) {
+      const std::string text = std::string("The breakpoint at line ") + std::to_string(line) + " of \"" +
+                               (file ? file : "") +
+                               "\" cannot be set: gdb cannot name a file whose name holds " +
+                               "a line break or both kinds of quotes.";
+      DebugMessageBox(text.c_str(), "MIRT", MB_OK | MB_ICONEXCLAMATION);
+    }
+    return 0;
+  }
   CString command;
   command.Format(set ? "b %s:%d" : "clear %s:%d", where.c_str(), int(line));
   m_pProcess->WriteCommand(command);

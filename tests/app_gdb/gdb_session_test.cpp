@@ -19,6 +19,7 @@
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/debug_session.h"
 #include "debugger/session/frame_messages.h"
+#include "platform/sys/msgbox.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/hostile_names.h"
 #include "tests/debugger_session/frame_recorder.h"
@@ -366,6 +367,24 @@ TEST(GdbHostileNames, NamesWithALineBreakSendNoCommand) {
   EXPECT_EQ(CDebuggerGDB::GdbLocationFile("/tmp/a\rb.c"), "");
   EXPECT_EQ(CDebuggerGDB::GdbLocationFile("/tmp/both'\".c"), "");
   EXPECT_EQ(CDebuggerGDB::GdbFileArgument("/tmp/a \"b\\c"), "\"/tmp/a \\\"b/c\"");
+}
+
+// A breakpoint in a file gdb cannot name is not set, and the box says why.
+TEST(GdbHostileNames, ABreakpointGdbCannotNameIsRefusedWithTheReason) {
+  constexpr auto kBothQuotes = "/tmp/both'\".c";
+  constexpr int kLine = 7;
+  FakeFrame frame;
+  int active = 0;
+  CDebuggerGDB debugger("/bin/true", frame.Window(), &active);
+  plat::ClearMessageBoxRecords();
+  plat::PushMessageBoxAnswer(IDOK);
+  EXPECT_EQ(debugger.SetLineBreakpoint(kBothQuotes, kLine, 1), 0);
+  ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+  EXPECT_NE(plat::MessageBoxRecords()[0].text.find("both kinds of quotes"), std::string::npos);
+  EXPECT_NE(plat::MessageBoxRecords()[0].text.find(kBothQuotes), std::string::npos);
+  // Clearing it again asks nothing.
+  EXPECT_EQ(debugger.SetLineBreakpoint(kBothQuotes, kLine, 0), 0);
+  EXPECT_EQ(plat::MessageBoxRecords().size(), 1u);
 }
 
 TEST(GdbPath, DrivesAndBackslashesBecomeGdbForms) {

@@ -174,23 +174,24 @@ TEST_F(ProjectNamesTest, NamesAMakefileCannotHoldAreRefusedWithTheReason) {
   EXPECT_EQ(g_project.sources.GetCount(), 0);
 }
 
-// A backslash in a file's own name would be read as a folder separator:
-// the file is refused with the reason; one in a folder of the path is a
-// separator and the file is taken.
+// A backslash in a file's own name would be read as a folder separator: a
+// file so named (dropped on the project tree) is refused with the reason;
+// one in a folder of the path is a separator and the file is taken.
 TEST_F(ProjectNamesTest, ABackslashInAFilesOwnNameIsRefusedWithTheReason) {
   constexpr auto kBackslashName = "back\\slash.c";
   Start();
   const std::string folder = dir + "/backslash";
   OpenEmptyProject(folder);
-  Insert({mirt_test::WriteFile(folder + "/" + kBackslashName, kLoneMain)});
+  frame->AddFileToProject(mirt_test::WriteFile(folder + "/" + kBackslashName, kLoneMain).c_str());
   EXPECT_TRUE(Sources().empty());
   ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
-  EXPECT_NE(plat::MessageBoxRecords()[0].text.find("contains a backslash, which this program reads as a folder separator"),
+  EXPECT_NE(plat::MessageBoxRecords()[0].text.find(
+                "contains a backslash, which this program reads as a folder separator"),
             std::string::npos)
       << plat::MessageBoxRecords()[0].text;
   plat::ClearMessageBoxRecords();
   mirt_test::WriteFile(folder + "/sub/util.c", kLoneMain);
-  Insert({folder + "\\sub/util.c"});
+  frame->AddFileToProject((folder + "\\sub/util.c").c_str());
   EXPECT_TRUE(plat::MessageBoxRecords().empty());
   EXPECT_EQ(Sources().size(), 1u);
   g_project.MarkSaved();

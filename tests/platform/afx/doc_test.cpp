@@ -552,8 +552,7 @@ TEST_F(DocTest, PrintPreviewZoomsToTheRealSizeOfThePage) {
   EXPECT_EQ(preview->GetZoom(), CPreviewView::Zoom::kWholePage);
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(preview->m_hWnd, AFX_ID_PREVIEW_ZOOMOUT)));
   preview->UpdateWindow();
-  ui_test::Picture(preview->m_hWnd)
-      .save(QString::fromStdString(mirt_test::ProgramDir() + "/print_preview.png"));
+  ui_test::Picture(preview->m_hWnd).save(QString::fromStdString(mirt_test::PicturePath("print_preview")));
 }
 
 TEST_F(DocTest, ChildrenTileCascadeAndMaximise) {
