@@ -33,6 +33,8 @@ constexpr auto kWatchTitle = "Watch Expression";
 constexpr long long kProjectTree = 3097;
 constexpr long long kYesButton = 6;  // the question box's Yes
 constexpr int kActAttempts = 3, kSettleSyncs = 10;
+// How long a program that may be ending is given to answer a sync.
+constexpr int kExitProbeMs = 3000;
 // Clicks closer together than the double-click time make one double click:
 // a double click waits this long after the clicks before it.
 constexpr std::chrono::milliseconds kDoubleClickGap{700};
@@ -472,6 +474,9 @@ void RealIde::ExitSaving() {
   // The click goes where the button stands once a window manager has placed
   // the box, and again when the manager took it for itself.
   for (int attempt = 0; attempt < kActAttempts && m_display.ProgramRunning(); ++attempt) {
+    // A program on its way out answers no more: the click was taken.
+    ProgramState now;
+    if (attempt > 0 && (!m_display.TrySync(kExitProbeMs, now) || !yesOf(now))) break;
     RealIdePlace place;
     ProgramState s = m_display.WaitFor(
         [&yesOf, &place](const ProgramState& p) {

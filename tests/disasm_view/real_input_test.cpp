@@ -110,12 +110,15 @@ TEST(DisviewRealInput, SelectAllAndCopyTakeTheWholeText) {
   ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/disview_probe")) << display.Error();
   display.WaitFor([](const ProgramState& p) { return !p.Value("view").empty(); }, "the view");
   constexpr const char* kWholeText = "1 524291";
+  // Some 30 MB of text: a checking build takes its time.
+  constexpr int kWholeCopyWaitMs = 180000;
   display.Key("ctrl+a");
   ProgramState s = display.WaitFor([](const ProgramState& p) { return p.Value("selection") == kWholeText; },
                                    "the whole text");
   display.SavePicture("disview_select_all");
   display.Key("ctrl+c");
-  s = display.WaitFor([](const ProgramState& p) { return Number(p, "cliplines") > 0; }, "the copy");
+  s = display.WaitFor([](const ProgramState& p) { return Number(p, "cliplines") > 0; }, "the copy",
+                      kWholeCopyWaitMs);
   EXPECT_EQ(s.Value("clip").rfind("00000000: ", 0), 0u) << s.Value("clip").substr(0, 80);
   EXPECT_EQ(s.Value("cliptail").rfind("000fffff: ", 0), 0u) << s.Value("cliptail");
   // Below the code every unreadable byte is a line of its own.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -345,10 +346,15 @@ ProgramState RealDisplay::WaitFor(const std::function<bool(const ProgramState&)>
                                   const std::string& what, int timeoutMs) {
   auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    ProgramState s = Sync();
-    if (condition(s)) return s;
-    if (MsLeft(end) <= 0 || !ProgramRunning()) {
-      ADD_FAILURE() << "timed out waiting for: " << what;
+    // A program busy with the work waited for may answer late: it has the
+    // whole wait, and at least a sync's time, to answer.
+    ProgramState s;
+    const bool answered = TrySync(std::max(kSyncTimeoutMs, MsLeft(end)), s);
+    if (answered && condition(s)) return s;
+    if (!answered || MsLeft(end) <= 0 || !ProgramRunning()) {
+      ADD_FAILURE() << (answered ? "timed out waiting for: "
+                                 : "the program did not answer while waiting for: ")
+                    << what << (ProgramRunning() ? "" : " (it ended)");
       return s;
     }
     ::usleep(10000);  // the window manager works in its own time
