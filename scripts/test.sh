@@ -4,7 +4,7 @@
 # whose path has spaces and non-ASCII letters; it also builds the fuzz targets)
 # and short fuzz runs. Tests run with
 # their own HOME and TMPDIR, so the machine's state does not matter (TMPDIR
-# outside the tree and without blanks: make and installation files can not
+# outside the tree and without blanks: Borland-style makefiles and installation files can not
 # name such paths).
 # FUZZ_BUDGET: seconds of fuzzing in all (default 240), shared by the targets
 # and run across the cores.

@@ -19,6 +19,9 @@ namespace {
 class MakeRunTest : public BuildTest {
  protected:
   // Runs a command line in the project folder; returns its output.
+  // A path as one word of a command line, blanks and all.
+  static std::string Quoted(const std::string& path) { return '"' + path + '"'; }
+
   std::string Run(const std::string& commandLine, DWORD* exitCode) {
     CCollectingProcess p(commandLine.c_str(), dir.c_str());
     p.ResumeReader();
@@ -60,7 +63,7 @@ TEST_F(MakeRunTest, GnuMakefileBuildsARealProgram) {
   std::string out = Run("\"" + tools + "\\make\"", &code);
   EXPECT_EQ(code, 0u) << out;
   EXPECT_NE(out.find("xscale-elf-g++"), std::string::npos) << out;
-  EXPECT_EQ(Run(InProject("demo.elf"), &code), "42\n");
+  EXPECT_EQ(Run(Quoted(InProject("demo.elf")), &code), "42\n");
   out = Run("\"" + tools + "\\make\" rebuild", &code);
   EXPECT_EQ(code, 0u) << out;
   EXPECT_NE(out.find("rm -f *.o"), std::string::npos) << out;
@@ -97,7 +100,7 @@ TEST_F(MakeRunTest, BorlandMakefileRunsTheToolsOnThePath) {
   ASSERT_TRUE(plat::MessageBoxRecords().empty());
 
   DWORD code = 99;
-  std::string out = Run("make -f" + InProject("demo.mak"), &code);
+  std::string out = Run("make -f" + Quoted(InProject("demo.mak")), &code);
   EXPECT_EQ(code, 0u) << out;
   EXPECT_EQ(mirt_test::ReadFile(log), "bcc -ml -c main.c\nbcc -ml -c io.c\ntlink /v @objects\n");
   EXPECT_EQ(mirt_test::ReadFile(InProject("objects")), "main.obj io.obj \r\n");
@@ -192,7 +195,7 @@ TEST_F(HostMakeTest, ChangedFlagsRebuildOnMake) {
   project.SetCFlags("-O0 -DANSWER=0");
   std::string out = Make(&code);
   EXPECT_NE(out.find("-DANSWER=0 -c -o main.o main.c"), std::string::npos) << out;
-  CCollectingProcess run(InProject("flags/demo.elf").c_str());
+  CCollectingProcess run(Quoted(InProject("flags/demo.elf")).c_str());
   run.ResumeReader();
   ASSERT_TRUE(run.WaitDone());
   EXPECT_EQ(run.ChildExitCode(), 0u) << "the program was linked again";
