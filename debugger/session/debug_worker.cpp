@@ -339,21 +339,26 @@ void CDebugWorker::OnTargetStopped() {
     }
   }
   const CAddr ip = g_pRegisters->code;
-  if (ip.IsEqual(m_exitAddress)) {
-    const bool real = m_exitAddress.offset != 0 && m_exitAddress.segment != 0;
-    m_programEnd = real ? ProgramEnd::kEnded : ProgramEnd::kCrashed;
+  m_programEnd = EndAt(ip);
+  if (m_programEnd != ProgramEnd::kRunning) {
     ReportProgramEnd();
     return;
+  }
+  ReportStopAt(ip);
+}
+
+CDebugWorker::ProgramEnd CDebugWorker::EndAt(const CAddr& ip) const {
+  if (ip.IsEqual(m_exitAddress)) {
+    const bool real = m_exitAddress.offset != 0 && m_exitAddress.segment != 0;
+    return real ? ProgramEnd::kEnded : ProgramEnd::kCrashed;
   }
   // At 0000:0000 the program went through an empty interrupt vector (a
   // fault no one handles): there is no code of its own there.
-  if (ip.Linear() == 0) {
-    m_programEnd = ProgramEnd::kCrashed;
-    ReportProgramEnd();
-    return;
-  }
-  m_programEnd = ProgramEnd::kRunning;
-  ReportStopAt(ip);
+  if (ip.Linear() == 0) return ProgramEnd::kCrashed;
+  // Ended through the system (INT 20h, INT 21h function 4Ch) from
+  // anywhere in the program, main included.
+  if (m_terminationAddress.IsValid() && ip.IsEqual(m_terminationAddress)) return ProgramEnd::kEnded;
+  return ProgramEnd::kRunning;
 }
 
 void CDebugWorker::ReportProgramEnd() {

@@ -107,6 +107,10 @@ class CDebugWorker {
   bool IsReturnIntoProgram(const CAddr& address);
 
   CAddr m_exitAddress = CAddr::Invalid();
+  // Where the board sends the program when it ends through the system
+  // (INT 20h, INT 21h function 4Ch): the far return address the program
+  // was started with. Invalid when not known.
+  CAddr m_terminationAddress = CAddr::Invalid();
   CAddr m_frameAddress;
   CAddr m_resumeAddress = CAddr::Invalid();
   CAddr m_spareAddress;
@@ -127,6 +131,8 @@ class CDebugWorker {
   enum class ProgramEnd { kRunning, kEnded, kCrashed };
   ProgramEnd m_programEnd = ProgramEnd::kRunning;
   static bool IsRunCommand(uint8_t opcode);
+  // Whether a stop at the address is the program's end (or its crash).
+  ProgramEnd EndAt(const CAddr& ip) const;
   void ReportProgramEnd();
 
   // The common tail of every command that lets the program run.

@@ -92,3 +92,12 @@ void CDebugWorkerBoard::TakeStartState() {
   g_pDebugAccess->ReadFarPointer(&g_pRegisters->stack, &endAddress);
   m_exitAddress = endAddress;
 }
+
+void CDebugWorkerBoard::TakeTerminationAddress() {
+  m_terminationAddress = CAddr::Invalid();
+  if (!g_pDebugAccess || !g_pRegisters) return;
+  g_pDebugAccess->ReadRegisters(g_pRegisters);
+  CAddr back(0, 0);
+  g_pDebugAccess->ReadFarPointer(&g_pRegisters->stack, &back);
+  if (back.Linear() != 0 && !IsReturnIntoProgram(back)) m_terminationAddress = back;
+}

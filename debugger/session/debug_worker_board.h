@@ -37,6 +37,10 @@ class CDebugWorkerBoard : public CDebugWorker {
   CAddr FindMainRoutine();
   // Takes the program's start state for Reset and its exit address.
   void TakeStartState();
+  // Before the program first runs: the far return address on its entry
+  // stack is where the board sends it when it ends through the system.
+  // One into the program's own code is no such address and is not kept.
+  void TakeTerminationAddress();
 
  private:
   std::unique_ptr<CSessionDisassembler> m_disassembler;

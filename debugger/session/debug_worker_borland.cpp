@@ -47,6 +47,7 @@ void CDebugWorkerBorland::Break() {
 
 void CDebugWorkerBorland::StartProgram(uint32_t flag) {
   if (!g_pRegisters || !g_pDebugInterp || !g_pBreakpointAddrList || !g_pDebugControl) return;
+  TakeTerminationAddress();
   const CAddr main = FindMainRoutine();
   if (!main.IsValid()) {
     g_pDebugInterp->SetEntryAddress(&g_pRegisters->code);

@@ -101,6 +101,7 @@ void CDebugWorkerHost::StartProgram(uint32_t flag) {
   const CAddr main = FindMainRoutine();
   const CAddr none = CAddr::Invalid();
   g_pDebugInterp->SetEntryAddress(main.IsValid() ? &none : &g_pRegisters->code);
+  TakeTerminationAddress();
   TakeStartState();
   CDebugWorker::StartProgram(flag);
 }

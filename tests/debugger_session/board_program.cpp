@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "drivers/rizo32/rizo32.h"
+#include "drivers/sim/simulator.h"
 #include "tests/debugger/borland_fixture.h"
 #include "tests/drivers_cpu/program_builder.h"
 #include "tests/support/test_support.h"
@@ -41,10 +44,25 @@ constexpr char kBoardProgramAsm[] =
     "  times 0xF0-($-$$) db 0\n"
     "  dw 0\n";
 
+constexpr uint16_t kBoardProgramLine13 = 0x38;
 constexpr uint16_t kBoardProgramCodeLength = 0xF2;
 constexpr uint16_t kBoardProgramLoadParagraphs = 0x1180;
 
 }  // namespace
+
+const std::vector<ProgramEnding> kProgramEndings = {
+    {"MainReturns", {}},
+    {"Int21Function4CInMain", {0xB8, 0x03, 0x4C, 0xCD, 0x21}},  // mov ax, 4C03h; int 21h
+    {"Int20InMain", {0xCD, 0x20}},                              // int 20h
+};
+
+void PutEnding(const ProgramEnding& ending, uint16_t codeSegment) {
+  std::lock_guard<std::recursive_mutex> lock(sim::Simulator::Instance().Mutex());
+  sim::Board* board = sim::Simulator::Instance().FindBoard(0);
+  ASSERT_NE(board, nullptr);
+  const uint32_t at = uint32_t(codeSegment) * 16 + kBoardProgramLine13;
+  board->memory.Write(at, ending.line13.data(), uint32_t(ending.line13.size()));
+}
 
 std::string WriteBoardProgram(uint8_t language, MainRoutine main) {
   cpu_test::MzLayout layout;

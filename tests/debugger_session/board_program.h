@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace session_test {
 
@@ -34,6 +36,19 @@ constexpr uint8_t kLanguagePlain = 0, kLanguageWithEndPoints = 4;
 // Whether the program's main routine is named "main" (the start runs to
 // it) or has a name the debugger does not look for.
 enum class MainRoutine { kNamedMain, kUnnamed };
+
+// How the program ends: main returns and the start code ends it by INT 21h
+// function 4Ch, or main ends it itself on line 13 (as exit() in main does)
+// with the code put there.
+struct ProgramEnding {
+  const char* name;             // a test name's suffix
+  std::vector<uint8_t> line13;  // the code put on line 13; none: main returns
+};
+extern const std::vector<ProgramEnding> kProgramEndings;
+inline void PrintTo(const ProgramEnding& ending, std::ostream* out) { *out << ending.name; }
+// Puts the ending's code on line 13 of the program loaded at codeSegment
+// on board 0.
+void PutEnding(const ProgramEnding& ending, uint16_t codeSegment);
 
 // Writes the program file in a fresh folder; its path.
 std::string WriteBoardProgram(uint8_t language = kLanguagePlain, MainRoutine main = MainRoutine::kNamedMain);

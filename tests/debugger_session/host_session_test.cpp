@@ -100,13 +100,15 @@ TEST_F(HostSessionTest, BreakpointsStepsAndWatchesOnTheBoard) {
                       {{WM_STOP_LOCATION, Delivery::Sent, ":0@" + Hex(startSegment * 16 + 0x41)}});
 }
 
-// From a breakpoint Go runs to the end, which the program reaches by
-// INT 21h function 4Ch after main returned: the end is told, and a Go
-// after it runs nothing and tells it again.
-TEST_F(HostSessionTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
+class HostSessionEndTest : public HostSessionTest, public testing::WithParamInterface<ProgramEnding> {};
+
+// From a breakpoint Go runs to the end, however the program reaches it:
+// the end is told, and a Go after it runs nothing and tells it again.
+TEST_P(HostSessionEndTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
   Open();
   ASSERT_TRUE(debugger->Started());
   startSegment = g_pRegisters->code.segment;
+  PutEnding(GetParam(), uint16_t(startSegment));
   frame.Take();
   debugger->StartProgram(1);
   debugger->SetLineBreakpoint(kProgramSource, 13, 1);
@@ -123,6 +125,9 @@ TEST_F(HostSessionTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
   debugger->Go();
   ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, HostSessionEndTest, testing::ValuesIn(kProgramEndings),
+                         [](const testing::TestParamInfo<ProgramEnding>& info) { return info.param.name; });
 
 // A fault no handler takes (a division by zero put on main's last line)
 // sends the processor through the empty vector: the crash is told, and a

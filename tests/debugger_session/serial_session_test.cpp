@@ -106,12 +106,16 @@ TEST_F(SerialSessionTest, StartRunsToMainAndBreakpointsStepsAndWatchesFollowTheP
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
 }
 
-// After the end a Go runs nothing and says again that the program is
-// over; Reset brings it back to its start.
-TEST_F(SerialSessionTest, GoAfterTheEndRunsNothingAndSaysWhy) {
+class SerialSessionEndTest : public SerialSessionTest, public testing::WithParamInterface<ProgramEnding> {};
+
+// However the program ends, the end is told (no stop where the board put
+// it); after the end a Go runs nothing and says again that the program is
+// over; Reset brings it back to main, and it runs again to its end.
+TEST_P(SerialSessionEndTest, GoAfterTheEndRunsNothingAndSaysWhy) {
   Open();
   ASSERT_TRUE(debugger->Started());
   startSegment = g_pRegisters->code.segment;
+  PutEnding(GetParam(), uint16_t(startSegment));
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
   debugger->Go();
@@ -120,7 +124,18 @@ TEST_F(SerialSessionTest, GoAfterTheEndRunsNothingAndSaysWhy) {
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
   debugger->StepOver(kStepSourceLine);
   ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+
+  debugger->Reset();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(10, kMainOffset)}});
+  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  debugger->Go();
+  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, SerialSessionEndTest, testing::ValuesIn(kProgramEndings),
+                         [](const testing::TestParamInfo<ProgramEnding>& info) { return info.param.name; });
 
 // A breakpoint on the line that calls helper, then a step over that call:
 // the stop is on the next line of main, with helper's work done.

@@ -110,6 +110,9 @@ TEST_F(WorkerTest, InstructionStepsGoToTheRunControl) {
   EXPECT_EQ(w.control.calls.size(), 2u);
 }
 
+// Where the board sends a program that ends through the system.
+const CAddr kTermination(0x1000, 0x50);
+
 struct StopCase {
   const char* what;
   CAddr exit;
@@ -117,6 +120,8 @@ struct StopCase {
   FrameRecord report;
 };
 
+// Every case with the termination address known: only a stop there, at
+// the exit address or at 0:0 is an end.
 TEST_F(WorkerTest, StopsAreReportedAsLocationProgramEndOrCrash) {
   const StopCase kCases[] = {
       {"at a line",
@@ -131,6 +136,14 @@ TEST_F(WorkerTest, StopsAreReportedAsLocationProgramEndOrCrash) {
        CAddr(0x1000, 0x30),
        CAddr(0x1000, 0x30),
        {WM_PROGRAM_END, Delivery::Posted, ""}},
+      {"at the termination address (ended through the system)",
+       CAddr(0x1000, 0x30),
+       kTermination,
+       {WM_PROGRAM_END, Delivery::Posted, ""}},
+      {"just before the termination address",
+       CAddr(0x1000, 0x30),
+       CAddr(0x1000, 0x4E),
+       {WM_STOP_LOCATION, Delivery::Sent, ":0@1004e"}},
       {"at 0:0 with exit 0:0", CAddr(0, 0), CAddr(0, 0), {WM_SYSTEM_CRASHED, Delivery::Posted, ""}},
       {"at 0:0 through an empty vector",
        CAddr(0x1000, 0x30),
@@ -140,6 +153,7 @@ TEST_F(WorkerTest, StopsAreReportedAsLocationProgramEndOrCrash) {
   for (const StopCase& c : kCases) {
     SCOPED_TRACE(c.what);
     w.worker->m_exitAddress = c.exit;
+    w.worker->m_terminationAddress = kTermination;
     w.SetRegisters(c.ip, kSp, kBp);
     w.worker->OnTargetStopped();
     ExpectFrameSequence(w.frame.Take(), {c.report});
