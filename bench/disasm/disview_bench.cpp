@@ -49,7 +49,7 @@ constexpr double kFindMissRatio = 2;
 constexpr double kCopyAllRatio = 1.5;
 // Mark All of a frequent word may take this many times decoding the
 // whole text.
-constexpr double kMarkAllRatio = 4;
+constexpr double kMarkAllRatio = 3.5;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
