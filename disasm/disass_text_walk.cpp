@@ -29,6 +29,13 @@ class ListingWalk {
     return forward ? 2 * k : 2 * k - 1;
   }
   bool IsEntry(int unit) const { return unit % 2 == 1; }
+  // The lines a gap unit lies between: the listed line above it (0 at the
+  // text's start) and the one below it (past the last line at the end).
+  int LineAbove(int unit) const { return unit == 0 ? 0 : m_entries[static_cast<size_t>(unit / 2 - 1)].line; }
+  int LineBelow(int unit) const {
+    size_t k = static_cast<size_t>(unit / 2);
+    return k < m_entries.size() ? m_entries[k].line : CMemAddrList::kLineCount + 1;
+  }
 
   // Visits a unit's lines in the walk's direction.
   bool VisitUnit(int unit, bool forward, const Visit& visit) {
@@ -155,6 +162,92 @@ void DisassLinesWithMatches(CMemAddrList& list, FindRecord* request,
     return false;
   };
   for (int unit = 0; unit <= walk.LastUnit(); ++unit) walk.VisitUnit(unit, true, visit);
+}
+
+namespace {
+
+// A match on a line not listed: its line and its place among the lines of
+// its gap unit, counted from 0.
+struct UnlistedMatch {
+  DisassTextLine where;
+  int unit = 0;
+  int index = 0;
+};
+
+int SourceLineCount(CMemAddrList& list, DWORD address) {
+  LPCSTR file = nullptr;
+  int first = 0, last = -1;
+  list.SourceLinesAt(address, &file, &first, &last);
+  return last >= first ? last - first + 1 : 0;
+}
+
+}  // namespace
+
+int DisassListLinesWithMatches(CMemAddrList& list, FindRecord* request,
+                               const std::function<void(int line)>& each) {
+  if (request == nullptr || !FindPatternCompiles(*request)) return 0;
+  request->flags |= FIND_FORWARD;
+  ListingWalk walk(list);
+  // Listed lines keep their numbers while others are listed between them
+  // (nothing moves), so matches are numbered in text order in one walk,
+  // those not listed once the walk is done.
+  std::vector<UnlistedMatch> unlisted;
+  std::vector<int> lines;  // listed: its number; not listed: -1 - its index in unlisted
+  int unit = 0, index = 0;
+  auto visit = [&](const DisassTextLine& where, const char* text, int length) {
+    if (FindInLine(text, length, 0, length, request) >= 0) {
+      if (where.line != 0) {
+        lines.push_back(where.line);
+      } else {
+        lines.push_back(-1 - static_cast<int>(unlisted.size()));
+        unlisted.push_back({where, unit, index});
+      }
+    }
+    ++index;
+    return false;
+  };
+  for (; unit <= walk.LastUnit(); ++unit) {
+    index = 0;
+    walk.VisitUnit(unit, true, visit);
+  }
+  // In each gap the last line listed, and its place in the gap, from
+  // which a walk down continues.
+  int anchorUnit = -1, anchorLine = 0, anchorIndex = -1;
+  DWORD groupAddress = 0;
+  int groupFirst = 0, groupSources = 0;
+  int listedCount = 0;
+  std::vector<int> numbers(unlisted.size(), 0);
+  for (size_t i = 0; i < unlisted.size(); ++i) {
+    const UnlistedMatch& m = unlisted[i];
+    if (m.unit != anchorUnit) {
+      anchorUnit = m.unit;
+      anchorLine = walk.LineAbove(m.unit);
+      anchorIndex = -1;
+    } else if (anchorIndex >= 0 && m.where.address == groupAddress) {
+      // Another line of the instruction listed last.
+      numbers[i] = groupFirst + std::min(m.where.part, groupSources);
+      continue;
+    }
+    const int sources = SourceLineCount(list, m.where.address);
+    const int groupStart = m.index - std::min(m.where.part, sources);
+    const int below = walk.LineBelow(m.unit);
+    auto fits = [&](int first) { return first > anchorLine && first + sources < below; };
+    int first = anchorLine + groupStart - anchorIndex;
+    if (!fits(first)) first = static_cast<int>((m.where.address + 4) / 2 + 1);
+    if (!fits(first)) continue;
+    anchorLine = list.ListInstructionAt(m.where.address, first);
+    anchorIndex = groupStart + sources;
+    ++listedCount;
+    groupAddress = m.where.address;
+    groupFirst = first;
+    groupSources = sources;
+    numbers[i] = first + std::min(m.where.part, sources);
+  }
+  for (int line : lines) {
+    int n = line > 0 ? line : numbers[static_cast<size_t>(-1 - line)];
+    if (n > 0) each(n);
+  }
+  return listedCount;
 }
 
 void DisassLinesBetween(CMemAddrList& list, int first, int last,

@@ -42,6 +42,14 @@ BOOL DisassSearchListing(CMemAddrList& list, DisassPos start, DisassPos end, Fin
 // Every line from the text's start to its end holding a match.
 void DisassLinesWithMatches(CMemAddrList& list, FindRecord* request,
                             const std::function<void(const DisassTextLine&)>& each);
+// Every line from the text's start to its end holding a match, by number
+// in text order, each not listed yet listed first: where a walk down from
+// the listed line above it would make it, else (the lines down to it would
+// pass the next listed line) where going to its address would; one with
+// room for neither is left out. No listed line moves. Returns the number of
+// instructions listed.
+int DisassListLinesWithMatches(CMemAddrList& list, FindRecord* request,
+                               const std::function<void(int line)>& each);
 // Every line of the text strictly between two listed lines, in text
 // order, with its text (no line end).
 void DisassLinesBetween(CMemAddrList& list, int first, int last,

@@ -79,13 +79,16 @@ int CMemAddrList::LineFromAddress(CAddr* address) {
   FindLine(address, found, TRUE);
   if (found.Kind() != 0) return found.line;
   DWORD linear = SegOffToLinear(*address);
+  return ListInstructionAt(linear, static_cast<int>((linear + 4) / 2 + 1));
+}
+
+int CMemAddrList::ListInstructionAt(DWORD address, int line) {
   char text[kLineTextSize];
-  DWORD next = Format(linear, text);
-  int line = static_cast<int>((linear + 4) / 2 + 1);
-  SourceLines src = SourceLinesOf(linear);
+  DWORD next = Format(address, text);
+  SourceLines src = SourceLinesOf(address);
   for (int l = src.first; l <= src.last; ++l)
-    line = InsertSourceEntry(line, linear, next, WORD(l), src.file, 2) + 1;
-  InsertInstructionEntry(line, linear, next, 2);
+    line = InsertSourceEntry(line, address, next, WORD(l), src.file, 2) + 1;
+  InsertInstructionEntry(line, address, next, 2);
   return line;
 }
 

@@ -49,6 +49,10 @@ class CMemAddrList {
   void GetEntry(int n, CMemAddrEntry& out);
   void FindLine(CAddr* address, CMemAddrEntry& out, BOOL instructionsOnly);
   int LineFromAddress(CAddr* address);
+  // Lists an address's source lines and its instruction on the lines from
+  // `line` on, entries in the way moving down; returns the instruction's
+  // line.
+  int ListInstructionAt(DWORD address, int line);
   int GetLine(int n, DisassLine& out);
   void FormatSourceLine(LPCSTR file, WORD line, char* out);
   // direction 1: entries above move up; 2: entries below move down.

@@ -10,8 +10,12 @@
 //                   formatting the same instructions alone
 //   select all copy Select All and the text a Copy of it hands over (the
 //                   whole text) in a fresh line source, vs the same decoding
-//                   and formatting alone; the clipboard's taking it is
-//                   reported beside (clipboard_ms)
+//                   and formatting joined into one text; the clipboard's
+//                   taking it is reported beside (clipboard_ms)
+//   mark all        Mark All of a word on about a third of the lines over
+//                   the whole text in a fresh line source (every matching
+//                   line listed and bookmarked), vs the same decoding and
+//                   formatting alone
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,8 +45,11 @@ constexpr UINT kPageDownCommand = 24605;
 // A search of the whole text may take this many times its decoding.
 constexpr double kFindMissRatio = 2;
 // Select All and the text of a Copy of it may take this many times
-// decoding the whole text.
-constexpr double kCopyAllRatio = 2.5;
+// decoding the whole text and joining its lines.
+constexpr double kCopyAllRatio = 1.5;
+// Mark All of a frequent word may take this many times decoding the
+// whole text.
+constexpr double kMarkAllRatio = 3.5;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -204,12 +211,16 @@ void BM_ViewFindMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewFindMiss)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Select All and the copy's text in a fresh line source, against the
-// decoding of the whole text alone: what they add is making each line and
-// joining them.
+// Select All and the copy's text in a fresh line source, against decoding
+// and formatting the whole text and joining its lines, each with its line
+// end, into one text made room for at once (the copy's length): what they
+// add is making each line and walking the listing. Both write a text of
+// about 30 MB into memory the process has not touched yet, whose first
+// touch costs far more than decoding on a loaded machine; decode_ratio is
+// against the decoding alone, for scale.
 void BM_ViewSelectAllCopy(benchmark::State& state) {
   Window w;
-  double decode = 1e9, copy = 1e9, clipboard = 1e9;
+  double decode = 1e9, join = 1e9, copy = 1e9, clipboard = 1e9;
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       w.NewLineSource();
@@ -224,21 +235,72 @@ void BM_ViewSelectAllCopy(benchmark::State& state) {
       copy = std::min(copy, Seconds(t));
       if (text.size() < CMemAddrList::kMemoryEnd) state.SkipWithError("the whole text was not selected");
       t = Clock::now();
+      std::string joined;
+      joined.reserve(text.size());
+      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd;) {
+        at = w.disass.FormatLine(at, line);
+        joined.append(line);
+        joined += "\r\n";
+      }
+      join = std::min(join, Seconds(t));
+      t = Clock::now();
       if (w.view->CopySelection() != 0) state.SkipWithError("the whole text was not copied");
       clipboard = std::min(clipboard, Seconds(t) - copy);
       benchmark::DoNotOptimize(decoded);
+      benchmark::DoNotOptimize(joined.data());
     }
     state.SetIterationTime(copy);
   }
-  double ratio = copy / decode;
+  double ratio = copy / join;
   state.counters["decode_ms"] = decode * 1e3;
+  state.counters["join_ms"] = join * 1e3;
+  state.counters["decode_ratio"] = copy / decode;
   state.counters["clipboard_ms"] = clipboard * 1e3;
   state.counters["ratio"] = ratio;
   if (ratio > kCopyAllRatio)
     state.SkipWithError(("Select All and the copy's text take " + std::to_string(ratio) +
-                         " times decoding it, more than " + std::to_string(kCopyAllRatio))
+                         " times decoding and joining it, more than " + std::to_string(kCopyAllRatio))
                             .c_str());
 }
 BENCHMARK(BM_ViewSelectAllCopy)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Mark All of "mov", on about a third of the lines, in a fresh line source
+// with no bookmark set, against the decoding of the whole text alone: what
+// it adds is matching each line, listing the matching ones and
+// bookmarking them.
+void BM_ViewMarkAllFrequent(benchmark::State& state) {
+  Window w;
+  double decode = 1e9, mark = 1e9;
+  int marked = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      w.NewLineSource();
+      w.view->m_bookmarks.Clear();
+      auto t = Clock::now();
+      char line[kDisassLineSize];
+      long decoded = 0;
+      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
+      decode = std::min(decode, Seconds(t));
+      FindRecord rec;
+      rec.pattern = "mov";
+      t = Clock::now();
+      w.view->MarkAllMatches(rec);
+      mark = std::min(mark, Seconds(t));
+      marked = w.view->m_bookmarks.Count();
+      benchmark::DoNotOptimize(decoded);
+    }
+    state.SetIterationTime(mark);
+  }
+  double ratio = mark / decode;
+  state.counters["decode_ms"] = decode * 1e3;
+  state.counters["marked"] = marked;
+  state.counters["ratio"] = ratio;
+  if (marked == 0) state.SkipWithError("no line was marked");
+  if (ratio > kMarkAllRatio)
+    state.SkipWithError(("Mark All of a frequent word takes " + std::to_string(ratio) +
+                         " times decoding the text, more than " + std::to_string(kMarkAllRatio))
+                            .c_str());
+}
+BENCHMARK(BM_ViewMarkAllFrequent)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,7 +36,8 @@ void DisassEditCore<TBase>::KeepSelectionEnds(int first, int last) {
   EditLine** ends[] = {&this->m_pSelStartLine, &this->m_pSelEndLine, &this->m_pSelOriginLine};
   for (EditLine** end : ends) {
     EditLine* line = *end;
-    if (line == nullptr || std::find(m_keptEnds.begin(), m_keptEnds.end(), line) != m_keptEnds.end()) continue;
+    if (line == nullptr || std::find(m_keptEnds.begin(), m_keptEnds.end(), line) != m_keptEnds.end())
+      continue;
     if (line->lineNumber >= first && line->lineNumber <= last) continue;
     EditLine* copy = m_window.CreateLine(line->length, EditBuffer::LineRoom::kTight);
     if (copy == nullptr) continue;
@@ -66,7 +67,8 @@ void DisassEditCore<TBase>::TakeBackSelectionEnd(EditLine* made) {
 template <class TBase>
 void DisassEditCore<TBase>::ReleaseKeptEnds() {
   auto unused = [this](EditLine* copy) {
-    if (copy == this->m_pSelStartLine || copy == this->m_pSelEndLine || copy == this->m_pSelOriginLine) return false;
+    if (copy == this->m_pSelStartLine || copy == this->m_pSelEndLine || copy == this->m_pSelOriginLine)
+      return false;
     m_window.FreeLine(copy);
     return true;
   };
@@ -171,24 +173,16 @@ BOOL DisassEditCore<TBase>::SearchTextFromEnd(EditPos& limit, FindRecord* rec, E
   return SearchLines(forward ? kDisassTextStart : kDisassListingEnd, end, rec, found);
 }
 
-// Every line with a match is bookmarked by number. Lines not listed yet
-// are listed first, which may move the numbers of lines below them; a
-// second walk then finds every match on a listed line.
+// Every line with a match is bookmarked by number, those not listed yet
+// listed first (listed lines keep their numbers).
 template <class TBase>
 int DisassEditCore<TBase>::BookmarkMatches(FindRecord& rec) {
   if (g_pMemAddrList == nullptr) return m_bookmarks.Count();
   this->BeginWaitCursor();
-  std::vector<DisassTextLine> unlisted;
-  auto collect = [&unlisted](const DisassTextLine& l) {
-    if (l.line == 0) unlisted.push_back(l);
-  };
-  DisassLinesWithMatches(*g_pMemAddrList, &rec, collect);
-  for (const DisassTextLine& l : unlisted) DisassMatchLine(*g_pMemAddrList, l);
-  DisassLinesWithMatches(*g_pMemAddrList, &rec, [this](const DisassTextLine& l) {
-    if (l.line != 0) m_bookmarks.Set(l.line, TRUE);
-  });
+  int listed =
+      DisassListLinesWithMatches(*g_pMemAddrList, &rec, [this](int line) { m_bookmarks.Set(line, TRUE); });
   this->EndWaitCursor();
-  if (!unlisted.empty()) {
+  if (listed > 0) {
     ReloadLines();
   } else {
     for (EditLine* l = m_window.m_pLines; l != nullptr; l = l->next)
@@ -259,29 +253,35 @@ std::string DisassEditCore<TBase>::WalkedSelectionText(EditLine* first, int firs
     out += "\r\n";
     row(first->text, m_window.ContentLength(first));
     this->BeginWaitCursor();
-    DisassLinesBetween(*g_pMemAddrList, first->lineNumber, last->lineNumber, [&](const char* text, int length) {
-      out += "\r\n";
-      row(text, length);
-    });
+    DisassLinesBetween(*g_pMemAddrList, first->lineNumber, last->lineNumber,
+                       [&](const char* text, int length) {
+                         out += "\r\n";
+                         row(text, length);
+                       });
     this->EndWaitCursor();
     out += "\r\n";
     row(last->text, m_window.ContentLength(last));
     return ok ? out : std::string();
   }
   // The first line from the start offset with its line end, the lines
-  // between whole, the last line up to the end offset. Room is made for
-  // lines of a usual length, one per line number.
+  // between whole, the last line up to the end offset. Instruction lines
+  // are padded to one width: room is made at once for a line as long as
+  // the longer end with its line end (at least a usual length) per line
+  // number, so a text of tens of megabytes is never moved and the memory
+  // it touches is its own length only. Room not written to costs no memory.
   constexpr size_t kUsualLine = 40;
-  out.reserve(static_cast<size_t>(last->lineNumber - first->lineNumber + 1) * kUsualLine);
+  size_t width = std::max<size_t>({kUsualLine, first->length, last->length});
+  out.reserve(static_cast<size_t>(last->lineNumber - first->lineNumber + 1) * width);
   int from = std::min(this->ColumnOffset(first, firstColumn), static_cast<int>(first->length));
   int content = m_window.ContentLength(first);
   if (from < content) out.append(first->text + from, content - from);
   if (from < static_cast<int>(first->length)) out += "\r\n";
   this->BeginWaitCursor();
-  DisassLinesBetween(*g_pMemAddrList, first->lineNumber, last->lineNumber, [&out](const char* text, int length) {
-    out.append(text, length);
-    out += "\r\n";
-  });
+  DisassLinesBetween(*g_pMemAddrList, first->lineNumber, last->lineNumber,
+                     [&out](const char* text, int length) {
+                       out.append(text, length);
+                       out += "\r\n";
+                     });
   this->EndWaitCursor();
   int to = std::min(this->ColumnOffset(last, lastColumn), m_window.ContentLength(last));
   out.append(last->text, std::max(to, 0));
@@ -348,7 +348,8 @@ BOOL DisassEditCore<TBase>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDH
       break;
     case ID_EDIT_CUT_TEXT:
       // The text is read-only: Cut copies.
-      if (m_window.IsReadOnly() && (run || update)) return Core::OnCmdMsg(ID_EDIT_COPY_TEXT, nCode, pExtra, pHandlerInfo);
+      if (m_window.IsReadOnly() && (run || update))
+        return Core::OnCmdMsg(ID_EDIT_COPY_TEXT, nCode, pExtra, pHandlerInfo);
       break;
     default:
       break;
@@ -376,8 +377,8 @@ template <class TBase>
 void DisassEditCore<TBase>::TrimHeldLines() {
   if (m_window.Size() <= kMaxHeld || this->m_pTopLine == nullptr || this->m_pCaretLine == nullptr) return;
   int low = std::min(this->m_pTopLine->lineNumber, this->m_pCaretLine->lineNumber) - DisassLineWindow::kReach;
-  int high =
-      std::max(this->m_pTopLine->lineNumber + this->Rows(), this->m_pCaretLine->lineNumber) + DisassLineWindow::kReach;
+  int high = std::max(this->m_pTopLine->lineNumber + this->Rows(), this->m_pCaretLine->lineNumber) +
+             DisassLineWindow::kReach;
   KeepSelectionEnds(std::max(low, m_window.First()), std::min(high, m_window.Last()));
   m_window.TrimTo(low, high);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ const std::vector<std::string> kListing = {
     "00001005: MOV  bx,ax",    // 4
     "00001007: nop",           // 5
 };
+
+DWORD AddressOf(const std::string& line) {
+  return static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 16));
+}
 
 FindRecord Request(const char* pattern, UINT flags) {
   FindRecord r;
@@ -177,6 +182,75 @@ TEST_F(DisassRegion, TheLinesBetweenTwoListedLinesAreTheTextBetweenThem) {
   });
   EXPECT_EQ(nops, kNops - kShown);
   EXPECT_EQ(list.Entries().size(), listed);
+}
+
+// Mark All's listing: a match not listed is listed where a walk down from
+// the listed lines above shows it (source lines above their instruction,
+// one-byte instructions in a row), and listed lines keep their numbers.
+TEST(DisassMarkAll, EachMatchIsListedWhereAWalkDownShowsIt) {
+  constexpr DWORD kBase = 0x20000;
+  constexpr DWORD kInt = kBase + 0x40;
+  constexpr DWORD kPushes = kBase + 0x800;
+  constexpr int kPushCount = 4;
+  constexpr BYTE kNop = 0x90, kPushAx = 0x50;
+  std::vector<BYTE> memory(0x1000, kNop);
+  memory[kInt - kBase] = 0xCD;
+  memory[kInt - kBase + 1] = 0x21;
+  for (int i = 0; i < kPushCount; ++i) memory[kPushes - kBase + i] = kPushAx;
+  disasm_test::FakeTarget target{kBase, memory};
+  CDisassx86 disass(&target);
+  g_pDisass = &disass;
+  disasm_test::FakeSourceDoc::files = {{"main.c", {"int x;"}}};
+  g_pfnNewDisassSourceDoc = disasm_test::FakeSourceDoc::Create;
+  disasm_test::FakeSourceInfo info;
+  info.lines[kInt] = {"main.c", 1, 1};
+  g_pDisassSourceInfo = &info;
+  CMemAddrList list;
+  // A stretch of 12 lines listed from the code's start, as a view shows it.
+  CAddr at;
+  LinearToSegOff(at, kBase);
+  const int first = list.LineFromAddress(&at);
+  auto text = [&list](int n) {
+    DisassLine record;
+    list.GetLine(n, record);
+    std::string t(record.text, static_cast<size_t>(record.length));
+    delete[] record.text;
+    return t;
+  };
+  for (int n = first; n < first + 12; ++n) text(n);
+  const std::vector<CMemAddrEntry> before = list.Entries();
+
+  FindRecord rec = Request("int|push", FIND_REGEX);
+  std::vector<int> lines;
+  DisassListLinesWithMatches(list, &rec, [&](int n) { lines.push_back(n); });
+  // The source line and the int, and each push.
+  ASSERT_EQ(lines.size(), 2u + kPushCount);
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+  EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end());
+  const std::vector<CMemAddrEntry> after = list.Entries();
+  for (const CMemAddrEntry& e : before) {
+    auto same = std::find_if(after.begin(), after.end(), [&](const CMemAddrEntry& a) {
+      return a.address == e.address && a.Kind() == e.Kind() && a.sourceLine == e.sourceLine;
+    });
+    ASSERT_NE(same, after.end()) << e.address;
+    EXPECT_EQ(same->line, e.line) << e.address;
+  }
+  // Walked down from the stretch, each numbered line shows its match.
+  std::vector<std::string> shown;
+  for (int n = first; n <= lines.back(); ++n) {
+    std::string t = text(n);
+    if (std::find(lines.begin(), lines.end(), n) != lines.end()) shown.push_back(t);
+  }
+  ASSERT_EQ(shown.size(), lines.size());
+  EXPECT_EQ(shown[0], "main.c 1:int x;");
+  EXPECT_EQ(AddressOf(shown[1]), kInt) << shown[1];
+  for (int i = 0; i < kPushCount; ++i) {
+    EXPECT_EQ(AddressOf(shown[2 + i]), kPushes + i) << shown[2 + i];
+    EXPECT_NE(shown[2 + i].find("push"), std::string::npos) << shown[2 + i];
+  }
+  g_pDisass = nullptr;
+  g_pDisassSourceInfo = nullptr;
+  g_pfnNewDisassSourceDoc = nullptr;
 }
 
 TEST_F(DisassRegion, CoversListedLinesAndTheAnchorWidenedByTheWindow) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -95,22 +96,64 @@ TEST_F(DisviewFindTest, TheDialogsAreTheDisassemblysOwn) {
   }
 }
 
+// Code at kCodeBase up to the end of the 1 MB: NOPs, with an instruction
+// at each of the given offsets.
+std::vector<BYTE> CodeWith(const std::vector<BYTE>& instruction, const std::vector<DWORD>& offsets) {
+  constexpr size_t kToMemoryEnd = CMemAddrList::kMemoryEnd - kCodeBase;
+  std::vector<BYTE> code(kToMemoryEnd, kNop);
+  for (DWORD at : offsets) std::copy(instruction.begin(), instruction.end(), code.begin() + at);
+  return code;
+}
+
 TEST_F(DisviewFindTest, MarkAllBookmarksTheMatchingLinesOfTheWholeText) {
-  constexpr int kInts = kCodeBytes / 16;
-  StartSession(IntCode());
-  ShowCode();
-  OEFindDlg* d = Open(kCmdFind);
-  d->SetDlgItemText(IDC_FIND_TEXT, "int");
-  Press(d, IDC_FIND_MARK_ALL);
-  EXPECT_EQ(view->m_pFindDialog, nullptr);
-  EXPECT_EQ(view->m_bookmarks.Count(), kInts);
-  // The caret is on the first of them; every held line is flagged as marked.
-  EXPECT_EQ(view->m_nCaretLine, LineOf(kCodeBase));
-  for (EditLine* l = view->m_window.m_pLines; l != nullptr; l = l->next) {
-    bool hasInt = std::strstr(l->text, "int") != nullptr;
-    EXPECT_EQ((l->flags & LINE_BOOKMARK) != 0, hasInt) << l->lineNumber;
+  constexpr DWORD kLastInt = CMemAddrList::kMemoryEnd - kCodeBase - 2;
+  constexpr DWORD kFarPushes = 0x80000;
+  std::vector<DWORD> every16;
+  for (DWORD at = 0; at + 1 < kCodeBytes; at += 16) every16.push_back(at);
+  // Legend: the row, the word, its instruction's bytes, the offsets from
+  // kCodeBase of the instructions that hold it (NOPs elsewhere).
+  const struct {
+    const char* name;
+    const char* word;
+    std::vector<BYTE> instruction;
+    std::vector<DWORD> offsets;
+  } kRows[] = {
+      {"an int every 16 bytes near the caret", "int", {0xCD, 0x21}, every16},
+      {"an int at the caret and one at the end of the 1 MB", "int", {0xCD, 0x21}, {0, kLastInt}},
+      {"one-byte pushes in a row far below",
+       "push",
+       {0x50},
+       {kFarPushes, kFarPushes + 1, kFarPushes + 2, kFarPushes + 3}},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    TearDown();
+    SetUp();
+    StartSession(CodeWith(row.instruction, row.offsets));
+    ShowCode();
+    OEFindDlg* d = Open(kCmdFind);
+    d->SetDlgItemText(IDC_FIND_TEXT, row.word);
+    Press(d, IDC_FIND_MARK_ALL);
+    EXPECT_EQ(view->m_pFindDialog, nullptr);
+    ASSERT_EQ(view->m_bookmarks.Count(), static_cast<int>(row.offsets.size()));
+    // The caret is on the first bookmark; each bookmark is on the line of
+    // one of the instructions, in order, and the lines held around it are
+    // flagged as marked where they hold the word.
+    EXPECT_EQ(view->m_nCaretLine, view->m_bookmarks.Next(0, BookmarkWrap::kNo));
+    int line = 0;
+    for (DWORD offset : row.offsets) {
+      line = view->m_bookmarks.Next(line, BookmarkWrap::kNo);
+      EditLine* marked = view->LineAt(line);
+      ASSERT_NE(marked, nullptr);
+      EXPECT_EQ(std::strtoul(marked->text, nullptr, 16), kCodeBase + offset) << marked->text;
+      EXPECT_NE(std::strstr(marked->text, row.word), nullptr) << marked->text;
+      for (EditLine* l = view->m_window.m_pLines; l != nullptr; l = l->next) {
+        bool hasWord = std::strstr(l->text, row.word) != nullptr;
+        EXPECT_EQ((l->flags & LINE_BOOKMARK) != 0, hasWord) << l->lineNumber;
+      }
+    }
+    EXPECT_TRUE(Messages().empty());
   }
-  EXPECT_TRUE(Messages().empty());
 }
 
 // Code far below the first line: NOPs, then "int 21" past any window of
