@@ -1,8 +1,8 @@
 // Every dialog template of the program and its libraries, made as the
 // layer makes it: each static, button, check box and radio button shows its
-// whole text in the dialog's font, each edit its text from its start, and no
-// control overlaps another (one painted over would lose part). A picture of each dialog goes to
-// the build tree for review (mirt_test::PicturePath).
+// whole text in the dialog's font, each edit its text from its start, and
+// no control overlaps another (one painted over would lose part). A picture
+// of each dialog goes to the build tree for review (mirt_test::PicturePath).
 #include <gtest/gtest.h>
 
 #include <QDir>
