@@ -1,6 +1,7 @@
 #include "dialog_fit.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "platform/ui/commctrl.h"
 
@@ -87,6 +88,30 @@ std::vector<std::string> CutEditTexts(HWND dialog) {
                        ", starts at " + std::to_string(firstX) + " of " + std::to_string(format.left));
   }
   return faults;
+}
+
+std::string CutCaption(HWND window) {
+  constexpr int kCaptionButtons = 3, kGaps = 4;  // gaps of a few pixels around the text
+  char text[256] = {};
+  GetWindowText(window, text, sizeof text);
+  NONCLIENTMETRICS metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirect(&metrics.lfCaptionFont);
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text, static_cast<int>(strlen(text)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  DeleteObject(font);
+  const int need =
+      size.cx + GetSystemMetrics(SM_CXSMICON) + kCaptionButtons * GetSystemMetrics(SM_CXSIZE) + kGaps * 3;
+  RECT r;
+  GetWindowRect(window, &r);
+  if (need <= r.right - r.left) return {};
+  return "caption \"" + std::string(text) + "\" needs " + std::to_string(need) + ", has " +
+         std::to_string(r.right - r.left);
 }
 
 }  // namespace ui_test

@@ -18,4 +18,9 @@ std::vector<std::string> OverlappingControls(HWND dialog);
 // rectangle in their font, or whose first character is not at its left.
 std::vector<std::string> CutEditTexts(HWND dialog);
 
+// A top-level window's caption that does not fit its title bar: the text in
+// the caption font beside the icon and the three caption buttons. Empty
+// when it fits.
+std::string CutCaption(HWND window);
+
 }  // namespace ui_test
