@@ -97,6 +97,8 @@ namespace {
 constexpr UINT kMainFrameIndicators[] = {ID_SEPARATOR,      ID_INDICATOR_LINE, ID_INDICATOR_OVR,
                                          ID_INDICATOR_CAPS, ID_INDICATOR_NUM,  ID_INDICATOR_SCRL};
 constexpr int kMainFrameLinePane = 1;
+// The widest text the line pane shows: a line of a file of millions of lines.
+constexpr const char* kWidestLinePaneText = "L: 8888888";
 constexpr DWORD kMainFrameBarExStyle = 0xF31;
 constexpr DWORD kMainFrameSideBarStyle =
     WS_CHILD | WS_VISIBLE | CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC;
@@ -212,6 +214,7 @@ BOOL CMainFrame::CreateBars() {
   if (!m_wndStatusBar.Create(this) ||
       !m_wndStatusBar.SetIndicators(kMainFrameIndicators, static_cast<int>(std::size(kMainFrameIndicators))))
     return FALSE;
+  WidenLinePane();
   m_wndStatusBar.SetPaneText(kMainFrameLinePane, "bla");
   // Laid out first, so it keeps the bottom edge below the docked bars.
   ::SetWindowPos(m_wndStatusBar.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -232,6 +235,17 @@ BOOL CMainFrame::CreateBars() {
   m_pProjectBar->EnableDocking(CBRS_ALIGN_ANY);
   DockControlBarEx(m_pProjectBar.get(), AFX_IDW_DOCKBAR_LEFT, 0, 0, 1.0f, kMainFrameProjectLength);
   return TRUE;
+}
+
+void CMainFrame::WidenLinePane() {
+  CClientDC dc(&m_wndStatusBar);
+  CFont* old = dc.SelectObject(m_wndStatusBar.GetFont());
+  const int widest = dc.GetTextExtent(kWidestLinePaneText).cx;
+  dc.SelectObject(old);
+  UINT id = 0, style = 0;
+  int width = 0;
+  m_wndStatusBar.GetPaneInfo(kMainFrameLinePane, id, style, width);
+  if (widest > width) m_wndStatusBar.SetPaneInfo(kMainFrameLinePane, id, style, widest);
 }
 
 void CMainFrame::LoadSavedBarLayout() {

@@ -215,6 +215,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // Placement, bar states, open files and project, as the close saves them.
   void SaveCloseState();
   BOOL CreateBars();
+  // Gives the status bar's line pane room for the widest line it shows.
+  void WidenLinePane();
   void ApplyBarVisibility();
   // The bar layout of the last close, when one was saved.
   void LoadSavedBarLayout();

@@ -240,5 +240,7 @@ LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return len;
   }
   if (message == WM_GETTEXTLENGTH) return GetPaneText(0).GetLength();
+  // The font the panes are measured and drawn in.
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT));
   return CControlBar::WindowProc(message, wParam, lParam);
 }

@@ -1,5 +1,6 @@
 // CStatusBar: a bar of text panes along the frame's bottom, drawn by the
-// layer; the first pane shows prompts, the others indicators.
+// layer; the first pane shows prompts, the others indicators. WM_GETFONT
+// gives the font its panes are measured and drawn in.
 #pragma once
 
 #include <vector>

@@ -165,9 +165,6 @@ int RowOf(TreeState& s, Node* n) {
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
-// The tree style that keeps the tree from scrolling sideways (TVS_NOHSCROLL).
-constexpr DWORD kNoHorzScroll = 0x8000;
-
 // The right end of the widest label of the rows, unscrolled.
 int ContentWidth(HWND h, TreeState& s, const std::vector<Node*>& rows) {
   int widest = 0;
@@ -178,7 +175,7 @@ int ContentWidth(HWND h, TreeState& s, const std::vector<Node*>& rows) {
 // A label wider than the tree is reached by scrolling sideways (unless
 // TVS_NOHSCROLL).
 void UpdateHorzScroll(HWND h, TreeState& s, const std::vector<Node*>& rows) {
-  if (StyleOf(h) & kNoHorzScroll) {
+  if (StyleOf(h) & TVS_NOHSCROLL) {
     s.left = 0;
     return;
   }

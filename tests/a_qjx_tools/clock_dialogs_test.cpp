@@ -1,6 +1,8 @@
 #include <QImage>
 #include <string>
+#include <vector>
 
+#include "../platform/ui/dialog_fit.h"
 #include "../platform/ui/ui_test_support.h"
 #include "a_qjx/a_qjx.h"
 #include "a_qjx/clock_values.h"
@@ -117,6 +119,20 @@ TEST_F(ClockDialogTest, TimersStartStopClampAndStopWhenTheDialogCloses) {
   ASSERT_EQ(Args("mdd8_send_channel_command").size(), 1u);  // the started timer stops
   EXPECT_NE(Args("mdd8_send_channel_command")[0].find("167"), std::string::npos);
   EXPECT_TRUE(sim().Channels().All().empty());
+}
+
+// The fields filled at initialisation show their numbers whole, from their
+// first digit, with no label painted over them.
+TEST_F(ClockDialogTest, FieldsShowTheirNumbersWhole) {
+  Select(kTesseraType, kTesseraBoard);
+  for (HWND(WINAPI * open)(DWORD) : {&a_qjx_timer, &a_qjx_time_date}) {
+    HWND dialog = open(kTesseraType);
+    ASSERT_TRUE(dialog);
+    for (int i = 0; i < 3; ++i) PumpWaitingMessages();
+    EXPECT_EQ(ui_test::CutEditTexts(dialog), std::vector<std::string>{});
+    EXPECT_EQ(ui_test::OverlappingControls(dialog), std::vector<std::string>{});
+    DestroyWindow(dialog);
+  }
 }
 
 TEST_F(ClockDialogTest, KoraDeskHasNoTimerC) {

@@ -1,6 +1,7 @@
 #include <QImage>
 #include <string>
 
+#include "../platform/ui/dialog_fit.h"
 #include "../platform/ui/ui_test_support.h"
 #include "a_qjx/a_qjx.h"
 #include "a_qjx/tool_ids.h"
@@ -52,6 +53,22 @@ TEST_F(InfoDialogTest, CpuDialogShowsTheTextsOnceAndOpensOnce) {
   EXPECT_FALSE(IsWindow(dialog));
   HWND again = a_qjx_cpu(kTesseraType);
   EXPECT_TRUE(again);
+}
+
+// Each family's caption of the CPU dialog fits its title bar.
+TEST_F(InfoDialogTest, CpuDialogCaptionsFitTheirTitleBars) {
+  struct Board {
+    WORD type;
+    uint16_t board;
+  };
+  for (const Board& b :
+       {Board{kTesseraType, kTesseraBoard}, Board{kDeskType, kDeskBoard}, Board{kLineType, kLineBoard}}) {
+    Select(b.type, b.board);
+    HWND dialog = a_qjx_cpu(b.type);
+    ASSERT_TRUE(dialog) << b.type;
+    EXPECT_EQ(ui_test::CutCaption(dialog), "") << b.type;
+    DestroyWindow(dialog);
+  }
 }
 
 TEST_F(InfoDialogTest, InformationDialogShowsTheFpgaText) {

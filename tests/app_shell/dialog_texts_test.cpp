@@ -1,7 +1,8 @@
 // Every dialog template of the program and its libraries, made as the
 // layer makes it: each static, button, check box and radio button shows its
-// whole text in the dialog's font. A picture of each dialog goes to
-// the build tree for review (mirt_test::PicturePath).
+// whole text in the dialog's font, each edit its text from its start, and
+// no control overlaps another (one painted over would lose part). A picture
+// of each dialog goes to the build tree for review (mirt_test::PicturePath).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "platform/ui/res_file.h"
 #include "platform/ui/ui.h"
 #include "tests/support/test_support.h"
+#include "dialog_fit.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -143,6 +145,8 @@ void CheckDialog(HWND dialog, const std::string& name, std::vector<std::string>&
   Pump();
   ui_test::Picture(dialog).save(QString::fromStdString(mirt_test::PicturePath(name)));
   for (const std::string& cut : CutTexts(dialog)) failures.push_back(name + ": " + cut);
+  for (const std::string& cut : ui_test::CutEditTexts(dialog)) failures.push_back(name + ": " + cut);
+  for (const std::string& over : ui_test::OverlappingControls(dialog)) failures.push_back(name + ": " + over);
 }
 
 class DialogTexts : public ::testing::Test {

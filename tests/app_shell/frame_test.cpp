@@ -271,6 +271,23 @@ TEST_F(ShellTest, TheLinePaneFollowsTheSourceViewsCaret) {
   EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "L: 9");
 }
 
+// The line pane holds the line of a file of millions of lines whole, in the
+// status bar's font, whatever its digits.
+TEST_F(ShellTest, TheLinePaneHoldsASevenDigitLine) {
+  Start();
+  CStatusBar& bar = frame->GetStatusBar();
+  UINT id = 0, style = 0;
+  int width = 0;
+  bar.GetPaneInfo(1, id, style, width);
+  CClientDC dc(&bar);
+  CFont* old = dc.SelectObject(bar.GetFont());
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const std::string text = "L: " + std::string(7, digit);
+    EXPECT_LE(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx, width) << text;
+  }
+  dc.SelectObject(old);
+}
+
 // A gdb session has no target access: the views of the target are greyed
 // and the status bar says why when the pointer is on their menu items.
 TEST_F(ShellTest, InAGdbSessionTheTargetViewsAreGreyedWithTheirReason) {

@@ -134,6 +134,58 @@ TEST_F(ControlsTest, EditStylesFilterTyping) {
   }
 }
 
+// The left edge of the darkest column of ink in a window's picture.
+int FirstInkColumn(HWND h) {
+  const QImage image = ui_test::Picture(h);
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 96) return x;
+  return -1;
+}
+
+// A single-line edit shows its text from the first character, at its left
+// margin: when the text fits, whether or not the caret went to its end, and
+// when set by WM_SETTEXT, even if the text does not fit.
+TEST_F(ControlsTest, SingleLineEditShowsItsTextFromItsFirstCharacter) {
+  constexpr int kFieldWidth = 60;
+  constexpr auto kFits = "H553";
+  constexpr auto kTooWide = "HHHHHHHHHHHHHHHHHHHHHHHH";
+  enum class After { kSetText, kSelectAll, kCaretAtEnd };
+  struct Case {
+    DWORD style;
+    const char* text;
+    After after;
+  };
+  const Case cases[] = {
+      {0, kFits, After::kSetText},
+      {0, kFits, After::kSelectAll},
+      {ES_AUTOHSCROLL, kFits, After::kCaretAtEnd},
+      {ES_READONLY, kFits, After::kSelectAll},
+      {ES_NUMBER, "0", After::kCaretAtEnd},
+      {ES_AUTOHSCROLL, kTooWide, After::kSetText},
+  };
+  for (const Case& c : cases) {
+    HWND e = Make("EDIT", c.style, 5, "", kFieldWidth, 20);
+    if (c.after == After::kSetText) {
+      SetWindowText(e, kTooWide);
+      SendMessage(e, EM_SETSEL, 0, -1);  // scrolled to the end of the wide text
+    }
+    SetWindowText(e, c.text);
+    if (c.after == After::kSelectAll) SendMessage(e, EM_SETSEL, 0, -1);
+    if (c.after == After::kCaretAtEnd) SendMessage(e, EM_SETSEL, 100, 100);
+    SetFocus(top_);
+    UpdateWindow(e);
+    RECT format{};
+    SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(static_cast<short>(LOWORD(SendMessage(e, EM_POSFROMCHAR, 0, 0))), format.left)
+        << c.text << " " << static_cast<int>(c.after);
+    const int ink = FirstInkColumn(e);
+    EXPECT_GE(ink, format.left) << c.text;
+    EXPECT_LE(ink, format.left + 2) << c.text;
+    DestroyWindow(e);
+  }
+}
+
 TEST_F(ControlsTest, MultiLineEditLines) {
   HWND e = Make("EDIT", ES_MULTILINE, 3, "one\r\ntwo\r\n\r\nfour");
   EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 4);
