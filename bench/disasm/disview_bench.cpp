@@ -174,6 +174,17 @@ void BM_ViewPageDown(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewPageDown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// Seconds to decode and format every line from the first to the end of the
+// memory: the anchor of the whole-text commands.
+double DecodeWholeText(Window& w) {
+  auto t = Clock::now();
+  char line[kDisassLineSize];
+  long decoded = 0;
+  for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
+  benchmark::DoNotOptimize(decoded);
+  return Seconds(t);
+}
+
 // The whole text searched for a word it lacks, in a fresh line source (as
 // after a new session), against the decoding of the same walk alone: what
 // the search adds is making and matching each line.
@@ -183,21 +194,16 @@ void BM_ViewFindMiss(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       w.NewLineSource();
-      auto t = Clock::now();
-      char line[kDisassLineSize];
-      long decoded = 0;
-      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
-      decode = std::min(decode, Seconds(t));
+      decode = std::min(decode, DecodeWholeText(w));
       FindRecord rec;
       rec.pattern = "absent";
       rec.flags = FIND_FORWARD;
       EditPos limit;
       EditPos found;
-      t = Clock::now();
+      auto t = Clock::now();
       BOOL hit = w.view->SearchTextFromEnd(limit, &rec, &found);
       search = std::min(search, Seconds(t));
       if (hit) state.SkipWithError("the word was found");
-      benchmark::DoNotOptimize(decoded);
     }
     state.SetIterationTime(search);
   }
@@ -224,12 +230,8 @@ void BM_ViewSelectAllCopy(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       w.NewLineSource();
+      decode = std::min(decode, DecodeWholeText(w));
       auto t = Clock::now();
-      char line[kDisassLineSize];
-      long decoded = 0;
-      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
-      decode = std::min(decode, Seconds(t));
-      t = Clock::now();
       w.view->SelectAll(FALSE);
       std::string text = w.view->SelectionClipText();
       copy = std::min(copy, Seconds(t));
@@ -237,6 +239,7 @@ void BM_ViewSelectAllCopy(benchmark::State& state) {
       t = Clock::now();
       std::string joined;
       joined.reserve(text.size());
+      char line[kDisassLineSize];
       for (DWORD at = 0; at < CMemAddrList::kMemoryEnd;) {
         at = w.disass.FormatLine(at, line);
         joined.append(line);
@@ -246,7 +249,6 @@ void BM_ViewSelectAllCopy(benchmark::State& state) {
       t = Clock::now();
       if (w.view->CopySelection() != 0) state.SkipWithError("the whole text was not copied");
       clipboard = std::min(clipboard, Seconds(t) - copy);
-      benchmark::DoNotOptimize(decoded);
       benchmark::DoNotOptimize(joined.data());
     }
     state.SetIterationTime(copy);
@@ -276,18 +278,13 @@ void BM_ViewMarkAllFrequent(benchmark::State& state) {
     for (int round = 0; round < 3; ++round) {
       w.NewLineSource();
       w.view->m_bookmarks.Clear();
-      auto t = Clock::now();
-      char line[kDisassLineSize];
-      long decoded = 0;
-      for (DWORD at = 0; at < CMemAddrList::kMemoryEnd; ++decoded) at = w.disass.FormatLine(at, line);
-      decode = std::min(decode, Seconds(t));
+      decode = std::min(decode, DecodeWholeText(w));
       FindRecord rec;
       rec.pattern = "mov";
-      t = Clock::now();
+      auto t = Clock::now();
       w.view->MarkAllMatches(rec);
       mark = std::min(mark, Seconds(t));
       marked = w.view->m_bookmarks.Count();
-      benchmark::DoNotOptimize(decoded);
     }
     state.SetIterationTime(mark);
   }
