@@ -54,7 +54,7 @@ int EditBuffer::PadToOffset(EditPos& at, BOOL record) {
   std::memcpy(line->text + content, pad.data(), padLength);
   line->length += padLength;
   line->text[line->length] = '\0';
-  if (!hasEnd && line->next == nullptr) SetLineEnd(line);
+  if (!hasEnd && line->next() == nullptr) SetLineEnd(line);
   if (record) AddLineTextUndo(UNDO_INSERT_TEXT, line, content, content + padLength, pad.c_str());
   SetModified(TRUE);
   at.offset = content + padLength;
@@ -93,7 +93,7 @@ int EditBuffer::InsertChar(EditPos at, char ch, BOOL insert, BOOL record) {
   line->text[line->length] = '\0';
   SetModified(TRUE);
   // Typing into the last line gives it a line end.
-  if (line->next == nullptr && ContentLength(line) == line->length) SetLineEnd(line);
+  if (line->next() == nullptr && ContentLength(line) == line->length) SetLineEnd(line);
   return 0;
 }
 
@@ -161,7 +161,7 @@ int EditBuffer::InsertString(EditPos& at, const char* text, BOOL insert, BOOL re
   line->length += grow;
   line->text[line->length] = '\0';
   SetModified(TRUE);
-  if (line->next == nullptr && ContentLength(line) == line->length) SetLineEnd(line);
+  if (line->next() == nullptr && ContentLength(line) == line->length) SetLineEnd(line);
   if (record) AddLineTextUndo(UNDO_INSERT_TEXT, line, start, start + n, text);
   return 0;
 }
@@ -202,7 +202,7 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
   if (m_bReadOnly) return EDIT_READ_ONLY;
   EditLine* line = at.line;
   if (line == nullptr) return EDIT_NO_TEXT;
-  EditLine* next = line->next;
+  EditLine* next = line->next();
   if (next == nullptr) return EDIT_END_OF_FILE;
   ForgetBlockStatesAfter(line->lineNumber);
   int content = ContentLength(line);
@@ -220,8 +220,8 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
       if (next->length > 0) std::memcpy(line->text + line->length, next->text, next->length);
       line->length += next->length;
       line->text[line->length] = '\0';
-      line->next = next->next;
-      if (next->next != nullptr) next->next->prev = line;
+      line->SetNext(next->next());
+      if (next->next() != nullptr) next->next()->SetPrev(line);
       FreeLine(next);
       RenumberFrom(line);
       --m_nLineCount;

@@ -153,7 +153,7 @@ int EditBuffer::SaveFile(const char* path) {
   bool ok = writer.Open();
   std::string block;
   block.reserve(kWriteBlock);
-  for (EditLine* line = Head(); ok && line != nullptr; line = line->next) {
+  for (EditLine* line = Head(); ok && line != nullptr; line = line->next()) {
     if (line->text == nullptr || line->length <= 0) continue;
     block.append(line->text, line->length);
     if (block.size() >= kWriteBlock) {
@@ -193,7 +193,7 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
   if (!m_loaded.Adopt(loaded.m_loaded)) return EDIT_NO_MEMORY;
   EditLine* first = loaded.m_pLines;
   loaded.m_pLines = nullptr;
-  if (first == nullptr || (first->next == nullptr && first->length == 0)) {
+  if (first == nullptr || (first->next() == nullptr && first->length == 0)) {
     FreeLines(first);  // an empty file: nothing to insert
     return 0;
   }
@@ -201,9 +201,9 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
   // one too, since a line follows it.
   int count = 0;
   EditLine* last = nullptr;
-  for (EditLine* line = first; line != nullptr; line = line->next) {
+  for (EditLine* line = first; line != nullptr; line = line->next()) {
     int content = loaded.ContentLength(line);
-    if (content != line->length || line->next == nullptr) {
+    if (content != line->length || line->next() == nullptr) {
       if (!ReserveLine(line, content + m_nLineEndLength)) {
         FreeLines(first);
         return EDIT_NO_MEMORY;
@@ -217,11 +217,11 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
   }
   // Link the lines in front of at.line.
   ForgetBlockStatesAfter(at.line->lineNumber - 1);
-  EditLine* before = at.line->prev;
-  first->prev = before;
-  if (before != nullptr) before->next = first;
-  last->next = at.line;
-  at.line->prev = last;
+  EditLine* before = at.line->prev();
+  first->SetPrev(before);
+  if (before != nullptr) before->SetNext(first);
+  last->SetNext(at.line);
+  at.line->SetPrev(last);
   if (m_pLines == at.line) m_pLines = first;
   at.line = first;
   at.offset = 0;

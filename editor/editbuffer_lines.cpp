@@ -33,7 +33,7 @@ char* LinesTextIn(void* block, int capacity) {
 EditLine* EditBuffer::GetLine(int n) {
   EditLine* line = Head();
   if (line == nullptr) return nullptr;
-  for (int i = 1; i < n && line->next != nullptr; ++i) line = line->next;
+  for (int i = 1; i < n && line->next() != nullptr; ++i) line = line->next();
   if (n < 1) return GetTail(line);
   return line;
 }
@@ -42,15 +42,15 @@ int EditBuffer::Renumber(EditLine* any) {
   if (any == nullptr) return 0;
   EditLine* line = GetHead(any);
   int n = 0;
-  for (; line != nullptr; line = line->next) line->lineNumber = ++n;
+  for (; line != nullptr; line = line->next()) line->lineNumber = ++n;
   return n;
 }
 
 // Numbers the lines from `line` on, taking the number before it as right.
 void EditBuffer::RenumberFrom(EditLine* line) {
   if (line == nullptr) return;
-  int n = line->prev != nullptr ? line->prev->lineNumber : 0;
-  for (; line != nullptr; line = line->next) line->lineNumber = ++n;
+  int n = line->prev() != nullptr ? line->prev()->lineNumber : 0;
+  for (; line != nullptr; line = line->next()) line->lineNumber = ++n;
 }
 
 EditLine* EditBuffer::GetHead(EditLine* any, int* index) {
@@ -59,8 +59,8 @@ EditLine* EditBuffer::GetHead(EditLine* any, int* index) {
     return nullptr;
   }
   int n = 1;
-  while (any->prev != nullptr) {
-    any = any->prev;
+  while (any->prev() != nullptr) {
+    any = any->prev();
     ++n;
   }
   if (index != nullptr) *index = n;
@@ -69,17 +69,17 @@ EditLine* EditBuffer::GetHead(EditLine* any, int* index) {
 
 EditLine* EditBuffer::GetTail(EditLine* line) {
   if (line == nullptr) return nullptr;
-  while (line->next != nullptr) line = line->next;
+  while (line->next() != nullptr) line = line->next();
   return line;
 }
 
 void EditBuffer::LinkAfter(EditLine* chainHead, EditLine* line) {
   if (chainHead == nullptr || line == nullptr) return;
   EditLine* chainTail = GetTail(chainHead);
-  chainTail->next = line->next;
-  if (line->next != nullptr) line->next->prev = chainTail;
-  line->next = chainHead;
-  chainHead->prev = line;
+  chainTail->SetNext(line->next());
+  if (line->next() != nullptr) line->next()->SetPrev(chainTail);
+  line->SetNext(chainHead);
+  chainHead->SetPrev(line);
   // An empty bookmarked line split at its start keeps the mark on the line
   // that stays empty below.
   if ((line->flags & LINE_BOOKMARK) && IsBareLineEnd(line)) {
@@ -92,7 +92,10 @@ void EditBuffer::FreeLine(EditLine* line) {
   if (line == nullptr) return;
   m_linesAsLoaded = false;
   FreeText(line);
-  if (!m_loaded.HoldsRecord(line)) editpool::Free(line, sizeof(EditLine));
+  if (IsOwnRecord(line))
+    editpool::Free(OwnRecordBlock(line), kOwnRecordBytes);
+  else
+    ReleaseLinks(line);  // the record goes back with the loaded blocks
 }
 
 void EditBuffer::FreeText(EditLine* line) {
@@ -113,13 +116,16 @@ void EditBuffer::FreeLines(EditLine* any) {
   EditLine* line = GetHead(any);
   editpool::FreeBatch batch;
   while (line != nullptr) {
-    EditLine* next = line->next;
+    EditLine* next = line->next();
     // Records made one after another lie in a row: fetch those ahead.
-    __builtin_prefetch(reinterpret_cast<const char*>(line) + 8 * sizeof(EditLine));
+    __builtin_prefetch(reinterpret_cast<const char*>(line) + 8 * kOwnRecordBytes);
     int capacity = TextCapacity(line);
     if (capacity != 0) batch.Free(LinesTextBlock(line), LinesTextBlockSize(capacity));
     if (line->shared) m_shared.Release(line->text);
-    if (!m_loaded.HoldsRecord(line)) batch.Free(line, sizeof(EditLine));
+    if (IsOwnRecord(line))
+      batch.Free(OwnRecordBlock(line), kOwnRecordBytes);
+    else
+      ReleaseLinks(line);
     line = next;
   }
 }
@@ -135,15 +141,17 @@ EditLine* EditBuffer::CreateLine(int n, LineRoom room) {
   m_linesAsLoaded = false;
   if (n < 0 || n > kMaxLineBytes) return nullptr;
   if (n == 0) {
-    EditLine* line = static_cast<EditLine*>(editpool::Alloc(sizeof(EditLine), editpool::Stream::kRecords));
-    if (line != nullptr) line->lineNumber = 1;
+    void* record = editpool::Alloc(kOwnRecordBytes, editpool::Stream::kRecords);
+    if (record == nullptr) return nullptr;
+    EditLine* line = OwnRecordIn(record);
+    line->lineNumber = 1;
     return line;
   }
   int capacity = room == LineRoom::kGrowth ? CapacityFor(n) : TightCapacityFor(n);
   void* record;
   void* text;
-  if (!editpool::AllocPair(sizeof(EditLine), LinesTextBlockSize(capacity), &record, &text)) return nullptr;
-  EditLine* line = static_cast<EditLine*>(record);
+  if (!editpool::AllocPair(kOwnRecordBytes, LinesTextBlockSize(capacity), &record, &text)) return nullptr;
+  EditLine* line = OwnRecordIn(record);
   line->lineNumber = 1;
   line->text = LinesTextIn(text, capacity);
   return line;
@@ -181,13 +189,13 @@ bool EditBuffer::IsBareLineEnd(const EditLine* line) const {
 BOOL EditBuffer::IsBefore(EditPos a, EditPos b) {
   if (a.line == b.line) return a.offset <= b.offset;
   // Walks both ways from a at once: the cost is the distance to b.
-  EditLine* down = a.line != nullptr ? a.line->next : nullptr;
-  EditLine* up = a.line != nullptr ? a.line->prev : nullptr;
+  EditLine* down = a.line != nullptr ? a.line->next() : nullptr;
+  EditLine* up = a.line != nullptr ? a.line->prev() : nullptr;
   while (down != nullptr || up != nullptr) {
     if (down == b.line) return TRUE;
     if (up == b.line) return FALSE;
-    if (down != nullptr) down = down->next;
-    if (up != nullptr) up = up->prev;
+    if (down != nullptr) down = down->next();
+    if (up != nullptr) up = up->prev();
   }
   return FALSE;
 }

@@ -44,7 +44,7 @@ int EditBuffer::InsertText(EditPos& at, const char* text, int length, BOOL recor
   }
   EditLine* last = GetTail(chain);
   int count = 1;
-  for (EditLine* l = chain; l != last; l = l->next) ++count;
+  for (EditLine* l = chain; l != last; l = l->next()) ++count;
   bool lastEnds = HasLineEnd(last);
   EditLine* line = at.line;
   int content = ContentLength(line);
@@ -75,11 +75,11 @@ int EditBuffer::InsertText(EditPos& at, const char* text, int length, BOOL recor
   int rc = SplitLine(split, FALSE);
   if (rc == 0) {
     // Link the chain between the line and the rest split off it.
-    EditLine* rest = line->next;
-    line->next = chain;
-    chain->prev = line;
-    last->next = rest;
-    rest->prev = last;
+    EditLine* rest = line->next();
+    line->SetNext(chain);
+    chain->SetPrev(line);
+    last->SetNext(rest);
+    rest->SetPrev(last);
     EditPos join{line, off};
     rc = JoinLines(join, FALSE);
     if (rc == 0 && !lastEnds) {
@@ -119,7 +119,7 @@ int EditBuffer::InsertColumnBlock(EditPos& at, const char* text, int length, BOO
   int count = 0;
   int rc = 0;
   EditLine* target = at.line;
-  for (EditLine* b = block; b != nullptr && rc == 0; b = b->next) {
+  for (EditLine* b = block; b != nullptr && rc == 0; b = b->next()) {
     ++count;
     EditPos pos{target, ColumnToOffset(target, startColumn)};
     rc = PadToOffset(pos, FALSE);
@@ -127,12 +127,12 @@ int EditBuffer::InsertColumnBlock(EditPos& at, const char* text, int length, BOO
     // Each block line gives at most the first line's width.
     std::string piece(b->text != nullptr ? b->text : "", std::min(width, ContentLength(b)));
     rc = InsertString(pos, piece.c_str(), TRUE, FALSE);
-    if (rc != 0 || b->next == nullptr) break;
-    if (target->next == nullptr) {
+    if (rc != 0 || b->next() == nullptr) break;
+    if (target->next() == nullptr) {
       EditPos end{target, ContentLength(target)};
       rc = SplitLine(end, FALSE);
     }
-    target = target->next;
+    target = target->next();
   }
   RenumberFrom(at.line);
   if (rc == 0 && record) {
@@ -199,13 +199,13 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
     rc = DeleteChars(head, to.offset, FALSE);
     if (rc == EDIT_JOIN_LINE) rc = 0;
     if (rc == 0) {
-      for (EditLine* l = first->next; l != last && l != nullptr;) {
-        EditLine* next = l->next;
+      for (EditLine* l = first->next(); l != last && l != nullptr;) {
+        EditLine* next = l->next();
         FreeLine(l);
         l = next;
       }
-      first->next = last;
-      last->prev = first;
+      first->SetNext(last);
+      last->SetPrev(first);
       EditPos join{first, from.offset};
       rc = JoinLines(join, FALSE);
       if (rc == EDIT_END_OF_FILE) rc = 0;
@@ -235,7 +235,7 @@ int EditBuffer::DeleteColumnBlock(EditPos& corner1, EditPos& corner2, BOOL recor
   int startColumn = OffsetToColumn(top, left);
   int width = right - left;
   int rc = 0;
-  for (EditLine* line = top; line != nullptr; line = line->next) {
+  for (EditLine* line = top; line != nullptr; line = line->next()) {
     EditPos pos{line, ColumnToOffset(line, startColumn)};
     rc = DeleteChars(pos, width, FALSE);
     if (rc == EDIT_JOIN_LINE) rc = 0;  // a line too short for the block
@@ -268,8 +268,8 @@ char* EditBuffer::GetRangeText(EditPos start, EditPos end) {
     out = part(start.line, start.offset, std::min(end.offset, ContentLength(start.line)));
   } else {
     out = part(start.line, start.offset, start.line->length);
-    EditLine* line = start.line->next;
-    for (; line != nullptr && line != end.line; line = line->next) {
+    EditLine* line = start.line->next();
+    for (; line != nullptr && line != end.line; line = line->next()) {
       out += part(line, 0, line->length);
     }
     if (line == end.line) out += part(end.line, 0, std::min(end.offset, ContentLength(end.line)));
@@ -300,7 +300,7 @@ char* EditBuffer::GetColumnText(EditPos corner1, EditPos corner2) {
   int rightColumn = OffsetToColumn(top, std::max(corner1.offset, corner2.offset));
   int width = rightColumn - leftColumn;
   std::string out;
-  for (EditLine* line = top; line != nullptr; line = line->next) {
+  for (EditLine* line = top; line != nullptr; line = line->next()) {
     if (!AppendColumnRow(&out, line->text != nullptr ? line->text : "", ContentLength(line), leftColumn,
                          width))
       return nullptr;

@@ -282,7 +282,7 @@ BOOL EditBuffer::IsInsideBlock(EditLine* line, const char* start, const char* en
     return FALSE;
   }
   BlockDelims d = BlockDelimsFor(start, end, otherStart);
-  for (EditLine* prev = line->prev; prev != nullptr; prev = prev->prev) {
+  for (EditLine* prev = line->prev(); prev != nullptr; prev = prev->prev()) {
     if (prev->text == nullptr) return FALSE;
     const char* text = prev->text;
     int len = ContentLength(prev);
@@ -290,7 +290,7 @@ BOOL EditBuffer::IsInsideBlock(EditLine* line, const char* start, const char* en
     if (candidate < 0) continue;
     int after = candidate + d.startLength;
     if (BlockEndIn(text + after, len - after, d)) return FALSE;
-    for (EditLine* l = prev->next; l != nullptr && l != line; l = l->next) {
+    for (EditLine* l = prev->next(); l != nullptr && l != line; l = l->next()) {
       if (l->text != nullptr && BlockEndIn(l->text, ContentLength(l), d)) return FALSE;
     }
     return TRUE;
@@ -310,7 +310,7 @@ bool EditBuffer::BlockInsideCached(int index, EditLine* line, const char* start,
   if (run.Get(line->lineNumber, &inside)) return inside;
   BlockDelims d = BlockDelimsFor(start, end, otherStart);
   EditLine* from = line;  // the first line whose state is known by the walk
-  for (EditLine* prev = line->prev;; prev = prev->prev) {
+  for (EditLine* prev = line->prev();; prev = prev->prev()) {
     if (prev == nullptr) {
       inside = false;  // from is the first line
       break;
@@ -329,7 +329,7 @@ bool EditBuffer::BlockInsideCached(int index, EditLine* line, const char* start,
     }
     from = prev;
   }
-  for (EditLine* l = from; l != line; l = l->next) {
+  for (EditLine* l = from; l != line; l = l->next()) {
     run.Put(l->lineNumber, inside);
     inside = BlockStateAfter(l, inside, d);
   }

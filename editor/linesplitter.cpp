@@ -133,8 +133,8 @@ bool LineSplitter::Append(const char* p, int n, bool withEnd) {
   if (m_tail == nullptr) {
     m_head = line;
   } else {
-    m_tail->next = line;
-    line->prev = m_tail;
+    m_tail->SetNext(line);
+    line->SetPrev(m_tail);
   }
   m_tail = line;
   line->lineNumber = ++m_count;

@@ -38,7 +38,7 @@ void* LoadedLines::Blocks::Take(size_t n, long item) {
     m_resident = bytes;
   }
   char* p = m_at;
-  m_at += n;  // texts follow one another; records (a multiple of 8) stay aligned
+  m_at += n;  // texts follow one another, and so do records
   if (m_at > m_resident) MakeResident();
   return p;
 }
@@ -70,8 +70,6 @@ int LoadedLines::Blocks::BlockOf(const void* p) const {
   }
   return -1;
 }
-
-bool LoadedLines::Blocks::Holds(const void* p) const { return BlockOf(p) >= 0; }
 
 const char* LoadedLines::Blocks::UsedEnd(size_t i) const {
   return i + 1 == m_blocks.size() ? m_at : m_blocks[i].bytes + m_blocks[i].used;
@@ -108,6 +106,12 @@ bool LoadedLines::Adopt(LoadedLines& other) {
 }
 
 void LoadedLines::Clear() {
+  // Records that lost a neighbour beside them took a link slot.
+  for (size_t i = 0; i < m_records.Count(); ++i) {
+    auto* end = reinterpret_cast<EditLine*>(const_cast<char*>(m_records.UsedEnd(i)));
+    for (auto* line = reinterpret_cast<EditLine*>(const_cast<char*>(m_records.Begin(i))); line < end; ++line)
+      if (line->LinkIndex() != 0) ReleaseLinks(line);
+  }
   m_texts.Clear();
   m_records.Clear();
   m_recordCount = 0;

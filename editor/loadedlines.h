@@ -24,8 +24,6 @@ class LoadedLines {
   char* TakeText(size_t n) { return static_cast<char*>(m_texts.Take(n, m_recordCount - 1)); }
   // A zero-filled record, or null when memory runs out.
   EditLine* TakeRecord();
-  // The record was taken here (it goes back with the blocks).
-  bool HoldsRecord(const EditLine* line) const { return m_records.Holds(line); }
   // Takes over the other's blocks (its lines now live in this buffer);
   // false, with nothing moved, when memory runs out.
   bool Adopt(LoadedLines& other);
@@ -58,7 +56,6 @@ class LoadedLines {
    public:
     // `item` is the index of what is taken (the line of a text).
     void* Take(size_t n, long item);
-    bool Holds(const void* p) const;
     // The block holding p, or -1.
     int BlockOf(const void* p) const;
     bool Has(size_t i, const char* c) const;

@@ -122,7 +122,7 @@ ReplaceAllResult ReplaceEveryMatch(EditBuffer& buffer, EditLine* first, FindReco
     int at = pos.offset;
     int length = rec.matchLength;
     if (at + length > builder.Content()) {
-      pos = {pos.line->next, 0};
+      pos = {pos.line->next(), 0};
       continue;
     }
     const CString& replacement = regex ? rec.substituted : rec.replacement;
@@ -133,7 +133,7 @@ ReplaceAllResult ReplaceEveryMatch(EditBuffer& buffer, EditLine* first, FindReco
     // A match of no bytes moves on by one, so the search always ends.
     int next = at + length + (length == 0 ? 1 : 0);
     if (next > builder.Content()) {
-      pos = {pos.line->next, 0};
+      pos = {pos.line->next(), 0};
     } else {
       pos.offset = next;
     }

@@ -109,7 +109,7 @@ EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const 
   for (int run = kFirstRun; line != nullptr && line != limit && line->text != nullptr;) {
     EditLine* last = line;
     for (int n = 1; n < run; ++n) {
-      EditLine* next = last->next;
+      EditLine* next = last->next();
       if (next == nullptr || next == limit || next->text != TextsearchSpanEnd(last)) break;
       last = next;
     }
@@ -118,11 +118,11 @@ EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const 
     long at = scan.Find(begin, static_cast<size_t>(last->text + last->length - begin));
     if (at >= 0) {
       const char* hit = begin + at;
-      while (hit >= TextsearchSpanEnd(line)) line = line->next;
+      while (hit >= TextsearchSpanEnd(line)) line = line->next();
       if (hit < line->text + line->length) *seen = hit;
       return line;
     }
-    line = last->next;
+    line = last->next();
     run = std::min(run * 2, kLongestRun);
   }
   return line;
@@ -297,7 +297,7 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
   if (!search.p->valid) return FALSE;
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
   bool skip = search.forward && !search.p->scan.Empty();
-  for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next : line->prev) {
+  for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {
     Seen seen = nullptr;
     if (skip) {
       // The start line is scanned from the start on, with the lines after.

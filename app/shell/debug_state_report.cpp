@@ -42,7 +42,7 @@ void DebugReportSourceLines(CMirt2View& view, std::string& out) {
   const int height = view.m_nLineHeight;
   const int last = view.GetLastVisibleLine();
   EditLine* line = buffer->GetLine(view.m_nTopLine);
-  for (int n = view.m_nTopLine; line && n <= last; ++n, line = line->next) {
+  for (int n = view.m_nTopLine; line && n <= last; ++n, line = line->next()) {
     CRect row(view.m_nMarginWidth, (n - view.m_nTopLine) * height, client.right,
               (n - view.m_nTopLine + 1) * height);
     view.ClientToScreen(&row);

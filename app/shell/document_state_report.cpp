@@ -20,7 +20,7 @@ void DocumentReportState(std::string& out) {
     EditBuffer& buffer = doc->GetEditBuffer();
     std::uint64_t hash = kDocReportFnvBasis;
     long long bytes = 0;
-    for (EditLine* line = buffer.GetLine(1); line; line = line->next) {
+    for (EditLine* line = buffer.GetLine(1); line; line = line->next()) {
       if (!line->text || line->length <= 0) continue;
       for (int i = 0; i < line->length; ++i) {
         hash ^= static_cast<unsigned char>(line->text[i]);

@@ -257,7 +257,7 @@ void CMainFrame::OnDeleteLine() {
     view->DeleteSelection(FALSE, TRUE);
   }
   view->m_nCaretColumn = 0;
-  if (view->m_pCaretLine->next) view->JoinWithNextLine(FALSE, TRUE);
+  if (view->m_pCaretLine->next()) view->JoinWithNextLine(FALSE, TRUE);
   buffer->EndUndoGroup();
   view->GoToLine(caretLine);
   view->GetDocument()->SetModifiedFlag(TRUE);

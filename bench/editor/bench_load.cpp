@@ -2,8 +2,9 @@
 // it: each load runs in a child process of its own, the baseline too (one
 // read into an uninitialised buffer, then memchr for 32-bit line starts in
 // a reserved vector). Reported: the median ratio of five loads, their
-// spread (slowest over fastest), resident memory over the file size, and
-// closing (destroying) the loaded buffer against its load.
+// spread (slowest over fastest), resident memory over the file size, the
+// child's peak resident memory against the baseline child's, and closing
+// (destroying) the loaded buffer against its load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +45,7 @@ struct Result {
   double load = 0;    // seconds
   double close = 0;   // seconds
   double memory = 0;  // resident bytes added by the load
+  double peak = 0;    // the child process's peak resident bytes
   long lines = 0;
 };
 
@@ -112,7 +115,9 @@ Result InChild(Result (*work)(const char*), const char* path) {
   if (child < 0 || ::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r.lines = -1;
   ::close(fds[0]);
   int status = 0;
-  if (child > 0) ::waitpid(child, &status, 0);
+  struct rusage usage {};
+  if (child > 0) ::wait4(child, &status, 0, &usage);
+  r.peak = double(usage.ru_maxrss) * 1024;
   return r;
 }
 
@@ -130,7 +135,7 @@ void BM_LoadFile(benchmark::State& state) {
     size = double(st.st_size);
   }
   for (auto _ : state) {
-    std::vector<double> base, load, close, memory;
+    std::vector<double> base, load, close, memory, peak;
     for (int run = 0; run < kRuns; ++run) {
       Result b = InChild(Baseline, path.c_str());
       Result l = InChild(Load, path.c_str());
@@ -142,6 +147,7 @@ void BM_LoadFile(benchmark::State& state) {
       load.push_back(l.load);
       close.push_back(l.close);
       memory.push_back(l.memory);
+      peak.push_back(l.peak / b.peak);
     }
     double median = Median(load);
     state.SetIterationTime(median);
@@ -151,6 +157,7 @@ void BM_LoadFile(benchmark::State& state) {
     state.counters["spread"] =
         *std::max_element(load.begin(), load.end()) / *std::min_element(load.begin(), load.end());
     state.counters["memory_ratio"] = Median(memory) / size;
+    state.counters["peak_ratio"] = Median(peak);
     state.counters["close_ms"] = Median(close) * 1e3;
     state.counters["close_ratio"] = Median(close) / median;
   }

@@ -38,7 +38,7 @@ Timing TypeAndUndo(int n, Layout layout) {
     if (layout == Layout::kNewLineEvery64 && offset == kLineWidth) {
       EditPos at{line, offset};
       buffer.SplitLine(at, TRUE);
-      line = line->next;
+      line = line->next();
       offset = 0;
     }
     buffer.InsertChar(EditPos{line, offset++}, static_cast<char>('a' + i % 26), TRUE, TRUE);

@@ -212,7 +212,7 @@ std::string ViewBenchSmallFile(EditBuffer& big, int* sameLine) {
   const EditLine* far = big.GetLine(kTypeLine);
   *sameLine = 1;
   int n = 1;
-  for (EditLine* l = big.m_pLines; l != nullptr && n <= kSmallLines; l = l->next, ++n) {
+  for (EditLine* l = big.m_pLines; l != nullptr && n <= kSmallLines; l = l->next(), ++n) {
     std::fwrite(l->text, 1, l->length, f);
     if (l->length == far->length && std::memcmp(l->text, far->text, l->length) == 0) *sameLine = n;
   }

@@ -35,7 +35,7 @@ void EditBPForEachDocument(Act act) {
 void EditBPMarkLine(const CBreakpoint& bp, EditBPMark mark) {
   EditBPForEachDocument([&](CMirt2Doc& doc) {
     if (!bp.IsInFile(doc.GetPathName())) return;
-    for (EditLine* l = doc.GetEditBuffer().m_pLines; l; l = l->next) {
+    for (EditLine* l = doc.GetEditBuffer().m_pLines; l; l = l->next()) {
       if (l->lineNumber != bp.line) continue;
       if (mark == EditBPMark::kSet)
         l->flags |= LINE_BREAKPOINT;

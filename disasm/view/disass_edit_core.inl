@@ -46,7 +46,8 @@ void DisassEditCore<TBase>::KeepSelectionEnds(int first, int last) {
     copy->length = line->length;
     copy->lineNumber = line->lineNumber;
     copy->flags = line->flags;
-    copy->next = copy->prev = nullptr;
+    copy->SetNext(nullptr);
+    copy->SetPrev(nullptr);
     m_keptEnds.push_back(copy);
     // Every end on the same line takes the same copy.
     for (EditLine** same : ends)
@@ -100,13 +101,13 @@ EditLine* DisassEditCore<TBase>::LineAt(int n) {
 
 template <class TBase>
 EditLine* DisassEditCore<TBase>::NextLine(EditLine* line) {
-  if (line->next != nullptr) return line->next;
+  if (line->next() != nullptr) return line->next();
   return line->lineNumber < m_window.Count() ? LineAt(line->lineNumber + 1) : nullptr;
 }
 
 template <class TBase>
 EditLine* DisassEditCore<TBase>::PrevLine(EditLine* line) {
-  if (line->prev != nullptr) return line->prev;
+  if (line->prev() != nullptr) return line->prev();
   return line->lineNumber > 1 ? LineAt(line->lineNumber - 1) : nullptr;
 }
 
@@ -185,7 +186,7 @@ int DisassEditCore<TBase>::BookmarkMatches(FindRecord& rec) {
   if (listed > 0) {
     ReloadLines();
   } else {
-    for (EditLine* l = m_window.m_pLines; l != nullptr; l = l->next)
+    for (EditLine* l = m_window.m_pLines; l != nullptr; l = l->next())
       if (m_bookmarks.IsSet(l->lineNumber)) l->flags |= LINE_BOOKMARK;
   }
   m_window.m_nBookmarks = m_bookmarks.Count();

@@ -61,7 +61,8 @@ EditLine* DisassLineWindow::Make(int n) {
   line->text[length + m_nLineEndLength] = '\0';
   line->length = length + m_nLineEndLength;
   line->lineNumber = n;
-  line->next = line->prev = nullptr;
+  line->SetNext(nullptr);
+  line->SetPrev(nullptr);
   line->flags = 0;
   if (record.flags & kLineSource) line->flags |= LINE_SOURCE_TEXT;
   if (record.flags & kLineBreakpoint) line->flags |= LINE_BREAKPOINT;
@@ -94,16 +95,16 @@ EditLine* DisassLineWindow::Line(int n) {
     EditLine* line = Make(Last() + 1);
     if (line == nullptr) return nullptr;
     EditLine* tail = m_lines.back();
-    tail->next = line;
-    line->prev = tail;
+    tail->SetNext(line);
+    line->SetPrev(tail);
     m_lines.push_back(line);
   }
   while (n < First()) {
     EditLine* line = Make(First() - 1);
     if (line == nullptr) return nullptr;
     EditLine* head = m_lines.front();
-    head->prev = line;
-    line->next = head;
+    head->SetPrev(line);
+    line->SetNext(head);
     m_lines.push_front(line);
     --m_first;
   }
@@ -135,8 +136,8 @@ void DisassLineWindow::TrimTo(int first, int last) {
     FreeLine(m_lines.back());
     m_lines.pop_back();
   }
-  m_lines.front()->prev = nullptr;
-  m_lines.back()->next = nullptr;
+  m_lines.front()->SetPrev(nullptr);
+  m_lines.back()->SetNext(nullptr);
   Relink();
 }
 

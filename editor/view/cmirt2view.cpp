@@ -104,7 +104,7 @@ void CMirt2View::MarkExecutionLine(BOOL set) {
   // its flag, never through the remembered line.
   m_pExecLine = nullptr;
   EditBuffer* buffer = GetEditBuffer();
-  for (EditLine* line = buffer ? buffer->GetLine(1) : nullptr; line; line = line->next) {
+  for (EditLine* line = buffer ? buffer->GetLine(1) : nullptr; line; line = line->next()) {
     if (!(line->flags & LINE_EXECUTION)) continue;
     line->flags &= ~LINE_EXECUTION;
     RepaintLineRow(line);
@@ -124,7 +124,7 @@ void CMirt2View::MarkMessageLine(BOOL set) {
 void CMirt2View::MarkBreakpointLine(WORD line) {
   EditBuffer* buf = GetEditBuffer();
   if (buf == nullptr) return;
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) {
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
     if (l->lineNumber == line) {
       l->flags |= LINE_BREAKPOINT;
       return;
@@ -135,7 +135,7 @@ void CMirt2View::MarkBreakpointLine(WORD line) {
 void CMirt2View::ClearFlagEverywhere(UINT flag) {
   EditBuffer* buf = GetEditBuffer();
   if (buf == nullptr) return;
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) l->flags &= ~flag;
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) l->flags &= ~flag;
 }
 
 void CMirt2View::ClearBreakpointMarks() { ClearFlagEverywhere(LINE_BREAKPOINT); }

@@ -112,15 +112,15 @@ class SECEditCore : public TBase {
   // lines are made on demand (from a line source) overrides these. ----
   virtual EditLine* FirstLine() { return Buf() != nullptr ? Buf()->m_pLines : nullptr; }
   virtual EditLine* LastLine() { return Buf() != nullptr ? Buf()->GetTail(Buf()->m_pLines) : nullptr; }
-  virtual EditLine* NextLine(EditLine* line) { return line->next; }
-  virtual EditLine* PrevLine(EditLine* line) { return line->prev; }
+  virtual EditLine* NextLine(EditLine* line) { return line->next(); }
+  virtual EditLine* PrevLine(EditLine* line) { return line->prev(); }
   // Line n; past the ends the first or the last line.
   virtual EditLine* LineAt(int n) { return Buf() != nullptr ? Buf()->GetLine(n) : nullptr; }
   // Numbers the lines; returns their count.
   virtual int CountLines() { return Buf()->Renumber(Buf()->m_pLines); }
   // Readies the lines of a walk over the whole text (search, Replace All,
   // Mark All, Select All, bookmarks) and returns its first one; the walk
-  // follows ->next from there to its end.
+  // follows ->next() from there to its end.
   virtual EditLine* PrepareWalk() { return FirstLine(); }
   // The search of Find, Find Next and Mark All over the whole text: from
   // pos towards limit (a null limit line: to the text's end, or backward to

@@ -90,7 +90,8 @@ int SECEditCore<TBase>::PasteColumnBlock(BOOL redraw, BOOL record) {
   std::string text;
   if (!seceditcore_detail::ReadClipboardText(this->m_hWnd, &text)) return EDIT_CLIPBOARD_EMPTY;
   int blockLength = 0;
-  const char* block = ColumnBlockText(text.c_str(), static_cast<int>(text.size()), &blockLength, ColumnBlockMarker());
+  const char* block =
+      ColumnBlockText(text.c_str(), static_cast<int>(text.size()), &blockLength, ColumnBlockMarker());
   if (block == nullptr) return EDIT_CLIPBOARD_EMPTY;
   if (m_bSelection) DeleteSelection(FALSE, record);
   if (blockLength == 0) return 0;
@@ -181,7 +182,8 @@ void SECEditCore<TBase>::OnEditPaste() {
     // leaves the selected text in place.
     if (!seceditcore_detail::ReadClipboardText(this->m_hWnd, &text)) {
       result = EDIT_CLIPBOARD_EMPTY;
-    } else if (ColumnBlockText(text.c_str(), static_cast<int>(text.size()), nullptr, ColumnBlockMarker()) != nullptr) {
+    } else if (ColumnBlockText(text.c_str(), static_cast<int>(text.size()), nullptr, ColumnBlockMarker()) !=
+               nullptr) {
       result = PasteColumnBlock(m_bRedraw, TRUE);
     } else {
       if (m_bSelection) DeleteSelection(FALSE, TRUE);
@@ -222,11 +224,11 @@ int SECEditCore<TBase>::PasteStream(const std::string& text) {
       left = 0;
     } else {
       left -= room;
-      if (line->next == nullptr) {
+      if (line->next() == nullptr) {
         offset = line->length;
         break;
       }
-      line = line->next;
+      line = line->next();
       offset = 0;
     }
   }

@@ -116,11 +116,11 @@ int SECEditCore<TBase>::NewLine(BOOL redraw, BOOL record) {
   if (result != 0) return result;
   ++buf->m_nLineCount;  // the split added one line
   int oldRow = m_nCaretLine - m_nTopLine;
-  if (m_pCaretLine->next != nullptr) {
-    m_pCaretLine = m_pCaretLine->next;
+  if (m_pCaretLine->next() != nullptr) {
+    m_pCaretLine = m_pCaretLine->next();
     ++m_nCaretLine;
-    if (oldRow == Rows() - 1 && m_pTopLine->next != nullptr) {
-      m_pTopLine = m_pTopLine->next;
+    if (oldRow == Rows() - 1 && m_pTopLine->next() != nullptr) {
+      m_pTopLine = m_pTopLine->next();
       ++m_nTopLine;
       if (redraw && this->m_hWnd != nullptr) this->ScrollWindow(0, -m_nLineHeight, nullptr, nullptr);
     }
@@ -147,8 +147,8 @@ int SECEditCore<TBase>::AutoIndent(BOOL record) {
     }
     return -1;
   };
-  EditLine* ref = m_pCaretLine->prev;
-  while (ref != nullptr && firstText(ref) < 0) ref = ref->prev;
+  EditLine* ref = m_pCaretLine->prev();
+  while (ref != nullptr && firstText(ref) < 0) ref = ref->prev();
   if (ref == nullptr) return 0;
   int indent = buf->OffsetToColumn(ref, firstText(ref));
   int lead = firstText(m_pCaretLine);
@@ -344,13 +344,13 @@ void SECEditCore<TBase>::OnBackspace() {
       return;
     }
   }
-  if (m_pCaretLine->prev == nullptr) return;
+  if (m_pCaretLine->prev() == nullptr) return;
   if (m_nCaretLine == m_nTopLine) {
-    m_pTopLine = m_pTopLine->prev;
+    m_pTopLine = m_pTopLine->prev();
     --m_nTopLine;
     if (m_bRedraw) ScrollRows(-1);
   }
-  m_pCaretLine = m_pCaretLine->prev;
+  m_pCaretLine = m_pCaretLine->prev();
   --m_nCaretLine;
   UpdateViews(this, HINT_SCROLLED, nullptr);
   m_nCaretColumn = EndColumn(m_pCaretLine);
@@ -428,8 +428,8 @@ int SECEditCore<TBase>::IndentSelection(BOOL outdent, BOOL redraw, BOOL record) 
   bool endWasInside = m_nSelEndColumn != 0;
   EditLine* stop = m_pSelEndLine;
   if (endWasInside) {
-    if (m_pSelEndLine->next != nullptr) {
-      stop = m_pSelEndLine->next;
+    if (m_pSelEndLine->next() != nullptr) {
+      stop = m_pSelEndLine->next();
       m_pSelEndLine = stop;
       m_nSelEndColumn = 0;
     } else {
@@ -438,7 +438,7 @@ int SECEditCore<TBase>::IndentSelection(BOOL outdent, BOOL redraw, BOOL record) 
     }
   }
   EditLine* first = m_pSelStartLine;
-  for (EditLine* l = first; l != nullptr && l != stop; l = l->next) {
+  for (EditLine* l = first; l != nullptr && l != stop; l = l->next()) {
     EditPos at{l, 0};
     if (!outdent) {
       if (buf->m_bKeepTabs) {
@@ -455,7 +455,7 @@ int SECEditCore<TBase>::IndentSelection(BOOL outdent, BOOL redraw, BOOL record) 
         if (c == '\t') break;
       }
     }
-    if (stop == nullptr && l->next == nullptr) break;
+    if (stop == nullptr && l->next() == nullptr) break;
   }
   m_bSelection = TRUE;
   if (endWasInside && stop == nullptr) m_nSelEndColumn = EndColumn(m_pSelEndLine);
@@ -531,10 +531,10 @@ void SECEditCore<TBase>::OnNextBookmark() {
   if (buf == nullptr || buf->m_nBookmarks == 0 || m_pCaretLine == nullptr) return;
   EditLine* first = PrepareWalk();
   EditLine* found = nullptr;
-  for (EditLine* l = m_pCaretLine->next; l != nullptr && found == nullptr; l = l->next) {
+  for (EditLine* l = m_pCaretLine->next(); l != nullptr && found == nullptr; l = l->next()) {
     if (l->flags & LINE_BOOKMARK) found = l;
   }
-  for (EditLine* l = first; l != nullptr && found == nullptr; l = l->next) {
+  for (EditLine* l = first; l != nullptr && found == nullptr; l = l->next()) {
     if (l->flags & LINE_BOOKMARK) found = l;
   }
   if (found != nullptr) GoToBookmark(found);
@@ -546,10 +546,10 @@ void SECEditCore<TBase>::OnPrevBookmark() {
   if (buf == nullptr || buf->m_nBookmarks == 0 || m_pCaretLine == nullptr) return;
   EditLine* first = PrepareWalk();
   EditLine* found = nullptr;
-  for (EditLine* l = m_pCaretLine->prev; l != nullptr && found == nullptr; l = l->prev) {
+  for (EditLine* l = m_pCaretLine->prev(); l != nullptr && found == nullptr; l = l->prev()) {
     if (l->flags & LINE_BOOKMARK) found = l;
   }
-  for (EditLine* l = buf->GetTail(first); l != nullptr && found == nullptr; l = l->prev) {
+  for (EditLine* l = buf->GetTail(first); l != nullptr && found == nullptr; l = l->prev()) {
     if (l->flags & LINE_BOOKMARK) found = l;
   }
   if (found != nullptr) GoToBookmark(found);
@@ -576,7 +576,7 @@ template <class TBase>
 void SECEditCore<TBase>::OnClearAllBookmarks() {
   EditBuffer* buf = Buf();
   if (buf == nullptr) return;
-  for (EditLine* l = PrepareWalk(); l != nullptr; l = l->next) SetBookmark(l, FALSE);
+  for (EditLine* l = PrepareWalk(); l != nullptr; l = l->next()) SetBookmark(l, FALSE);
   buf->m_nBookmarks = 0;
   RepaintAll(TRUE);
   UpdateViews(this, HINT_TEXT_CHANGED, nullptr);

@@ -333,7 +333,8 @@ void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
     probe.flags |= FIND_FORWARD;
     EditPos limit;
     EditPos found;
-    DoError(SearchTextFromEnd(limit, &probe, &found) ? EDIT_READ_ONLY : EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
+    DoError(SearchTextFromEnd(limit, &probe, &found) ? EDIT_READ_ONLY : EDIT_NOT_FOUND, rec.pattern,
+            m_bRedraw);
     return;
   }
   EditLine* oldLine = m_pCaretLine;
@@ -351,7 +352,7 @@ void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
     DoError(EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
     return;
   }
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) {
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
     if ((l->flags & LINE_INVERT_MASK) != 0) l->flags &= ~LINE_INVERT_MASK;
   }
   m_invertFrom = m_invertTo = InvertMark{};

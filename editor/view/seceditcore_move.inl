@@ -480,7 +480,8 @@ void SECEditCore<TBase>::MakeCaretVisible() {
         m_pTopLine = m_pCaretLine;
         m_nTopLine = m_nCaretLine;
       } else {
-        while ((m_nCaretLine - m_nTopLine) * m_nLineHeight < dialog.bottom && PrevLine(m_pTopLine) != nullptr) {
+        while ((m_nCaretLine - m_nTopLine) * m_nLineHeight < dialog.bottom &&
+               PrevLine(m_pTopLine) != nullptr) {
           m_pTopLine = PrevLine(m_pTopLine);
           --m_nTopLine;
         }
@@ -587,7 +588,7 @@ void SECEditCore<TBase>::RevalidateTopLine(EditLine* line) {
   if (buf == nullptr) return;
   bool caretAlive = false;
   if (line != nullptr) {
-    for (EditLine* l = buf->GetHead(line); l != nullptr; l = l->next) {
+    for (EditLine* l = buf->GetHead(line); l != nullptr; l = l->next()) {
       if (l == m_pCaretLine) {
         caretAlive = true;
         break;
@@ -596,7 +597,7 @@ void SECEditCore<TBase>::RevalidateTopLine(EditLine* line) {
   }
   if (caretAlive) {
     m_nCaretLine = m_pCaretLine->lineNumber;
-    for (EditLine* l = m_pCaretLine; l != nullptr; l = l->prev) {
+    for (EditLine* l = m_pCaretLine; l != nullptr; l = l->prev()) {
       if (l == m_pTopLine) {
         m_nTopLine = l->lineNumber;
         return;

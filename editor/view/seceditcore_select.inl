@@ -140,7 +140,7 @@ template <class TBase>
 void SECEditCore<TBase>::StartSelection(int mode) {
   EditBuffer* buf = Buf();
   if (!m_bReplaceDialogOpen && buf != nullptr) {
-    for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) l->flags &= ~LINE_INVERT_MASK;
+    for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) l->flags &= ~LINE_INVERT_MASK;
     m_invertFrom = m_invertTo = InvertMark{};
   }
   m_pSelOriginLine = m_pSelStartLine = m_pSelEndLine = m_pCaretLine;
@@ -294,11 +294,11 @@ void SECEditCore<TBase>::UpdateSelection(BOOL redraw) {
   EditLine* to = nullptr;
   if (buf != nullptr) {
     // The marks sit near the caret: look from the top line both ways.
-    for (EditLine* l = m_pTopLine; l != nullptr && (from == nullptr || to == nullptr); l = l->next) {
+    for (EditLine* l = m_pTopLine; l != nullptr && (from == nullptr || to == nullptr); l = l->next()) {
       if (from == nullptr && (l->flags & LINE_INVERT_FROM)) from = l;
       if (to == nullptr && (l->flags & LINE_INVERT_TO)) to = l;
     }
-    for (EditLine* l = m_pTopLine; l != nullptr && (from == nullptr || to == nullptr); l = l->prev) {
+    for (EditLine* l = m_pTopLine; l != nullptr && (from == nullptr || to == nullptr); l = l->prev()) {
       if (from == nullptr && (l->flags & LINE_INVERT_FROM)) from = l;
       if (to == nullptr && (l->flags & LINE_INVERT_TO)) to = l;
     }
@@ -315,7 +315,7 @@ void SECEditCore<TBase>::UpdateSelection(BOOL redraw) {
       InvertCells(line, row, a, b);
     }
   }
-  for (EditLine* l = from; l != nullptr; l = l->next) {
+  for (EditLine* l = from; l != nullptr; l = l->next()) {
     l->flags &= ~LINE_INVERT_MASK;
     if (l == to) break;
   }

@@ -18,7 +18,7 @@ void SECEditCore<TBase>::InitView() {
   m_nTopLine = m_nCaretLine = m_pTopLine->lineNumber;
   m_nCaretColumn = m_nLeftColumn = 0;
   buf->m_nBookmarks = 0;
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) {
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
     if (l->flags & LINE_BOOKMARK) ++buf->m_nBookmarks;
   }
   m_nSelMode = SEL_STREAM;
@@ -329,8 +329,7 @@ BOOL SECEditCore<TBase>::BuildContextMenu(CMenu* menu) {
     ::CloseClipboard();
   }
   menu->AppendMenu(MF_STRING | grey(!buf->CanUndo()), ID_EDIT_UNDO_TEXT, "&Undo");
-  menu->AppendMenu(MF_STRING | grey(!buf->CanRedo()),
-                   ID_EDIT_REDO_TEXT, "&Redo");
+  menu->AppendMenu(MF_STRING | grey(!buf->CanRedo()), ID_EDIT_REDO_TEXT, "&Redo");
   menu->AppendMenu(MF_SEPARATOR);
   menu->AppendMenu(MF_STRING | grey(!m_bSelection || buf->IsReadOnly()), ID_EDIT_CUT_TEXT, "Cu&t");
   menu->AppendMenu(MF_STRING | grey(!m_bSelection), ID_EDIT_COPY_TEXT, "&Copy");

@@ -108,7 +108,8 @@ void SECEditViewOver<TCore>::OnActivateView(BOOL activate, CView* activateView, 
 
 template <class TCore>
 SECEditViewOver<TCore>* SECEditViewOver<TCore>::HintSender(CView* sender) {
-  if (sender == nullptr && m_pSplitter != nullptr) sender = dynamic_cast<CView*>(m_pSplitter->GetActivePane());
+  if (sender == nullptr && m_pSplitter != nullptr)
+    sender = dynamic_cast<CView*>(m_pSplitter->GetActivePane());
   auto* view = dynamic_cast<SECEditViewOver*>(sender);
   return view != this ? view : nullptr;
 }
@@ -209,7 +210,7 @@ std::vector<PrintLine> SECEditViewOver<TCore>::PrintLayoutLines(int) {
   if (m_bPrintSelection && this->m_pSelEndLine->lineNumber < this->m_pSelStartLine->lineNumber)
     std::swap(first, last);
   std::vector<PrintLine> lines;
-  for (EditLine* l = first; l != nullptr; l = l->next) {
+  for (EditLine* l = first; l != nullptr; l = l->next()) {
     lines.push_back({l->lineNumber, static_cast<int>(PrintedText(l).size())});
     if (l == last) break;
   }
@@ -220,7 +221,7 @@ template <class TCore>
 std::string SECEditViewOver<TCore>::PrintedLineText(int n) {
   EditLine* line = m_pPrintCursor;
   if (line == nullptr || line->lineNumber > n) line = this->LineAt(n);
-  while (line != nullptr && line->lineNumber < n) line = line->next;
+  while (line != nullptr && line->lineNumber < n) line = line->next();
   m_pPrintCursor = line;
   return line != nullptr && line->lineNumber == n ? PrintedText(line) : std::string();
 }
@@ -289,7 +290,8 @@ void SECEditViewOver<TCore>::OnPrint(CDC* dc, CPrintInfo* info) {
   int firstLine = static_cast<int>(m_pageStarts[page - 1]);
   bool lastPage = page == static_cast<int>(m_pageStarts.size());
   int lastLine = lastPage ? m_nPrintLastLine : static_cast<int>(m_pageStarts[page]) - 1;
-  HGDIOBJ old = this->m_hPrintFont != nullptr ? ::SelectObject(dc->GetSafeHdc(), this->m_hPrintFont) : nullptr;
+  HGDIOBJ old =
+      this->m_hPrintFont != nullptr ? ::SelectObject(dc->GetSafeHdc(), this->m_hPrintFont) : nullptr;
   dc->SetBkMode(TRANSPARENT);
   CRect rc = info->m_rectDraw;
   int lh = m_nPrintLineHeight;

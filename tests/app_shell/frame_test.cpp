@@ -253,12 +253,12 @@ TEST_F(ShellTest, CtrlYDeletesTheCaretLineAsOneUndoableStep) {
   frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE_LINE);
   EditBuffer* buffer = view->GetEditBuffer();
   std::string text;
-  for (EditLine* l = buffer->m_pLines; l; l = l->next) text.append(l->text, static_cast<size_t>(l->length));
+  for (EditLine* l = buffer->m_pLines; l; l = l->next()) text.append(l->text, static_cast<size_t>(l->length));
   EXPECT_EQ(text, "one\nthree\n");
   EXPECT_EQ(view->GetCaretLineNumber(), 2);
   view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
   text.clear();
-  for (EditLine* l = buffer->m_pLines; l; l = l->next) text.append(l->text, static_cast<size_t>(l->length));
+  for (EditLine* l = buffer->m_pLines; l; l = l->next()) text.append(l->text, static_cast<size_t>(l->length));
   EXPECT_EQ(text, "one\ntwo\nthree\n") << "one undo brings the whole line back";
 }
 

@@ -147,7 +147,7 @@ TEST_F(DisviewFindTest, MarkAllBookmarksTheMatchingLinesOfTheWholeText) {
       ASSERT_NE(marked, nullptr);
       EXPECT_EQ(std::strtoul(marked->text, nullptr, 16), kCodeBase + offset) << marked->text;
       EXPECT_NE(std::strstr(marked->text, row.word), nullptr) << marked->text;
-      for (EditLine* l = view->m_window.m_pLines; l != nullptr; l = l->next) {
+      for (EditLine* l = view->m_window.m_pLines; l != nullptr; l = l->next()) {
         bool hasWord = std::strstr(l->text, row.word) != nullptr;
         EXPECT_EQ((l->flags & LINE_BOOKMARK) != 0, hasWord) << l->lineNumber;
       }

@@ -18,7 +18,7 @@ std::string Text(EditBuffer& buffer) {
 
 std::vector<std::string> Lines(EditBuffer& buffer) {
   std::vector<std::string> out;
-  for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next) {
+  for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next()) {
     out.emplace_back(line->text != nullptr ? std::string(line->text, line->length) : std::string());
   }
   return out;

@@ -16,7 +16,7 @@ using edit_test::SetText;
 TEST(EditLines, NewBufferHasOneEmptyLineAndTheDefaultLineEnd) {
   EditBuffer buffer;
   ASSERT_NE(buffer.m_pLines, nullptr);
-  EXPECT_EQ(buffer.m_pLines->next, nullptr);
+  EXPECT_EQ(buffer.m_pLines->next(), nullptr);
   EXPECT_EQ(buffer.m_pLines->length, 0);
   EXPECT_EQ(buffer.m_nLineCount, 1);
   EXPECT_EQ(buffer.m_nLineEndType, LINEEND_LF);
@@ -209,7 +209,7 @@ TEST(EditLines, ClosingABigTextHandsItsSlabsBack) {
     SetText(buffer, text);
     if (editpool::SlabBytes() == before) GTEST_SKIP() << "blocks come from the heap in this build";
     EditLine* line = buffer.m_pLines;
-    for (int n = 1; n < kLines / 2; ++n, line = line->next) {
+    for (int n = 1; n < kLines / 2; ++n, line = line->next()) {
       if (n % kTypeEvery != 0) continue;
       EditPos at{line, 0};
       ASSERT_EQ(buffer.InsertString(at, "typed ", TRUE, FALSE), 0);

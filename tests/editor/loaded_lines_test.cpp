@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editresult.h"
+#include "editor/linelinks.h"
 #include "editor/loadedlines.h"
 #include "editor/textreplace.h"
 #include "editor/textsearch.h"
@@ -142,7 +143,7 @@ TEST(LoadedLines, TheFirstChangeCopiesOnlyThatLine) {
   EditBuffer loaded;
   loaded.SetLockFiles(FALSE);
   ASSERT_EQ(loaded.LoadFile(path.c_str()), 0);
-  for (EditLine* line = loaded.m_pLines; line != nullptr; line = line->next) EXPECT_TRUE(IsBorrowed(line));
+  for (EditLine* line = loaded.m_pLines; line != nullptr; line = line->next()) EXPECT_TRUE(IsBorrowed(line));
   const char* below = loaded.GetLine(3)->text;
   EditPos at = At(loaded, 2, 4);
   ASSERT_EQ(loaded.InsertString(at, "-long-enough-to-outgrow-the-old-room", TRUE, TRUE), 0);
@@ -342,7 +343,7 @@ TEST(LoadedLines, LinesFromGivesRecordsThatFollowOneAnother) {
     EditLine* run = lines->LinesFrom(index, &count);
     ASSERT_NE(run, nullptr) << index;
     ASSERT_GT(count, 0) << index;
-    for (long k = 0; k < count; ++k, walked = walked->next) ASSERT_EQ(&run[k], walked) << index + k;
+    for (long k = 0; k < count; ++k, walked = walked->next()) ASSERT_EQ(&run[k], walked) << index + k;
     index += count;
     ++runs;
   }
@@ -396,4 +397,109 @@ TEST(LoadedLines, ReplaceAllOverTheLoadedBlocksMatchesTheLineWalk) {
     UndoAll(loaded);
     EXPECT_EQ(Text(loaded), bytes);
   }
+}
+
+namespace {
+
+// Enough lines for the records of a load to fill several blocks.
+constexpr int kManyLines = 40000;
+// The first block of records holds this many (256 KB of 20-byte records).
+constexpr int kFirstBlockLines = (256 << 10) / 20;
+
+std::string ManyLines() {
+  std::string bytes;
+  for (int i = 1; i <= kManyLines; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+// Walking up from the last line meets every line walking down met, each
+// with its number.
+void ExpectLinksAgree(EditBuffer& b) {
+  std::vector<EditLine*> down;
+  for (EditLine* l = b.GetLine(1); l != nullptr; l = l->next()) down.push_back(l);
+  ASSERT_FALSE(down.empty());
+  EXPECT_EQ(down.front()->prev(), nullptr);
+  std::vector<EditLine*> up;
+  for (EditLine* l = down.back(); l != nullptr; l = l->prev()) up.push_back(l);
+  std::reverse(up.begin(), up.end());
+  ASSERT_EQ(up, down);
+  for (size_t i = 0; i < down.size(); ++i) ASSERT_EQ(down[i]->lineNumber, static_cast<int>(i) + 1);
+}
+
+const Edit kBlockEdges[] = {
+    {"delete across the edge",
+     [](EditBuffer& b) {
+       EditPos from = At(b, kFirstBlockLines - 2, 1), to = At(b, kFirstBlockLines + 3, 2);
+       return b.DeleteRange(from, to, TRUE);
+     }},
+    {"split the edge's last line",
+     [](EditBuffer& b) {
+       EditPos at = At(b, kFirstBlockLines, 3);
+       return b.SplitLine(at, TRUE);
+     }},
+    {"join over the edge",
+     [](EditBuffer& b) {
+       EditPos at = At(b, kFirstBlockLines, Content(b, kFirstBlockLines));
+       return b.JoinLines(at, TRUE);
+     }},
+    {"insert lines at the edge",
+     [](EditBuffer& b) {
+       EditPos at = At(b, kFirstBlockLines + 1, 0);
+       int n = 0;
+       return b.InsertText(at, "p\nq\nr", 5, TRUE, &n);
+     }},
+    {"delete every line",
+     [](EditBuffer& b) {
+       EditPos from = At(b, 1, 0), to = At(b, b.m_nLineCount, Content(b, b.m_nLineCount));
+       return b.DeleteRange(from, to, TRUE);
+     }},
+};
+
+}  // namespace
+
+// Records read from a file find their neighbours beside them, and through
+// the link table where an edit put a line elsewhere between them; every
+// edit at the edge of two blocks of records, its undo and redo keep both
+// directions whole, and the table's slots all go back with the buffer.
+TEST(LoadedLines, EditsAtTheEdgeOfTwoRecordBlocksKeepTheLinks) {
+  const std::string bytes = ManyLines();
+  std::string path = LoadedFixture(bytes);
+  const long slotsBefore = linelinks::InUse();
+  for (const Edit& edit : kBlockEdges) {
+    SCOPED_TRACE(edit.name);
+    {
+      EditBuffer loaded;
+      loaded.SetLockFiles(FALSE);
+      ASSERT_EQ(loaded.LoadFile(path.c_str()), 0);
+      ExpectLinksAgree(loaded);
+      EditBuffer ref;
+      Reference(loaded, ref, bytes);
+
+      ASSERT_EQ(edit.apply(loaded), 0);
+      ASSERT_EQ(edit.apply(ref), 0);
+      EXPECT_EQ(Lines(loaded), Lines(ref));
+      ExpectLinksAgree(loaded);
+      UndoAll(loaded);
+      UndoAll(ref);
+      EXPECT_EQ(Lines(loaded), Lines(ref));
+      ExpectLinksAgree(loaded);
+      RedoAll(loaded);
+      RedoAll(ref);
+      EXPECT_EQ(Lines(loaded), Lines(ref));
+      ExpectLinksAgree(loaded);
+      const size_t lines = Lines(loaded).size();
+      EditPos at = At(loaded, std::min<int>(kFirstBlockLines, static_cast<int>(lines)), 0);
+      ASSERT_EQ(loaded.InsertFile(at, path.c_str(), TRUE), 0);
+      ExpectLinksAgree(loaded);
+      EXPECT_EQ(Lines(loaded).size(), lines + kManyLines);
+    }
+    EXPECT_EQ(linelinks::InUse(), slotsBefore);
+  }
+  {
+    EditBuffer unchanged;  // closed as loaded: only the blocks' edges had slots
+    unchanged.SetLockFiles(FALSE);
+    ASSERT_EQ(unchanged.LoadFile(path.c_str()), 0);
+    EXPECT_GT(linelinks::InUse(), slotsBefore);
+  }
+  EXPECT_EQ(linelinks::InUse(), slotsBefore);
 }

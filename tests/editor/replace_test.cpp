@@ -44,7 +44,7 @@ std::vector<ReplaceTestMatch> ReplaceTestMatches(EditBuffer& buffer, FindRecord 
     const CString& with = (rec.flags & FIND_REGEX) ? rec.substituted : rec.replacement;
     found.push_back({pos.line->lineNumber, pos.offset, rec.matchLength, std::string(with, with.GetLength())});
     pos.offset += rec.matchLength + (rec.matchLength == 0 ? 1 : 0);
-    if (pos.offset > buffer.ContentLength(pos.line)) pos = {pos.line->next, 0};
+    if (pos.offset > buffer.ContentLength(pos.line)) pos = {pos.line->next(), 0};
   }
   return found;
 }

@@ -81,7 +81,7 @@ TEST_F(EditTest, LinesTypedWithEnterCountForGoToLine) {
   constexpr int kTypedLines = 4, kLastTyped = 3;
   auto linesInList = [this] {
     int n = 0;
-    for (EditLine* l = buf->m_pLines; l; l = l->next) ++n;
+    for (EditLine* l = buf->m_pLines; l; l = l->next()) ++n;
     return n;
   };
   Load("");

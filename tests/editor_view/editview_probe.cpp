@@ -64,7 +64,7 @@ std::string EditProbeClipboard() {
 std::string EditProbeBufferText() {
   std::string text;
   EditBuffer& buffer = g_probeView->GetDocument()->m_editBuffer;
-  for (EditLine* l = buffer.m_pLines; l != nullptr; l = l->next) text.append(l->text, l->length);
+  for (EditLine* l = buffer.m_pLines; l != nullptr; l = l->next()) text.append(l->text, l->length);
   return EditProbeShown(text);
 }
 

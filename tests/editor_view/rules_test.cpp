@@ -140,7 +140,7 @@ TEST_F(PaintLineTest, QuotesAndCommentsGetTheirClasses) {
 
 TEST_F(PaintLineTest, ALineInsideABlockCommentStartsAsComment) {
   edit_test::SetText(buffer, "/* open\nstill */ x\n");
-  EditLine* second = buffer.m_pLines->next;
+  EditLine* second = buffer.m_pLines->next();
   line.Expand(second->text, second->length, 4, TabMarks::Hidden, 2);
   line.MarkComments(buffer, second);
   EXPECT_EQ(line.ClassAt(0), PAINT_COMMENT);

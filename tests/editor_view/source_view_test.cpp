@@ -89,7 +89,8 @@ TEST_F(SourceViewTest, ClearingTheExecutionMarkAfterItsLineWasDeletedClearsTheRe
   ASSERT_STREQ(buf->GetLine(kMarked)->text, "kept\n");
   buf->GetLine(kMarked)->flags |= LINE_EXECUTION;  // a mark the session set elsewhere
   view->MarkExecutionLine(FALSE);
-  for (EditLine* line = buf->GetLine(1); line; line = line->next) EXPECT_FALSE(line->flags & LINE_EXECUTION);
+  for (EditLine* line = buf->GetLine(1); line; line = line->next())
+    EXPECT_FALSE(line->flags & LINE_EXECUTION);
 }
 
 TEST_F(SourceViewTest, MarginMarksChooseTheirBitmap) {
@@ -116,7 +117,7 @@ TEST_F(SourceViewTest, MarginMarksChooseTheirBitmap) {
   EXPECT_FALSE(red(MarginMiddle(4)) || yellow(MarginMiddle(4)));
   view->ClearBreakpointMarks();
   view->ClearMessageMarks();
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) {
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
     EXPECT_EQ(l->flags & (LINE_BREAKPOINT | LINE_MESSAGE), 0u);
   }
 }

@@ -43,7 +43,7 @@ void ViewTest::Load(const std::string& text, const char* name) {
 
 std::string ViewTest::Text() {
   std::string out;
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next) {
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
     for (int i = 0; i < l->length; ++i) {
       if (l->text[i] != '\r') out.push_back(l->text[i]);
     }

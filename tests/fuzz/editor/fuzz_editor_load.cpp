@@ -25,7 +25,7 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 
 void CheckLines(EditBuffer& buffer) {
   int n = 0;
-  for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next) {
+  for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next()) {
     if (line->lineNumber != ++n) std::abort();
     if (line->text != nullptr && line->text[line->length] != '\0') std::abort();
     if (buffer.TextWidth(line->text, buffer.ContentLength(line)) > kMaxLineColumns) std::abort();
@@ -34,7 +34,7 @@ void CheckLines(EditBuffer& buffer) {
 
 std::vector<std::string> LinesOf(EditBuffer& buffer) {
   std::vector<std::string> out;
-  for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next)
+  for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next())
     out.emplace_back(line->text != nullptr ? std::string(line->text, line->length) : std::string());
   return out;
 }
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     splitter.Finish();
     EditLine* lines = splitter.Take();
-    for (EditLine* l = lines; l != nullptr; l = l->next) {
+    for (EditLine* l = lines; l != nullptr; l = l->next()) {
       if (buffer.TextWidth(l->text, buffer.ContentLength(l)) > kMaxLineColumns) std::abort();
     }
     buffer.FreeLines(lines);
