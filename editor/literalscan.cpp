@@ -235,6 +235,7 @@ const char* FindAnyPair(const char* p, const char* end, const KeyBytes& keys) {
 void LiteralScan::Set(const std::vector<std::string>& strings, Fold fold) {
   m_strings.clear();
   m_hasNul = false;
+  m_reach = 0;
   for (const std::string& s : strings) m_hasNul = m_hasNul || s.find('\0') != std::string::npos;
   m_fold = fold == Fold::kLowerCase ? LowerCaseTable() : nullptr;
   for (const std::string& s : strings) {
@@ -264,6 +265,13 @@ void LiteralScan::Set(const std::vector<std::string>& strings, Fold fold) {
     }
   }
   ChooseKeys(true);
+  // Strings are found by their keys: one whose key lies further in than
+  // the found one's may begin before it.
+  if (m_strings.size() > 1) {
+    auto byKey = [](const Target& a, const Target& b) { return a.key < b.key; };
+    auto [least, most] = std::minmax_element(m_strings.begin(), m_strings.end(), byKey);
+    m_reach = most->key - least->key;
+  }
 }
 
 // Picks for each string the byte, or pair of bytes, whose forms are least

@@ -83,6 +83,9 @@ class LiteralScan {
   long Find(const char* p, size_t n) const;
   // Offset of the rightmost occurrence of the first string, or -1.
   long FindLast(const char* p, size_t n) const;
+  // How far before the occurrence Find gives another may begin: the
+  // leftmost one lies at most this many bytes before it.
+  size_t Reach() const { return m_reach; }
 
  private:
   struct Target {
@@ -103,4 +106,5 @@ class LiteralScan {
   KeyBytes m_keys;  // bytes scanned for, or pairs
   bool m_isKey[256] = {};
   bool m_hasNul = false;
+  size_t m_reach = 0;
 };

@@ -142,15 +142,24 @@ EditLine* LoadedLines::LineAt(long index) const {
 EditLine* LoadedLines::LinesFrom(long index, long* count) const {
   *count = 0;
   if (index < 0 || index >= m_recordCount) return nullptr;
-  for (size_t i = m_records.Count(); i-- > 0;) {
-    if (m_records.FirstItem(i) <= index) {
-      long end = i + 1 < m_records.Count() ? m_records.FirstItem(i + 1) : m_recordCount;
-      *count = end - index;
-      return reinterpret_cast<EditLine*>(const_cast<char*>(m_records.Begin(i))) +
-             (index - m_records.FirstItem(i));
-    }
-  }
-  return nullptr;
+  size_t i = m_records.BlockOfItem(index, m_recordCount);
+  long end = i + 1 < m_records.Count() ? m_records.FirstItem(i + 1) : m_recordCount;
+  *count = end - index;
+  return reinterpret_cast<EditLine*>(const_cast<char*>(m_records.Begin(i))) +
+         (index - m_records.FirstItem(i));
+}
+
+size_t LoadedLines::Blocks::BlockOfItem(long item, long count) const {
+  auto holds = [&](size_t i) {
+    return m_blocks[i].first <= item && item < (i + 1 < m_blocks.size() ? m_blocks[i + 1].first : count);
+  };
+  // Lines are mostly asked for near the last one asked for.
+  size_t hit = m_hit.load(std::memory_order_relaxed);
+  if (hit < m_blocks.size() && holds(hit)) return hit;
+  size_t i = m_blocks.size() - 1;
+  while (i > 0 && m_blocks[i].first > item) --i;
+  m_hit.store(i, std::memory_order_relaxed);
+  return i;
 }
 
 EditLine* LoadedLines::LineOfText(const Span& span, const char* p, long from) const {

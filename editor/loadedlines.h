@@ -58,6 +58,8 @@ class LoadedLines {
     void* Take(size_t n, long item);
     // The block holding p, or -1.
     int BlockOf(const void* p) const;
+    // The block holding item `item` of `count` taken in all (one exists).
+    size_t BlockOfItem(long item, long count) const;
     bool Has(size_t i, const char* c) const;
     size_t Count() const { return m_blocks.size(); }
     const char* Begin(size_t i) const { return m_blocks[i].bytes; }

@@ -46,6 +46,9 @@ class RegExp {
   // Strings one of which every match contains (lower case when the pattern
   // is); empty when nothing is known.
   const std::vector<std::string>& RequiredStrings() const { return m_required; }
+  // Whether every match is one of the required strings, which are then
+  // exactly the pattern's matches.
+  bool MatchesAreStrings() const { return !m_literals.empty(); }
 
   BOOL m_bValid = FALSE;
   char* m_pMatch = nullptr;  // copy of the last match, null when there is none

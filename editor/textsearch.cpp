@@ -37,6 +37,16 @@ int TextsearchTextEnd(const char* text, int length) {
   return at != nullptr ? static_cast<int>(at - text) : length;
 }
 
+// The same for a line as read from a file, of `length` bytes in all: only
+// its last two bytes may be CR or LF (its line end, or a lone one ending
+// the file), and it holds no NUL.
+int TextsearchReadTextEnd(const char* text, int length, int bound) {
+  int content = length;
+  while (content > 0 && content > length - 2 && (text[content - 1] == '\r' || text[content - 1] == '\n'))
+    --content;
+  return std::min(content, bound);
+}
+
 // Where a line is known to hold one of the scanned strings in the bytes a
 // search looks at: the string's first byte, or null when that is not known.
 using Seen = const char*;
@@ -185,6 +195,7 @@ struct Search {
   FindRecord* rec;
   Prepared* p;
   bool forward;
+  bool linesAsRead = false;  // every line is exactly as read from its file
 
   // The match in [from, to) of a line's bytes: its offset, or -1. Forward
   // the string the caller saw there is the first one from `from` on.
@@ -207,7 +218,8 @@ struct Search {
     if (!p->scan.Empty() && seen == nullptr && (from >= reach || p->scan.Find(text + from, reach - from) < 0))
       return -1;
     // Forward a limit cuts the text; backward a match must end before `to`.
-    int end = TextsearchTextEnd(text, forward ? std::min(len, to) : len);
+    int bound = forward ? std::min(len, to) : len;
+    int end = linesAsRead ? TextsearchReadTextEnd(text, len, bound) : TextsearchTextEnd(text, bound);
     if (from > end) return -1;
     std::string_view subject(text, end);
     if (!p->matchCase) {
@@ -218,7 +230,12 @@ struct Search {
     RegExp& re = p->re;
     if (forward) {
       // The line holds a required string: Exec need not look for it again.
-      int at = re.ExecIn(subject, from, RegExp::Prefilter::kSeen);
+      // When the strings are the matches, the leftmost lies within the
+      // scan's reach before the one seen.
+      int start = from;
+      if (seen != nullptr && re.MatchesAreStrings())
+        start = std::max(from, static_cast<int>(seen - text) - static_cast<int>(p->scan.Reach()));
+      int at = re.ExecIn(subject, start, RegExp::Prefilter::kSeen);
       if (at < 0) return -1;
       Take();
       return at;
@@ -295,6 +312,7 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
   bool regex = (rec->flags & FIND_REGEX) != 0;
   Search search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
   if (!search.p->valid) return FALSE;
+  search.linesAsRead = asLoaded != nullptr;
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
   bool skip = search.forward && !search.p->scan.Empty();
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {

@@ -4,7 +4,8 @@
 // a reserved vector). Reported: the median ratio of five loads, their
 // spread (slowest over fastest), resident memory over the file size, the
 // child's peak resident memory against the baseline child's, and closing
-// (destroying) the loaded buffer against its load.
+// (destroying) the loaded buffer against its load. BM_LoadFileTwoCores
+// holds both children to two processors.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,8 +100,25 @@ Result Load(const char* path) {
   return r;
 }
 
+// Processors a child may run on: all, or the first two it may use (the
+// load's side thread then shares them with the loading thread).
+enum class Cores { kAll, kTwo };
+
+void HoldToTwo() {
+  cpu_set_t allowed, two;
+  CPU_ZERO(&two);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &two);
+      ++taken;
+    }
+  }
+  sched_setaffinity(0, sizeof two, &two);
+}
+
 // Runs `work` in a child process and brings its result back.
-Result InChild(Result (*work)(const char*), const char* path) {
+Result InChild(Result (*work)(const char*), const char* path, Cores cores) {
   int fds[2];
   Result r;
   r.lines = -1;
@@ -107,6 +126,7 @@ Result InChild(Result (*work)(const char*), const char* path) {
   pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    if (cores == Cores::kTwo) HoldToTwo();
     Result mine = work(path);
     ssize_t sent = ::write(fds[1], &mine, sizeof mine);
     ::_exit(sent == static_cast<ssize_t>(sizeof mine) ? 0 : 1);  // no exit handlers: the file stays
@@ -126,7 +146,7 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void BM_LoadFile(benchmark::State& state) {
+void Load(benchmark::State& state, Cores cores) {
   const std::string& path = bench_text::BigFile();
   double size = 0;
   {
@@ -137,8 +157,8 @@ void BM_LoadFile(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> base, load, close, memory, peak;
     for (int run = 0; run < kRuns; ++run) {
-      Result b = InChild(Baseline, path.c_str());
-      Result l = InChild(Load, path.c_str());
+      Result b = InChild(Baseline, path.c_str(), cores);
+      Result l = InChild(Load, path.c_str(), cores);
       if (b.lines != bench_text::BigFileLines() || l.lines != bench_text::BigFileLines()) {
         state.SkipWithError("a load failed");
         return;
@@ -162,6 +182,9 @@ void BM_LoadFile(benchmark::State& state) {
     state.counters["close_ratio"] = Median(close) / median;
   }
 }
+void BM_LoadFile(benchmark::State& state) { Load(state, Cores::kAll); }
+void BM_LoadFileTwoCores(benchmark::State& state) { Load(state, Cores::kTwo); }
 BENCHMARK(BM_LoadFile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFileTwoCores)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

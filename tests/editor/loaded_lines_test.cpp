@@ -255,14 +255,18 @@ std::vector<Match> AllMatches(EditBuffer& b, const FindRecord& pattern, EditPos 
 // Over lines as loaded a search scans whole blocks of texts; it finds what
 // the line by line search finds, with limits anywhere, across the blocks.
 TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
-  constexpr int kLines = 60000;  // texts over several blocks
-  constexpr int kEvery = 997;    // a rare word's spacing
+  constexpr int kLines = 60000;    // texts over several blocks
+  constexpr int kEvery = 997;      // a rare word's spacing
+  constexpr int kCallsEvery = 13;  // a line of calls whose names overlap
   std::string bytes;
   for (int i = 0; i < kLines; ++i) {
     bytes += i % kEvery == 0 ? "  size_t zebrafish = " : "  size_t other = ";
-    bytes += std::to_string(i) + ";\r\n";
+    bytes += std::to_string(i) + ";";
+    if (i % kCallsEvery == 0 && i % kEvery != 0) bytes += "  p = reallocmemcpy(q); xMalloc(r, realloc(s));;";
+    bytes += "\r\n";
   }
-  bytes += "last ZEBRAFISH";
+  // A lone CR ends the file: it stays in the last line's bytes.
+  bytes += "last ZEBRAFISH memcpy(x)\r";
   std::string path = LoadedFixture(bytes);
   EditBuffer loaded;
   loaded.SetLockFiles(FALSE);
@@ -278,6 +282,11 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
       {"size_t", FIND_MATCH_CASE},
       {"z[a-e]+bra", FIND_MATCH_CASE | FIND_REGEX},
       {"= [0-9]*7;", FIND_MATCH_CASE | FIND_REGEX},
+      // Strings that are the matches, one of them beginning inside another.
+      {"(malloc|realloc|memcpy)\\(", FIND_MATCH_CASE | FIND_REGEX},
+      {"(lloc|reallocmem|cpy\\(q)", FIND_MATCH_CASE | FIND_REGEX},
+      {"(MALLOC|memcpy)\\(", FIND_REGEX},
+      {"[a-z]\\)$", FIND_MATCH_CASE | FIND_REGEX},
   };
   const struct {
     int fromLine, fromOffset, limitLine, limitOffset;  // limit line 0: none

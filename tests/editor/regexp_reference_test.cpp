@@ -329,11 +329,40 @@ TEST(LiteralScan, FindsWhatAPlainSearchFinds) {
       bool there = false;
       for (const std::string& s : strings) there = there || seen.compare(at, s.size(), s) == 0;
       EXPECT_TRUE(there);
+      // The leftmost occurrence lies within the scan's reach before it.
+      size_t leftmost = std::string::npos;
+      for (const std::string& s : strings) leftmost = std::min(leftmost, seen.find(s));
+      EXPECT_LE(at - static_cast<long>(scan.Reach()), static_cast<long>(leftmost))
+          << strings[0] << " in " << text;
     }
     if (strings.size() == 1) {
       EXPECT_EQ(at, static_cast<long>(seen.find(strings[0])));
       EXPECT_EQ(scan.FindLast(text.data(), text.size()), static_cast<long>(seen.rfind(strings[0])));
     }
+  }
+}
+
+// Strings are found by their rarest pair: a long one whose pair lies far
+// in is found after a short one inside it, and the leftmost lies within
+// the scan's reach before what Find gives.
+TEST(LiteralScan, TheLeftmostStringLiesWithinTheReach) {
+  const struct {
+    std::vector<std::string> strings;
+    const char* text;
+  } cases[] = {
+      {{"abcqz", "cq"}, "..abcqz.."},
+      {{"reallocmem", "lloc", "cpy(q"}, "p = reallocmemcpy(q);"},
+      {{"eeeeqz", "ee"}, "xeeeeqz"},
+  };
+  for (const auto& c : cases) {
+    LiteralScan scan;
+    scan.Set(c.strings, LiteralScan::Fold::kExact);
+    const std::string text = c.text;
+    size_t leftmost = std::string::npos;
+    for (const std::string& s : c.strings) leftmost = std::min(leftmost, text.find(s));
+    long at = scan.Find(text.data(), text.size());
+    ASSERT_GE(at, static_cast<long>(leftmost)) << c.text;
+    EXPECT_LE(at - static_cast<long>(scan.Reach()), static_cast<long>(leftmost)) << c.text;
   }
 }
 

@@ -150,7 +150,7 @@ TEST(FindText, ScansOverManyLinesFindEveryMatchOfALineByLineLook) {
   std::string text;
   for (int i = 1; i <= kLines; ++i) {
     text += i % kEvery == 0 ? std::string("  int ") + kWord + "fish = " + std::to_string(i) + ";\n"
-                            : "  call(x, y);  /* filler " + std::to_string(i) + " */\n";
+                            : "  call(x, y);  /* filler " + std::to_string(i) + " abcqz */\n";
   }
   EditBuffer buffer;
   SetText(buffer, text);
@@ -168,6 +168,8 @@ TEST(FindText, ScansOverManyLinesFindEveryMatchOfALineByLineLook) {
       {"[a-z]ebra[a-z]", FIND_FORWARD | FIND_REGEX},
       {"(fish|typed) ", FIND_FORWARD | FIND_REGEX | FIND_MATCH_CASE},
       {"^  int", FIND_FORWARD | FIND_REGEX | FIND_MATCH_CASE},
+      // A string found inside another that begins before it.
+      {"(abcqz|cq)", FIND_FORWARD | FIND_REGEX | FIND_MATCH_CASE},
   };
   const std::vector<std::string> lines = edit_test::Lines(buffer);
   for (const auto& c : cases) {
