@@ -23,12 +23,16 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
+// Numbered in order, each text ended by its NUL, and the walk back meets
+// the lines the walk down met.
 void CheckLines(EditBuffer& buffer) {
   int n = 0;
+  EditLine* last = nullptr;
   for (EditLine* line = buffer.GetHead(buffer.m_pLines); line != nullptr; line = line->next()) {
-    if (line->lineNumber != ++n) std::abort();
+    if (line->lineNumber != ++n || line->prev() != last) std::abort();
     if (line->text != nullptr && line->text[line->length] != '\0') std::abort();
     if (buffer.TextWidth(line->text, buffer.ContentLength(line)) > kMaxLineColumns) std::abort();
+    last = line;
   }
 }
 
