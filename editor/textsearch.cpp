@@ -37,7 +37,7 @@ int TextsearchTextEnd(const char* text, int length) {
   return at != nullptr ? static_cast<int>(at - text) : length;
 }
 
-// The same for a line as read from a file, of `length` bytes in all: only
+// The same for a text as read from a file, of `length` bytes in all: only
 // its last two bytes may be CR or LF (its line end, or a lone one ending
 // the file), and it holds no NUL.
 int TextsearchReadTextEnd(const char* text, int length, int bound) {
@@ -195,7 +195,8 @@ struct Search {
   FindRecord* rec;
   Prepared* p;
   bool forward;
-  bool linesAsRead = false;  // every line is exactly as read from its file
+  // The line searched holds its text as read from its file.
+  bool lineAsRead = false;
 
   // The match in [from, to) of a line's bytes: its offset, or -1. Forward
   // the string the caller saw there is the first one from `from` on.
@@ -219,7 +220,7 @@ struct Search {
       return -1;
     // Forward a limit cuts the text; backward a match must end before `to`.
     int bound = forward ? std::min(len, to) : len;
-    int end = linesAsRead ? TextsearchReadTextEnd(text, len, bound) : TextsearchTextEnd(text, bound);
+    int end = lineAsRead ? TextsearchReadTextEnd(text, len, bound) : TextsearchTextEnd(text, bound);
     if (from > end) return -1;
     std::string_view subject(text, end);
     if (!p->matchCase) {
@@ -312,7 +313,6 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
   bool regex = (rec->flags & FIND_REGEX) != 0;
   Search search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
   if (!search.p->valid) return FALSE;
-  search.linesAsRead = asLoaded != nullptr;
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
   bool skip = search.forward && !search.p->scan.Empty();
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {
@@ -338,6 +338,8 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
       if (last) from = std::max(0, std::min(limit.offset, to));
     }
     // A string seen on the limit line may lie beyond the limit.
+    // A loaded text is borrowed until the line changes.
+    search.lineAsRead = IsBorrowed(line) && !line->shared;
     int at = search.InRange(line->text, len, from, to, last ? nullptr : seen);
     if (at >= 0) {
       pos.line = line;

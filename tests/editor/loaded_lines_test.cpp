@@ -272,6 +272,8 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
   loaded.SetLockFiles(FALSE);
   ASSERT_EQ(loaded.LoadFile(path.c_str()), 0);
   ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+  EditBuffer own;
+  Reference(loaded, own, bytes);
 
   const struct {
     const char* pattern;
@@ -310,6 +312,10 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
       std::vector<Match> walked = AllMatches(loaded, rec, from, limit, nullptr);
       if (&r == &ranges[0]) EXPECT_FALSE(walked.empty());  // the whole file
       EXPECT_EQ(AllMatches(loaded, rec, from, limit, loaded.LinesAsLoaded()), walked);
+      // Lines of their own, whose texts may hold anything, agree.
+      EditPos ownFrom = At(own, r.fromLine, r.fromOffset);
+      EditPos ownLimit = r.limitLine != 0 ? At(own, r.limitLine, r.limitOffset) : EditPos{};
+      EXPECT_EQ(AllMatches(own, rec, ownFrom, ownLimit, nullptr), walked);
     }
   }
 }
