@@ -549,6 +549,9 @@ class SECListBaseC : public CWnd, public SECListClient {
   // The scroll-bar children (made on demand).
   CScrollBar m_horzBar;
   CScrollBar m_vertBar;
+  // The picture is painted in this bitmap, kept from one paint to the next
+  // while the window lives.
+  CBitmap m_offscreenBitmap;
   // Heights (spacing excluded) of the rows as last measured, summed.
   SECListHeightIndex m_heights;
   // The MeasureKey the rows measured (not marked since) were measured

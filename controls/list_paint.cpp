@@ -127,7 +127,7 @@ BOOL SECListBaseC::CreateMemDC(CDC* pDC, CDC** ppMemDC, RECT* area) {
     *ppMemDC = pDC;
     return FALSE;
   }
-  *ppMemDC = new SECOffscreenDC(pDC, *area);
+  *ppMemDC = new SECOffscreenDC(pDC, *area, &m_offscreenBitmap);
   return TRUE;
 }
 

@@ -80,6 +80,7 @@ void SECListBaseC::OnDestroy() {
   m_nEditIndex = -1;
   DeleteAllItems();
   DeleteAllColumns();
+  m_offscreenBitmap.DeleteObject();
   CWnd::OnDestroy();
 }
 

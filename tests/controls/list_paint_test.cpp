@@ -50,6 +50,32 @@ TEST_F(ListTest, RowsArePaintedInTheColoursOfTheirState) {
   }
 }
 
+// The picture is painted in a bitmap kept from one paint to the next: a row
+// gone since shows nothing, and a list grown since is painted to its edges.
+TEST_F(ListTest, EachPaintShowsTheListAsItIsNow) {
+  constexpr int kGrowth = 30;
+  constexpr COLORREF kBack = RGB(250, 240, 200);  // unlike the window's erased background
+  MakeReport(3);
+  list->SetBkColor(kBack);
+  list->SetFocus();
+  list->SelectItem(2, TRUE);
+  Paint();
+  const CPoint gone = FillPoint(list, 2);
+  ASSERT_EQ(Pixel(gone.x, gone.y), ::GetSysColor(COLOR_HIGHLIGHT));
+  list->DeleteItem(2);
+  Paint();
+  EXPECT_EQ(Pixel(gone.x, gone.y), kBack);
+  list->SelectItem(1, TRUE);
+  list->SetWindowPos(nullptr, 0, 0, kListWidth + kGrowth, kListHeight + kGrowth, SWP_NOZORDER | SWP_NOMOVE);
+  Paint();
+  CRect client;
+  list->GetClientRect(&client);
+  ASSERT_EQ(client.Width(), kListWidth + kGrowth);
+  EXPECT_EQ(Pixel(client.right - 2, client.bottom - 2), kBack);
+  const CPoint kept = FillPoint(list, 1);
+  EXPECT_EQ(Pixel(kept.x, kept.y), ::GetSysColor(COLOR_HIGHLIGHT));
+}
+
 TEST_F(ListTest, GridLinesRunAlongColumnsAndRows) {
   MakeReport(3, 0, LVXS_HGRIDLINES | LVXS_VGRIDLINES);
   Paint();
