@@ -182,6 +182,17 @@ BOOL KillTimer(HWND h, UINT_PTR id) {
   return TRUE;
 }
 
+void NoteModifiersHeld(ThreadQueue* q, const HeldModifiers& held) {
+  auto note = [q](int vk, bool down) {
+    BYTE& k = q->keys[vk];
+    k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
+  };
+  note(VK_SHIFT, held.shift);
+  note(VK_CONTROL, held.control);
+  note(VK_MENU, held.alt);
+  if (!held.alt) q->altAlone = false;
+}
+
 SHORT GetKeyState(int vk) {
   BYTE k = ThreadQueue::Current()->keys[vk & 0xFF];
   SHORT r = (k & 0x80) ? static_cast<SHORT>(0xFF80) : 0;

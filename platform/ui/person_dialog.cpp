@@ -1,6 +1,7 @@
 #include "platform/ui/person_dialog_impl.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "platform/ui/input.h"
@@ -45,6 +46,12 @@ bool RunPersonDialog(QDialog& dialog) {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
+  // Modifiers let go while the dialog had the keys are up for the layer too
+  // (else a key typed next would act as if Ctrl were still down).
+  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+  NoteModifiersHeld(
+      ThreadQueue::Current(),
+      {(held & Qt::ShiftModifier) != 0, (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0});
   // The keys go back to the window that was active; without a window
   // manager nothing else would hand them back.
   QWidget* active = WidgetOf(GetActiveWindow());

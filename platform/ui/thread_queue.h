@@ -127,6 +127,17 @@ class ThreadQueue {
 
 DWORD CurrentThreadId();
 
+// The modifier keys held now, as the toolkit knows them.
+struct HeldModifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+// Sets the queue's key state of Shift, Ctrl and Alt to what is held: keys
+// let go while a dialog of the toolkit had the keyboard never reached the
+// queue.
+void NoteModifiersHeld(ThreadQueue* q, const HeldModifiers& held);
+
 // The calling thread's queue once it has one, else null (no call needed).
 MIRT_FAST_TLS extern constinit thread_local ThreadQueue* t_currentQueue;
 

@@ -244,6 +244,34 @@ TEST_P(DialogTest, AMessageBoxShowsItsTextAndButtonsAndTakesClicksAndKeys) {
   }
 }
 
+// Ctrl let go while a message box has the keys is up for the frame too: a
+// plain letter typed after the box runs no Ctrl accelerator.
+TEST_P(DialogTest, CtrlLetGoInAMessageBoxIsNotHeldAfterIt) {
+  constexpr auto kDelta = "32775";  // ID_PROBE_DELTA, on Ctrl+D
+  constexpr int kTextId = 0xFFFF;
+  const unsigned long main = MainFrame(display->Sync())->xid;
+  display->KeyDown("ctrl");
+  display->Key("m");
+  ProgramState s = display->WaitFor(
+      [](const ProgramState& st) { return st.Find("Static", kTextId) != nullptr; }, "the message box");
+  const unsigned long box = s.Find(kDialogClass)->xid;
+  display->WaitFor([&](const ProgramState&) { return display->HasInputFocus(box); }, "the keys in the box");
+  display->KeyUp("ctrl");
+  display->Key("Escape");
+  display->WaitFor(
+      [&](const ProgramState& st) {
+        return st.Find("Static", kTextId) == nullptr && display->HasInputFocus(main);
+      },
+      "the box closed and the keys back in the frame");
+  display->Key("d");
+  s = display->Sync();
+  EXPECT_EQ(Commands(s).find(kDelta), std::string::npos) << Commands(s);
+  // Ctrl+D itself still runs it.
+  display->Key("ctrl+d");
+  s = display->WaitFor([&](const ProgramState& st) { return Commands(st).find(kDelta) != std::string::npos; },
+                       "Ctrl+D");
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, DialogTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());
