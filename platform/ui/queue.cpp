@@ -186,11 +186,7 @@ bool PeekCore(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool remo
   for (;;) {
     if (TakePosted(q, msg, filter, lo, hi, remove)) {
       if (remove) {
-        if (IsPersonInput(*msg) && (q->personDialogs > 0 || RootDisabled(msg->hwnd))) {
-          // A key let go is up, taken or not.
-          if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) UpdateKeyStateFromMessage(q, *msg);
-          continue;
-        }
+        if (IsPersonInput(*msg) && (q->personDialogs > 0 || RootDisabled(msg->hwnd))) continue;
         TranslateMouse(q, *msg);
         if (mirt_ui::InputHooksSwallow(*msg)) continue;
         UpdateKeyStateFromMessage(q, *msg);
