@@ -182,14 +182,13 @@ BOOL KillTimer(HWND h, UINT_PTR id) {
   return TRUE;
 }
 
-void NoteModifiersHeld(ThreadQueue* q, const HeldModifiers& held) {
-  auto note = [q](int vk, bool down) {
-    BYTE& k = q->keys[vk];
-    k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
+void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held) {
+  auto letGo = [q](int vk, bool down) {
+    if (!down) q->keys[vk] = static_cast<BYTE>(q->keys[vk] & ~0x80);
   };
-  note(VK_SHIFT, held.shift);
-  note(VK_CONTROL, held.control);
-  note(VK_MENU, held.alt);
+  letGo(VK_SHIFT, held.shift);
+  letGo(VK_CONTROL, held.control);
+  letGo(VK_MENU, held.alt);
   if (!held.alt) q->altAlone = false;
 }
 

@@ -49,7 +49,7 @@ bool RunPersonDialog(QDialog& dialog) {
   // Modifiers let go while the dialog had the keys are up for the layer too
   // (else a key typed next would act as if Ctrl were still down).
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-  NoteModifiersHeld(
+  NoteModifiersLetGo(
       ThreadQueue::Current(),
       {(held & Qt::ShiftModifier) != 0, (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0});
   // The keys go back to the window that was active; without a window

@@ -133,10 +133,11 @@ struct HeldModifiers {
   bool control = false;
   bool alt = false;
 };
-// Sets the queue's key state of Shift, Ctrl and Alt to what is held: keys
-// let go while a dialog of the toolkit had the keyboard never reached the
-// queue.
-void NoteModifiersHeld(ThreadQueue* q, const HeldModifiers& held);
+// Marks Shift, Ctrl and Alt up in the queue's key state where the toolkit
+// says they are not held: keys let go while a dialog of the toolkit had the
+// keyboard never reached the queue. A key the toolkit says is held is left
+// as the queue knows it (its release still comes to the queue).
+void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held);
 
 // The calling thread's queue once it has one, else null (no call needed).
 MIRT_FAST_TLS extern constinit thread_local ThreadQueue* t_currentQueue;
