@@ -74,6 +74,7 @@ TEST_F(ListTest, EachPaintShowsTheListAsItIsNow) {
   EXPECT_EQ(Pixel(client.right - 2, client.bottom - 2), kBack);
   const CPoint kept = FillPoint(list, 1);
   EXPECT_EQ(Pixel(kept.x, kept.y), ::GetSysColor(COLOR_HIGHLIGHT));
+  SavePicture("grown_after_delete");
 }
 
 TEST_F(ListTest, GridLinesRunAlongColumnsAndRows) {
