@@ -39,9 +39,11 @@ LONG StoreAndWrite(char* state, LPCSTR folder, const char* key, const char* valu
   Store(state, folder);
   HKEY h = nullptr;
   if (!CreateReg(key, &h)) return 0;
-  // 1 only when the value was written and the key closed.
+  // 1 only when the value was written and the key closed; the key is
+  // closed either way.
   int written = WriteRegString(h, value, state);
-  return written && RegCloseKey(h) == ERROR_SUCCESS ? 1 : 0;
+  bool closed = RegCloseKey(h) == ERROR_SUCCESS;
+  return written && closed ? 1 : 0;
 }
 
 }  // namespace

@@ -63,10 +63,44 @@ std::vector<std::string> PascalCommandLines(const ProjectData& project) {
   return lines;
 }
 
+namespace {
+
+// A tool a build runs. Legend: field = the project's name of the program;
+// what = the tool as the message calls it.
+struct BuildTool {
+  char* ProjectData::*field;
+  const char* what;
+};
+constexpr BuildTool kMakeTool = {&ProjectData::makeCommand, "make program"};
+constexpr BuildTool kCompilerTool = {&ProjectData::compiler, "compiler"};
+constexpr BuildTool kPascalTool = {&ProjectData::pascalCompiler, "Pascal compiler"};
+
+std::vector<BuildTool> ToolsOfBuild(const ProjectData& project) {
+  if (project.kind != kProjectKindMake) return {kPascalTool};
+  return {kMakeTool, kCompilerTool};
+}
+
+}  // namespace
+
+std::string MissingBuildToolMessage(const ProjectData& project) {
+  for (const BuildTool& tool : ToolsOfBuild(project)) {
+    std::string name = BuildCommandsText(project.*tool.field);
+    if (name.empty() ||
+        !plat::FindProgram(ToolProgram(project, name.c_str()), BuildCommandsSearchPath()).empty())
+      continue;
+    std::string dir = BuildCommandsText(project.toolDir);
+    std::string where = dir.empty() ? "was not found on the PATH"
+                                    : "was found neither in the tool folder \"" + dir + "\" nor on the PATH";
+    return "The " + std::string(tool.what) + " \"" + name + "\" " + where +
+           ". Install it, or name its folder on the Tools page of Project Settings.";
+  }
+  return "";
+}
+
 std::vector<std::string> CompilerNamesOf(const ProjectData& project) {
   std::vector<std::string> names = {"xscale-elf-gcc", "xscale-elf-g++"};
   std::string cc = BuildCommandsText(project.compiler);
-  if (!UsesBorlandToolchain(project) && !cc.empty()) names.push_back(GnuToolDir(project.toolDir) + "/" + cc);
-  if (UsesHostToolchain(project)) names.push_back(GnuToolDir(project.toolDir) + "/" + CxxCompilerOf(project));
+  if (!UsesBorlandToolchain(project) && !cc.empty()) names.push_back(GnuToolPath(project.toolDir, cc));
+  if (UsesHostToolchain(project)) names.push_back(GnuToolPath(project.toolDir, CxxCompilerOf(project)));
   return names;
 }

@@ -33,3 +33,9 @@ constexpr const char* kPascalBuildRule = "######################################
 // The names by which make's output shows that a compiler ran: the GNU cross
 // compilers, and for a GNU project its CC as the makefile names it.
 std::vector<std::string> CompilerNamesOf(const ProjectData& project);
+
+// The first tool a build of the project runs that is neither in the tool
+// folder nor on PATH, named with what it is and where it was looked for;
+// empty when every one is there. Make projects: MAKE and CC; the others:
+// PASC.
+std::string MissingBuildToolMessage(const ProjectData& project);

@@ -85,11 +85,14 @@ WORD CInstaller::InstallDebugKernel() {
     return kBoardLibraryMissing;
   }
   g_pBoard->Open(InstallIgnoreMessage);
+  g_pBoard->ForgetMissingProgramFile();
   std::string kernelDir = InstallText(m_project.kernelDir);
   if (kernelDir.empty()) kernelDir = plat::ProgramDir() + "/";
   WORD result = g_pBoard->LoadDebugKernel(m_project.pcPort, m_project.baudRate,
                                           static_cast<BYTE>(m_project.cardInterface), m_project.kernelNum,
                                           kernelDir.c_str());
   m_writeDebugPane(result == 0 ? "debug kernel succesfully installed" : "error installing debug kernel");
+  const std::string& missing = g_pBoard->MissingProgramFile();
+  if (!missing.empty()) m_writeDebugPane(("cannot find the kernel program " + missing).c_str());
   return result;
 }

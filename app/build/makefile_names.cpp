@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "project/project_data.h"
+#include "plugins/common/option_words.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ std::string GnuToolDir(const char* toolDir) {
   for (char& c : dir)
     if (c == '\\') c = '/';
   return dir;
+}
+
+std::string GnuToolPath(const char* toolDir, const std::string& tool) {
+  std::string dir = GnuToolDir(toolDir);
+  return dir.empty() ? tool : dir + "/" + tool;
 }
 
 std::string JoinLinkerOptions(const char* linkFlags) {
@@ -124,8 +130,7 @@ std::string CxxFlagsOf(const ProjectData& project) {
   std::string out;
   size_t i = 0;
   while (i < flags.size()) {
-    size_t end = flags.find(' ', i);
-    if (end == std::string::npos) end = flags.size();
+    size_t end = OptionWordEnd(flags, i);
     std::string word = flags.substr(i, end - i);
     if (!word.empty() && !IsCOnlyOption(word)) out += (out.empty() ? "" : " ") + word;
     i = end + 1;

@@ -17,6 +17,10 @@ std::string ObjectNameOf(const char* source, const char* suffix);
 // TOOLDIR from its first "\usr\" on (all of it without one), with "/" for
 // every "\".
 std::string GnuToolDir(const char* toolDir);
+
+// A tool as the GNU makefile names it: "GNU tool folder/tool", or the tool
+// alone (found on the PATH) when the tool folder is empty.
+std::string GnuToolPath(const char* toolDir, const std::string& tool);
 // LINKFLAGS as -Wl options, but "-static" as gcc's own: " -static
 // -Wl,-Map,Mapfile" for "-static -Map Mapfile ".
 std::string JoinLinkerOptions(const char* linkFlags);

@@ -151,8 +151,9 @@ bool WriteWhenChanged(const std::string& path, const std::string& text) {
 
 CMakefileWriter::GnuLines CMakefileWriter::GnuVariableLines() const {
   const ProjectData& p = m_project;
-  std::string t = GnuToolDir(p.toolDir);
-  auto tool = [&t](const std::string& name) { return AssignedText(ShellWord(t + "/" + name)) + "\n"; };
+  auto tool = [&p](const std::string& name) {
+    return AssignedText(ShellWord(GnuToolPath(p.toolDir, name))) + "\n";
+  };
   GnuLines l;
   l.cc = "CC = " + tool(TextOrEmpty(p.compiler));
   l.cxx = "CXX = " + tool(CxxCompilerOf(p));

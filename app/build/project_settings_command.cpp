@@ -1,6 +1,8 @@
 #include "app/build/project_settings_command.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "project/project_data.h"
 #include "app/bars/project_tree.h"
@@ -48,10 +50,10 @@ constexpr size_t kSettingsTextCount = sizeof kSettingsTexts / sizeof kSettingsTe
 // A record with its text buffers, owned by the IDE.
 class SettingsRecordBuffers {
  public:
-  SettingsRecordBuffers() {
+  SettingsRecordBuffers() : m_texts(kSettingsTextCount * kSettingsTextSize, '\0') {
     std::memset(&data, 0, sizeof data);
-    std::memset(m_texts, 0, sizeof m_texts);
-    for (size_t i = 0; i < kSettingsTextCount; ++i) data.*kSettingsTexts[i].slot = m_texts[i];
+    for (size_t i = 0; i < kSettingsTextCount; ++i)
+      data.*kSettingsTexts[i].slot = m_texts.data() + i * kSettingsTextSize;
   }
   void Fill(const ProjectData& p) {
     for (const SettingsText& t : kSettingsTexts) {
@@ -73,7 +75,7 @@ class SettingsRecordBuffers {
   ProjectSettingsData data;
 
  private:
-  char m_texts[kSettingsTextCount][kSettingsTextSize];
+  std::vector<char> m_texts;
 };
 
 // Which record values a copy takes: all of them for the project; for the
@@ -81,9 +83,13 @@ class SettingsRecordBuffers {
 // nor card class.
 enum class SettingsCopy { kProject, kTemplate };
 
+bool FitsRecord(const char* value) { return !value || std::strlen(value) < size_t(kSettingsTextSize); }
+
+// A text the record could not hold whole stays as it is in `p`; the
+// plug-in saw it cut.
 void CopySettingsInto(const ProjectSettingsData& d, ProjectData& p, SettingsCopy copy) {
   for (const SettingsText& t : kSettingsTexts)
-    if (copy == SettingsCopy::kProject || t.toDefaults) (p.*t.set)(d.*t.slot);
+    if ((copy == SettingsCopy::kProject || t.toDefaults) && FitsRecord(p.*t.field)) (p.*t.set)(d.*t.slot);
   p.SetCardNumber(d.cardNumber);
   if (copy == SettingsCopy::kProject) p.SetCardClass(d.cardClass);
   p.SetBaudRate(d.baudRate);
@@ -102,7 +108,7 @@ void SettingsCopyFileList(const ProjectFileList& from, ProjectFileList& to) {
 
 const char* CProjectSettingsCommand::TooLongValue(const ProjectData& project) {
   for (const SettingsText& t : kSettingsTexts)
-    if (project.*t.field && std::strlen(project.*t.field) > size_t(kSettingsTextSize - 1)) return t.key;
+    if (!FitsRecord(project.*t.field)) return t.key;
   return nullptr;
 }
 
@@ -112,14 +118,12 @@ void CProjectSettingsCommand::Run(BOOL noBoardPages, HWND parent, CProjectTree* 
     MessageBox(nullptr, "No settings dll specified", "MIRT Error", MB_OK);
     return;
   }
-  // A value the plug-in's fields cannot hold would come back cut and be
-  // saved so: refuse before anything changes.
+  // A value the plug-in's fields cannot hold is kept whole, not edited.
   if (const char* key = TooLongValue(m_project)) {
-    std::string text = std::string("The value of ") + key +
-                       " is longer than 255 characters; the settings dialog " +
-                       "cannot edit it. Nothing was changed.";
-    MessageBox(nullptr, text.c_str(), "MIRT Error", MB_OK);
-    return;
+    std::string text = std::string("The value of ") + key + " is longer than " +
+                       std::to_string(kSettingsTextSize - 1) +
+                       " characters; the settings dialog shows it cut and keeps it as it is.";
+    MessageBox(nullptr, text.c_str(), "MIRT", MB_OK | MB_ICONEXCLAMATION);
   }
   if (HMODULE library = LoadLibrary(plugin)) {
     CallPlugin(library, noBoardPages, parent);

@@ -22,7 +22,7 @@ class CProjectSettingsCommand {
   void Run(BOOL noBoardPages, HWND parent, CProjectTree* tree);
 
   // The project key of the first text longer than the plug-in's fields
-  // take, or null when every text fits.
+  // take, or null when every text fits. Such a text is kept as it is.
   static const char* TooLongValue(const ProjectData& project);
 
  private:

@@ -112,6 +112,7 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   void FillProjectTree();
   void Build(BuildKind kind);
   void BuildPascalProject();
+  bool ReportMissingBuildTool();
   // StartMakeProcess with the tool's output file and series (Pascal).
   DWORD StartBuildProcess(const char* commandLine, const BuildToolSetup& setup);
   // The two halves of CanCloseProject: the questions (FALSE: cancelled),

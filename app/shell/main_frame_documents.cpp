@@ -130,7 +130,7 @@ CView* CMainFrame::OpenFileAtLine(const char* path, int line) {
 void CMainFrame::MarkStopLine(const char* path, int line) {
   const char* name = FileNameFromPath(path ? path : "");
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
-    if (strcasecmp(doc->GetTitle(), name) != 0) continue;
+    if (strcasecmp(doc->GetNameInTitle(), name) != 0) continue;
     FrameDocsForEachView(doc, [&](CView* view) {
       if (auto* source = dynamic_cast<CMirt2View*>(view)) {
         source->GoToLine(line);

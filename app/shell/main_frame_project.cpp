@@ -189,13 +189,24 @@ void CMainFrame::Build(BuildKind kind) {
   CMfProjectMakefileHost host(this);
   CMakefileWriter writer(g_project, host);
   writer.WriteMakefile(MakefilePathOf(g_project).c_str());
+  if (ReportMissingBuildTool()) return;
   StartMakeProcess(MakeCommandLine(g_project, kind).c_str());
+}
+
+// A tool that is not there is named in the Build pane instead of running
+// the build, whose own failure would not say it.
+bool CMainFrame::ReportMissingBuildTool() {
+  std::string message = MissingBuildToolMessage(g_project);
+  if (message.empty()) return false;
+  m_wndOutputBar.AppendBuildText((message + "\n").c_str());
+  return true;
 }
 
 void CMainFrame::BuildPascalProject() {
   CMfProjectMakefileHost host(this);
   host.SaveModifiedDocuments();
   host.ClearBuildPane();
+  if (ReportMissingBuildTool()) return;
   std::vector<std::string> lines = PascalCommandLines(g_project);
   BuildToolSetup setup;
   setup.outputFile = MfProjectText(g_project.projectDir) + "/" + kPascalOutputFile;

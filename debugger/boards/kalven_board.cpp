@@ -1,5 +1,7 @@
 #include "debugger/boards/kalven_board.h"
 
+#include <unistd.h>
+
 #include <set>
 
 BoardServiceCallback g_boardServiceCallback = nullptr;
@@ -38,4 +40,8 @@ WORD WalkMinedList(DWORD head, const MinedRecordReader& read, CList<CMinedAddr, 
     at = next;
   }
   return 0;
+}
+
+void CKalvenBoard::NoteProgramFile(LPCSTR file) {
+  if (file && access(file, R_OK) != 0) m_missingProgramFile = file;
 }

@@ -66,10 +66,23 @@ class CKalvenBoard {
   virtual WORD CallFunc(WORD task, WORD function, WORD* length, const void* request, WORD* answer,
                         DWORD_PTR extra) = 0;
 
+  // The board-side program file that an install since the last
+  // ForgetMissingProgramFile could not read, or "".
+  const std::string& MissingProgramFile() const { return m_missingProgramFile; }
+  void ForgetMissingProgramFile() { m_missingProgramFile.clear(); }
+
   // The bytes of the mined list that lie in [address, address + length)
   // go back into buffer, so the IDE sees the program's own code.
   static void RestoreMinedBytes(const CList<CMinedAddr, const CMinedAddr&>& mined, DWORD address, WORD length,
                                 BYTE* buffer);
+
+ protected:
+  // Called by the installs with the file they send: one that cannot be
+  // read is remembered.
+  void NoteProgramFile(LPCSTR file);
+
+ private:
+  std::string m_missingProgramFile;
 };
 
 // Process-wide board state.

@@ -131,11 +131,13 @@ bool CKalvenBoardQJx::IsProgramInstalled(WORD task, WORD) { return RIZO(qj8_get_
 bool CKalvenBoardQJx::IsTaskInstalled(WORD task) { return RIZO(qj8_get_pgm_installed, task) != 0; }
 
 WORD CKalvenBoardQJx::InstallProgram(LPCSTR file, WORD task, WORD program, BYTE start, BYTE callInit) {
+  NoteProgramFile(file);
   DWORD mode = 0x180 + (start ? 0x1000 : 0) + (callInit ? 0x800 : 0);
   return RIZO(qj8_transfer_and_install, file, 0, task, program, 1, mode, 0);
 }
 
 WORD CKalvenBoardQJx::InstallTask(LPCSTR file, WORD task, WORD program, WORD mode, WORD priority) {
+  NoteProgramFile(file);
   RIZO(qj8_transfer_and_install, file, 0, task, program, priority, mode, 0);
   return 0;
 }

@@ -83,6 +83,7 @@ void CKalvenBoardZOR::ReadInstalledTasks() {
 }
 
 WORD CKalvenBoardZOR::InstallProgram(LPCSTR file, WORD task, WORD program, BYTE start, BYTE callInit) {
+  NoteProgramFile(file);
   ZOR_INSTALL_RECORD record{};
   record.file = file;
   record.program = program;

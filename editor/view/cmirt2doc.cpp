@@ -30,7 +30,7 @@ constexpr LanguageByExtension kLanguages[] = {
 constexpr const char* kNewDocumentSection = "Editor\\Default Files";
 
 void MarkTitle(CDocument* doc) {
-  if (doc != nullptr) doc->SetTitle(doc->GetTitle() + " *");
+  if (doc != nullptr) doc->SetTitle(doc->GetTitle() + kModifiedTitleMark);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/afx/document.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/afx/afxstrings.h"
@@ -213,11 +214,19 @@ BOOL CDocument::CanCloseFrame(CFrameWnd* pFrameArg) {
 
 void CDocument::PreCloseFrame(CFrameWnd*) {}
 
+CString CDocument::GetNameInTitle() const {
+  std::string title = static_cast<LPCSTR>(m_strTitle);
+  const std::string mark = kModifiedTitleMark;
+  if (title.size() > mark.size() && title.compare(title.size() - mark.size(), mark.size(), mark) == 0)
+    title.resize(title.size() - mark.size());
+  return CString(title.c_str());
+}
+
 BOOL CDocument::SaveModified() {
   if (!IsModified()) return TRUE;
   CString name = m_strPathName;
   if (name.IsEmpty()) {
-    name = m_strTitle;
+    name = GetNameInTitle();
     if (name.IsEmpty()) name = afx::FrameworkString(AFX_IDS_UNTITLED);
   } else {
     name = plat::FileNamePart(std::string(static_cast<LPCSTR>(name))).c_str();

@@ -9,6 +9,9 @@ class CDocTemplate;
 class CFrameWnd;
 class CView;
 
+// Appended to a modified document's title by the editor.
+constexpr char kModifiedTitleMark[] = " *";
+
 class CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
  public:
@@ -16,6 +19,9 @@ class CDocument : public CCmdTarget {
   ~CDocument() override;
 
   const CString& GetTitle() const { return m_strTitle; }
+  // The title without the mark a modified document shows in it: the
+  // document's name in messages and comparisons.
+  CString GetNameInTitle() const;
   virtual void SetTitle(LPCSTR lpszTitle);
   const CString& GetPathName() const { return m_strPathName; }
   // The full path; the title becomes the file name; with bAddToMRU the

@@ -161,8 +161,7 @@ std::string CView::PrintedName() const {
   CString path = m_pDocument->GetPathName();
   if (!path.IsEmpty()) return plat::FileNamePart(static_cast<LPCSTR>(path));
   // An untitled document: its title without the mark of a modified one.
-  std::string title = static_cast<LPCSTR>(m_pDocument->GetTitle());
-  if (title.size() > 2 && title.compare(title.size() - 2, 2, " *") == 0) title.resize(title.size() - 2);
+  std::string title = static_cast<LPCSTR>(m_pDocument->GetNameInTitle());
   return title.empty() ? "document" : title;
 }
 

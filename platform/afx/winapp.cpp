@@ -74,12 +74,9 @@ void CWinApp::SetAppName(LPCSTR name) {
   m_pszProfileName = m_strProfileName;
 }
 
-BOOL CWinApp::InitApplication() {
-  // A title string in the program's resources names the application.
-  CString title;
-  if (title.LoadString(AFX_IDS_APP_TITLE)) SetAppName(title);
-  return TRUE;
-}
+// The title string of the program's resources captions its message boxes;
+// the application name, under which its settings are kept, stays.
+BOOL CWinApp::InitApplication() { return TRUE; }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 

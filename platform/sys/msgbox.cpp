@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/afx/afxres.h"
 #include "platform/base/cstring.h"
 #include "platform/sys/profile.h"
 
@@ -149,7 +150,9 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
         break;
     }
   }
-  CString caption = plat::Profile::App().GetAppName();
+  // The program's title from its resources, else the application name.
+  CString caption;
+  if (!caption.LoadString(AFX_IDS_APP_TITLE)) caption = plat::Profile::App().GetAppName();
   return plat::Show(static_cast<LPCSTR>(caption), text ? text : "", type);
 }
 

@@ -76,8 +76,8 @@ int Show(const plat::MessageBoxRecord& r) {
   std::vector<QAbstractButton*> buttons;
   for (int id : ids) {
     QMessageBox::ButtonRole role = id == IDCANCEL ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-    QString text = QString::fromLatin1(ButtonText(id)).replace('&', QString());
-    QAbstractButton* b = box.addButton(text, role);
+    // The "&" marks the letter that answers by that button, with or without Alt.
+    QAbstractButton* b = box.addButton(QString::fromLatin1(ButtonText(id)), role);
     ShowInTestState(b, kMsgBoxButtonClass, id);
     buttons.push_back(b);
     if (id == def) box.setDefaultButton(static_cast<QPushButton*>(b));

@@ -12,8 +12,11 @@ class CDirectoryDialog : public CPropertyPage {
 
   CString m_includes, m_libraries, m_units;
 
+  // How a folder stands in its switch: quoted as an option word needs it,
+  // or as typed (how switches were written before they were quoted).
+  enum class IncludeWords { kQuoted, kAsTyped };
   // One include switch per folder, each followed by a blank.
-  CString BuildIncludeOptions() const;
+  CString BuildIncludeOptions(IncludeWords words = IncludeWords::kQuoted) const;
   // Whether a word of an option string is one of the include switches.
   bool OwnsSwitch(const CString& word) const;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/sys/msgbox.h"
+#include "plugins/common/option_words.h"
 #include "plugins/common/option_values.h"
 
 namespace {
@@ -23,7 +24,7 @@ void AddPieces(CString& out, const BuildStep& s, const CString& text, DashPieces
     size_t end = all.find_first_of(s.arg, start);
     std::string piece = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
     bool wanted = !piece.empty() && (dash == DashPieces::kWrite || piece[0] != '-');
-    if (wanted) AddSwitch(out, CString(s.option) + CString(piece));
+    if (wanted) AddSwitch(out, CString(OptionWord(s.option, piece).c_str()));
     if (end == std::string::npos) break;
     start = end + 1;
   }

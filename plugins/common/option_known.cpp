@@ -56,7 +56,7 @@ KnownShape ShapeOfParseStep(const ParseStep& s) {
 }
 
 bool ParseStepKnows(const ParseStep& s, const std::string& word) {
-  if (!s.option) return false;
+  if (!s.option || s.op == ParseOp::kFamily) return false;
   KnownShape shape = ShapeOfParseStep(s);
   if (MatchesShape(shape, s.option, word)) return true;
   if (s.op == ParseOp::kTickTokOrAssigned && MatchesShape(KnownShape::kAssignedPrefix, s.option, word))
@@ -94,5 +94,14 @@ bool IsPageSwitch(const OptionPageTable& table, const CString& word) {
     if (ParseStepKnows(s, w)) return true;
   for (const BuildStep& s : table.build)
     if (BuildStepKnows(s, w)) return true;
+  return false;
+}
+
+bool IsFamilyWordOverridden(const OptionPageTable& table, const OptionValues& values, const CString& word) {
+  const std::string& w = word.str();
+  for (const ParseStep& s : table.parse)
+    if (s.op == ParseOp::kFamily && w.rfind(s.option, 0) == 0 &&
+        values.num[static_cast<size_t>(s.member)] >= 0)
+      return true;
   return false;
 }

@@ -24,6 +24,10 @@ CString COptionPage::BuildOptions() { return BuildOptionPage(*m_entry.table, m_v
 
 bool COptionPage::OwnsSwitch(const CString& word) const { return IsPageSwitch(*m_entry.table, word); }
 
+bool COptionPage::OverridesFamilyWord(const CString& word) const {
+  return IsFamilyWordOverridden(*m_entry.table, m_values, word);
+}
+
 void COptionPage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   const auto& members = m_entry.table->members;

@@ -15,6 +15,8 @@ class COptionPage : public CPropertyPage {
   CString BuildOptions();
   // Whether a word of an option string is one of this page's switches.
   bool OwnsSwitch(const CString& word) const;
+  // Whether the page's chosen switch stands for an unknown word's family.
+  bool OverridesFamilyWord(const CString& word) const;
 
   const PageEntry& Entry() const { return m_entry; }
   OptionValues& Values() { return m_values; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plugins/common/option_tokens.h"
+#include "plugins/common/option_words.h"
 #include "plugins/common/option_values.h"
 
 namespace {
@@ -19,6 +20,18 @@ bool StepFindsToken(const ParseStep& s, const char* options) {
   return s.forms == SwitchForms::kSlashOrDash && FindOptionToken(options, DashForm(s.option).c_str());
 }
 
+// The last word of the string that begins with `prefix`, or "".
+std::string LastWordWithPrefix(const std::string& options, const char* prefix) {
+  std::string last;
+  for (size_t pos = 0; pos < options.size();) {
+    size_t end = OptionWordEnd(options, pos);
+    if (end > pos && options.compare(pos, std::strlen(prefix), prefix) == 0)
+      last = options.substr(pos, end - pos);
+    pos = end + 1;
+  }
+  return last;
+}
+
 // The assigned value of the step's switch; with both forms the later one.
 const char* StepAssigned(const ParseStep& s, const char* options, uint16_t* len) {
   const char* a = FindOptionAssignedValue(options, s.option, len);
@@ -32,14 +45,18 @@ const char* StepAssigned(const ParseStep& s, const char* options, uint16_t* len)
   return a;
 }
 
-// Every value of the switch, in order. The next search starts after the
+CString AssignedText(const char* value, uint16_t len) {
+  return CString(UnquotedOptionWord(std::string(value, len)).c_str());
+}
+
+// Every value of the switch, in order, as the tool gets it. The next search starts after the
 // value's word: a value that itself begins with the switch ("/j/j") is one
 // value, not two.
 template <class Fn>
 void ForEachOptionValue(const char* options, const char* option, Fn fn) {
   uint16_t len = 0;
   for (const char* v = FindOptionValue(options, option, &len); v; v = FindOptionValue(v + len, option, &len))
-    fn(CString(v, len));
+    fn(CString(UnquotedOptionWord(std::string(v, len)).c_str()));
 }
 
 void AppendOptionValues(const ParseStep& s, const char* options, CString& text) {
@@ -132,18 +149,23 @@ void ParseOptionPage(const OptionPageTable& table, const char* options, OptionVa
       }
       case ParseOp::kAssigned: {
         uint16_t len = 0;
-        if (const char* a = StepAssigned(s, options, &len)) *text = CString(a, len);
+        if (const char* a = StepAssigned(s, options, &len)) *text = AssignedText(a, len);
         break;
       }
       case ParseOp::kAssignedWhenChecked: {
         if (!values.num[static_cast<size_t>(s.member2)]) break;
         uint16_t len = 0;
         const char* a = StepAssigned(s, options, &len);
-        *text = a ? CString(a, len) : CString();
+        *text = a ? AssignedText(a, len) : CString();
         break;
       }
       case ParseOp::kKnown:
         break;
+      case ParseOp::kFamily: {
+        const std::string last = LastWordWithPrefix(options, s.option);
+        if (!last.empty() && !IsPageSwitch(table, CString(last.c_str()))) *num = -1;
+        break;
+      }
     }
   }
 }

@@ -38,6 +38,11 @@
 //   kAssignedWhenChecked  member2 ticked: text = the assigned value or ""
 //   kKnown       reads nothing: the switch (a value prefix when `value` is 1)
 //                belongs to the page, so it is not carried over as unknown
+//   kFamily      words that begin with `option` choose what radio group
+//                `member` chooses: when the last of them is none the page
+//                reads, member = -1 (no button shown chosen, no switch
+//                written), and that word is kept as unknown for as long as
+//                no button is chosen (IsFamilyWordOverridden)
 //
 // Build steps (BuildStep::op); each switch is written with one blank after it.
 //   kWhenChecked     member ticked: switch
@@ -94,6 +99,7 @@ enum class ParseOp : uint8_t {
   kAssigned,
   kAssignedWhenChecked,
   kKnown,
+  kFamily,
 };
 
 enum class SwitchForms : uint8_t { kAsWritten, kSlashOrDash };

@@ -2,18 +2,22 @@
 
 #include <cstring>
 
+#include "plugins/common/option_words.h"
+
 namespace {
 
-// Length of the value that starts at `p`: up to the next blank or the end.
+// Length of the value that starts at `p`: up to the next blank outside
+// quotes, or the end.
 uint16_t OptionValueLength(const char* p) {
-  const char* end = std::strchr(p, ' ');
-  size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
+  size_t n = OptionWordEnd(p, 0);
   return static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
 }
 
-// A switch starts a word: at the start of the text or after a blank, so
-// that "-w" is not found inside "--warn-once".
-bool OptionStartsWord(const char* options, const char* p) { return p == options || p[-1] == ' '; }
+// A switch starts a word, so that "-w" is not found inside "--warn-once"
+// nor in a quoted value.
+bool OptionStartsWord(const char* options, const char* p) {
+  return StartsOptionWord(options, static_cast<size_t>(p - options));
+}
 
 }  // namespace
 

@@ -27,3 +27,8 @@ CString BuildOptionPage(const OptionPageTable& table, const OptionValues& values
 // Whether a blank-separated word of an option string is one of the page's
 // switches (read or written by it), so that it is not carried over.
 bool IsPageSwitch(const OptionPageTable& table, const CString& word);
+
+// Whether an unknown word belongs to a family of switches (kFamily) whose
+// radio group has a button chosen: the page's own switch then stands for
+// the family, and the word is not carried over.
+bool IsFamilyWordOverridden(const OptionPageTable& table, const OptionValues& values, const CString& word);

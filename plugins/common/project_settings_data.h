@@ -1,13 +1,15 @@
 // The record that the IDE and a settings plug-in exchange, and the call
-// that each plug-in exports. Every text field points to a 256-byte buffer
-// of the caller holding at most 255 characters and a terminating NUL.
+// that each plug-in exports. Every text field points to a buffer of the
+// caller of kSettingsTextSize bytes: at most kSettingsTextSize - 1
+// characters and a terminating NUL.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/base/windef.h"
 
-constexpr int kSettingsTextSize = 256;
+// Room for long folder lists and the option strings made of them.
+constexpr int kSettingsTextSize = 16384;
 
 struct ProjectSettingsData {
   char* incDirs;
@@ -37,7 +39,8 @@ struct ProjectSettingsData {
   uint16_t cardClass;  // CardClass: 1 QJ, 2 T-Rail, 0 no board
 };
 
-// Copies `text` into a record buffer: at most 255 characters, terminated.
+// Copies `text` into a record buffer: at most kSettingsTextSize - 1
+// characters, terminated.
 // A null buffer is left alone.
 void CopySettingText(char* buffer, const char* text);
 

@@ -1,6 +1,9 @@
 #include "plugins/common/settings_tree_dialog.h"
 
+#include <string>
+
 #include "platform/ui/resources.h"
+#include "plugins/common/option_words.h"
 
 namespace {
 constexpr int kTreeControl = 1000;
@@ -137,21 +140,24 @@ bool CSettingsTreeDialog::SomePageOwns(OptionString which, const CString& word) 
 // option pages do not read them and they are not unknown words.
 CString CSettingsTreeDialog::WithoutIncludeSwitches(OptionString which, const char* options) const {
   CString all = options;
-  const CString includes = m_directories.BuildIncludeOptions();
-  int at = includes.IsEmpty() || RecipeOf(which).includes == IncludeSwitches::kNo ? -1 : all.Find(includes);
-  if (at >= 0) all = all.Left(at) + all.Mid(at + includes.GetLength());
+  if (RecipeOf(which).includes == IncludeSwitches::kNo) return all;
+  for (auto words : {CDirectoryDialog::IncludeWords::kQuoted, CDirectoryDialog::IncludeWords::kAsTyped}) {
+    const CString includes = m_directories.BuildIncludeOptions(words);
+    int at = includes.IsEmpty() ? -1 : all.Find(includes);
+    if (at >= 0) return all.Left(at) + all.Mid(at + includes.GetLength());
+  }
   return all;
 }
 
 void CSettingsTreeDialog::KeepUnknownSwitches(OptionString which, const CString& all) {
   CString& kept = m_unknown[static_cast<int>(which)];
   kept.Empty();
-  for (int pos = 0; pos < all.GetLength();) {
-    int blank = all.Find(' ', pos);
-    if (blank < 0) blank = all.GetLength();
-    CString word = all.Mid(pos, blank - pos);
+  const std::string text = static_cast<LPCSTR>(all);
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = OptionWordEnd(text, pos);
+    CString word = text.substr(pos, end - pos).c_str();
     if (!word.IsEmpty() && !SomePageOwns(which, word)) kept += word + " ";
-    pos = blank + 1;
+    pos = end + 1;
   }
 }
 
@@ -160,7 +166,24 @@ CString CSettingsTreeDialog::ComposeFlags(const FlagsRecipe& recipe, OptionStrin
   if (recipe.includes == IncludeSwitches::kYes) out += m_directories.BuildIncludeOptions();
   for (int id : recipe.pages)
     if (COptionPage* page = OptionPage(id)) out += page->BuildOptions();
-  return out + m_unknown[static_cast<int>(which)];
+  return out + UnknownWordsKept(which);
+}
+
+// The unknown words, but those whose family a page's chosen switch now
+// stands for: the tool would take the later word and leave the page's.
+CString CSettingsTreeDialog::UnknownWordsKept(OptionString which) const {
+  const std::string all = static_cast<LPCSTR>(m_unknown[static_cast<int>(which)]);
+  CString kept;
+  for (size_t pos = 0; pos < all.size();) {
+    size_t end = OptionWordEnd(all, pos);
+    CString word = all.substr(pos, end - pos).c_str();
+    bool overridden = false;
+    for (const auto& page : m_options)
+      overridden = overridden || (ReadsString(page->Entry(), which) && page->OverridesFamilyWord(word));
+    if (!word.IsEmpty() && !overridden) kept += word + " ";
+    pos = end + 1;
+  }
+  return kept;
 }
 
 void CSettingsTreeDialog::WriteSettings(ProjectSettingsData* d) {

@@ -61,6 +61,7 @@ class CSettingsTreeDialog : public CDialog {
   CString ComposeFlags(const FlagsRecipe& recipe, OptionString which);
   CString WithoutIncludeSwitches(OptionString which, const char* options) const;
   void KeepUnknownSwitches(OptionString which, const CString& options);
+  CString UnknownWordsKept(OptionString which) const;
   bool SomePageOwns(OptionString which, const CString& word) const;
   const FlagsRecipe& RecipeOf(OptionString which) const;
 

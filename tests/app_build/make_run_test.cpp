@@ -10,6 +10,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/process.h"
+#include "plugins/common/option_words.h"
 #include "tests/app_build/build_fixture.h"
 #include "tests/support/hostile_names.h"
 #include "tests/support/test_support.h"
@@ -227,6 +228,51 @@ TEST_F(HostMakeTest, ProgramNamesAndSourcesUpTheTree) {
   out = Make(&code, "rebuild");
   EXPECT_EQ(code, 0u) << out;
   EXPECT_FALSE(plat::FileExists(InProject("up/project/") + mirt_test::kInjectionMarker)) << out;
+}
+
+// Include folders and definitions as the settings plug-in writes them:
+// blanks, quotes and "$" reach gcc inside one word each, and nothing in
+// them runs.
+TEST_F(HostMakeTest, FoldersAndDefinitionsWithBlanksQuotesAndDollarsAreOneWordEach) {
+  constexpr auto kIncludeFolder = "my inc $(shell touch INJ)";
+  constexpr auto kQuoteFolder = "it's";
+  constexpr auto kMessage = "MSG=\"hi there\"";
+  constexpr auto kCost = "COST=$5";
+  HostProject(InProject("words"));
+  std::filesystem::create_directories(InProject("words/") + kIncludeFolder);
+  std::filesystem::create_directories(InProject("words/") + kQuoteFolder);
+  mirt_test::WriteFile(InProject("words/") + kIncludeFolder + "/hdr.h", "#define FROM_HDR 1\n");
+  mirt_test::WriteFile(InProject("words/") + kQuoteFolder + "/quote.h", "#define FROM_QUOTE 1\n");
+  mirt_test::WriteFile(InProject("words/main.c"),
+                       "#include <string.h>\n#include \"hdr.h\"\n#include \"quote.h\"\n"
+                       "#define STR(x) #x\n#define XSTR(x) STR(x)\n"
+                       "int main(void) { return !(FROM_HDR && FROM_QUOTE && strcmp(MSG, \"hi there\") == 0 &&"
+                       " strcmp(XSTR(COST), \"$5\") == 0); }\n");
+  const std::string flags = "-O0 " + OptionWord("-I", kIncludeFolder) + " " + OptionWord("-I", kQuoteFolder) +
+                            " " + OptionWord("-D", kMessage) + " " + OptionWord("-D", kCost) + " ";
+  project.SetCFlags(flags.c_str());
+  project.AddSourceFile("main.c");
+  DWORD code = 99;
+  std::string out = Make(&code);
+  ASSERT_EQ(code, 0u) << out;
+  CCollectingProcess run(Quoted(InProject("words/demo.elf")).c_str());
+  run.ResumeReader();
+  ASSERT_TRUE(run.WaitDone());
+  EXPECT_EQ(run.ChildExitCode(), 0u) << "each folder and definition arrived whole: " << out;
+  EXPECT_FALSE(plat::FileExists(InProject("words/") + mirt_test::kInjectionMarker)) << out;
+}
+
+// An empty tool folder means the tools on the PATH.
+TEST_F(HostMakeTest, AnEmptyToolFolderTakesTheToolsOnThePath) {
+  HostProject(InProject("path"));
+  project.SetToolDir("");
+  mirt_test::WriteFile(InProject("path/main.c"), kHostMain);
+  project.AddSourceFile("main.c");
+  DWORD code = 99;
+  std::string out = Make(&code);
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_NE(mirt_test::ReadFile(InProject("path/Makefile")).find("CC = gcc\r\n"), std::string::npos);
+  EXPECT_EQ(access(InProject("path/demo.elf").c_str(), X_OK), 0) << out;
 }
 
 }  // namespace

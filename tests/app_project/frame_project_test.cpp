@@ -240,6 +240,44 @@ TEST_F(ProjectFrameTest, NewZorProjectGetsItsMainSourceFromTheBoardTemplate) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/zor/task/task.kpj"));
 }
 
+// Make in a new board project of this installation, whose toolchain is not
+// on this machine: the Build pane names the missing tool, and make does
+// not run on a makefile it cannot read.
+TEST_F(ProjectFrameTest, MakeNamesTheMissingToolOfANewBoardProject) {
+  struct Case {
+    const char* environment;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"TESSERA-4/486 C++ (Borland)",
+       "The compiler \"bcc\" was found neither in the tool folder \"/opt/bc5/bin\" nor on the PATH. Install "
+       "it, "
+       "or name its folder on the Tools page of Project Settings."},
+      {"X-ZOR-400 C++ (GNU xscale-elf)",
+       "The compiler \"xscale-elf-gcc\" was found neither in the tool folder \"/opt/xscale-elf/bin\" nor on "
+       "the "
+       "PATH. Install it, or name its folder on the Tools page of Project Settings."},
+  };
+  Start();
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.environment);
+    NewProjectValues values;
+    values.name = "board";
+    values.location = dir + "/b" + std::to_string(++n) + "/board/";
+    values.environment = c.environment;
+    values.programNumber = "12h";
+    values.taskType = 1;
+    ASSERT_EQ(mkdir((dir + "/b" + std::to_string(n)).c_str(), 0755), 0);
+    ASSERT_TRUE(frame->CreateNewProject(values));
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);
+    Pump();
+    EXPECT_NE(BuildPane().find(c.message), std::string::npos) << BuildPane();
+    EXPECT_EQ(BuildPane().find("missing separator"), std::string::npos) << BuildPane();
+    g_project.dirty = FALSE;
+  }
+}
+
 TEST_F(ProjectFrameTest, SettingsDuringADebugSessionLeaveOutTheBoardPages) {
   Start();
   OpenDemoProject();

@@ -2,6 +2,7 @@
 // the board tools library loaded by name as the IDE loads it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "debugger/boards/driver_binding.h"
 #include "debugger/boards/kalven_board.h"
 #include "debugger/boards/kalven_board_qjx.h"
+#include "debugger/boards/kalven_board_zor.h"
 #include "drivers/sim/simulator.h"
 #include "platform/sys/msgbox.h"
 #include "tests/support/test_support.h"
@@ -96,6 +98,32 @@ TEST_F(InstallTest, DebugKernelNeedsABoardAndReportsItsResult) {
   // An empty kernel folder means the installation's own kernels.
   EXPECT_EQ(result, 0);
   EXPECT_EQ(debugPane.back(), "debug kernel succesfully installed");
+}
+
+// A kernel folder without the kernel program: the Debug pane names the
+// file that could not be found, for both board classes.
+TEST_F(InstallTest, AMissingKernelProgramIsNamed) {
+  constexpr auto kEmptyFolder = "/kernels here/";
+  const std::string folder = dir + kEmptyFolder;
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* what;
+    CKalvenBoard* board;
+  };
+  const Case kCases[] = {
+      {"QJ", new CKalvenBoardQJx(kTessera, &project)},
+      {"ZOR", new CKalvenBoardZOR(0, &project)},
+  };
+  project.SetKernelDir(folder.c_str());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    delete g_pBoard;
+    g_pBoard = c.board;
+    debugPane.clear();
+    EXPECT_NE(Installer().InstallDebugKernel(), 0);
+    ASSERT_FALSE(debugPane.empty());
+    EXPECT_EQ(debugPane.back(), "cannot find the kernel program " + folder + g_pBoard->GetKernelFileName());
+  }
 }
 
 }  // namespace

@@ -130,4 +130,41 @@ TEST_F(SettingsBuildTest, BorlandSpeedReachesTheMakefileAndTheCompilersLine) {
   EXPECT_NE(pane.find("Build terminated successfully"), std::string::npos) << pane;
 }
 
+// Eight include folders make an INCDIRS of 295 characters: the dialog
+// shows it whole, another setting changed with it is saved, and so is the
+// long value.
+TEST_F(SettingsBuildTest, ALongFolderListStaysWholeAndOtherSettingsStayEditable) {
+  constexpr int kIncludesField = 1000, kCompilerField = 1128;
+  constexpr auto kCompiler = "cc";
+  std::string folders;
+  for (int i = 0; i < 8; ++i)
+    folders += (i ? ";" : "") + std::string("/opt/board support/include/sub/part") + std::to_string(i);
+  ASSERT_EQ(folders.size(), 295u);
+  std::string project = kGnuProject;
+  project.insert(project.find("CFLAGS="), "INCDIRS=" + folders + "\r\n");
+  Start();
+  MakeFile("main.c", kMainSource);
+  frame->OpenProjectFile(MakeFile("demo.kpj", project).c_str());
+  Pump();
+  std::string shown;
+  plat::PushDialogAction([&](HWND h) {
+    plugins_test::SelectPage(h, "", "Directories");
+    char text[1024] = {};
+    GetDlgItemText(plugins_test::ShownPage(h), kIncludesField, text, sizeof text);
+    shown = text;
+    plugins_test::SelectPage(h, "", "Tools");
+    SetDlgItemText(plugins_test::ShownPage(h), kCompilerField, kCompiler);
+    SendDlgItemMessage(h, IDOK, BM_CLICK, 0, 0);
+  });
+  plat::ClearMessageBoxRecords();
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_SETTINGS);
+  Pump();
+  EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
+  EXPECT_EQ(shown, folders);
+  const std::string saved = mirt_test::ReadFile(dir + "/demo.kpj");
+  EXPECT_NE(saved.find("INCDIRS=" + folders + "\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("CC=cc\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("CFLAGS=-I'/opt/board support/include/sub/part0' "), std::string::npos) << saved;
+}
+
 }  // namespace

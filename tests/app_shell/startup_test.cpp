@@ -112,6 +112,7 @@ TEST_F(ShellTest, ReopeningAndOpeningSkipWhatIsNotARegularFileAndSayWhich) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].text.find(pipe), std::string::npos) << boxes[0].text;
   EXPECT_NE(boxes[1].text.find(kDevice), std::string::npos) << boxes[1].text;
+  for (const plat::MessageBoxRecord& box : boxes) EXPECT_EQ(box.caption, "MIRT");
   plat::ClearMessageBoxRecords();
   EXPECT_EQ(app().OpenDocumentFile(pipe.c_str()), nullptr);
   ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
@@ -184,6 +185,44 @@ TEST_F(ShellTest, NewDocumentsAreCountedUntitledOneTwoThree) {
   EXPECT_EQ(std::string(CMirt2Doc::OpenDocuments()[0]->GetTitle()), "untitled 1");
   EXPECT_EQ(std::string(CMirt2Doc::OpenDocuments()[1]->GetTitle()), "untitled 2");
   EXPECT_EQ(std::string(CMirt2Doc::OpenDocuments()[2]->GetTitle()), "untitled 3");
+}
+
+// The question names the document as the user knows it, without the mark
+// of a modified one, and is captioned like every other box.
+TEST_F(ShellTest, ClosingAModifiedNewFileAsksByItsNameWithoutTheModifiedMark) {
+  constexpr auto kQuestion = "Save changes to untitled 1?";
+  Start();
+  frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  CMirt2Doc* doc = CMirt2Doc::OpenDocuments()[0];
+  POSITION pos = doc->GetFirstViewPosition();
+  doc->GetNextView(pos)->SendMessage(WM_CHAR, 'x');
+  ASSERT_EQ(std::string(doc->GetTitle()), "untitled 1 *");
+  EXPECT_EQ(std::string(doc->GetNameInTitle()), "untitled 1");
+  plat::ClearMessageBoxRecords();
+  plat::PushMessageBoxAnswer(IDNO);
+  frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+  Pump();
+  const auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, kQuestion);
+  EXPECT_EQ(boxes[0].caption, "MIRT");
+  EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
+// A stop is shown in the source's window also while its text is modified
+// (its title then carries the mark).
+TEST_F(ShellTest, AStopLineIsMarkedInAModifiedSource) {
+  constexpr int kStopLine = 2;
+  const std::string path = MakeFile("stop.c", "int a;\nint b;\n");
+  Start();
+  CMirt2Doc* doc = dynamic_cast<CMirt2Doc*>(app().OpenDocumentFile(path.c_str()));
+  ASSERT_NE(doc, nullptr);
+  POSITION pos = doc->GetFirstViewPosition();
+  doc->GetNextView(pos)->SendMessage(WM_CHAR, 'x');
+  ASSERT_EQ(std::string(doc->GetTitle()), "stop.c *");
+  frame->MarkStopLine(path.c_str(), kStopLine);
+  EXPECT_NE(doc->GetEditBuffer().GetLine(kStopLine)->flags & LINE_EXECUTION, 0);
 }
 
 TEST_F(ShellTest, TheEditorDefaultsAreWrittenAtEveryStart) {

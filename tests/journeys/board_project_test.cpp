@@ -1,7 +1,7 @@
 // A board project on the simulated rack, as a person works with it: New
-// Project for a TESSERA board, the debug kernel's folder on the Connection
-// page of Project Settings, Install through the installation file, Start
-// Debugging, the memory tool paged with the keys, the disassembly at the
+// Project for a TESSERA board with the installation's defaults (the
+// Connection page shows no kernel folder), Install through the installation
+// file, Start Debugging, the memory tool paged with the keys, the disassembly at the
 // program's entry with a breakpoint on main's first instruction, Go to it,
 // the Registers bar, End Debugging. The next day the source is opened and a
 // breakpoint put on a line of main; the day after, the breakpoint is still
@@ -51,7 +51,6 @@ constexpr int kInstallItemDowns = 7;
 constexpr int kRegistersItemDowns = 7, kDisassemblyItemDowns = 8, kMemoryItemDowns = 9;
 // The page tree with its branches closed: General, Connection, ...
 constexpr int kConnectionItemDowns = 1;
-constexpr int kFirstItemInset = 8;
 constexpr int kClickAttempts = 3;
 
 constexpr long long kMemoryList = 1017;
@@ -171,31 +170,16 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   RealDisplay& display = ide.Display();
   ASSERT_TRUE(ide.NewBoardProject(folder, kProjectName));
 
-  // Project > Settings, Connection page: the debug kernel is in the
-  // program's own folder.
+  // Project > Settings, Connection page: a new project leaves the kernel
+  // folder empty, which means the installation's own kernel programs.
   ProgramState s = ide.OpenSettingsPage(kConnectionItemDowns, kKernelPath, "the Connection page");
   const WindowState* path = Control(s, *Dialog(s, kSettingsTitle), kKernelPath);
   ASSERT_NE(path, nullptr);
-  const std::string pathHandle = path->hwnd;
-  display.Click(path->rect.x + path->rect.width / 2, path->rect.y + kFirstItemInset);
-  display.WaitFor(
-      [&pathHandle](const ProgramState& p) {
-        const WindowState* f = p.ByHandle(p.focus);
-        return f && (f->hwnd == pathHandle || f->parent == pathHandle);
-      },
-      "the keys in the kernel path");
-  // The program's folder by a name a keyboard can type (the build may lie
-  // in a folder named with letters no key gives).
-  const std::string kernelDir = folder + "/kernel";
-  ASSERT_EQ(symlink(mirt_test::ProgramDir().c_str(), kernelDir.c_str()), 0);
-  display.Key("End");
-  display.Key("shift+Home");
-  display.Type(kernelDir + "/");
-  display.Sync();
+  EXPECT_EQ(path->text, "");
   display.SavePicture(Picture("journey_board_kernel_path"));
   ide.PressOk(kSettingsTitle);
   const std::string project = mirt_test::ReadFile(projectDir + "/demo.kpj");
-  EXPECT_NE(project.find("KERNELDIR=" + kernelDir + "/\r\n"), std::string::npos) << project;
+  EXPECT_NE(project.find("KERNELDIR=\r\n"), std::string::npos) << project;
 
   // Project > Install runs the installation file on the board.
   display.Key("alt+p");

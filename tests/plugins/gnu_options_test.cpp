@@ -31,9 +31,23 @@ constexpr RoundTripCase kGnuCases[] = {
     {"template choice, last wins", Flags::kCompiler, "-frepo -falt-external-templates",
      "-std=gnu89 -Wall -falt-external-templates "},
     {"include switches come from the folders", Flags::kCompiler, "-Iold -O1",
-     "-Iinc -I..\\common -std=gnu89 -Wall -O1 ", "inc;..\\common"},
-    {"a folder with a blank", Flags::kCompiler, "", "-IC:\\Program Files\\inc -std=gnu89 -Wall ",
-     "C:\\Program Files\\inc"},
+     "-Iinc -I'..\\common' -std=gnu89 -Wall -O1 ", "inc;..\\common"},
+    {"a folder with a blank is one quoted word", Flags::kCompiler, "",
+     "-I'C:\\Program Files\\inc' -std=gnu89 -Wall ", "C:\\Program Files\\inc"},
+    {"a quoted folder read back", Flags::kCompiler, "-I'my inc' -O1", "-I'my inc' -std=gnu89 -Wall -O1 ",
+     "my inc"},
+    {"a folder written before quoting", Flags::kCompiler, "-Imy inc -O1", "-I'my inc' -std=gnu89 -Wall -O1 ",
+     "my inc"},
+    {"a folder with a quote and $", Flags::kCompiler, "", "-I'it'\\''s $(HOME)' -std=gnu89 -Wall ",
+     "it's $(HOME)"},
+    {"a quoted definition with blanks", Flags::kCompiler, "-D'MSG=\"hi -O2 there\"' -O1",
+     "-D'MSG=\"hi -O2 there\"' -std=gnu89 -Wall -O1 "},
+    {"an unlisted standard is kept, the page's left out", Flags::kCompiler, "-std=c11 -O3",
+     "-Wall -O3 -std=c11 "},
+    {"a listed standard after an unlisted one", Flags::kCompiler, "-std=c11 -std=gnu99", "-std=gnu99 -Wall "},
+    {"an unlisted level is kept, the page's left out", Flags::kCompiler, "-O2 -Ofast",
+     "-std=gnu89 -Wall -Ofast "},
+
     {"unknown switches follow in their order", Flags::kCompiler, "-Wextra -O3 -fPIC",
      "-std=gnu89 -Wall -O3 -Wextra -fPIC "},
     {"empty assembler string", Flags::kAssembler, "", "--warn "},
@@ -75,6 +89,8 @@ constexpr PageValueCase kGnuPageValues[] = {
     {"listing: none", "", 165, 0, 0},
     {"listing: -al and -ah extended", "-al -ah", 165, 0, 2},
     {"map file: not without -Map", "--cref", 136, 1, 0},
+    {"-std=c11: no standard chosen", "-std=c11", 141, 0, -1},
+    {"-Og: no level chosen", "-O1 -Og", 159, 0, -1},
 };
 
 TEST(GnuOptions, PagesShowTheStoredSwitches) {
@@ -95,6 +111,33 @@ TEST(GnuOptions, ChosenOptimisationIsTheLastLevelWritten) {
   const std::string written = r.data.cFlags;
   EXPECT_EQ(written, "-std=gnu89 -g -Wall -O3 -fPIC ");
   EXPECT_EQ(written.rfind(" -O"), written.find(" -O3 ")) << written;
+}
+
+// A button chosen for a family whose unlisted switch was kept replaces it:
+// the string never holds two standards.
+TEST(GnuOptions, ChoosingAStandardDropsTheUnlistedOne) {
+  constexpr int kSourcePage = 141, kGnu99 = 1;
+  constexpr auto kStored = "-std=c11 -fPIC";
+  SettingsRecord r;
+  SettingsRecord::Set(r.data.cFlags, kStored);
+  CSettingsTreeDialog dialog(GnuOptPlugin(), BoardPages::kShown, nullptr);
+  dialog.LoadSettings(r.data);
+  dialog.OptionPage(kSourcePage)->Values().num[0] = kGnu99;
+  dialog.WriteSettings(&r.data);
+  EXPECT_STREQ(r.data.cFlags, "-std=gnu99 -Wall -fPIC ");
+}
+
+// Definitions with blanks, quotes and "$" are one word each and come back
+// to the page as typed.
+TEST(GnuOptions, DefinitionsWithBlanksQuotesAndDollarsAreOneWordEach) {
+  constexpr auto kTyped = "MSG=\"hi there\";COST=$5;PLAIN";
+  CSettingsTreeDialog dialog(GnuOptPlugin(), BoardPages::kShown, nullptr);
+  COptionPage* page = dialog.OptionPage(148);
+  page->Values().text[0] = kTyped;
+  const CString built = page->BuildOptions();
+  EXPECT_EQ(built.str(), "-D'MSG=\"hi there\"' -D'COST=$5' -DPLAIN ");
+  page->ParseOptions(built);
+  EXPECT_EQ(page->Values().text[0].str(), "MSG=\"hi there\",COST=$5,PLAIN");
 }
 
 TEST(GnuOptions, DefinitionsSplitAtCommasAndSemicolons) {

@@ -34,6 +34,11 @@ constexpr TokenCase kTokenCases[] = {
     {"assigned value", Finder::kAssigned, "/P /P=4096 ", "/P", 6, "4096"},
     {"assigned value at the end", Finder::kAssigned, "/A=16", "/A", 3, "16"},
     {"no = after the switch", Finder::kAssigned, "/P4096 ", "/P", -1, ""},
+    {"not inside a quoted value", Finder::kToken, "-D'A -g' -c", "-g", -1, ""},
+    {"after a quoted value", Finder::kToken, "-D'A -g' -g", "-g", 9, ""},
+    {"a quoted value with its blank", Finder::kValue, "-c -I'my inc' -g", "-I", 5, "'my inc'"},
+    {"an escaped quote stays inside", Finder::kValue, "-I'it'\\''s here' -g", "-I", 2, "'it'\\''s here'"},
+    {"a lone quote is a character", Finder::kValue, "-Iit's here", "-I", 2, "it's"},
 };
 
 TEST(OptionTokens, FindsSwitchesAndValues) {
@@ -72,7 +77,8 @@ TEST(IncludeOptions, OneSwitchPerFolder) {
   constexpr Case kCases[] = {
       {"-I", "", ""},
       {"-I", "inc", "-Iinc "},
-      {"-I", "inc;..\\common", "-Iinc -I..\\common "},
+      {"-I", "inc;..\\common", "-Iinc -I'..\\common' "},
+      {"-I", "my inc;$(HOME)", "-I'my inc' -I'$(HOME)' "},
       {"/i", "a;b;", "/ia /ib /i "},
   };
   for (const Case& c : kCases) {
@@ -82,9 +88,9 @@ TEST(IncludeOptions, OneSwitchPerFolder) {
   }
 }
 
-TEST(SettingsText, CutTo255AndTerminated) {
-  constexpr size_t kLongText = 300;
-  char buffer[kSettingsTextSize];
+TEST(SettingsText, CutToTheBufferAndTerminated) {
+  constexpr size_t kLongText = kSettingsTextSize + 44;
+  static char buffer[kSettingsTextSize];
   std::memset(buffer, 'x', sizeof buffer);
   CopySettingText(buffer, std::string(kLongText, 'a').c_str());
   EXPECT_EQ(std::string(buffer), std::string(kSettingsTextSize - 1, 'a'));

@@ -17,6 +17,7 @@ using plugins_test::SettingsRecord;
 
 constexpr RoundTripCase kTbcCompilerCases[] = {
     {"empty compiler string", Flags::kCompiler, "", "-c -r- -f -vi- -2 -ml -Od "},
+    {"an unlisted optimisation is kept, -Od left out", Flags::kCompiler, "-O2", "-c -r- -f -vi- -2 -ml -O2 "},
     {"definitions", Flags::kCompiler, "-DA -DB=1", "-c -DA -DB=1 -r- -f -vi- -2 -ml -Od "},
     {"code generation", Flags::kCompiler, "-B -po -d -K -b-", "-c -b- -K -d -po -B -r- -f -vi- -2 -ml -Od "},
     {"floating point", Flags::kCompiler, "-ff- -f-", "-c -r- -f- -ff- -vi- -2 -ml -Od "},

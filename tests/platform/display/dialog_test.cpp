@@ -211,6 +211,9 @@ TEST_P(DialogTest, AMessageBoxShowsItsTextAndButtonsAndTakesClicksAndKeys) {
       {"a click on No", nullptr, kNo, kNo},
       {"Esc", "Escape", 0, kCancel},
       {"Enter on the default button", "Return", 0, kYes},
+      {"N, the No button's letter", "n", 0, kNo},
+      {"Y, the Yes button's letter", "y", 0, kYes},
+      {"Alt+N", "alt+n", 0, kNo},
   };
   int closed = 0;
   const unsigned long main = MainFrame(display->Sync())->xid;
