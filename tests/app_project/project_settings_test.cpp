@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui.h"
+#include "plugins/common/project_settings_data.h"
 #include "tests/app_project/fake_settings_plugin.h"
 #include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/test_support.h"
@@ -103,25 +104,22 @@ TEST_F(ProjectSettingsTest, CancelKeepsTheProjectButDefaultsStillReachTheTemplat
   EXPECT_STREQ(saved.objs.Begin() ? saved.GetObj() : "", "start.o");
 }
 
-// A value the plug-in's 255-character fields would cut is refused by name
-// before anything changes.
-TEST_F(ProjectSettingsTest, OverlongValueIsNamedAndNothingChanges) {
-  constexpr size_t kFieldLimit = 255;
-  std::string flags(kFieldLimit + 1, 'x');
-  project.SetLinkFlags(flags.c_str());
+// A value longer than the plug-in's fields is named and kept whole; the
+// dialog still runs and every other value it returns is taken.
+TEST_F(ProjectSettingsTest, OverlongValueIsNamedAndKeptWholeWhileTheRestIsEdited) {
+  const std::string flags(kSettingsTextSize, 'x');
+  project.SetCFlags(flags.c_str());
   project.MarkSaved();
   Run();
-  EXPECT_EQ(fake->calls, 0);
-  EXPECT_STREQ(project.linkFlags, flags.c_str());
-  EXPECT_FALSE(project.IsDirty());
+  EXPECT_EQ(fake->calls, 1);
+  EXPECT_EQ(fake->seenCFlags, std::string(kSettingsTextSize - 1, 'x'));
+  EXPECT_STREQ(project.cFlags, flags.c_str()) << "the plug-in's -O2 does not replace the long value";
+  EXPECT_STREQ(project.insFile, "demo.ins");
+  EXPECT_EQ(project.cardNumber, 7);
   auto boxes = plat::MessageBoxRecords();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].text.find("LINKFLAGS"), std::string::npos) << boxes[0].text;
-  EXPECT_EQ(boxes[0].caption, "MIRT Error");
-
-  project.SetLinkFlags(std::string(kFieldLimit, 'y').c_str());
-  Run();
-  EXPECT_EQ(fake->calls, 1);
+  EXPECT_NE(boxes[0].text.find("CFLAGS"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "MIRT");
 }
 
 TEST_F(ProjectSettingsTest, MissingOrUnloadablePluginIsShown) {
