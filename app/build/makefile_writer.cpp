@@ -93,6 +93,19 @@ class RuleNames {
   std::string m_lines;
 };
 
+// The linker's search switch for each library folder (LIBDIRS, separated
+// by ";"), each one shell word after a blank.
+std::string LibraryFolderWords(const char* libDirs) {
+  std::string all = TextOrEmpty(libDirs), out;
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) out += " -L" + ShellWord(MakefileName(all.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
+}
+
 // Recipe words for a list of names, each followed by a blank.
 std::string RecipeWords(const std::vector<std::string>& names, const char* prefix = "") {
   std::string out;
@@ -163,7 +176,8 @@ CMakefileWriter::GnuLines CMakefileWriter::GnuVariableLines() const {
   l.cxxFlags = "CXXFLAGS = " + AssignedText(CxxFlagsOf(p)) + "\n";
   l.exe = "EXE = " + AssignedText(ShellWord(MakefileName(TextOrEmpty(p.exeFile)))) + "\n";
   l.asFlags = "ASFLAGS = " + AssignedText(TextOrEmpty(p.asmFlags)) + "\n";
-  l.lFlags = "LFLAGS = " + AssignedText(JoinLinkerOptions(p.linkFlags)) + "\n";
+  l.lFlags =
+      "LFLAGS = " + AssignedText(JoinLinkerOptions(p.linkFlags) + LibraryFolderWords(p.libDirs)) + "\n";
   l.libs = "LIBS = " + AssignedText(RecipeWords(NamesOf(p.libs), "-l")) + "\n";
   l.objs = "OBJS = " + AssignedText(RecipeWords(NamesOf(p.objs))) + "\n";
   return l;

@@ -262,6 +262,31 @@ TEST_F(HostMakeTest, FoldersAndDefinitionsWithBlanksQuotesAndDollarsAreOneWordEa
   EXPECT_FALSE(plat::FileExists(InProject("words/") + mirt_test::kInjectionMarker)) << out;
 }
 
+// Library folders reach the linker as one word each: a library in a folder
+// with a blank and "$" is found.
+TEST_F(HostMakeTest, LibraryFoldersWithBlanksAndDollarsAreOneWordEach) {
+  constexpr auto kLibraryFolder = "my libs $(shell touch INJ)";
+  HostProject(InProject("libs"));
+  const std::string folder = InProject("libs/") + kLibraryFolder;
+  std::filesystem::create_directories(folder);
+  mirt_test::WriteFile(folder + "/helper.c", "int helper(void) { return 0; }\n");
+  DWORD code = 99;
+  std::string made = Run(
+      "gcc -shared -fPIC -o " + Quoted(folder + "/libhelper.so") + " " + Quoted(folder + "/helper.c"), &code);
+  ASSERT_EQ(code, 0u) << made;
+  mirt_test::WriteFile(InProject("libs/main.c"), "int helper(void);\nint main(void) { return helper(); }\n");
+  project.AddSourceFile("main.c");
+  project.SetLibDirs((std::string("/nowhere;") + kLibraryFolder).c_str());
+  project.AddLibrary("helper");
+  // The link line names the libraries before the objects: the shared
+  // library is kept though nothing before it needs it.
+  project.SetLinkFlags("--no-as-needed ");
+  std::string out = Make(&code);
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_EQ(access(InProject("libs/demo.elf").c_str(), X_OK), 0) << out;
+  EXPECT_FALSE(plat::FileExists(InProject("libs/") + mirt_test::kInjectionMarker)) << out;
+}
+
 // An empty tool folder means the tools on the PATH.
 TEST_F(HostMakeTest, AnEmptyToolFolderTakesTheToolsOnThePath) {
   HostProject(InProject("path"));
