@@ -109,6 +109,8 @@ class EditBuffer : public TextModel {
   // ---- files (editbuffer_file.cpp) ----
   int LoadFile(const char* path);
   int SaveFile(const char* path);
+  // The bytes SaveFile writes.
+  std::string TextBytes();
   int InsertFile(EditPos& at, const char* path, BOOL record);
 
   // ---- words and comments (editbuffer_syntax.cpp) ----

@@ -142,6 +142,13 @@ int EditBuffer::ReadChunks(HANDLE file, EditLine** lines) {
   return 0;
 }
 
+std::string EditBuffer::TextBytes() {
+  std::string bytes;
+  for (EditLine* line = Head(); line != nullptr; line = line->next())
+    if (line->text != nullptr && line->length > 0) bytes.append(line->text, line->length);
+  return bytes;
+}
+
 // Writes a new file beside the old one and renames it over it, so that a
 // failed save leaves the old file whole.
 int EditBuffer::SaveFile(const char* path) {

@@ -1,0 +1,122 @@
+#include "platform/ui/end_session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include "platform/sys/msgbox.h"
+#include "platform/sys/process_exit.h"
+#include "platform/sys/thread.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/wnd_obj.h"
+
+namespace mirt_ui {
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Shells report a program ended by signal n with status 128 + n.
+constexpr int kSignalStatusBase = 128;
+
+int g_signalPipe[2] = {-1, -1};
+bool g_ending = false;
+bool g_sessionManagerAsked = false;
+
+// Async-signal-safe: one byte, the signal's number, into the pipe. A full
+// pipe already holds a signal that will end the program.
+void OnEndSignal(int signal) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// The GUI thread's top-level windows, as they are when the end begins.
+std::vector<HWND> OwnTopLevels() {
+  std::vector<HWND> own;
+  const DWORD self = GetCurrentThreadId();
+  for (HWND h : TopLevels())
+    if (GetWindowThreadProcessId(h, nullptr) == self) own.push_back(h);
+  return own;
+}
+
+void TakeSignals() {
+  unsigned char byte = 0;
+  int signal = 0;
+  while (::read(g_signalPipe[0], &byte, 1) == 1)
+    if (signal == 0) signal = byte;
+  if (signal != 0) EndSession(ENDSESSION_CRITICAL, kSignalStatusBase + signal);
+}
+
+bool WatchSignals() {
+  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, [] { TakeSignals(); });
+  struct sigaction action {};
+  action.sa_handler = &OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
+  return true;
+}
+
+// The session manager's "die": the session ends now.
+class SessionQuitFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit) return false;
+    EndSession(g_sessionManagerAsked ? 0 : ENDSESSION_CRITICAL, 0);
+    return true;
+  }
+};
+
+void WatchSessionManager() {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+    if (manager.allowsInteraction()) {
+      if (QueryEndSession())
+        g_sessionManagerAsked = true;
+      else
+        manager.cancel();
+    }
+    manager.release();
+  });
+  app->installEventFilter(new SessionQuitFilter(app));
+}
+
+}  // namespace
+
+void WatchEndSession() {
+  static bool watching = false;
+  if (watching || !QCoreApplication::instance()) return;
+  watching = true;
+  WatchSignals();
+  WatchSessionManager();
+}
+
+bool QueryEndSession() {
+  for (HWND h : OwnTopLevels())
+    if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) return false;
+  return true;
+}
+
+void EndSession(unsigned long flags, int exitCode) {
+  if (g_ending) return;
+  g_ending = true;
+  if (flags & ENDSESSION_CRITICAL) plat::SetMessageBoxAsking(plat::Asking::kNobody);
+  for (HWND h : OwnTopLevels())
+    if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, static_cast<LPARAM>(flags));
+  ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace mirt_ui
