@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <vector>
 
 #include "platform/sys/msgbox.h"
@@ -26,14 +28,35 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // Shells report a program ended by signal n with status 128 + n.
 constexpr int kSignalStatusBase = 128;
 
+// A signal the event loop has not read this long after the first one
+// finds it stuck: the signal then ends the program at once.
+constexpr time_t kStuckLoopSeconds = 10;
+
 int g_signalPipe[2] = {-1, -1};
+// When the oldest signal not yet read came (monotonic seconds; 0: none).
+std::atomic<time_t> g_signalPendingSince{0};
+static_assert(std::atomic<time_t>::is_always_lock_free);
 bool g_ending = false;
 bool g_sessionManagerAsked = false;
+
+time_t MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec + 1;  // never 0
+}
 
 // Async-signal-safe: one byte, the signal's number, into the pipe. A full
 // pipe already holds a signal that will end the program.
 void OnEndSignal(int signal) {
   const int saved = errno;
+  const time_t now = MonotonicSeconds();
+  time_t pending = 0;
+  if (!g_signalPendingSince.compare_exchange_strong(pending, now) && now - pending >= kStuckLoopSeconds) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+  }
   const unsigned char byte = static_cast<unsigned char>(signal);
   [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
   errno = saved;
@@ -51,6 +74,7 @@ std::vector<HWND> OwnTopLevels() {
 void TakeSignals() {
   unsigned char byte = 0;
   int signal = 0;
+  g_signalPendingSince.store(0);
   while (::read(g_signalPipe[0], &byte, 1) == 1)
     if (signal == 0) signal = byte;
   if (signal != 0) EndSession(ENDSESSION_CRITICAL, kSignalStatusBase + signal);

@@ -6,7 +6,9 @@
 // carries ENDSESSION_CRITICAL and message boxes take their default answer.
 // A session manager that lets the program interact sends
 // WM_QUERYENDSESSION first (a window answering FALSE cancels the logout),
-// and WM_ENDSESSION comes when it ends the program.
+// and WM_ENDSESSION comes when it ends the program. Signals that come
+// while the end runs are dropped; one that finds the first still unread
+// after 10 seconds (the event loop is stuck) ends the program at once.
 #pragma once
 
 namespace mirt_ui {
