@@ -37,6 +37,9 @@ int g_signalPipe[2] = {-1, -1};
 std::atomic<time_t> g_signalPendingSince{0};
 static_assert(std::atomic<time_t>::is_always_lock_free);
 bool g_ending = false;
+// The session manager asked the program to save (its quit then ends the
+// session), and whether the person could answer the questions then.
+bool g_sessionManagerCommitted = false;
 bool g_sessionManagerAsked = false;
 
 time_t MonotonicSeconds() {
@@ -97,7 +100,9 @@ class SessionQuitFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit) return false;
+    if (!g_sessionManagerCommitted || watched != QCoreApplication::instance() ||
+        event->type() != QEvent::Quit)
+      return false;
     EndSession(g_sessionManagerAsked ? 0 : ENDSESSION_CRITICAL, 0);
     return true;
   }
@@ -107,6 +112,7 @@ void WatchSessionManager() {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!app) return;
   QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+    g_sessionManagerCommitted = true;
     if (manager.allowsInteraction()) {
       if (QueryEndSession())
         g_sessionManagerAsked = true;
