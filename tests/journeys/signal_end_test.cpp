@@ -33,6 +33,8 @@ constexpr auto kOriginalText = "int kept;\n";
 constexpr auto kTypedText = "int typed; ";
 constexpr auto kUntitledTitle = "untitled 1";
 constexpr auto kUntitledText = "int fresh;";
+// A new document's line ends as every line does.
+constexpr auto kUntitledKept = "int fresh;\n";
 constexpr auto kProjectName = "sigend";
 constexpr auto kRecoveredSuffix = ".recovered";
 constexpr auto kSettingsFile = "HKEY_CURRENT_USER.reg";
@@ -107,7 +109,7 @@ TEST_P(SignalEndJourney, UnsavedWorkIsKeptAndNamedAtTheNextStart) {
   const std::string recovered = source + kRecoveredSuffix;
   EXPECT_EQ(mirt_test::ReadFile(recovered), std::string(kTypedText) + kOriginalText);
   const std::string untitled = config.Path() + "/Recovered/" + kUntitledTitle + kRecoveredSuffix;
-  EXPECT_EQ(mirt_test::ReadFile(untitled), kUntitledText);
+  EXPECT_EQ(mirt_test::ReadFile(untitled), kUntitledKept);
   EXPECT_TRUE(std::filesystem::exists(projectFile));
   const std::string settings = mirt_test::ReadFile(config.Path() + "/" + kSettingsFile);
   for (const char* key : kWrittenSettings) EXPECT_NE(settings.find(key), std::string::npos) << key;
