@@ -61,6 +61,32 @@ TEST_P(EndSessionSignalTest, EndsTheSessionOnceAndExitsWithTheSignalsStatus) {
               "end session 1 40000000\n(.*\n)*answered 6\n");
 }
 
+// The session manager's query: every top-level window is asked; one that
+// refuses refuses the end.
+LRESULT CALLBACK QueryAnswerer(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_QUERYENDSESSION) return GetWindowLongPtr(h, GWLP_USERDATA);
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST(EndSessionQueryTest, OneWindowThatRefusesRefusesTheEnd) {
+  mirt_ui::EnsureApplication();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = QueryAnswerer;
+  wc.lpszClassName = "EndSessionQueryTest";
+  RegisterClass(&wc);
+  HWND agrees =
+      CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND refuses =
+      CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(agrees, GWLP_USERDATA, TRUE);
+  SetWindowLongPtr(refuses, GWLP_USERDATA, FALSE);
+  EXPECT_FALSE(mirt_ui::QueryEndSession());
+  SetWindowLongPtr(refuses, GWLP_USERDATA, TRUE);
+  EXPECT_TRUE(mirt_ui::QueryEndSession());
+  DestroyWindow(agrees);
+  DestroyWindow(refuses);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndSessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
 }  // namespace
