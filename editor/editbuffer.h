@@ -5,7 +5,9 @@
 // return a Windows error code instead.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/blockstates.h"
@@ -109,6 +111,11 @@ class EditBuffer : public TextModel {
   // ---- files (editbuffer_file.cpp) ----
   int LoadFile(const char* path);
   int SaveFile(const char* path);
+  // The bytes SaveFile writes.
+  std::string TextBytes();
+  // Hands the text to `emit` in blocks of whole lines, each but the last
+  // at least 64 KiB; false as soon as `emit` returns false.
+  bool EmitText(const std::function<bool(std::string_view)>& emit);
   int InsertFile(EditPos& at, const char* path, BOOL record);
 
   // ---- words and comments (editbuffer_syntax.cpp) ----

@@ -142,6 +142,29 @@ int EditBuffer::ReadChunks(HANDLE file, EditLine** lines) {
   return 0;
 }
 
+bool EditBuffer::EmitText(const std::function<bool(std::string_view)>& emit) {
+  std::string block;
+  block.reserve(kWriteBlock);
+  for (EditLine* line = Head(); line != nullptr; line = line->next()) {
+    if (line->text == nullptr || line->length <= 0) continue;
+    block.append(line->text, line->length);
+    if (block.size() >= kWriteBlock) {
+      if (!emit(block)) return false;
+      block.clear();
+    }
+  }
+  return block.empty() || emit(block);
+}
+
+std::string EditBuffer::TextBytes() {
+  std::string bytes;
+  EmitText([&bytes](std::string_view block) {
+    bytes.append(block);
+    return true;
+  });
+  return bytes;
+}
+
 // Writes a new file beside the old one and renames it over it, so that a
 // failed save leaves the old file whole.
 int EditBuffer::SaveFile(const char* path) {
@@ -150,18 +173,7 @@ int EditBuffer::SaveFile(const char* path) {
     return ERROR_CANCELLED;
   Unlock();
   plat::AtomicFileWriter writer(path);
-  bool ok = writer.Open();
-  std::string block;
-  block.reserve(kWriteBlock);
-  for (EditLine* line = Head(); ok && line != nullptr; line = line->next()) {
-    if (line->text == nullptr || line->length <= 0) continue;
-    block.append(line->text, line->length);
-    if (block.size() >= kWriteBlock) {
-      ok = writer.Write(block);
-      block.clear();
-    }
-  }
-  if (ok && !block.empty()) ok = writer.Write(block);
+  bool ok = writer.Open() && EmitText([&writer](std::string_view block) { return writer.Write(block); });
   if (ok) ok = writer.Commit();
   if (ok) RememberFile(path);
   int rc = 0;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/shell/command_rules.h"
 #include "app/shell/frame_session_port.h"
@@ -182,6 +184,12 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // Window and command handlers.
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnClose();
+  // The end of the session (main_frame_end_session.cpp): the query asks
+  // the close's questions (documents, then the project); the end writes
+  // what the close writes and, when nobody was asked (ENDSESSION_CRITICAL),
+  // keeps every unsaved text in a recovery file.
+  LRESULT OnQueryEndSessionAsk(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndSessionSave(WPARAM wParam, LPARAM lParam);
   void OnDropFiles(HDROP hDropInfo);
   void OnFileNew();
   void OnFileOpen();
@@ -222,6 +230,10 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // The bar layout of the last close, when one was saved.
   void LoadSavedBarLayout();
   void ToggleBar(CControlBar* bar);
+  // The modified documents' and the project's unsaved work, kept without
+  // asking; the files written.
+  std::vector<std::string> KeepUnsavedWork();
+  void KeepUnsavedProject(std::vector<std::string>& kept);
 
   CStatusBar m_wndStatusBar;
   // Customises the tool bar (Alt+drag of a button) and keeps its buttons

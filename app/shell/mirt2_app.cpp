@@ -73,6 +73,8 @@ CString MirtAppNumbered(const char* format, int n) {
   return text;
 }
 
+constexpr const char* kMirtAppKeptFiles =
+    "MIRT was ended before it could ask to save your changes.\nThey were kept in these files:\n";
 constexpr const char* kMirtAppNotRegularFile = "%s\nis not a regular file and was not opened.";
 
 // A named pipe, device or folder: never read as a document.
@@ -132,6 +134,7 @@ BOOL CMirt2App::InitInstance() {
   ReopenOpenFiles();
   // A source file named on the command line opens once the templates exist.
   if (!m_commandLineFile.IsEmpty()) OpenDocumentFile(m_commandLineFile);
+  ShowKeptFiles();
   return TRUE;
 }
 
@@ -277,6 +280,27 @@ void CMirt2App::OnFileNewDocument() {
 
 void CMirt2App::SaveOpenProject() {
   WriteProfileString(m_openProjectSection, "1", g_project.filePath ? g_project.filePath : "");
+}
+
+void CMirt2App::AddKeptFiles(const std::vector<std::string>& paths) {
+  int n = 1;
+  while (!GetProfileString(m_keptFilesSection, MirtAppNumbered("%d", n)).IsEmpty()) ++n;
+  for (const std::string& path : paths)
+    WriteProfileString(m_keptFilesSection, MirtAppNumbered("%d", n++), path.c_str());
+}
+
+void CMirt2App::ShowKeptFiles() {
+  CString text = kMirtAppKeptFiles;
+  int n = 1;
+  for (;; ++n) {
+    CString path = GetProfileString(m_keptFilesSection, MirtAppNumbered("%d", n));
+    if (path.IsEmpty()) break;
+    text += "\n";
+    text += path;
+  }
+  if (n == 1) return;
+  AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+  WriteProfileString(m_keptFilesSection, nullptr, nullptr);
 }
 
 int CMirt2App::ExitInstance() {

@@ -2,6 +2,9 @@
 // the documents of the last run, and the bar flags kept under "Views".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "debugger/session/disass_run_control_link.h"
 #include "debugger/session/planted_bytes_link.h"
 #include "debugger/session/source_breakpoint_link.h"
@@ -40,6 +43,10 @@ class CMirt2App : public CWinApp {
   }
   void SaveOpenFiles();
   void SaveOpenProject();
+  // The recovery files an end without questions wrote, listed under
+  // "Recovered Files" until the next start names them.
+  void AddKeptFiles(const std::vector<std::string>& paths);
+  void ShowKeptFiles();
   void OnAppAbout();
   void OnFileNewDocument();
 
@@ -51,6 +58,7 @@ class CMirt2App : public CWinApp {
   CString m_viewsSection = "Views";
   CString m_openFilesSection = "Open Files";
   CString m_openProjectSection = "Open Project";
+  CString m_keptFilesSection = "Recovered Files";
   CString m_programDir;
   // The current folder when the program started, before the program's
   // folder was made current: relative names of the command line start here.

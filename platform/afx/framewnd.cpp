@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
+ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_ACTIVATE()
@@ -500,6 +502,20 @@ void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags) {
 }
 
 // ---- Close sequence ----
+
+LRESULT CFrameWnd::OnQueryEndSession(WPARAM, LPARAM) {
+  CWinApp* app = AfxGetApp();
+  if (!app || app->m_pMainWnd != this) return TRUE;
+  return app->SaveAllModified();
+}
+
+LRESULT CFrameWnd::OnEndSession(WPARAM wParam, LPARAM) {
+  CWinApp* app = AfxGetApp();
+  if (!wParam || !app || app->m_pMainWnd != this) return 0;
+  app->CloseAllDocuments(TRUE);
+  app->ExitInstance();
+  return 0;
+}
 
 void CFrameWnd::OnClose() {
   if (m_lpfnCloseProc) {

@@ -85,6 +85,11 @@ class CFrameWnd : public CWnd {
   int OnCreate(LPCREATESTRUCT lpcs);
   void OnDestroy();
   void OnClose();
+  // The end of the session, for the application's main window: the query
+  // asks the documents' save questions (FALSE: the user cancelled); the end
+  // closes every document and runs the application's ExitInstance.
+  LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
   void OnSize(UINT nType, int cx, int cy);
   BOOL OnEraseBkgnd(CDC* pDC);
   void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);

@@ -10,6 +10,7 @@
 #include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/ui/application.h"
+#include "platform/ui/end_session.h"
 #include "platform/ui/ui.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -297,6 +298,7 @@ int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
   mirt_ui::EnsureApplication(argc, argv);
+  mirt_ui::WatchEndSession();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   app->SetCommandLineArguments(args);

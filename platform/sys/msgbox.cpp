@@ -17,6 +17,7 @@ struct MessageBoxState {
   std::deque<int> answers;
   std::deque<MessageBoxRecord> records;  // the newest kMessageBoxRecordLimit
   std::function<int(const MessageBoxRecord&)> handler;
+  Asking asking = Asking::kPerson;
 };
 
 MessageBoxState& State() {
@@ -55,7 +56,7 @@ int Show(const std::string& caption, const std::string& text, UINT type) {
       record.answer = s.answers.front();
       s.answers.pop_front();
       scripted = true;
-    } else {
+    } else if (s.asking == Asking::kPerson) {
       handler = s.handler;
     }
   }
@@ -127,6 +128,12 @@ void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler) {
   MessageBoxState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.handler = std::move(handler);
+}
+
+void SetMessageBoxAsking(Asking asking) {
+  MessageBoxState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.asking = asking;
 }
 
 }  // namespace plat

@@ -85,6 +85,12 @@ void ClearMessageBoxRecords();
 // function removes it. The record's answer field is not yet set.
 void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler);
 
+// While nobody can be asked (the program ends by a signal), boxes without a
+// scripted answer take their default button, with their line on standard
+// error, and the handler is not called.
+enum class Asking { kPerson, kNobody };
+void SetMessageBoxAsking(Asking asking);
+
 // The buttons of a box type, left to right, and the default one's answer.
 std::vector<int> MessageBoxButtons(UINT type);
 int MessageBoxDefaultAnswer(UINT type);

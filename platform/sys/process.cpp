@@ -106,7 +106,18 @@ struct ChildSetup {
 };
 
 // In the child between fork and exec: only async-signal-safe calls.
+// Signals the parent catches take their default action in the child from
+// the start: a handler of the parent's would act for it before exec.
+void DefaultCaughtSignals() {
+  for (int n = 1; n < NSIG; ++n) {
+    struct sigaction old {};
+    if (sigaction(n, nullptr, &old) != 0 || old.sa_handler == SIG_DFL || old.sa_handler == SIG_IGN) continue;
+    signal(n, SIG_DFL);
+  }
+}
+
 [[noreturn]] void RunChild(const ChildSetup& s) {
+  DefaultCaughtSignals();
   setpgid(0, 0);
   sigset_t none;
   sigemptyset(&none);
@@ -196,8 +207,13 @@ BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
     return FALSE;
   }
   setup.reportFd = report[1];
+  // No signal reaches the child before it has put back the default actions.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
   pid_t pid = fork();
   if (pid == 0) RunChild(setup);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   close(report[1]);
   if (setup.nullFd >= 0) close(setup.nullFd);
   if (pid < 0) {

@@ -343,3 +343,44 @@ TEST_F(ProjectFrameTest, PascalBuildRunsTheCompilerPerSourceAndJudgesThemAll) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr auto kRecoveredSuffix = ".recovered";
+constexpr auto kAddedSource = "extra.c";
+
+// An end nobody was asked about: a project file that exists keeps its
+// content, the changes go beside it.
+TEST_F(ProjectFrameTest, AnEndWithoutQuestionsKeepsAChangedProjectBesideItsFile) {
+  Start();
+  const std::string path = OpenDemoProject();
+  g_project.AddSourceFile(kAddedSource);
+  frame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+  EXPECT_EQ(mirt_test::ReadFile(path), kProjectText);
+  EXPECT_NE(mirt_test::ReadFile(path + kRecoveredSuffix).find(kAddedSource), std::string::npos);
+  EXPECT_EQ(std::string(app().GetProfileString("Recovered Files", "1")), path + kRecoveredSuffix);
+  EXPECT_EQ(std::string(app().GetProfileString("Open Project", "1")), path);
+  EXPECT_NE(mirt_test::ReadFile(dir + "/demo.bpl").find("main.c"), std::string::npos);
+}
+
+// A new project never saved has no file to replace: the end saves it.
+TEST_F(ProjectFrameTest, AnEndWithoutQuestionsSavesANewProject) {
+  Start();
+  NewProjectValues values;
+  values.name = "task";
+  values.location = dir + "/zor/task/";
+  values.environment = "X-ZOR-400 C++ (GNU xscale-elf)";
+  values.programNumber = "12h";
+  values.taskType = 1;
+  ASSERT_EQ(mkdir((dir + "/zor").c_str(), 0755), 0);
+  ASSERT_TRUE(frame->CreateNewProject(values));
+  const std::string path = dir + "/zor/task/task.kpj";
+  ASSERT_FALSE(std::filesystem::exists(path));
+  frame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+  EXPECT_NE(mirt_test::ReadFile(path).find("task.c"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path + kRecoveredSuffix));
+  EXPECT_EQ(std::string(app().GetProfileString("Recovered Files", "1")), path);
+  EXPECT_EQ(std::string(app().GetProfileString("Open Project", "1")), path);
+}
+
+}  // namespace

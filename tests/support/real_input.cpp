@@ -60,10 +60,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   ::_exit(127);
 }
 
-void Stop(pid_t& pid) {
+void Stop(pid_t& pid, int signal = SIGTERM) {
   if (pid <= 0) return;
-  ::kill(-pid, SIGTERM);
-  ::kill(pid, SIGTERM);
+  ::kill(-pid, signal);
+  ::kill(pid, signal);
   auto end = Clock::now() + std::chrono::seconds(2);
   while (::waitpid(pid, nullptr, WNOHANG) == 0) {
     if (Clock::now() > end) {
@@ -182,7 +182,10 @@ RealDisplay::RealDisplay(WindowManager wm, int width, int height) {
 RealDisplay::~RealDisplay() { StopAll(); }
 
 void RealDisplay::StopAll() {
-  Stop(program_);
+  // At once: a program on the layer takes SIGTERM as the end of the
+  // session and writes its settings and recovery files, which the next
+  // test sharing its settings folder would find.
+  Stop(program_, SIGKILL);
   if (hookFd_ >= 0) ::close(hookFd_);
   hookFd_ = -1;
   if (display_) XCloseDisplay(Dpy(display_));

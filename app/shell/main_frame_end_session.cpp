@@ -1,0 +1,90 @@
+// The end of the session: the frame's side of WM_QUERYENDSESSION and
+// WM_ENDSESSION.
+#include <string>
+#include <vector>
+
+#include "app/shell/main_frame.h"
+#include "app/shell/mirt2_app.h"
+#include "app/shell/recovery_file.h"
+#include "debugger/breakpoints/breakpoint_list.h"
+#include "editor/view/cmirt2doc.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
+#include "platform/sys/registry.h"
+#include "project/project_data.h"
+
+namespace {
+
+constexpr const char* kModifiedTitleMark = " *";
+constexpr const char* kNotKept = "The unsaved text of %s could not be kept: %s";
+
+// A document's name for its recovery file: its path, or its title without
+// the modified mark when it has no file yet.
+std::string RecoveryOriginal(CMirt2Doc& doc) {
+  if (!doc.GetPathName().IsEmpty()) return static_cast<const char*>(doc.GetPathName());
+  std::string title = static_cast<const char*>(doc.GetTitle());
+  const std::string mark = kModifiedTitleMark;
+  if (title.size() > mark.size() && title.compare(title.size() - mark.size(), mark.size(), mark) == 0)
+    title.resize(title.size() - mark.size());
+  return title;
+}
+
+void KeepText(const std::string& original, const std::string& bytes, std::vector<std::string>& kept) {
+  std::string error;
+  std::string path = WriteRecoveryFile(original, bytes, RecoveredFolderIn(plat::SettingsDir()), &error);
+  if (!path.empty()) {
+    kept.push_back(path);
+    return;
+  }
+  CString text;
+  text.Format(kNotKept, original.c_str(), error.c_str());
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+LRESULT CMainFrame::OnQueryEndSessionAsk(WPARAM wParam, LPARAM lParam) {
+  if (!CFrameWnd::OnQueryEndSession(wParam, lParam)) return FALSE;
+  return AskCloseProject();
+}
+
+LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
+  if (!wParam) return 0;
+  std::vector<std::string> kept;
+  if (lParam & ENDSESSION_CRITICAL) kept = KeepUnsavedWork();
+  if (m_bSessionActive) OnDebuggingFinished(0, reinterpret_cast<LPARAM>(""));
+  {
+    plat::RegistryWriteBatch batch;
+    SaveCloseState();
+    if (g_project.filePath && *g_project.filePath) g_breakpointList.SaveBreakpoints(g_project.filePath);
+    m_pRecentProjects->WriteList();
+    if (CMirt2App* app = GetMirt2App()) app->AddKeptFiles(kept);
+  }
+  DeleteDebugger();
+  DeleteBuildProcess();
+  return CFrameWnd::OnEndSession(wParam, lParam);
+}
+
+std::vector<std::string> CMainFrame::KeepUnsavedWork() {
+  std::vector<std::string> kept;
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments())
+    if (doc->GetEditBuffer().IsModified())
+      KeepText(RecoveryOriginal(*doc), doc->GetEditBuffer().TextBytes(), kept);
+  KeepUnsavedProject(kept);
+  return kept;
+}
+
+// A project never saved (New Project) is saved as a close would after Yes:
+// its file does not exist, so nothing of the user's is replaced, and the
+// next start opens it. A project file that exists keeps its content; the
+// changes go to a recovery file beside it.
+void CMainFrame::KeepUnsavedProject(std::vector<std::string>& kept) {
+  if (!g_project.filePath || !*g_project.filePath || !g_project.IsDirty()) return;
+  const std::string file = g_project.filePath;
+  if (!PathTaken(file) && g_project.Save(kProjectFile)) {
+    g_project.MarkSaved();
+    kept.push_back(file);
+    return;
+  }
+  KeepText(file, g_project.FileText(kProjectFile), kept);
+}
