@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "debugger/breakpoints/breakpoint_addr_list.h"
@@ -73,11 +74,23 @@ void CDebugWorker::ReadFrameAddress() {
 
 void CDebugWorker::SetQuietStop(int flag) { m_bQuietStop = flag; }
 
-void CDebugWorker::LineToAddress(const char* file, uint16_t line, CAddr* out) {
+void CDebugWorker::LineToAddress(const char* file, int line, CAddr* out) {
   char name[kDebugWorkerFileNameSize] = {};
   std::strncpy(name, file ? file : "", sizeof name - 1);
   *out = CAddr::Invalid();
-  if (g_pDebugInterp) g_pDebugInterp->LineToAddress(name, &line, out);
+  // The debug information's line list holds 16-bit line numbers.
+  if (line < 0 || line >= kDebugWorkerNoLine) return;
+  uint16_t asked = uint16_t(line);
+  if (g_pDebugInterp) g_pDebugInterp->LineToAddress(name, &asked, out);
+}
+
+bool CDebugWorker::IsLineNamed(int line, const char* refused) {
+  if (line >= 0 && line < kDebugWorkerNoLine) return true;
+  const std::string text = std::string(refused) + ": line " + std::to_string(line) +
+                           " lies beyond line " + std::to_string(kDebugWorkerNoLine - 1) +
+                           ", the last line the debug information can name.";
+  DebugMessageBox(text.c_str(), "Error", MB_OK);
+  return false;
 }
 
 int CDebugWorker::StoppedAtBreakpoint() {
@@ -117,7 +130,7 @@ DWORD CDebugWorker::CommandLoop() {
 
 CDebugWorker::PipeRead CDebugWorker::Dispatch(uint8_t opcode) {
   char* text = nullptr;
-  uint16_t line = 0;
+  int32_t line = 0;
   uint32_t address = 0;
   uint8_t mode = 0;
   const bool hasText = opcode == kOpEvaluateWatch || opcode == kOpSetLineBreakpoint ||
@@ -293,7 +306,8 @@ int CDebugWorker::RunTo(const CAddr* address) {
   return LetRun();
 }
 
-int CDebugWorker::RunToLine(const char* file, uint16_t line) {
+int CDebugWorker::RunToLine(const char* file, int line) {
+  if (!IsLineNamed(line, "Unable to run to the line")) return 1;
   CAddr a;
   LineToAddress(file, line, &a);
   return RunTo(&a);
@@ -569,7 +583,8 @@ bool CDebugWorker::IsLineStart(const CAddr& address) {
   return false;
 }
 
-void CDebugWorker::SetLineBreakpoint(const char* file, uint16_t line) {
+void CDebugWorker::SetLineBreakpoint(const char* file, int line) {
+  if (!IsLineNamed(line, "Unable to set breakpoint")) return;
   CAddr a;
   LineToAddress(file, line, &a);
   if (!a.IsValid()) {
@@ -579,7 +594,7 @@ void CDebugWorker::SetLineBreakpoint(const char* file, uint16_t line) {
   if (g_pBreakpointAddrList) g_pBreakpointAddrList->AddUserBreakpoint(a);
 }
 
-void CDebugWorker::ClearLineBreakpoint(const char* file, uint16_t line) {
+void CDebugWorker::ClearLineBreakpoint(const char* file, int line) {
   CAddr a;
   LineToAddress(file, line, &a);
   if (a.IsValid() && g_pBreakpointAddrList) g_pBreakpointAddrList->RemoveUserBreakpoint(a);
@@ -599,7 +614,8 @@ void CDebugWorker::ClearAddressBreakpoint(uint32_t linear) {
 
 // --- instruction pointer and start ---------------------------------------------
 
-void CDebugWorker::SetIPToLine(const char* file, uint16_t line) {
+void CDebugWorker::SetIPToLine(const char* file, int line) {
+  if (!IsLineNamed(line, "Unable to set the instruction pointer")) return;
   CAddr a;
   LineToAddress(file, line, &a);
   if (!a.IsValid() || !g_pRegisters || !g_pDebugAccess) return;
@@ -608,7 +624,7 @@ void CDebugWorker::SetIPToLine(const char* file, uint16_t line) {
   g_pDebugAccess->WriteRegisters(g_pRegisters);
   std::strncpy(g_debugWorkerPostedFile, file ? file : "", sizeof g_debugWorkerPostedFile - 1);
   g_debugWorkerPostedStop.file = g_debugWorkerPostedFile;
-  g_debugWorkerPostedStop.line = int(line);
+  g_debugWorkerPostedStop.line = line;
   g_debugWorkerPostedStop.address = a;
   PostToFrame(WM_STOP_LOCATION, 0, reinterpret_cast<LPARAM>(&g_debugWorkerPostedStop));
 }

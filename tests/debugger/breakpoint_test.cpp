@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/breakpoints/breakpoint_list.h"
@@ -184,16 +186,20 @@ TEST(Breakpoint, FileNamesMatchAsDocumentsDo) {
 }
 
 TEST(Breakpoint, ListTextSurvivesCommasInFileNames) {
+  constexpr int kWideLine = 70000;
   for (const char* name : {"main.c", "/p/a, b.c", "/x/file q, line 9.c", "my file.c"}) {
-    CBreakpoint bp(name, 42), back;
-    CString text = BreakpointListText(bp);
-    ASSERT_TRUE(ParseBreakpointListText(text, back)) << text.str();
-    EXPECT_EQ(back.file.str(), name);
-    EXPECT_EQ(back.line, 42);
+    for (int line : {42, kWideLine}) {
+      CBreakpoint bp(name, line), back;
+      CString text = BreakpointListText(bp);
+      ASSERT_TRUE(ParseBreakpointListText(text, back)) << text.str();
+      EXPECT_EQ(back.file.str(), name);
+      EXPECT_EQ(back.line, line);
+    }
   }
   EXPECT_EQ(BreakpointListText(CBreakpoint("a.c", 5)).str(), "file a.c, line 5");
   CBreakpoint bp;
-  for (const char* bad : {"", "file a.c", "a.c, line 5", "file a.c, line x"})
+  for (const char* bad : {"", "file a.c", "a.c, line 5", "file a.c, line x", "file a.c, line 2147483648",
+                          "file a.c, line "})
     EXPECT_FALSE(ParseBreakpointListText(bad, bp)) << bad;
 }
 
@@ -241,6 +247,8 @@ TEST(BreakpointFile, ReadsWhatOtherWritersLeft) {
       {"a.c\r\n12\r\n", {{"a.c", 12}}},                       // CR LF line ends
       {"a.c\n 9x\nb.c\nzz\n", {{"a.c", 9}, {"b.c", 0}}},      // atoi conversion
       {std::string("a.c\n1\n\0x.c\n2\n", 13), {{"a.c", 1}}},  // a name ends at NUL
+      {"a.c\n70000\nb.c\n2147483647\n", {{"a.c", 70000}, {"b.c", 2147483647}}},  // full width
+      {"a.c\n2147483648\nb.c\n-3\n", {{"a.c", 0}, {"b.c", 0}}},  // beyond an int, negative: unknown
   };
   std::string dir = mirt_test::MakeTempDir("bplread");
   for (auto& c : cases) {
@@ -255,6 +263,25 @@ TEST(BreakpointFile, ReadsWhatOtherWritersLeft) {
       EXPECT_EQ(bp.line, line);
     }
   }
+}
+
+// A list file as the 16-bit writer left it reads as it did then, and is
+// written back the same.
+TEST(BreakpointFile, AListWrittenBeforeReadsAsBefore) {
+  constexpr auto kWrittenBefore = "/work/app/main.c\n1\n/work/app/main.c\n32767\n/work/app/io.c\n32768\n"
+                                  "/work/app/io.c\n65535\n";
+  const std::vector<std::pair<std::string, int>> kRead = {
+      {"/work/app/main.c", 1}, {"/work/app/main.c", 32767}, {"/work/app/io.c", 32768}, {"/work/app/io.c", 65535}};
+  CBreakpointList list;
+  list.AppendFromText(kWrittenBefore);
+  ASSERT_EQ(list.GetCount(), int(kRead.size()));
+  POSITION pos = list.GetHeadPosition();
+  for (auto& [file, line] : kRead) {
+    const CBreakpoint& bp = list.GetNext(pos);
+    EXPECT_EQ(bp.file.str(), file);
+    EXPECT_EQ(bp.line, line);
+  }
+  EXPECT_EQ(list.ToText(), kWrittenBefore);
 }
 
 TEST(BreakpointFile, PathTakesTheProjectsExtensionOff) {

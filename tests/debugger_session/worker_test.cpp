@@ -270,6 +270,32 @@ TEST_F(WorkerTest, LineBreakpointsByLineAndAnInvalidLine) {
   EXPECT_EQ(w.Breakpoints(), "");
 }
 
+// The debug information names lines up to 65,534: a line beyond is refused
+// with a message, never taken for the line it wraps to.
+TEST_F(WorkerTest, LinesBeyondTheDebugInformationAreRefusedNotWrapped) {
+  constexpr int kWrapsToLine4 = 65536 + 4, kWrapsToLine6 = 65536 + 6;
+  const uint16_t ip = w.target.registers.code.offset;
+  struct {
+    std::function<void()> command;
+    const char* refused;
+    int line;
+  } cases[] = {
+      {[&] { w.worker->SetLineBreakpoint(kSourceFile, kWrapsToLine4); }, "Unable to set breakpoint", kWrapsToLine4},
+      {[&] { w.worker->SetIPToLine(kSourceFile, kWrapsToLine6); }, "Unable to set the instruction pointer",
+       kWrapsToLine6},
+      {[&] { w.worker->RunToLine(kSourceFile, kWrapsToLine4); }, "Unable to run to the line", kWrapsToLine4},
+  };
+  for (const auto& c : cases) {
+    fixture::ClearBoxes();
+    c.command();
+    EXPECT_EQ(fixture::BoxesShown(), std::string("[Error] ") + c.refused + ": line " + std::to_string(c.line) +
+                                         " lies beyond line 65534, the last line the debug information can name.\n");
+    EXPECT_EQ(w.Breakpoints(), "");
+    EXPECT_EQ(w.target.registers.code.offset, ip);
+    EXPECT_TRUE(w.frame.Take().empty());
+  }
+}
+
 TEST_F(WorkerTest, SetIPToLinePostsAStopThatOutlivesTheCall) {
   std::string file = kSourceFile;
   w.worker->SetIPToLine(file.c_str(), 6);
