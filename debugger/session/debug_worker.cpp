@@ -86,8 +86,8 @@ void CDebugWorker::LineToAddress(const char* file, int line, CAddr* out) {
 
 bool CDebugWorker::IsLineNamed(int line, const char* refused) {
   if (line >= 0 && line < kDebugWorkerNoLine) return true;
-  const std::string text = std::string(refused) + ": line " + std::to_string(line) +
-                           " lies beyond line " + std::to_string(kDebugWorkerNoLine - 1) +
+  const std::string text = std::string(refused) + ": line " + std::to_string(line) + " lies beyond line " +
+                           std::to_string(kDebugWorkerNoLine - 1) +
                            ", the last line the debug information can name.";
   DebugMessageBox(text.c_str(), "Error", MB_OK);
   return false;
@@ -238,15 +238,23 @@ int CDebugWorker::TraceInto(uint8_t mode) {
   if (mode == kStepInstruction) return g_pDebugControl ? g_pDebugControl->SingleStep() : 0;
   if (mode != kStepSourceLine) return 0;
   const CAddr ip = CurrentIP();
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   if (CBreakpointAddrList* list = g_pBreakpointAddrList) {
     list->RemoveOutsideFunction(ip, BP_RETURN);
-    list->PlantAtAllLines();
-    list->PlantInFunction(ip);
+    bool planted = list->PlantAtAllLines();
+    planted = list->PlantInFunction(ip) && planted;
     CAddr back = CAddr::Invalid();
     GetReturnAddress(&ip, &back);
-    if (back.IsValid() && back.Linear() != 0) list->AddReturnBreakpoint(back);
+    if (back.IsValid() && back.Linear() != 0) planted = list->AddReturnBreakpoint(back) && planted;
+    if (!planted) return StayStopped();
   }
   return LetRun();
+}
+
+int CDebugWorker::StayStopped() {
+  DebugWorkerRemoveTemporaries(CurrentIP(), 0, BP_TRACE | BP_STEP_OVER | BP_RETURN);
+  ReportStopAt(CurrentIP());
+  return 1;
 }
 
 bool CDebugWorker::StepOverInstruction() {
@@ -254,10 +262,11 @@ bool CDebugWorker::StepOverInstruction() {
   char text[kDisassLineSize] = {};
   const DWORD next = m_pDisassembler->FormatLine(linear, text);
   if (!m_pDisassembler->IsCallInstruction(text)) return g_pDebugControl && g_pDebugControl->SingleStep();
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   DebugWorkerRemoveTemporaries(CurrentIP(), 0, BP_TRACE | BP_STEP_OVER | BP_RETURN);
   CAddr after;
   LinearToSegOff(after, next);
-  if (g_pBreakpointAddrList) g_pBreakpointAddrList->AddReturnBreakpoint(after);
+  if (g_pBreakpointAddrList && !g_pBreakpointAddrList->AddReturnBreakpoint(after)) return StayStopped();
   return LetRun();
 }
 
@@ -270,9 +279,10 @@ int CDebugWorker::StepOver(uint8_t mode) {
   const CAddr ip = CurrentIP();
   // Asked before this step plants its own.
   const bool atBreakpoint = StoppedOnBreakpoint(ip);
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   if (CBreakpointAddrList* list = g_pBreakpointAddrList) {
     list->RemoveOutsideFunction(ip, BP_RETURN);
-    list->PlantInFunction(ip);
+    bool planted = list->PlantInFunction(ip);
     list->RemoveAllOfKind(BP_TRACE);
     list->RemoveOutsideFunction(ip, BP_STEP_OVER);
     CAddr back = CAddr::Invalid();
@@ -282,7 +292,8 @@ int CDebugWorker::StepOver(uint8_t mode) {
       FrameReturnAddress(&back);
     else
       GetReturnAddress(&ip, &back);
-    if (back.IsValid() && back.Linear() != 0) list->AddReturnBreakpoint(back);
+    if (back.IsValid() && back.Linear() != 0) planted = list->AddReturnBreakpoint(back) && planted;
+    if (!planted) return StayStopped();
   }
   return LetRun();
 }
@@ -293,16 +304,20 @@ bool CDebugWorker::StoppedOnBreakpoint(const CAddr& ip) {
 
 int CDebugWorker::StepOut() {
   const CAddr ip = CurrentIP();
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   DebugWorkerRemoveTemporaries(ip, BP_RETURN, BP_TRACE | BP_STEP_OVER);
   CAddr back = CAddr::Invalid();
   GetReturnAddress(&ip, &back);
-  if (g_pBreakpointAddrList && back.IsValid()) g_pBreakpointAddrList->AddReturnBreakpoint(back);
+  if (g_pBreakpointAddrList && back.IsValid() && !g_pBreakpointAddrList->AddReturnBreakpoint(back))
+    return StayStopped();
   return LetRun();
 }
 
 int CDebugWorker::RunTo(const CAddr* address) {
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   DebugWorkerRemoveTemporaries(CurrentIP(), BP_RETURN, BP_TRACE | BP_STEP_OVER);
-  if (g_pBreakpointAddrList && address->IsValid()) g_pBreakpointAddrList->AddReturnBreakpoint(*address);
+  if (g_pBreakpointAddrList && address->IsValid() && !g_pBreakpointAddrList->AddReturnBreakpoint(*address))
+    return StayStopped();
   return LetRun();
 }
 

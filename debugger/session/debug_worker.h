@@ -96,6 +96,10 @@ class CDebugWorker {
   virtual int RunToLine(const char* file, int line);
   virtual int RunToAddress(uint32_t linear);
   virtual int RunTo(const CAddr* address);
+  // After a run command whose breakpoints could not all be planted (the
+  // user was told): takes its temporary ones out, runs nothing and reports
+  // the stop where the program is. Returns 1.
+  int StayStopped();
   virtual void OnKernelNoAnswer();
 
   // Before each opcode is read; a variant may serve its target meanwhile.

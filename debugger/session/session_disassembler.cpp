@@ -36,8 +36,7 @@ class CSessionDisassembler::Breakpoints : public CDisassBreakpoints {
 // alone then.
 class CSessionDisassembler::SourceInfo : public CDisassSourceInfo {
  public:
-  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine,
-                               int* lastLine) override {
+  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine, int* lastLine) override {
     *file = nullptr;
     if (!g_pDebugInterp) return;
     const char* name = nullptr;

@@ -109,8 +109,8 @@ TEST_F(GdbSessionTest, ABreakpointBeyondLine65535SurvivesTheListFileAndStopsTher
   constexpr int kMainLine = 69998;           // "int main(void) {"
   constexpr int kBreakLine = kMainLine + 2;  // 70,000: "  x = x + 1;"
   constexpr auto kMainBody = "int main(void) {\n  volatile int x = 1;\n  x = x + 1;\n  return x - 2;\n}\n";
-  const std::string text = std::string(kMainLine - 1, '\n') + kMainBody +
-                           std::string(kFileLines - (kMainLine + 4), '\n');
+  const std::string text =
+      std::string(kMainLine - 1, '\n') + kMainBody + std::string(kFileLines - (kMainLine + 4), '\n');
   ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), kFileLines);
   const std::string folder = dir_ + "/wide lines";
   std::filesystem::create_directories(folder);

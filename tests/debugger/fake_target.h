@@ -15,6 +15,7 @@ class FakeTarget : public CDebugAccess {
   std::vector<uint8_t> memory = std::vector<uint8_t>(0x110000, 0);
   int writes = 0;
   bool failWrites = false;
+  bool failReads = false;  // as a serial read that times out
   struct BoardCall {
     uint32_t linear;
     uint16_t context, kinds;
@@ -22,6 +23,7 @@ class FakeTarget : public CDebugAccess {
   std::vector<BoardCall> boardCalls;
 
   int ReadMemory(const CAddr* address, uint32_t length, uint8_t* buffer) override {
+    if (failReads) return 0;
     for (uint32_t i = 0; i < length; ++i) buffer[i] = At(address->Linear() + i);
     return 1;
   }

@@ -72,6 +72,38 @@ TEST_F(WorkerTest, EachRunningCommandLeavesItsTemporaryBreakpoints) {
   }
 }
 
+// A run command whose stops cannot be planted (the target's reads fail)
+// runs nothing: the program's bytes stay, the user is told once, and the
+// stop where the program is is reported again.
+TEST_F(WorkerTest, ARunCommandWhoseStopsCannotBePlantedRunsNothing) {
+  const RunCase kCases[] = {
+      {"TraceInto", [](CDebugWorker& k) { return k.TraceInto(kStepSourceLine); }, ""},
+      {"StepOver", [](CDebugWorker& k) { return k.StepOver(kStepSourceLine); }, ""},
+      {"StepOut", [](CDebugWorker& k) { return k.StepOut(); }, ""},
+      {"RunToLine", [](CDebugWorker& k) { return k.RunToLine(kSourceFile, 3); }, ""},
+  };
+  const std::vector<uint8_t> before = w.target.memory;
+  for (const RunCase& c : kCases) {
+    SCOPED_TRACE(c.command);
+    w.control.calls.clear();
+    w.frame.Take();
+    fixture::ClearBoxes();
+    w.target.failReads = true;
+    EXPECT_EQ(c.run(*w.worker), 1);
+    w.target.failReads = false;
+    EXPECT_EQ(w.Breakpoints(), c.breakpointsAfter);
+    EXPECT_TRUE(w.control.calls.empty()) << "nothing runs";
+    EXPECT_FALSE(w.worker->IsRunning());
+    EXPECT_TRUE(w.target.memory == before);
+    const std::string told = fixture::BoxesShown();
+    EXPECT_EQ(told.rfind("[Error] No breakpoint was set at "), 0u) << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "one message: " << told;
+    const auto records = w.frame.Take();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().message, WM_STOP_LOCATION);
+  }
+}
+
 // In a module whose functions start with end points, the return address
 // noted at the last end point may be another function's. A step over after
 // a stop at a breakpoint takes the return address from the function's own
@@ -280,7 +312,8 @@ TEST_F(WorkerTest, LinesBeyondTheDebugInformationAreRefusedNotWrapped) {
     const char* refused;
     int line;
   } cases[] = {
-      {[&] { w.worker->SetLineBreakpoint(kSourceFile, kWrapsToLine4); }, "Unable to set breakpoint", kWrapsToLine4},
+      {[&] { w.worker->SetLineBreakpoint(kSourceFile, kWrapsToLine4); }, "Unable to set breakpoint",
+       kWrapsToLine4},
       {[&] { w.worker->SetIPToLine(kSourceFile, kWrapsToLine6); }, "Unable to set the instruction pointer",
        kWrapsToLine6},
       {[&] { w.worker->RunToLine(kSourceFile, kWrapsToLine4); }, "Unable to run to the line", kWrapsToLine4},
@@ -288,8 +321,9 @@ TEST_F(WorkerTest, LinesBeyondTheDebugInformationAreRefusedNotWrapped) {
   for (const auto& c : cases) {
     fixture::ClearBoxes();
     c.command();
-    EXPECT_EQ(fixture::BoxesShown(), std::string("[Error] ") + c.refused + ": line " + std::to_string(c.line) +
-                                         " lies beyond line 65534, the last line the debug information can name.\n");
+    EXPECT_EQ(fixture::BoxesShown(),
+              std::string("[Error] ") + c.refused + ": line " + std::to_string(c.line) +
+                  " lies beyond line 65534, the last line the debug information can name.\n");
     EXPECT_EQ(w.Breakpoints(), "");
     EXPECT_EQ(w.target.registers.code.offset, ip);
     EXPECT_TRUE(w.frame.Take().empty());

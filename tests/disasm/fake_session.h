@@ -38,8 +38,7 @@ class FakeBreakpoints : public CDisassBreakpoints {
 // Source lines by linear address: file and line range.
 class FakeSourceInfo : public CDisassSourceInfo {
  public:
-  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine,
-                               int* lastLine) override;
+  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine, int* lastLine) override;
   struct Lines {
     std::string file;
     int first, last;
