@@ -308,6 +308,10 @@ int CDebugWorker::StepOut() {
   DebugWorkerRemoveTemporaries(ip, BP_RETURN, BP_TRACE | BP_STEP_OVER);
   CAddr back = CAddr::Invalid();
   GetReturnAddress(&ip, &back);
+  if (!back.IsValid() && g_pDebugAccess && g_pDebugInterp) {
+    DebugMessageBox("The program was not run: its return address could not be read.", "Error", MB_OK);
+    return StayStopped();
+  }
   if (g_pBreakpointAddrList && back.IsValid() && !g_pBreakpointAddrList->AddReturnBreakpoint(back))
     return StayStopped();
   return LetRun();
@@ -511,7 +515,8 @@ void CDebugWorker::GetReturnAddress(const CAddr* at, CAddr* out) {
   *out = CAddr::Invalid();
   if (!g_pDebugAccess || !g_pDebugInterp) return;
   if (g_pDebugInterp->IsFunctionStart(*at)) {
-    g_pDebugAccess->ReadReturnAddressAtStack(out);
+    // Unread stack bytes are no address.
+    if (!g_pDebugAccess->ReadReturnAddressAtStack(out)) *out = CAddr::Invalid();
     return;
   }
   if (IsFunctionEndPoint(at)) {
@@ -524,7 +529,10 @@ void CDebugWorker::GetReturnAddress(const CAddr* at, CAddr* out) {
 void CDebugWorker::FrameReturnAddress(CAddr* out) {
   *out = CAddr::Invalid();
   if (!g_pDebugAccess || !g_pDebugInterp) return;
-  g_pDebugAccess->ReadFrameReturnAddress(out);
+  if (!g_pDebugAccess->ReadFrameReturnAddress(out)) {
+    *out = CAddr::Invalid();
+    return;
+  }
   // A return address inside a line goes on to the next line start.
   const char* file = nullptr;
   uint16_t first = kDebugWorkerNoLine, line = kDebugWorkerNoLine;

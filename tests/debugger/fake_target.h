@@ -16,6 +16,8 @@ class FakeTarget : public CDebugAccess {
   int writes = 0;
   bool failWrites = false;
   bool failReads = false;  // as a serial read that times out
+  // Reads that touch [failReadFrom, failReadTo) fail too.
+  uint32_t failReadFrom = 0, failReadTo = 0;
   struct BoardCall {
     uint32_t linear;
     uint16_t context, kinds;
@@ -23,7 +25,8 @@ class FakeTarget : public CDebugAccess {
   std::vector<BoardCall> boardCalls;
 
   int ReadMemory(const CAddr* address, uint32_t length, uint8_t* buffer) override {
-    if (failReads) return 0;
+    const uint32_t at = address->Linear();
+    if (failReads || (at < failReadTo && at + length > failReadFrom)) return 0;
     for (uint32_t i = 0; i < length; ++i) buffer[i] = At(address->Linear() + i);
     return 1;
   }

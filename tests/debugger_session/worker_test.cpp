@@ -76,14 +76,20 @@ TEST_F(WorkerTest, EachRunningCommandLeavesItsTemporaryBreakpoints) {
 // runs nothing: the program's bytes stay, the user is told once, and the
 // stop where the program is is reported again.
 TEST_F(WorkerTest, ARunCommandWhoseStopsCannotBePlantedRunsNothing) {
-  const RunCase kCases[] = {
-      {"TraceInto", [](CDebugWorker& k) { return k.TraceInto(kStepSourceLine); }, ""},
-      {"StepOver", [](CDebugWorker& k) { return k.StepOver(kStepSourceLine); }, ""},
-      {"StepOut", [](CDebugWorker& k) { return k.StepOut(); }, ""},
-      {"RunToLine", [](CDebugWorker& k) { return k.RunToLine(kSourceFile, 3); }, ""},
+  constexpr auto kNotPlanted = "[Error] No breakpoint was set at ";
+  const struct {
+    const char* command;
+    std::function<int(CDebugWorker&)> run;
+    const char* told;  // the start of the one message
+  } kCases[] = {
+      {"TraceInto", [](CDebugWorker& k) { return k.TraceInto(kStepSourceLine); }, kNotPlanted},
+      {"StepOver", [](CDebugWorker& k) { return k.StepOver(kStepSourceLine); }, kNotPlanted},
+      {"StepOut", [](CDebugWorker& k) { return k.StepOut(); },
+       "[Error] The program was not run: its return address could not be read."},
+      {"RunToLine", [](CDebugWorker& k) { return k.RunToLine(kSourceFile, 3); }, kNotPlanted},
   };
   const std::vector<uint8_t> before = w.target.memory;
-  for (const RunCase& c : kCases) {
+  for (const auto& c : kCases) {
     SCOPED_TRACE(c.command);
     w.control.calls.clear();
     w.frame.Take();
@@ -91,17 +97,32 @@ TEST_F(WorkerTest, ARunCommandWhoseStopsCannotBePlantedRunsNothing) {
     w.target.failReads = true;
     EXPECT_EQ(c.run(*w.worker), 1);
     w.target.failReads = false;
-    EXPECT_EQ(w.Breakpoints(), c.breakpointsAfter);
+    EXPECT_EQ(w.Breakpoints(), "");
     EXPECT_TRUE(w.control.calls.empty()) << "nothing runs";
     EXPECT_FALSE(w.worker->IsRunning());
     EXPECT_TRUE(w.target.memory == before);
     const std::string told = fixture::BoxesShown();
-    EXPECT_EQ(told.rfind("[Error] No breakpoint was set at "), 0u) << told;
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
     EXPECT_EQ(told.find('\n'), told.size() - 1) << "one message: " << told;
     const auto records = w.frame.Take();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().message, WM_STOP_LOCATION);
   }
+}
+
+// A return address whose stack bytes cannot be read is no address: Step
+// Out plants nothing at 0000:0000 from the unread bytes.
+TEST_F(WorkerTest, AnUnreadableReturnAddressPlantsNothing) {
+  w.target.failReadFrom = kStackLinear + kBp + 2;
+  w.target.failReadTo = w.target.failReadFrom + 4;
+  w.worker->SetQuietStop(1);
+  fixture::ClearBoxes();
+  w.worker->StepOut();
+  EXPECT_EQ(w.Breakpoints(), "");
+  EXPECT_EQ(w.target.At(0), 0) << "the interrupt vector table stays as it was";
+  EXPECT_TRUE(w.control.calls.empty()) << "nothing runs";
+  EXPECT_EQ(fixture::BoxesShown(),
+            "[Error] The program was not run: its return address could not be read.\n");
 }
 
 // In a module whose functions start with end points, the return address
