@@ -106,6 +106,7 @@ const char* CBreakpointAddrList::Plant(const CAddr& address, uint16_t kindMask, 
   POSITION pos = AddTail(e);
   m_byLinear[address.Linear()] = pos;
   if (!WriteOpcode(*e, kindMask)) {
+    if (g_pDebugAccess && g_pDebugAccess->m_bThroughBoard) g_pDebugAccess->ClearBoardBreakpoint(e->address);
     Forget(pos);
     return "the breakpoint instruction could not be written there";
   }

@@ -179,6 +179,11 @@ TEST_F(AddrListTest, AnUnwritableBreakpointIsNotKeptAndTheRestoreFailureIsTold) 
   target.failWrites = false;
   list.RemoveKindsAt(CAddr(0x1010, 5), BP_ALL_KINDS);
   EXPECT_EQ(Code(5), 0x45);
+  // Through the board: the board's own breakpoint goes again too.
+  target.m_bThroughBoard = 1;
+  target.failWrites = true;
+  EXPECT_FALSE(list.AddWithContext(CAddr(0x1010, 6), 1));
+  EXPECT_EQ(target.boardClears, std::vector<uint32_t>{0x10106});
 }
 
 TEST_F(AddrListTest, SavedBreakpointByteIsReportedAndStillWritten) {

@@ -40,7 +40,11 @@ class FakeTarget : public CDebugAccess {
     boardCalls.push_back({address->Linear(), context, kinds});
     return 1;
   }
-  int ClearBoardBreakpoint(const CAddr*) override { return 1; }
+  int ClearBoardBreakpoint(const CAddr* address) override {
+    boardClears.push_back(address->Linear());
+    return 1;
+  }
+  std::vector<uint32_t> boardClears;
   int ReadRegisters(TargetRegisters* block) override {
     *block = registers;
     return 1;
