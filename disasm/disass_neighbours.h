@@ -34,8 +34,7 @@ class CDisassSourceInfo {
   virtual ~CDisassSourceInfo() = default;
   // The file and the source lines that produced the code at the address;
   // *file is null when none did.
-  virtual void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, short* firstLine,
-                                       short* lastLine) = 0;
+  virtual void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine, int* lastLine) = 0;
 };
 
 // A source file loaded out of sight to show its lines.

@@ -90,7 +90,7 @@ class ListingWalk {
     m_list.SourceLinesAt(a, &file, &first, &last);
     const int sources = last >= first ? last - first + 1 : 0;
     auto source = [&](int part) {
-      m_list.FormatSourceLine(file, static_cast<WORD>(first + part), m_text);
+      m_list.FormatSourceLine(file, first + part, m_text);
       m_text[CMemAddrList::kLineTextSize - 1] = '\0';
       return visit(DisassTextLine{0, a, part}, m_text, static_cast<int>(std::strlen(m_text)));
     };

@@ -24,7 +24,7 @@ struct CMemAddrEntry {
   int line = 0;
   DWORD address = 0;      // of the instruction (of a source line: its instruction)
   DWORD nextAddress = 0;  // just after that instruction
-  WORD sourceLine = 0;
+  int sourceLine = 0;
   LPCSTR file = nullptr;
   DWORD flags = 0;
 

@@ -87,7 +87,7 @@ int CMemAddrList::ListInstructionAt(DWORD address, int line) {
   DWORD next = Format(address, text);
   SourceLines src = SourceLinesOf(address);
   for (int l = src.first; l <= src.last; ++l)
-    line = InsertSourceEntry(line, address, next, WORD(l), src.file, 2) + 1;
+    line = InsertSourceEntry(line, address, next, l, src.file, 2) + 1;
   InsertInstructionEntry(line, address, next, 2);
   return line;
 }
@@ -150,10 +150,10 @@ int CMemAddrList::ProduceLine(int n, char* text, DWORD* current, bool* source) {
     SourceLines src = SourceLinesOf(at);
     int k = n;
     if (src.file) {
-      FormatSourceLine(src.file, WORD(src.first), text);
+      FormatSourceLine(src.file, src.first, text);
       *source = true;
       for (int l = src.first; l <= src.last; ++l) {
-        int r = InsertSourceEntry(k, at, next, WORD(l), src.file, 2);
+        int r = InsertSourceEntry(k, at, next, l, src.file, 2);
         if (r != k) n += r - k;
         k = r + 1;
       }
@@ -171,7 +171,7 @@ int CMemAddrList::ProduceLine(int n, char* text, DWORD* current, bool* source) {
     SourceLines src = SourceLinesOf(at);
     int k = n;
     for (int l = src.last; l >= src.first && src.file; --l)
-      k = InsertSourceEntry(k - 1, at, next, WORD(l), src.file, 1);
+      k = InsertSourceEntry(k - 1, at, next, l, src.file, 1);
     return n;
   }
   if (n == 1) {
@@ -181,9 +181,9 @@ int CMemAddrList::ProduceLine(int n, char* text, DWORD* current, bool* source) {
     SourceLines src = SourceLinesOf(0);
     int k = n;
     if (src.file) {
-      FormatSourceLine(src.file, WORD(src.first), text);
+      FormatSourceLine(src.file, src.first, text);
       *source = true;
-      for (int l = src.first; l <= src.last; ++l) k = InsertSourceEntry(k, 0, next, WORD(l), src.file, 2) + 1;
+      for (int l = src.first; l <= src.last; ++l) k = InsertSourceEntry(k, 0, next, l, src.file, 2) + 1;
     }
     InsertInstructionEntry(k, 0, next, 2);
     m_cachedLine = n;
@@ -200,7 +200,7 @@ int CMemAddrList::ProduceLine(int n, char* text, DWORD* current, bool* source) {
   SourceLines src = SourceLinesOf(at);
   int k = n;
   for (int l = src.last; l >= src.first && src.file; --l)
-    k = InsertSourceEntry(k - 1, at, next, WORD(l), src.file, 2);
+    k = InsertSourceEntry(k - 1, at, next, l, src.file, 2);
   n = InsertInstructionEntry(n, at, next, 2);
   m_currentAddress = at;
   m_nextAddress = next;
@@ -208,7 +208,7 @@ int CMemAddrList::ProduceLine(int n, char* text, DWORD* current, bool* source) {
   return n;
 }
 
-void CMemAddrList::FormatSourceLine(LPCSTR file, WORD line, char* out) {
+void CMemAddrList::FormatSourceLine(LPCSTR file, int line, char* out) {
   if (!file) file = "";
   CDisassSourceDoc* doc = nullptr;
   bool known = false;
@@ -225,7 +225,7 @@ void CMemAddrList::FormatSourceLine(LPCSTR file, WORD line, char* out) {
     m_sourceDocs.emplace_back(file, doc);
   }
   LPCSTR lineText = doc ? doc->GetLineText(line) : "";
-  std::snprintf(out, kLineTextSize, "%s %d:%s", file, int(line), lineText ? lineText : "");
+  std::snprintf(out, kLineTextSize, "%s %d:%s", file, line, lineText ? lineText : "");
 }
 
 int CMemAddrList::InsertInstructionEntry(int line, DWORD address, DWORD next, int direction) {
@@ -236,7 +236,7 @@ int CMemAddrList::InsertInstructionEntry(int line, DWORD address, DWORD next, in
   return InsertEntry(e, line, direction);
 }
 
-int CMemAddrList::InsertSourceEntry(int line, DWORD address, DWORD next, WORD sourceLine, LPCSTR file,
+int CMemAddrList::InsertSourceEntry(int line, DWORD address, DWORD next, int sourceLine, LPCSTR file,
                                     int direction) {
   CMemAddrEntry e;
   e.address = address;
@@ -327,7 +327,7 @@ CMemAddrList::SourceLines CMemAddrList::SourceLinesOf(DWORD address) {
   CAddr at;
   LinearToSegOff(at, address);
   LPCSTR file = nullptr;
-  short first = 0, last = -1;
+  int first = 0, last = -1;
   g_pDisassSourceInfo->GetSourceLinesOfAddress(&at, &file, &first, &last);
   if (!file) return src;
   // Source lines are numbered from 1.

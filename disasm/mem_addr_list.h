@@ -54,10 +54,10 @@ class CMemAddrList {
   // line.
   int ListInstructionAt(DWORD address, int line);
   int GetLine(int n, DisassLine& out);
-  void FormatSourceLine(LPCSTR file, WORD line, char* out);
+  void FormatSourceLine(LPCSTR file, int line, char* out);
   // direction 1: entries above move up; 2: entries below move down.
   int InsertInstructionEntry(int line, DWORD address, DWORD next, int direction);
-  int InsertSourceEntry(int line, DWORD address, DWORD next, WORD sourceLine, LPCSTR file, int direction);
+  int InsertSourceEntry(int line, DWORD address, DWORD next, int sourceLine, LPCSTR file, int direction);
   void ToggleBookmark(int, int);
 
   // Different for every line source made in the process, so that one made
@@ -82,8 +82,8 @@ class CMemAddrList {
   using Pos = CMemAddrEntries::Pos;
   struct SourceLines {
     LPCSTR file = nullptr;
-    short first = 0;
-    short last = -1;
+    int first = 0;
+    int last = -1;
   };
 
   int InsertEntry(const CMemAddrEntry& entry, int line, int direction);

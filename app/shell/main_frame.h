@@ -152,7 +152,7 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   struct CaretPlace {
     enum class Kind { kNone, kLine, kAddress } kind = Kind::kNone;
     CString file;
-    WORD line = 0;
+    int line = 0;
     DWORD address = 0;
   };
   CaretPlace ActiveCaretPlace();

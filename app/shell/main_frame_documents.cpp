@@ -2,6 +2,9 @@
 // at a line, stop locations, adding files to the project.
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "project/project_data.h"
 #include "project/text_helpers.h"
 #include "app/build/borland_names.h"
@@ -203,7 +206,9 @@ void CMainFrame::GoToLineOrAddress(CView* view, DWORD number) {
     LinearToSegOff(address, number);
     FrameDocsDisassGoTo(disass, address);
   } else if (auto* source = dynamic_cast<CMirt2View*>(view)) {
-    source->GoToLine(static_cast<int>(number));
+    // A number past the last int goes to the last line, as any other
+    // number past the text does.
+    source->GoToLine(static_cast<int>(std::min<DWORD>(number, INT_MAX)));
   }
 }
 

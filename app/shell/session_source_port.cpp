@@ -2,11 +2,11 @@
 
 #include "debugger/session/debugger.h"
 
-void CSessionSourcePort::SetLineBreakpoint(const char* path, WORD line, BOOL set) {
+void CSessionSourcePort::SetLineBreakpoint(const char* path, int line, BOOL set) {
   if (g_pCurrentDebugger) g_pCurrentDebugger->SetLineBreakpoint(path, line, set ? 1 : 0);
 }
 
-void CSessionSourcePort::SetIPToLine(const char* path, WORD line) {
+void CSessionSourcePort::SetIPToLine(const char* path, int line) {
   if (g_pCurrentDebugger) g_pCurrentDebugger->SetIPToLine(path, line);
 }
 

@@ -7,7 +7,7 @@
 
 class CSessionSourcePort : public SourceDebugPort {
  public:
-  void SetLineBreakpoint(const char* path, WORD line, BOOL set) override;
-  void SetIPToLine(const char* path, WORD line) override;
+  void SetLineBreakpoint(const char* path, int line, BOOL set) override;
+  void SetIPToLine(const char* path, int line) override;
   BOOL IsRunning() override;
 };

@@ -148,14 +148,15 @@ WORD CKalvenBoardQJx::CallProc(WORD task, WORD procedure) {
 }
 
 WORD CKalvenBoardQJx::ReadMemory(DWORD address, WORD length, BYTE* buffer) {
+  int16_t code = 0;
   if (typeCode == 2) {
-    RIZO(qj8_set_ram_pointer, address);
-    RIZO(qj8_read_ram, length, buffer);
+    code = RIZO(qj8_set_ram_pointer, address);
+    if (code == 0) code = RIZO(qj8_read_ram, length, buffer);
   } else {
-    RIZO(qj8_read_memory, address, length, buffer);
+    code = RIZO(qj8_read_memory, address, length, buffer);
   }
   RestoreMinedBytes(minedList, address, length, buffer);
-  return 1;
+  return code == 0 ? 1 : 0;
 }
 
 WORD CKalvenBoardQJx::WriteMemory(DWORD address, WORD length, const BYTE* bytes) {
@@ -179,8 +180,7 @@ WORD CKalvenBoardQJx::WriteParBlock(WORD task, WORD index, WORD length, const vo
 }
 
 WORD CKalvenBoardQJx::ReadParBlock(WORD task, WORD index, WORD length, void* buffer) {
-  RIZO(qj8_read_par_block, task, index, length, buffer);
-  return 1;
+  return RIZO(qj8_read_par_block, task, index, length, buffer) == 0 ? 1 : 0;
 }
 
 WORD CKalvenBoardQJx::GetTaskInfo(WORD task, WORD index, void* buffer) {

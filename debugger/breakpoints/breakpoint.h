@@ -8,7 +8,7 @@
 class CBreakpoint {
  public:
   CBreakpoint() = default;
-  CBreakpoint(const char* fileName, uint16_t lineNumber) : file(fileName), line(lineNumber) {}
+  CBreakpoint(const char* fileName, int lineNumber) : file(fileName), line(lineNumber) {}
   CBreakpoint(const CBreakpoint& other) = default;
   CBreakpoint& operator=(const CBreakpoint& other) = default;
   virtual ~CBreakpoint() = default;
@@ -20,5 +20,5 @@ class CBreakpoint {
   bool IsInFile(const char* path) const;
 
   CString file;
-  uint16_t line = 0;
+  int line = 0;  // 1-based
 };

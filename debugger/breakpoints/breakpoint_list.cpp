@@ -4,6 +4,7 @@
 
 #include "debugger/debug_message.h"
 #include "debugger/debuginfo/file_bytes.h"
+#include "debugger/line_number.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"
@@ -12,15 +13,11 @@ CBreakpointList g_breakpointList;
 
 namespace {
 
-// Decimal conversion as atoi: blanks, a sign, then the leading digits.
-uint16_t LineNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  uint32_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + uint32_t(text[i] - '0');
-  return uint16_t(negative ? 0u - v : v);
+// A saved line number; 0 (unknown) for a text that holds none.
+int SavedLineNumber(const std::string& text) {
+  int line = 0;
+  ReadLineNumber(text.c_str(), &line);
+  return line;
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ void CBreakpointList::AppendFromText(const std::string& text) {
     if (!readLine(number)) number.clear();
     name.resize(std::strlen(name.c_str()));  // a name ends at a NUL byte
     if (name.empty()) continue;
-    AddBreakpoint(CBreakpoint(name.c_str(), LineNumber(number)));
+    AddBreakpoint(CBreakpoint(name.c_str(), SavedLineNumber(number)));
   }
 }
 

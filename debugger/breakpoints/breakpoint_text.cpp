@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "debugger/line_number.h"
+
 CString BreakpointListText(const CBreakpoint& bp) {
   CString text;
-  text.Format("file %s, line %d", static_cast<const char*>(bp.file), int(bp.line));
+  text.Format("file %s, line %d", static_cast<const char*>(bp.file), bp.line);
   return text;
 }
 
@@ -14,8 +16,10 @@ bool ParseBreakpointListText(const char* text, CBreakpoint& bp) {
   size_t sep = s.rfind(tail);
   if (s.compare(0, head.size(), head) != 0 || sep == std::string::npos || sep < head.size()) return false;
   std::string number = s.substr(sep + tail.size());
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  int line = 0;
+  if (number.find_first_not_of("0123456789") != std::string::npos || !ReadLineNumber(number.c_str(), &line))
+    return false;
   bp.file = CString(s.substr(head.size(), sep - head.size()));
-  bp.line = uint16_t(std::stoul(number.substr(0, 9)));
+  bp.line = line;
   return true;
 }

@@ -1,10 +1,10 @@
 #include "debugger/debuginfo/gdb_output.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "debugger/line_number.h"
 
 namespace {
 
@@ -54,20 +54,6 @@ size_t GdbFileNameEnd(const std::string& text) {
 
 }  // namespace
 
-namespace {
-
-// The decimal number a text starts with; 0 (unknown) when none, or when it
-// is beyond what a line number holds.
-int LineNumber(const char* text) {
-  errno = 0;
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  if (end == text || errno == ERANGE || value < 0 || value > INT_MAX) return 0;
-  return int(value);
-}
-
-}  // namespace
-
 GdbLocation ParseGdbLocation(const char* text) {
   GdbLocation location;
   const std::string whole = text;
@@ -83,7 +69,7 @@ GdbLocation ParseGdbLocation(const char* text) {
       ++p;
     }
   }
-  if (*p == ':') location.line = LineNumber(p + 1);
+  if (*p == ':' && !ReadLineNumber(p + 1, &location.line)) location.line = 0;
   return location;
 }
 

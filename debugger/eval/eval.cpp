@@ -303,7 +303,12 @@ void CEval::Dereference(CEvalValue& v) {
   }
   CAddr at(pointer >> 16, pointer & 0xFFFF);
   v.NewData();
-  ReadMemory(&at, v.data, uint16_t(v.size));
+  if (!ReadMemory(&at, v.data, uint16_t(v.size))) {
+    // Unread bytes are no value.
+    v.FreeData();
+    v.address = CAddr::Invalid();
+    return;
+  }
   v.address = at;
 }
 
@@ -372,7 +377,10 @@ void CEval::Variable(CEvalValue& v) {
         continue;
       }
       uint8_t p[4] = {};
-      ReadMemory(&v.address, p, 4);
+      if (!ReadMemory(&v.address, p, 4)) {
+        v.address = CAddr::Invalid();
+        continue;
+      }
       DereferenceType(v);
       v.address = CAddr(uint32_t(p[2] | p[3] << 8), uint32_t(p[0] | p[1] << 8));
       AddToSegOff(v.address, MemberOffset(v, member.c_str()));
@@ -410,11 +418,15 @@ void CEval::Variable(CEvalValue& v) {
   if (m_writing) {
     if (!m_writeRefused) {
       SetDouble(v, m_writeValue);
-      WriteMemory(&v.address, v.data, uint16_t(v.size));
+      if (!WriteMemory(&v.address, v.data, uint16_t(v.size)))
+        DebugMessageBox("The value could not be written to the program's memory.", "Error");
     }
     v.Clear();
     return;
   }
-  ReadMemory(&v.address, v.data, uint16_t(v.size));
+  if (!ReadMemory(&v.address, v.data, uint16_t(v.size))) {
+    v.FreeData();
+    return;
+  }
   if (count != 0) SetDouble(v, GetDouble(v) + count);
 }

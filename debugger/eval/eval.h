@@ -25,8 +25,9 @@ class CEval {
   virtual void Write(const char* text, const CAddr* context, double value);
   virtual void SetInput(const char* text, const CAddr* context);
   virtual void LookupVariable(const char* name, CEvalValue& v, CAddr* addrOut, uint16_t* sizeOut) = 0;
-  virtual void ReadMemory(const CAddr* address, uint8_t* dest, uint16_t size) = 0;
-  virtual void WriteMemory(const CAddr* address, const uint8_t* src, uint16_t size) = 0;
+  // False when the target's memory could not be read or written.
+  virtual bool ReadMemory(const CAddr* address, uint8_t* dest, uint16_t size) = 0;
+  virtual bool WriteMemory(const CAddr* address, const uint8_t* src, uint16_t size) = 0;
   virtual uint32_t GetInteger(CEvalValue& v) = 0;
   virtual double GetDouble(CEvalValue& v) = 0;
   virtual void SetInteger(CEvalValue& v, uint32_t n) = 0;

@@ -6,8 +6,8 @@
 class CEval8086Regs : public CEval {
  public:
   void LookupVariable(const char*, CEvalValue&, CAddr*, uint16_t*) override {}
-  void ReadMemory(const CAddr*, uint8_t*, uint16_t) override {}
-  void WriteMemory(const CAddr*, const uint8_t*, uint16_t) override {}
+  bool ReadMemory(const CAddr*, uint8_t*, uint16_t) override { return false; }
+  bool WriteMemory(const CAddr*, const uint8_t*, uint16_t) override { return false; }
   uint32_t GetInteger(CEvalValue&) override { return 0; }
   double GetDouble(CEvalValue&) override { return 0.0; }
   void SetInteger(CEvalValue&, uint32_t) override {}

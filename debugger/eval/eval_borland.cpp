@@ -108,12 +108,12 @@ void CEvalBorland::LookupVariable(const char* name, CEvalValue& v, CAddr* addrOu
   *addrOut = addr;
 }
 
-void CEvalBorland::ReadMemory(const CAddr* address, uint8_t* dest, uint16_t size) {
-  if (g_pDebugAccess) g_pDebugAccess->ReadMemory(address, size, dest);
+bool CEvalBorland::ReadMemory(const CAddr* address, uint8_t* dest, uint16_t size) {
+  return g_pDebugAccess && g_pDebugAccess->ReadMemory(address, size, dest);
 }
 
-void CEvalBorland::WriteMemory(const CAddr* address, const uint8_t* src, uint16_t size) {
-  if (g_pDebugAccess) g_pDebugAccess->WriteMemory(address, size, src);
+bool CEvalBorland::WriteMemory(const CAddr* address, const uint8_t* src, uint16_t size) {
+  return g_pDebugAccess && g_pDebugAccess->WriteMemory(address, size, src);
 }
 
 uint32_t CEvalBorland::GetInteger(CEvalValue& v) {

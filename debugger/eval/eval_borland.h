@@ -9,8 +9,8 @@ class CEvalBorland : public CEval {
  public:
   void SetInput(const char* text, const CAddr* context) override;
   void LookupVariable(const char* name, CEvalValue& v, CAddr* addrOut, uint16_t* sizeOut) override;
-  void ReadMemory(const CAddr* address, uint8_t* dest, uint16_t size) override;
-  void WriteMemory(const CAddr* address, const uint8_t* src, uint16_t size) override;
+  bool ReadMemory(const CAddr* address, uint8_t* dest, uint16_t size) override;
+  bool WriteMemory(const CAddr* address, const uint8_t* src, uint16_t size) override;
   uint32_t GetInteger(CEvalValue& v) override;
   double GetDouble(CEvalValue& v) override;
   void SetInteger(CEvalValue& v, uint32_t n) override;

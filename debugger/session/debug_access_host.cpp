@@ -42,11 +42,10 @@ int CDebugAccessHost::ReadMemory(const CAddr* address, uint32_t length, uint8_t*
     uint32_t piece = std::min(length, kHostAccessChunk);
     if (inside) piece = std::min(piece, end - linear);
     if (!inside && linear < base) piece = std::min(piece, base - linear);
-    if (inside) {
-      board->ReadParBlock(kernelTask, WORD(linear - base + host_kernel::kSaveCopy), WORD(piece), buffer);
-    } else {
-      board->ReadMemory(linear, WORD(piece), buffer);
-    }
+    const WORD read = inside ? board->ReadParBlock(kernelTask, WORD(linear - base + host_kernel::kSaveCopy),
+                                                   WORD(piece), buffer)
+                             : board->ReadMemory(linear, WORD(piece), buffer);
+    if (!read) return 0;
     linear += piece;
     buffer += piece;
     length -= piece;
@@ -56,8 +55,7 @@ int CDebugAccessHost::ReadMemory(const CAddr* address, uint32_t length, uint8_t*
 
 int CDebugAccessHost::WriteMemory(const CAddr* address, uint32_t length, const uint8_t* bytes) {
   if (!board || (address->segment == 0 && address->offset == 0)) return 0;
-  board->WriteMemory(address->Linear(), WORD(length), bytes);
-  return 1;
+  return board->WriteMemory(address->Linear(), WORD(length), bytes) ? 1 : 0;
 }
 
 int CDebugAccessHost::ReadRegisters(TargetRegisters* block) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "debugger/breakpoints/breakpoint_addr_list.h"
@@ -73,11 +74,23 @@ void CDebugWorker::ReadFrameAddress() {
 
 void CDebugWorker::SetQuietStop(int flag) { m_bQuietStop = flag; }
 
-void CDebugWorker::LineToAddress(const char* file, uint16_t line, CAddr* out) {
+void CDebugWorker::LineToAddress(const char* file, int line, CAddr* out) {
   char name[kDebugWorkerFileNameSize] = {};
   std::strncpy(name, file ? file : "", sizeof name - 1);
   *out = CAddr::Invalid();
-  if (g_pDebugInterp) g_pDebugInterp->LineToAddress(name, &line, out);
+  // The debug information's line list holds 16-bit line numbers.
+  if (line < 0 || line >= kDebugWorkerNoLine) return;
+  uint16_t asked = uint16_t(line);
+  if (g_pDebugInterp) g_pDebugInterp->LineToAddress(name, &asked, out);
+}
+
+bool CDebugWorker::IsLineNamed(int line, const char* refused) {
+  if (line >= 0 && line < kDebugWorkerNoLine) return true;
+  const std::string text = std::string(refused) + ": line " + std::to_string(line) + " lies beyond line " +
+                           std::to_string(kDebugWorkerNoLine - 1) +
+                           ", the last line the debug information can name.";
+  DebugMessageBox(text.c_str(), "Error", MB_OK);
+  return false;
 }
 
 int CDebugWorker::StoppedAtBreakpoint() {
@@ -117,7 +130,7 @@ DWORD CDebugWorker::CommandLoop() {
 
 CDebugWorker::PipeRead CDebugWorker::Dispatch(uint8_t opcode) {
   char* text = nullptr;
-  uint16_t line = 0;
+  int32_t line = 0;
   uint32_t address = 0;
   uint8_t mode = 0;
   const bool hasText = opcode == kOpEvaluateWatch || opcode == kOpSetLineBreakpoint ||
@@ -225,15 +238,23 @@ int CDebugWorker::TraceInto(uint8_t mode) {
   if (mode == kStepInstruction) return g_pDebugControl ? g_pDebugControl->SingleStep() : 0;
   if (mode != kStepSourceLine) return 0;
   const CAddr ip = CurrentIP();
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   if (CBreakpointAddrList* list = g_pBreakpointAddrList) {
     list->RemoveOutsideFunction(ip, BP_RETURN);
-    list->PlantAtAllLines();
-    list->PlantInFunction(ip);
+    bool planted = list->PlantAtAllLines();
+    planted = list->PlantInFunction(ip) && planted;
     CAddr back = CAddr::Invalid();
     GetReturnAddress(&ip, &back);
-    if (back.IsValid() && back.Linear() != 0) list->AddReturnBreakpoint(back);
+    if (back.IsValid() && back.Linear() != 0) planted = list->AddReturnBreakpoint(back) && planted;
+    if (!planted) return StayStopped();
   }
   return LetRun();
+}
+
+int CDebugWorker::StayStopped() {
+  DebugWorkerRemoveTemporaries(CurrentIP(), 0, BP_TRACE | BP_STEP_OVER | BP_RETURN);
+  ReportStopAt(CurrentIP());
+  return 1;
 }
 
 bool CDebugWorker::StepOverInstruction() {
@@ -241,10 +262,11 @@ bool CDebugWorker::StepOverInstruction() {
   char text[kDisassLineSize] = {};
   const DWORD next = m_pDisassembler->FormatLine(linear, text);
   if (!m_pDisassembler->IsCallInstruction(text)) return g_pDebugControl && g_pDebugControl->SingleStep();
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   DebugWorkerRemoveTemporaries(CurrentIP(), 0, BP_TRACE | BP_STEP_OVER | BP_RETURN);
   CAddr after;
   LinearToSegOff(after, next);
-  if (g_pBreakpointAddrList) g_pBreakpointAddrList->AddReturnBreakpoint(after);
+  if (g_pBreakpointAddrList && !g_pBreakpointAddrList->AddReturnBreakpoint(after)) return StayStopped();
   return LetRun();
 }
 
@@ -257,9 +279,10 @@ int CDebugWorker::StepOver(uint8_t mode) {
   const CAddr ip = CurrentIP();
   // Asked before this step plants its own.
   const bool atBreakpoint = StoppedOnBreakpoint(ip);
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   if (CBreakpointAddrList* list = g_pBreakpointAddrList) {
     list->RemoveOutsideFunction(ip, BP_RETURN);
-    list->PlantInFunction(ip);
+    bool planted = list->PlantInFunction(ip);
     list->RemoveAllOfKind(BP_TRACE);
     list->RemoveOutsideFunction(ip, BP_STEP_OVER);
     CAddr back = CAddr::Invalid();
@@ -269,7 +292,8 @@ int CDebugWorker::StepOver(uint8_t mode) {
       FrameReturnAddress(&back);
     else
       GetReturnAddress(&ip, &back);
-    if (back.IsValid() && back.Linear() != 0) list->AddReturnBreakpoint(back);
+    if (back.IsValid() && back.Linear() != 0) planted = list->AddReturnBreakpoint(back) && planted;
+    if (!planted) return StayStopped();
   }
   return LetRun();
 }
@@ -280,20 +304,29 @@ bool CDebugWorker::StoppedOnBreakpoint(const CAddr& ip) {
 
 int CDebugWorker::StepOut() {
   const CAddr ip = CurrentIP();
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   DebugWorkerRemoveTemporaries(ip, BP_RETURN, BP_TRACE | BP_STEP_OVER);
   CAddr back = CAddr::Invalid();
   GetReturnAddress(&ip, &back);
-  if (g_pBreakpointAddrList && back.IsValid()) g_pBreakpointAddrList->AddReturnBreakpoint(back);
+  if (!back.IsValid() && g_pDebugAccess && g_pDebugInterp) {
+    DebugMessageBox("The program was not run: its return address could not be read.", "Error", MB_OK);
+    return StayStopped();
+  }
+  if (g_pBreakpointAddrList && back.IsValid() && !g_pBreakpointAddrList->AddReturnBreakpoint(back))
+    return StayStopped();
   return LetRun();
 }
 
 int CDebugWorker::RunTo(const CAddr* address) {
+  CBreakpointAddrList::TellOnce once(g_pBreakpointAddrList);
   DebugWorkerRemoveTemporaries(CurrentIP(), BP_RETURN, BP_TRACE | BP_STEP_OVER);
-  if (g_pBreakpointAddrList && address->IsValid()) g_pBreakpointAddrList->AddReturnBreakpoint(*address);
+  if (g_pBreakpointAddrList && address->IsValid() && !g_pBreakpointAddrList->AddReturnBreakpoint(*address))
+    return StayStopped();
   return LetRun();
 }
 
-int CDebugWorker::RunToLine(const char* file, uint16_t line) {
+int CDebugWorker::RunToLine(const char* file, int line) {
+  if (!IsLineNamed(line, "Unable to run to the line")) return 1;
   CAddr a;
   LineToAddress(file, line, &a);
   return RunTo(&a);
@@ -482,7 +515,8 @@ void CDebugWorker::GetReturnAddress(const CAddr* at, CAddr* out) {
   *out = CAddr::Invalid();
   if (!g_pDebugAccess || !g_pDebugInterp) return;
   if (g_pDebugInterp->IsFunctionStart(*at)) {
-    g_pDebugAccess->ReadReturnAddressAtStack(out);
+    // Unread stack bytes are no address.
+    if (!g_pDebugAccess->ReadReturnAddressAtStack(out)) *out = CAddr::Invalid();
     return;
   }
   if (IsFunctionEndPoint(at)) {
@@ -495,7 +529,10 @@ void CDebugWorker::GetReturnAddress(const CAddr* at, CAddr* out) {
 void CDebugWorker::FrameReturnAddress(CAddr* out) {
   *out = CAddr::Invalid();
   if (!g_pDebugAccess || !g_pDebugInterp) return;
-  g_pDebugAccess->ReadFrameReturnAddress(out);
+  if (!g_pDebugAccess->ReadFrameReturnAddress(out)) {
+    *out = CAddr::Invalid();
+    return;
+  }
   // A return address inside a line goes on to the next line start.
   const char* file = nullptr;
   uint16_t first = kDebugWorkerNoLine, line = kDebugWorkerNoLine;
@@ -569,7 +606,8 @@ bool CDebugWorker::IsLineStart(const CAddr& address) {
   return false;
 }
 
-void CDebugWorker::SetLineBreakpoint(const char* file, uint16_t line) {
+void CDebugWorker::SetLineBreakpoint(const char* file, int line) {
+  if (!IsLineNamed(line, "Unable to set breakpoint")) return;
   CAddr a;
   LineToAddress(file, line, &a);
   if (!a.IsValid()) {
@@ -579,7 +617,7 @@ void CDebugWorker::SetLineBreakpoint(const char* file, uint16_t line) {
   if (g_pBreakpointAddrList) g_pBreakpointAddrList->AddUserBreakpoint(a);
 }
 
-void CDebugWorker::ClearLineBreakpoint(const char* file, uint16_t line) {
+void CDebugWorker::ClearLineBreakpoint(const char* file, int line) {
   CAddr a;
   LineToAddress(file, line, &a);
   if (a.IsValid() && g_pBreakpointAddrList) g_pBreakpointAddrList->RemoveUserBreakpoint(a);
@@ -599,7 +637,8 @@ void CDebugWorker::ClearAddressBreakpoint(uint32_t linear) {
 
 // --- instruction pointer and start ---------------------------------------------
 
-void CDebugWorker::SetIPToLine(const char* file, uint16_t line) {
+void CDebugWorker::SetIPToLine(const char* file, int line) {
+  if (!IsLineNamed(line, "Unable to set the instruction pointer")) return;
   CAddr a;
   LineToAddress(file, line, &a);
   if (!a.IsValid() || !g_pRegisters || !g_pDebugAccess) return;
@@ -608,7 +647,7 @@ void CDebugWorker::SetIPToLine(const char* file, uint16_t line) {
   g_pDebugAccess->WriteRegisters(g_pRegisters);
   std::strncpy(g_debugWorkerPostedFile, file ? file : "", sizeof g_debugWorkerPostedFile - 1);
   g_debugWorkerPostedStop.file = g_debugWorkerPostedFile;
-  g_debugWorkerPostedStop.line = int(line);
+  g_debugWorkerPostedStop.line = line;
   g_debugWorkerPostedStop.address = a;
   PostToFrame(WM_STOP_LOCATION, 0, reinterpret_cast<LPARAM>(&g_debugWorkerPostedStop));
 }

@@ -58,7 +58,11 @@ class CDebugWorker {
   virtual int CanSetBreakpoints();
   virtual void ReadFrameAddress();
   virtual void SetQuietStop(int flag);
-  virtual void LineToAddress(const char* file, uint16_t line, CAddr* out);
+  // No address (invalid) for a line the debug information cannot name.
+  virtual void LineToAddress(const char* file, int line, CAddr* out);
+  // False, after telling the user why `refused`, for a line beyond the
+  // debug information's 16-bit line numbers.
+  static bool IsLineNamed(int line, const char* refused);
   virtual int StoppedAtBreakpoint();
   virtual void GetBreakAddress(CAddr* out);
   virtual void SetResumeAddress(const CAddr* address);
@@ -73,15 +77,15 @@ class CDebugWorker {
   virtual void FindSymbolAddress(const char* name, CAddr* out);
   virtual void GetReturnAddress(const CAddr* at, CAddr* out);
   virtual void SetReturnAddress(const CAddr* at, CAddr* address);
-  virtual void SetLineBreakpoint(const char* file, uint16_t line);
-  virtual void ClearLineBreakpoint(const char* file, uint16_t line);
+  virtual void SetLineBreakpoint(const char* file, int line);
+  virtual void ClearLineBreakpoint(const char* file, int line);
   virtual void SetAddressBreakpoint(uint32_t linear);
   virtual void ClearAddressBreakpoint(uint32_t linear);
   virtual void SendCallStack();
   virtual void SendRegisters();
   virtual void GetFrameAddress(const CAddr* at, CAddr* out);
   virtual void ReadFrameLink(const CAddr* at, CAddr* out);
-  virtual void SetIPToLine(const char* file, uint16_t line);
+  virtual void SetIPToLine(const char* file, int line);
   virtual void SetIPToAddress(uint32_t linear);
   virtual void SaveStartRegisters();
   virtual void RestoreStartRegisters();
@@ -89,9 +93,13 @@ class CDebugWorker {
   virtual void StartProgram(uint32_t flag);
   virtual bool IsFunctionEndPoint(const CAddr* at);
   virtual void Break();
-  virtual int RunToLine(const char* file, uint16_t line);
+  virtual int RunToLine(const char* file, int line);
   virtual int RunToAddress(uint32_t linear);
   virtual int RunTo(const CAddr* address);
+  // After a run command whose breakpoints could not all be planted (the
+  // user was told): takes its temporary ones out, runs nothing and reports
+  // the stop where the program is. Returns 1.
+  int StayStopped();
   virtual void OnKernelNoAnswer();
 
   // Before each opcode is read; a variant may serve its target meanwhile.

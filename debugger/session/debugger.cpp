@@ -123,8 +123,8 @@ int CDebugger::Go() {
 
 int CDebugger::TraceInto(uint8_t mode) { return Send(Record(kOpTraceInto).Value(mode)); }
 
-int CDebugger::SetLineBreakpoint(const char* file, uint16_t line, uint8_t set) {
-  return Send(Record(set ? kOpSetLineBreakpoint : kOpClearLineBreakpoint).Text(file).Value(line));
+int CDebugger::SetLineBreakpoint(const char* file, int line, uint8_t set) {
+  return Send(Record(set ? kOpSetLineBreakpoint : kOpClearLineBreakpoint).Text(file).Value(int32_t(line)));
 }
 
 int CDebugger::SetAddressBreakpoint(uint32_t linear, uint8_t set) {
@@ -160,8 +160,8 @@ int CDebugger::IsRunning() { return g_pDebugWorker ? g_pDebugWorker->IsRunning()
 
 int CDebugger::CanSetBreakpoints() { return g_pDebugWorker ? g_pDebugWorker->CanSetBreakpoints() : 0; }
 
-int CDebugger::SetIPToLine(const char* file, uint16_t line) {
-  return Send(Record(kOpSetIPToLine).Text(file).Value(line));
+int CDebugger::SetIPToLine(const char* file, int line) {
+  return Send(Record(kOpSetIPToLine).Text(file).Value(int32_t(line)));
 }
 
 int CDebugger::SetIPToAddress(uint32_t linear) { return Send(Record(kOpSetIPToAddress).Value(linear)); }
@@ -174,8 +174,8 @@ int CDebugger::StartProgram(uint32_t flag) {
 
 int CDebugger::Reset() { return Send(Record(kOpReset)); }
 
-int CDebugger::RunToLine(const char* file, uint16_t line) {
-  return Send(Record(kOpRunToLine).Text(file).Value(line));
+int CDebugger::RunToLine(const char* file, int line) {
+  return Send(Record(kOpRunToLine).Text(file).Value(int32_t(line)));
 }
 
 int CDebugger::RunToAddress(uint32_t linear) { return Send(Record(kOpRunToAddress).Value(linear)); }

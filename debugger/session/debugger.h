@@ -25,7 +25,7 @@ class CDebugger {
   // Results are those of the pipe writes.
   virtual int Go();
   virtual int TraceInto(uint8_t mode);
-  virtual int SetLineBreakpoint(const char* file, uint16_t line, uint8_t set);
+  virtual int SetLineBreakpoint(const char* file, int line, uint8_t set);
   virtual int SetAddressBreakpoint(uint32_t linear, uint8_t set);
   virtual int StepOver(uint8_t mode);
   virtual int StepOut();
@@ -36,11 +36,11 @@ class CDebugger {
   virtual int EvaluateWatch(const char* expression);
   virtual int IsRunning();
   virtual int CanSetBreakpoints();
-  virtual int SetIPToLine(const char* file, uint16_t line);
+  virtual int SetIPToLine(const char* file, int line);
   virtual int SetIPToAddress(uint32_t linear);
   virtual int StartProgram(uint32_t flag);
   virtual int Reset();
-  virtual int RunToLine(const char* file, uint16_t line);
+  virtual int RunToLine(const char* file, int line);
   virtual int RunToAddress(uint32_t linear);
   virtual int CanInterrupt();
   virtual void StartWorkerThread();

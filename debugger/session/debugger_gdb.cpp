@@ -99,7 +99,7 @@ int CDebuggerGDB::StepOver(uint8_t) {
   return 1;
 }
 
-int CDebuggerGDB::SetLineBreakpoint(const char* file, uint16_t line, uint8_t set) {
+int CDebuggerGDB::SetLineBreakpoint(const char* file, int line, uint8_t set) {
   std::string where = GdbLocationFile(file);
   if (where.empty()) {
     if (set) {
@@ -112,7 +112,7 @@ int CDebuggerGDB::SetLineBreakpoint(const char* file, uint16_t line, uint8_t set
     return 0;
   }
   CString command;
-  command.Format(set ? "b %s:%d" : "clear %s:%d", where.c_str(), int(line));
+  command.Format(set ? "b %s:%d" : "clear %s:%d", where.c_str(), line);
   m_pProcess->WriteCommand(command);
   return 1;
 }

@@ -32,7 +32,7 @@ class CDebuggerGDB : public CDebugger {
 
   int Go() override;
   int TraceInto(uint8_t mode) override;
-  int SetLineBreakpoint(const char* file, uint16_t line, uint8_t set) override;
+  int SetLineBreakpoint(const char* file, int line, uint8_t set) override;
   int StepOver(uint8_t mode) override;
   int StopProgram() override;
   int RequestCallStack() override;
@@ -44,11 +44,11 @@ class CDebuggerGDB : public CDebugger {
   int StepOut() override { return 0; }
   int Break() override { return 0; }
   int RequestRegisters() override { return 0; }
-  int SetIPToLine(const char*, uint16_t) override { return 0; }
+  int SetIPToLine(const char*, int) override { return 0; }
   int SetIPToAddress(uint32_t) override { return 0; }
   int StartProgram(uint32_t) override { return 0; }
   int Reset() override { return 0; }
-  int RunToLine(const char*, uint16_t) override { return 0; }
+  int RunToLine(const char*, int) override { return 0; }
   int RunToAddress(uint32_t) override { return 0; }
   int CanInterrupt() override { return 0; }
   void StartWorkerThread() override {}

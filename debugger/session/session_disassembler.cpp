@@ -36,8 +36,7 @@ class CSessionDisassembler::Breakpoints : public CDisassBreakpoints {
 // alone then.
 class CSessionDisassembler::SourceInfo : public CDisassSourceInfo {
  public:
-  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, short* firstLine,
-                               short* lastLine) override {
+  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine, int* lastLine) override {
     *file = nullptr;
     if (!g_pDebugInterp) return;
     const char* name = nullptr;
@@ -46,14 +45,12 @@ class CSessionDisassembler::SourceInfo : public CDisassSourceInfo {
     if (!name || last == kNoLine) return;
     if (first > last) first = last;
     *file = name;
-    *firstLine = ShortLine(first);
-    *lastLine = ShortLine(last);
+    *firstLine = first;
+    *lastLine = last;
   }
 
  private:
   static constexpr uint16_t kNoLine = 0xFFFF;
-  static constexpr uint16_t kHighestLine = 0x7FFF;
-  static short ShortLine(uint16_t line) { return short(line < kHighestLine ? line : kHighestLine); }
 };
 
 CSessionDisassembler::CSessionDisassembler()

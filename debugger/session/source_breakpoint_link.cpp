@@ -8,7 +8,7 @@ CSourceBreakpointLink::~CSourceBreakpointLink() {
   if (g_pSourceBreakpoints == this) g_pSourceBreakpoints = nullptr;
 }
 
-void CSourceBreakpointLink::SetLineBreakpoint(const char* path, WORD line, BOOL set) {
+void CSourceBreakpointLink::SetLineBreakpoint(const char* path, int line, BOOL set) {
   CBreakpoint bp(path, line);
   if (set) {
     g_breakpointList.AddBreakpoint(bp);

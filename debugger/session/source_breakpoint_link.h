@@ -11,5 +11,5 @@ class CSourceBreakpointLink : public SourceBreakpoints {
   CSourceBreakpointLink(const CSourceBreakpointLink&) = delete;
   CSourceBreakpointLink& operator=(const CSourceBreakpointLink&) = delete;
 
-  void SetLineBreakpoint(const char* path, WORD line, BOOL set) override;
+  void SetLineBreakpoint(const char* path, int line, BOOL set) override;
 };

@@ -121,7 +121,7 @@ void CMirt2View::MarkMessageLine(BOOL set) {
   RepaintLineRow(m_pCaretLine);
 }
 
-void CMirt2View::MarkBreakpointLine(WORD line) {
+void CMirt2View::MarkBreakpointLine(int line) {
   EditBuffer* buf = GetEditBuffer();
   if (buf == nullptr) return;
   for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
@@ -141,9 +141,9 @@ void CMirt2View::ClearFlagEverywhere(UINT flag) {
 void CMirt2View::ClearBreakpointMarks() { ClearFlagEverywhere(LINE_BREAKPOINT); }
 void CMirt2View::ClearMessageMarks() { ClearFlagEverywhere(LINE_MESSAGE); }
 
-void CMirt2View::GetCursorLocation(CString& path, WORD& line) {
+void CMirt2View::GetCursorLocation(CString& path, int& line) {
   path = GetDocument() != nullptr ? GetDocument()->GetPathName() : CString();
-  line = static_cast<WORD>(m_nCaretLine);
+  line = m_nCaretLine;
 }
 
 void CMirt2View::GetSelectedText(CString& text, BOOL* column) {
@@ -159,7 +159,7 @@ void CMirt2View::OnToggleBreakpoint() {
   m_pCaretLine->flags ^= LINE_BREAKPOINT;
   RepaintLineRow(m_pCaretLine);
   CString path;
-  WORD line = 0;
+  int line = 0;
   GetCursorLocation(path, line);
   BOOL set = (m_pCaretLine->flags & LINE_BREAKPOINT) != 0;
   if (g_pSourceBreakpoints != nullptr) g_pSourceBreakpoints->SetLineBreakpoint(path, line, set);
@@ -169,7 +169,7 @@ void CMirt2View::OnToggleBreakpoint() {
 void CMirt2View::OnSetIPToCursor() {
   if (g_pSourceDebugPort == nullptr) return;
   CString path;
-  WORD line = 0;
+  int line = 0;
   GetCursorLocation(path, line);
   g_pSourceDebugPort->SetIPToLine(path, line);
 }

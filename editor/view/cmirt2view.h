@@ -31,10 +31,10 @@ class CMirt2View : public SECEditView {
 
   void MarkExecutionLine(BOOL set);
   void MarkMessageLine(BOOL set);
-  void MarkBreakpointLine(WORD line);
+  void MarkBreakpointLine(int line);
   void ClearBreakpointMarks();
   void ClearMessageMarks();
-  void GetCursorLocation(CString& path, WORD& line);
+  void GetCursorLocation(CString& path, int& line);
   void GetSelectedText(CString& text, BOOL* column);
 
   void OnToggleBreakpoint();

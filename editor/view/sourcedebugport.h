@@ -7,8 +7,8 @@
 class SourceDebugPort {
  public:
   virtual ~SourceDebugPort() = default;
-  virtual void SetLineBreakpoint(const char* path, WORD line, BOOL set) = 0;
-  virtual void SetIPToLine(const char* path, WORD line) = 0;
+  virtual void SetLineBreakpoint(const char* path, int line, BOOL set) = 0;
+  virtual void SetIPToLine(const char* path, int line) = 0;
   virtual BOOL IsRunning() = 0;
 };
 
@@ -19,7 +19,7 @@ extern SourceDebugPort* g_pSourceDebugPort;
 class SourceBreakpoints {
  public:
   virtual ~SourceBreakpoints() = default;
-  virtual void SetLineBreakpoint(const char* path, WORD line, BOOL set) = 0;
+  virtual void SetLineBreakpoint(const char* path, int line, BOOL set) = 0;
 };
 
 extern SourceBreakpoints* g_pSourceBreakpoints;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -99,6 +100,40 @@ TEST_F(GdbSessionTest, AStopBeyondLine32767KeepsItsLine) {
   debugger_->Go();
   ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
   EXPECT_EQ(LastStop(), "big.c:" + std::to_string(kStopLine));
+}
+
+// A breakpoint at line 70,000 keeps its line through the breakpoint list
+// file, a new session that reads it, and gdb.
+TEST_F(GdbSessionTest, ABreakpointBeyondLine65535SurvivesTheListFileAndStopsThere) {
+  constexpr int kFileLines = 70014;
+  constexpr int kMainLine = 69998;           // "int main(void) {"
+  constexpr int kBreakLine = kMainLine + 2;  // 70,000: "  x = x + 1;"
+  constexpr auto kMainBody = "int main(void) {\n  volatile int x = 1;\n  x = x + 1;\n  return x - 2;\n}\n";
+  const std::string text =
+      std::string(kMainLine - 1, '\n') + kMainBody + std::string(kFileLines - (kMainLine + 4), '\n');
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), kFileLines);
+  const std::string folder = dir_ + "/wide lines";
+  std::filesystem::create_directories(folder);
+  const std::string source = mirt_test::WriteFile(folder + "/main.c", text);
+  const std::string exe = folder + "/main";
+  ASSERT_EQ(std::system(("gcc -g -O0 -o '" + exe + "' '" + source + "'").c_str()), 0);
+
+  const std::string project = folder + "/wide.kpj";
+  g_breakpointList.RemoveAll();
+  g_breakpointList.AddBreakpoint(CBreakpoint(source.c_str(), kBreakLine));
+  ASSERT_TRUE(g_breakpointList.SaveBreakpoints(project.c_str()));
+  EXPECT_EQ(mirt_test::ReadFile(CBreakpointList::ListFilePath(project.c_str())),
+            source + "\n" + std::to_string(kBreakLine) + "\n");
+  // The next day: the list comes back from the file, and the session sets it.
+  ASSERT_TRUE(g_breakpointList.IsEmpty());
+  g_breakpointList.LoadBreakpoints(project.c_str());
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  EXPECT_EQ(g_breakpointList.GetHead().line, kBreakLine);
+  debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
+  g_breakpointList.RemoveAll();
+  debugger_->Go();
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  EXPECT_EQ(LastStop(), "main.c:" + std::to_string(kBreakLine));
 }
 
 TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {

@@ -100,6 +100,40 @@ TEST_F(BreakpointRestartTest, SetRestartSeeTheMarkToggleOffRestartNoneLeft) {
   EXPECT_FALSE(std::filesystem::exists(ListFile()));
 }
 
+// F9 on line 70,000 of a 70,014-line source: after a restart the list and
+// the mark are on that line, not on the line it wraps to in 16 bits.
+TEST_F(BreakpointRestartTest, ALineBeyond65535KeepsItsBreakpointOverARestart) {
+  constexpr int kFileLines = 70014, kLine = 70000, kWrapped = kLine - 65536;
+  std::string text;
+  for (int i = 1; i <= kFileLines; ++i) text += "int v" + std::to_string(i) + ";\n";
+  projectPath = MakeFile("demo.kpj", kProjectText);
+  sourcePath = MakeFile(kSourceName, text);
+  Start();
+  frame->OpenProjectFile(projectPath.c_str());
+  ASSERT_NE(frame->OpenFileAtLine(sourcePath.c_str(), 1), nullptr);
+  Pump();
+  ToggleAt(kLine);
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  EXPECT_EQ(g_breakpointList.GetHead().line, kLine);
+
+  Restart();
+  const std::string saved = mirt_test::ReadFile(ListFile());
+  EXPECT_EQ(saved.substr(saved.rfind('\n', saved.size() - 2) + 1), std::to_string(kLine) + "\n") << saved;
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  EXPECT_EQ(g_breakpointList.GetHead().line, kLine);
+  ASSERT_NE(SourceView(), nullptr);
+  EditBuffer* buffer = SourceView()->GetEditBuffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_TRUE(buffer->GetLine(kLine)->flags & LINE_BREAKPOINT);
+  EXPECT_FALSE(buffer->GetLine(kWrapped)->flags & LINE_BREAKPOINT);
+  SourceView()->GoToLine(kLine);
+  EXPECT_TRUE(MarkDrawnAt(kLine));
+  EXPECT_FALSE(MarkDrawnAt(kLine - 1));
+  Picture(SourceView()->m_hWnd, "breakpoint_line_70000_restored");
+  SourceView()->GoToLine(kWrapped);
+  EXPECT_FALSE(MarkDrawnAt(kWrapped));
+}
+
 // The list file names the source by a spelling of its own; the document
 // is opened by its full path. Legend: `spelling` makes the list file's
 // name from the project folder.

@@ -55,6 +55,21 @@ TEST_F(ShellTest, OpenFileAtLineGoesToTheLineOfAnExistingFile) {
   EXPECT_EQ(frame->GetActiveMDIView(), view);
 }
 
+// Go To in a source view: a line past the text, however large the
+// number, goes to the last line.
+TEST_F(ShellTest, GoToALineNumberPastTheTextGoesToTheLastLine) {
+  constexpr int kLastLine = 20;
+  const std::string path = MakeFile("main.c", kTwentyLines);
+  Start();
+  auto* view = dynamic_cast<CMirt2View*>(frame->OpenFileAtLine(path.c_str(), 1));
+  ASSERT_NE(view, nullptr);
+  for (DWORD number : {DWORD(70000), DWORD(0x80000000u), DWORD(0xFFFFFFFFu)}) {
+    frame->GoToLineOrAddress(view, 1);
+    frame->GoToLineOrAddress(view, number);
+    EXPECT_EQ(view->GetCaretLineNumber(), kLastLine) << number;
+  }
+}
+
 TEST_F(ShellTest, OpenFileAtLineCreatesOnlyAFileThatDoesNotExist) {
   std::string missing = dir + "/new.c";
   Start();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/breakpoints/breakpoint_list.h"
@@ -109,6 +112,80 @@ TEST_F(AddrListTest, FailedRestoreKeepsTheSavedBytes) {
   EXPECT_EQ(list.Find(CAddr(0x1010, 3)), nullptr);
 }
 
+// A breakpoint whose byte cannot be read is not planted, whatever kind or
+// path asks for it, and the program's bytes stay as they were.
+TEST_F(AddrListTest, AnUnreadableByteIsNeverPlanted) {
+  constexpr auto kNotRead =
+      "[Error] No breakpoint was set at 1010:0005: the program's code there could not be read.\n";
+  constexpr auto kFirstLineNotRead =
+      "[Error] No breakpoint was set at 1010:0000: the program's code there could not be read.\n";
+  LoadProgram();
+  const std::vector<uint8_t> before = target.memory;
+  struct {
+    const char* path;
+    std::function<bool(CBreakpointAddrList&)> add;
+    const char* told;
+  } cases[] = {
+      {"user", [](CBreakpointAddrList& l) { return l.AddUserBreakpoint(CAddr(0x1010, 5)); }, kNotRead},
+      {"return", [](CBreakpointAddrList& l) { return l.AddReturnBreakpoint(CAddr(0x1010, 5)); }, kNotRead},
+      {"program end", [](CBreakpointAddrList& l) { return l.AddProgramEndBreakpoint(CAddr(0x1010, 5)); },
+       kNotRead},
+      {"board", [](CBreakpointAddrList& l) { return l.AddWithContext(CAddr(0x1010, 5), 3); }, kNotRead},
+      {"all lines", [](CBreakpointAddrList& l) { return l.PlantAtAllLines(); }, kFirstLineNotRead},
+      {"function", [](CBreakpointAddrList& l) { return l.PlantInFunction(CAddr(0x1010, 5)); },
+       kFirstLineNotRead},
+      {"end points", [](CBreakpointAddrList& l) { return l.PlantEndPoints(); }, kFirstLineNotRead},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    {
+      CBreakpointAddrList list(1, &kInt3);
+      target.failReads = true;
+      fixture::ClearBoxes();
+      EXPECT_FALSE(c.add(list));
+      EXPECT_EQ(fixture::BoxesShown(), c.told) << "told once";
+      EXPECT_EQ(list.GetCount(), 0);
+      target.failReads = false;
+      list.RemoveKindsAt(CAddr(0x1010, 5), BP_ALL_KINDS);
+    }
+    EXPECT_TRUE(target.memory == before) << "the program's bytes stay as they were";
+    EXPECT_EQ(target.writes, 0);
+  }
+}
+
+TEST_F(AddrListTest, AnUnwritableBreakpointIsNotKeptAndTheRestoreFailureIsTold) {
+  CBreakpointAddrList list(1, &kInt3);
+  target.failWrites = true;
+  fixture::ClearBoxes();
+  EXPECT_FALSE(list.AddUserBreakpoint(CAddr(0x1010, 5)));
+  EXPECT_EQ(
+      fixture::BoxesShown(),
+      "[Error] No breakpoint was set at 1010:0005: the breakpoint instruction could not be written there.\n");
+  EXPECT_EQ(list.GetCount(), 0);
+  target.failWrites = false;
+  ASSERT_TRUE(list.AddUserBreakpoint(CAddr(0x1010, 5)));
+  target.failWrites = true;
+  constexpr auto kNotRestored =
+      "[Error] The program's code under the breakpoint at 1010:0005 could not be written back; the "
+      "breakpoint "
+      "stays planted.\n";
+  fixture::ClearBoxes();
+  EXPECT_EQ(list.RestoreOriginal(CAddr(0x1010, 5)), 0);
+  EXPECT_EQ(fixture::BoxesShown(), kNotRestored);
+  fixture::ClearBoxes();
+  list.RemoveUserBreakpoint(CAddr(0x1010, 5));
+  EXPECT_EQ(fixture::BoxesShown(), kNotRestored);
+  EXPECT_EQ(list.GetCount(), 1) << "the saved byte is kept";
+  target.failWrites = false;
+  list.RemoveKindsAt(CAddr(0x1010, 5), BP_ALL_KINDS);
+  EXPECT_EQ(Code(5), 0x45);
+  // Through the board: the board's own breakpoint goes again too.
+  target.m_bThroughBoard = 1;
+  target.failWrites = true;
+  EXPECT_FALSE(list.AddWithContext(CAddr(0x1010, 6), 1));
+  EXPECT_EQ(target.boardClears, std::vector<uint32_t>{0x10106});
+}
+
 TEST_F(AddrListTest, SavedBreakpointByteIsReportedAndStillWritten) {
   CBreakpointAddrList list(1, &kInt3);
   target.At(0x10109) = kInt3;  // the program's own int3
@@ -184,16 +261,20 @@ TEST(Breakpoint, FileNamesMatchAsDocumentsDo) {
 }
 
 TEST(Breakpoint, ListTextSurvivesCommasInFileNames) {
+  constexpr int kWideLine = 70000;
   for (const char* name : {"main.c", "/p/a, b.c", "/x/file q, line 9.c", "my file.c"}) {
-    CBreakpoint bp(name, 42), back;
-    CString text = BreakpointListText(bp);
-    ASSERT_TRUE(ParseBreakpointListText(text, back)) << text.str();
-    EXPECT_EQ(back.file.str(), name);
-    EXPECT_EQ(back.line, 42);
+    for (int line : {42, kWideLine}) {
+      CBreakpoint bp(name, line), back;
+      CString text = BreakpointListText(bp);
+      ASSERT_TRUE(ParseBreakpointListText(text, back)) << text.str();
+      EXPECT_EQ(back.file.str(), name);
+      EXPECT_EQ(back.line, line);
+    }
   }
   EXPECT_EQ(BreakpointListText(CBreakpoint("a.c", 5)).str(), "file a.c, line 5");
   CBreakpoint bp;
-  for (const char* bad : {"", "file a.c", "a.c, line 5", "file a.c, line x"})
+  for (const char* bad :
+       {"", "file a.c", "a.c, line 5", "file a.c, line x", "file a.c, line 2147483648", "file a.c, line "})
     EXPECT_FALSE(ParseBreakpointListText(bad, bp)) << bad;
 }
 
@@ -235,12 +316,14 @@ TEST(BreakpointFile, ReadsWhatOtherWritersLeft) {
     std::string text;
     std::vector<std::pair<std::string, int>> loaded;
   } cases[] = {
-      {"a.c\n5\nb.c", {{"a.c", 5}, {"b.c", 0}}},              // last pair without its line
-      {"a.c\n5\n\n", {{"a.c", 5}}},                           // trailing empty line
-      {"\n7\nb.c\n8\n", {{"b.c", 8}}},                        // empty name skipped
-      {"a.c\r\n12\r\n", {{"a.c", 12}}},                       // CR LF line ends
-      {"a.c\n 9x\nb.c\nzz\n", {{"a.c", 9}, {"b.c", 0}}},      // atoi conversion
-      {std::string("a.c\n1\n\0x.c\n2\n", 13), {{"a.c", 1}}},  // a name ends at NUL
+      {"a.c\n5\nb.c", {{"a.c", 5}, {"b.c", 0}}},                                 // last pair without its line
+      {"a.c\n5\n\n", {{"a.c", 5}}},                                              // trailing empty line
+      {"\n7\nb.c\n8\n", {{"b.c", 8}}},                                           // empty name skipped
+      {"a.c\r\n12\r\n", {{"a.c", 12}}},                                          // CR LF line ends
+      {"a.c\n 9x\nb.c\nzz\n", {{"a.c", 9}, {"b.c", 0}}},                         // atoi conversion
+      {std::string("a.c\n1\n\0x.c\n2\n", 13), {{"a.c", 1}}},                     // a name ends at NUL
+      {"a.c\n70000\nb.c\n2147483647\n", {{"a.c", 70000}, {"b.c", 2147483647}}},  // full width
+      {"a.c\n2147483648\nb.c\n-3\n", {{"a.c", 0}, {"b.c", 0}}},  // beyond an int, negative: unknown
   };
   std::string dir = mirt_test::MakeTempDir("bplread");
   for (auto& c : cases) {
@@ -255,6 +338,28 @@ TEST(BreakpointFile, ReadsWhatOtherWritersLeft) {
       EXPECT_EQ(bp.line, line);
     }
   }
+}
+
+// A list file as the 16-bit writer left it reads as it did then, and is
+// written back the same.
+TEST(BreakpointFile, AListWrittenBeforeReadsAsBefore) {
+  constexpr auto kWrittenBefore =
+      "/work/app/main.c\n1\n/work/app/main.c\n32767\n/work/app/io.c\n32768\n"
+      "/work/app/io.c\n65535\n";
+  const std::vector<std::pair<std::string, int>> kRead = {{"/work/app/main.c", 1},
+                                                          {"/work/app/main.c", 32767},
+                                                          {"/work/app/io.c", 32768},
+                                                          {"/work/app/io.c", 65535}};
+  CBreakpointList list;
+  list.AppendFromText(kWrittenBefore);
+  ASSERT_EQ(list.GetCount(), int(kRead.size()));
+  POSITION pos = list.GetHeadPosition();
+  for (auto& [file, line] : kRead) {
+    const CBreakpoint& bp = list.GetNext(pos);
+    EXPECT_EQ(bp.file.str(), file);
+    EXPECT_EQ(bp.line, line);
+  }
+  EXPECT_EQ(list.ToText(), kWrittenBefore);
 }
 
 TEST(BreakpointFile, PathTakesTheProjectsExtensionOff) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "debugger/eval/eval_8086regs.h"
 #include "debugger/eval/eval_borland.h"
@@ -192,6 +193,26 @@ TEST_F(EvalTest, IncrementInAWrittenExpressionIsRefused) {
   EXPECT_NE(said.find("[Error] illegal expression for write operation"), std::string::npos);
   EXPECT_EQ(target.writes, before);
   EXPECT_EQ(target.Get<int16_t>(kEvalData), 7);
+}
+
+// A watch whose memory cannot be read has no value, never the zeros of an
+// unread buffer; a write that fails is told, and one through a pointer
+// that cannot be read writes nothing.
+TEST_F(EvalTest, UnreadableMemoryGivesNoValueAndAFailedWriteIsTold) {
+  target.failReads = true;
+  for (const char* text : {"i", "l", "s.b", "p->a", "*p", "arr[1]"})
+    EXPECT_EQ(Eval(eval, text), "<not defined>") << text;
+  EXPECT_EQ(Eval(eval, "1+2"), "3 (0x3)") << "constants need no memory";
+  const std::vector<uint8_t> before = target.memory;
+  eval.Write("p->a", &context, 11);
+  EXPECT_TRUE(target.memory == before);
+  target.failReads = false;
+  target.failWrites = true;
+  fixture::ClearBoxes();
+  eval.Write("i", &context, 42);
+  EXPECT_EQ(fixture::BoxesShown(), "[Error] The value could not be written to the program's memory.\n");
+  target.failWrites = false;
+  EXPECT_EQ(Eval(eval, "i"), "7 (0x7)");
 }
 
 TEST_F(EvalTest, OversizedTokensAndDeepNestingAreSafe) {

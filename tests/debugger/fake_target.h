@@ -15,6 +15,9 @@ class FakeTarget : public CDebugAccess {
   std::vector<uint8_t> memory = std::vector<uint8_t>(0x110000, 0);
   int writes = 0;
   bool failWrites = false;
+  bool failReads = false;  // as a serial read that times out
+  // Reads that touch [failReadFrom, failReadTo) fail too.
+  uint32_t failReadFrom = 0, failReadTo = 0;
   struct BoardCall {
     uint32_t linear;
     uint16_t context, kinds;
@@ -22,6 +25,8 @@ class FakeTarget : public CDebugAccess {
   std::vector<BoardCall> boardCalls;
 
   int ReadMemory(const CAddr* address, uint32_t length, uint8_t* buffer) override {
+    const uint32_t at = address->Linear();
+    if (failReads || (at < failReadTo && at + length > failReadFrom)) return 0;
     for (uint32_t i = 0; i < length; ++i) buffer[i] = At(address->Linear() + i);
     return 1;
   }
@@ -35,7 +40,11 @@ class FakeTarget : public CDebugAccess {
     boardCalls.push_back({address->Linear(), context, kinds});
     return 1;
   }
-  int ClearBoardBreakpoint(const CAddr*) override { return 1; }
+  int ClearBoardBreakpoint(const CAddr* address) override {
+    boardClears.push_back(address->Linear());
+    return 1;
+  }
+  std::vector<uint32_t> boardClears;
   int ReadRegisters(TargetRegisters* block) override {
     *block = registers;
     return 1;

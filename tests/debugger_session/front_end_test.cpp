@@ -25,14 +25,14 @@ class RecordingWorker : public CDebugWorker {
     m_log->push_back(s);
   }
   void EvaluateWatch(const char* e) override { Note(std::string("EvaluateWatch ") + e); }
-  void SetLineBreakpoint(const char* f, uint16_t l) override { Note("SetLineBreakpoint " + Where(f, l)); }
-  void ClearLineBreakpoint(const char* f, uint16_t l) override { Note("ClearLineBreakpoint " + Where(f, l)); }
+  void SetLineBreakpoint(const char* f, int l) override { Note("SetLineBreakpoint " + Where(f, l)); }
+  void ClearLineBreakpoint(const char* f, int l) override { Note("ClearLineBreakpoint " + Where(f, l)); }
   int Go() override { return Note("Go"), 1; }
   int TraceInto(uint8_t m) override { return Note("TraceInto " + std::to_string(m)), 1; }
   int StepOver(uint8_t m) override { return Note("StepOver " + std::to_string(m)), stepOverResult; }
   int StepOut() override { return Note("StepOut"), 1; }
   void SendCallStack() override { Note("SendCallStack"); }
-  void SetIPToLine(const char* f, uint16_t l) override { Note("SetIPToLine " + Where(f, l)); }
+  void SetIPToLine(const char* f, int l) override { Note("SetIPToLine " + Where(f, l)); }
   void SendRegisters() override { Note("SendRegisters"); }
   void Reset() override { Note("Reset"); }
   void StartProgram(uint32_t flag) override { Note("StartProgram " + std::to_string(flag)); }
@@ -41,11 +41,11 @@ class RecordingWorker : public CDebugWorker {
   void SetAddressBreakpoint(uint32_t a) override { Note("SetAddressBreakpoint " + Hex(a)); }
   void ClearAddressBreakpoint(uint32_t a) override { Note("ClearAddressBreakpoint " + Hex(a)); }
   int RunToAddress(uint32_t a) override { return Note("RunToAddress " + Hex(a)), 1; }
-  int RunToLine(const char* f, uint16_t l) override { return Note("RunToLine " + Where(f, l)), 1; }
+  int RunToLine(const char* f, int l) override { return Note("RunToLine " + Where(f, l)), 1; }
   int stepOverResult = 1;
 
  private:
-  static std::string Where(const char* f, uint16_t l) { return std::string(f) + " " + std::to_string(l); }
+  static std::string Where(const char* f, int l) { return std::string(f) + " " + std::to_string(l); }
   std::vector<std::string>* m_log;
   std::mutex m_mutex;
 };
@@ -131,7 +131,8 @@ TEST_F(FrontEndTest, AFrontEndWhoseThreadNeverStartedQuitsAtOnce) {
 
 TEST_F(FrontEndTest, ATextCrossesThePipeAsAPointerToItsCopy) {
   // The opcode, the text's pointer and the line number.
-  static constexpr size_t kRecordBytes = 1 + sizeof(char*) + 2;
+  static constexpr size_t kRecordBytes = 1 + sizeof(char*) + sizeof(int32_t);
+  static constexpr int32_t kWideLine = 70000;
   // Reads the record whatever its bytes are (a pointer's may equal any
   // opcode), then records up to the quit opcode.
   class RawWorker : public CDebugWorker {
@@ -154,7 +155,7 @@ TEST_F(FrontEndTest, ATextCrossesThePipeAsAPointerToItsCopy) {
   auto d = std::make_unique<CDebugger>("a.exe", frame.Window());
   auto* raw = new RawWorker("a.exe", frame.Window(), d->m_hPipeRead);
   g_pDebugWorker = raw;
-  d->SetLineBreakpoint("main.c", 7, 1);
+  d->SetLineBreakpoint("main.c", kWideLine, 1);
   ASSERT_TRUE(
       frame.PumpUntil([&] { return raw->read.load(std::memory_order_acquire) == kRecordBytes; }, 2000));
   EXPECT_EQ(raw->bytes[0], kOpSetLineBreakpoint);
@@ -162,8 +163,9 @@ TEST_F(FrontEndTest, ATextCrossesThePipeAsAPointerToItsCopy) {
   std::memcpy(&copy, raw->bytes + 1, sizeof copy);
   EXPECT_STREQ(copy, "main.c");
   delete[] copy;  // what the worker does after the command
-  EXPECT_EQ(raw->bytes[1 + sizeof(char*)], 7);
-  EXPECT_EQ(raw->bytes[2 + sizeof(char*)], 0);
+  int32_t line = 0;
+  std::memcpy(&line, raw->bytes + 1 + sizeof copy, sizeof line);
+  EXPECT_EQ(line, kWideLine);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "project/project_data.h"
 #include "debugger/boards/driver_binding.h"
 #include "debugger/boards/kalven_board_qjx.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/session/debug_access_host.h"
 #include "debugger/session/debug_control_host.h"
 #include "debugger/session/debug_worker.h"
@@ -251,6 +252,35 @@ TEST_F(HostSessionTest, ReadsInsideTheKernelsSaveAreaComeFromItsCopy) {
   const CAddr none(0, 0);
   const uint8_t byte = 0x90;
   EXPECT_EQ(access.WriteMemory(&none, 1, &byte), 0) << "nothing is written at 0:0";
+}
+
+// A board read that fails plants nothing: the program's byte stays as it
+// was, also after the breakpoint is taken away, and the user is told.
+TEST_F(HostSessionTest, ABreakpointWhoseByteTheBoardCannotReadIsNotPlanted) {
+  constexpr uint8_t kInt3 = 0xCC, kCode = 0x55;
+  const CAddr kAt(0x1234, 0x0005);
+  constexpr uint32_t kLinear = 0x12345;
+  board->WriteMemory(kLinear, 1, &kCode);
+  CDebugAccessHost access(kKernelTask, kProgramTask, board.get());
+  CDebugAccess* const before = g_pDebugAccess;
+  g_pDebugAccess = &access;
+  {
+    CBreakpointAddrList list(1, &kInt3);
+    for (const char* call : {"qj8_read_memory", "qj8_read_ram"})
+      sim::Simulator::Instance().Faults().Add({call, 2, 0x26, -1});
+    plat::ClearMessageBoxRecords();
+    EXPECT_FALSE(list.AddUserBreakpoint(kAt));
+    sim::Simulator::Instance().Faults().Clear();
+    bool told = false;
+    for (const auto& box : plat::MessageBoxRecords())
+      told = told || box.text.rfind("No breakpoint was set at 1234:0005", 0) == 0;
+    EXPECT_TRUE(told);
+    list.RemoveUserBreakpoint(kAt);
+  }
+  g_pDebugAccess = before;
+  uint8_t byte = 0;
+  ASSERT_EQ(board->ReadMemory(kLinear, 1, &byte), 1);
+  EXPECT_EQ(byte, kCode);
 }
 
 TEST_F(HostSessionTest, AProgramNotOnTheBoardIsAResult) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "debugger/boards/kernel_link_serial.h"
+#include "debugger/breakpoints/breakpoint_addr_list.h"
 #include "debugger/session/debug_access_borland.h"
 #include "debugger/session/kernel_register_cache.h"
 #include "debugger/session_globals.h"
@@ -125,6 +126,32 @@ TEST_F(SerialAccessTest, AFailedRegisterReadWritesNoRegistersBack) {
   auto boxes = plat::MessageBoxRecords();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, "Read Registers");
+}
+
+// A memory read that times out (the kernel answers short) plants no
+// breakpoint: byte 55 at 1234:0005 stays 55, also after the breakpoint is
+// taken away, and the user is told.
+TEST_F(SerialAccessTest, ABreakpointWhoseReadTimesOutIsNotPlanted) {
+  constexpr uint8_t kInt3 = 0xCC, kCode = 0x55, kAck = 0x06, kShortLength = 47;
+  const CAddr kAt(0x1234, 0x0005);
+  ASSERT_EQ(access.WriteMemory(&kAt, 1, &kCode), 1);
+  CDebugAccess* const before = g_pDebugAccess;
+  g_pDebugAccess = &access;
+  {
+    CBreakpointAddrList list(1, &kInt3);
+    kernel->QueueRawReply({kAck, kShortLength});
+    plat::ClearMessageBoxRecords();
+    EXPECT_FALSE(list.AddUserBreakpoint(kAt));
+    bool told = false;
+    for (const auto& box : plat::MessageBoxRecords())
+      told = told || box.text.rfind("No breakpoint was set at 1234:0005", 0) == 0;
+    EXPECT_TRUE(told);
+    list.RemoveUserBreakpoint(kAt);
+  }
+  g_pDebugAccess = before;
+  uint8_t byte = 0;
+  ASSERT_EQ(access.ReadMemory(&kAt, 1, &byte), 1);
+  EXPECT_EQ(byte, kCode);
 }
 
 }  // namespace

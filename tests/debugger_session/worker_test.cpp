@@ -72,6 +72,59 @@ TEST_F(WorkerTest, EachRunningCommandLeavesItsTemporaryBreakpoints) {
   }
 }
 
+// A run command whose stops cannot be planted (the target's reads fail)
+// runs nothing: the program's bytes stay, the user is told once, and the
+// stop where the program is is reported again.
+TEST_F(WorkerTest, ARunCommandWhoseStopsCannotBePlantedRunsNothing) {
+  constexpr auto kNotPlanted = "[Error] No breakpoint was set at ";
+  const struct {
+    const char* command;
+    std::function<int(CDebugWorker&)> run;
+    const char* told;  // the start of the one message
+  } kCases[] = {
+      {"TraceInto", [](CDebugWorker& k) { return k.TraceInto(kStepSourceLine); }, kNotPlanted},
+      {"StepOver", [](CDebugWorker& k) { return k.StepOver(kStepSourceLine); }, kNotPlanted},
+      {"StepOut", [](CDebugWorker& k) { return k.StepOut(); },
+       "[Error] The program was not run: its return address could not be read."},
+      {"RunToLine", [](CDebugWorker& k) { return k.RunToLine(kSourceFile, 3); }, kNotPlanted},
+  };
+  const std::vector<uint8_t> before = w.target.memory;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    w.control.calls.clear();
+    w.frame.Take();
+    fixture::ClearBoxes();
+    w.target.failReads = true;
+    EXPECT_EQ(c.run(*w.worker), 1);
+    w.target.failReads = false;
+    EXPECT_EQ(w.Breakpoints(), "");
+    EXPECT_TRUE(w.control.calls.empty()) << "nothing runs";
+    EXPECT_FALSE(w.worker->IsRunning());
+    EXPECT_TRUE(w.target.memory == before);
+    const std::string told = fixture::BoxesShown();
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "one message: " << told;
+    const auto records = w.frame.Take();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().message, WM_STOP_LOCATION);
+  }
+}
+
+// A return address whose stack bytes cannot be read is no address: Step
+// Out plants nothing at 0000:0000 from the unread bytes.
+TEST_F(WorkerTest, AnUnreadableReturnAddressPlantsNothing) {
+  w.target.failReadFrom = kStackLinear + kBp + 2;
+  w.target.failReadTo = w.target.failReadFrom + 4;
+  w.worker->SetQuietStop(1);
+  fixture::ClearBoxes();
+  w.worker->StepOut();
+  EXPECT_EQ(w.Breakpoints(), "");
+  EXPECT_EQ(w.target.At(0), 0) << "the interrupt vector table stays as it was";
+  EXPECT_TRUE(w.control.calls.empty()) << "nothing runs";
+  EXPECT_EQ(fixture::BoxesShown(),
+            "[Error] The program was not run: its return address could not be read.\n");
+}
+
 // In a module whose functions start with end points, the return address
 // noted at the last end point may be another function's. A step over after
 // a stop at a breakpoint takes the return address from the function's own
@@ -268,6 +321,34 @@ TEST_F(WorkerTest, LineBreakpointsByLineAndAnInvalidLine) {
   EXPECT_EQ(fixture::BoxesShown(), "[Error] Unable to set breakpoint (Address/Line invalid).\n");
   w.worker->ClearLineBreakpoint(kSourceFile, 4);
   EXPECT_EQ(w.Breakpoints(), "");
+}
+
+// The debug information names lines up to 65,534: a line beyond is refused
+// with a message, never taken for the line it wraps to.
+TEST_F(WorkerTest, LinesBeyondTheDebugInformationAreRefusedNotWrapped) {
+  constexpr int kWrapsToLine4 = 65536 + 4, kWrapsToLine6 = 65536 + 6;
+  const uint16_t ip = w.target.registers.code.offset;
+  struct {
+    std::function<void()> command;
+    const char* refused;
+    int line;
+  } cases[] = {
+      {[&] { w.worker->SetLineBreakpoint(kSourceFile, kWrapsToLine4); }, "Unable to set breakpoint",
+       kWrapsToLine4},
+      {[&] { w.worker->SetIPToLine(kSourceFile, kWrapsToLine6); }, "Unable to set the instruction pointer",
+       kWrapsToLine6},
+      {[&] { w.worker->RunToLine(kSourceFile, kWrapsToLine4); }, "Unable to run to the line", kWrapsToLine4},
+  };
+  for (const auto& c : cases) {
+    fixture::ClearBoxes();
+    c.command();
+    EXPECT_EQ(fixture::BoxesShown(),
+              std::string("[Error] ") + c.refused + ": line " + std::to_string(c.line) +
+                  " lies beyond line 65534, the last line the debug information can name.\n");
+    EXPECT_EQ(w.Breakpoints(), "");
+    EXPECT_EQ(w.target.registers.code.offset, ip);
+    EXPECT_TRUE(w.frame.Take().empty());
+  }
 }
 
 TEST_F(WorkerTest, SetIPToLinePostsAStopThatOutlivesTheCall) {

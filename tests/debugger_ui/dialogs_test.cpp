@@ -255,10 +255,10 @@ TEST(IOPortDialog, WithoutABoardNothingIsRead) {
 // Records what the dialog told the session.
 class RecordingDebugPort : public SourceDebugPort {
  public:
-  void SetLineBreakpoint(const char* path, WORD line, BOOL set) override {
+  void SetLineBreakpoint(const char* path, int line, BOOL set) override {
     calls.push_back(std::string(set ? "set " : "clear ") + path + ":" + std::to_string(line));
   }
-  void SetIPToLine(const char*, WORD) override {}
+  void SetIPToLine(const char*, int) override {}
   BOOL IsRunning() override { return FALSE; }
   std::vector<std::string> calls;
 };

@@ -32,8 +32,8 @@ BOOL FakeBreakpoints::GetSavedBytes(const CAddr* address, BYTE** bytes, DWORD* c
   return TRUE;
 }
 
-void FakeSourceInfo::GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, short* firstLine,
-                                             short* lastLine) {
+void FakeSourceInfo::GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine,
+                                             int* lastLine) {
   ++queries;
   auto it = lines.find(SegOffToLinear(*address));
   if (it == lines.end()) {

@@ -38,11 +38,10 @@ class FakeBreakpoints : public CDisassBreakpoints {
 // Source lines by linear address: file and line range.
 class FakeSourceInfo : public CDisassSourceInfo {
  public:
-  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, short* firstLine,
-                               short* lastLine) override;
+  void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine, int* lastLine) override;
   struct Lines {
     std::string file;
-    short first, last;
+    int first, last;
   };
   std::map<DWORD, Lines> lines;
   int queries = 0;

@@ -204,7 +204,7 @@ TEST_F(LineSource, JumpBesideAWalkKeepsLinesAndAddressesInOrder) {
 // by its address.
 TEST_F(LineSource, MixedJumpsAndWalksStayConsistent) {
   FakeSourceInfo info;
-  for (DWORD a = 0; a < 400; a += 28) info.lines[a] = {"main.c", short(1 + a % 3), short(1 + a % 3 + a % 2)};
+  for (DWORD a = 0; a < 400; a += 28) info.lines[a] = {"main.c", int(1 + a % 3), int(1 + a % 3 + a % 2)};
   g_pDisassSourceInfo = &info;
   std::mt19937 rng(17);
   int last = 1;

@@ -165,6 +165,33 @@ TEST_F(DisviewSessionTest, SourceLinesComeFromTheDebugInformationAndTheSourceFil
   Picture("session_source_lines");
 }
 
+// Source lines past 32,767 stand above their code like any other.
+TEST_F(DisviewSessionTest, SourceLinesBeyond32767ShowAboveTheirCode) {
+  constexpr uint16_t kEarlierLine = 39990, kLine = 40000;
+  constexpr DWORD kOffset = 0x05;
+  constexpr int kFileLines = 40010;
+  {
+    std::ofstream source(kSourceFile, std::ios::binary | std::ios::trunc);
+    for (int i = 1; i <= kFileLines; ++i) source << SourceText(i) << "\n";
+  }
+  fixture::BorlandExe x;
+  uint16_t seg = x.AddSegment(x.AddModule("m"), 0x10, 0, 0x40);
+  x.AddLines(seg, kSourceFile, {{kEarlierLine, 0x00}, {kLine, kOffset}});
+  x.AddSymbol("main", x.AddType(kTypeFunction, "", 0, 0), 0x10, 0x00);
+  world.interp = fixture::Load(x);
+  g_pDebugInterp = world.interp.get();
+
+  CaretTo(kCodeLinear + kOffset);
+  std::vector<std::string> want;
+  for (int l = kEarlierLine + 1; l <= kLine; ++l)
+    want.push_back(std::string(kSourceFile) + " " + std::to_string(l) + ":" + SourceText(l));
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "@%x", unsigned(kCodeLinear + kOffset));
+  want.push_back(hex);
+  const int first = LineOf(kCodeLinear + kOffset) - int(kLine - kEarlierLine);
+  EXPECT_EQ(Transcript(first, kCodeLinear + kOffset), want);
+}
+
 TEST_F(DisviewSessionTest, ToggleBreakpointPlantsThroughTheWorkerAndTheLineKeepsItsCode) {
   constexpr DWORD kAt = kCodeLinear + 0x05;
   constexpr BYTE kBreakOpcode = 0xCC;

@@ -40,10 +40,10 @@ class FakeDebugger : public SourceDebugPort {
  public:
   std::vector<std::string> calls;
   BOOL running = FALSE;
-  void SetLineBreakpoint(const char* path, WORD line, BOOL set) override {
+  void SetLineBreakpoint(const char* path, int line, BOOL set) override {
     calls.push_back(std::string(set ? "set " : "clear ") + path + ":" + std::to_string(line));
   }
-  void SetIPToLine(const char* path, WORD line) override {
+  void SetIPToLine(const char* path, int line) override {
     calls.push_back(std::string("ip ") + path + ":" + std::to_string(line));
   }
   BOOL IsRunning() override { return running; }
@@ -136,6 +136,29 @@ TEST_F(SourceViewTest, ToggleBreakpointKeepsTheListAndTellsTheSession) {
   EXPECT_EQ(debugger.calls, std::vector<std::string>{"clear " + path + ":2"});
   Command(ID_SET_IP_TO_CURSOR);
   EXPECT_EQ(debugger.calls.back(), "ip " + path + ":2");
+}
+
+// Line 70,000 of a 70,014-line file: the list, the session and the mark
+// all name that line.
+TEST_F(SourceViewTest, ABreakpointBeyondLine65535KeepsItsLine) {
+  constexpr int kFileLines = 70014, kLine = 70000;
+  std::string text;
+  for (int i = 1; i <= kFileLines; ++i) text += "x" + std::to_string(i) + "\n";
+  Load(text.c_str());
+  FakeDebugger debugger;
+  g_pSourceDebugPort = &debugger;
+  Put(kLine);
+  Command(ID_TOGGLE_BREAKPOINT);
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  EXPECT_EQ(g_breakpointList.GetHead().line, kLine);
+  const std::string path(doc->GetPathName());
+  EXPECT_EQ(debugger.calls, std::vector<std::string>{"set " + path + ":" + std::to_string(kLine)});
+  Command(ID_SET_IP_TO_CURSOR);
+  EXPECT_EQ(debugger.calls.back(), "ip " + path + ":" + std::to_string(kLine));
+  view->ClearBreakpointMarks();
+  view->MarkBreakpointLine(kLine);
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next())
+    EXPECT_EQ((l->flags & LINE_BREAKPOINT) != 0, l->lineNumber == kLine) << l->lineNumber;
 }
 
 TEST_F(SourceViewTest, CommandsReachTheMainWindow) {
