@@ -81,9 +81,14 @@ void PushMessageBoxAnswer(int id);
 std::vector<MessageBoxRecord> MessageBoxRecords();
 // Forgets the records and any answers still pending.
 void ClearMessageBoxRecords();
+// What a new handler does with the boxes that were answered by their
+// default button before any handler was there: kShow hands each to it
+// once (for the person to read; the answer given stays), kDrop forgets them.
+enum class EarlierBoxes { kDrop, kShow };
 // A callback that answers boxes without a scripted answer; an empty
 // function removes it. The record's answer field is not yet set.
-void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler);
+void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler,
+                          EarlierBoxes earlier = EarlierBoxes::kDrop);
 
 // The buttons of a box type, left to right, and the default one's answer.
 std::vector<int> MessageBoxButtons(UINT type);
