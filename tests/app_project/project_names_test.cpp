@@ -174,6 +174,30 @@ TEST_F(ProjectNamesTest, NamesAMakefileCannotHoldAreRefusedWithTheReason) {
   EXPECT_EQ(g_project.sources.GetCount(), 0);
 }
 
+// Many names chosen at once in Insert File come back whole, each as the file
+// system holds it; a name no makefile can hold is refused with its reason,
+// and the others join.
+TEST_F(ProjectNamesTest, ManyNamesAtOnceJoinAndAnUnusableOneIsRefused) {
+  Start();
+  const std::string folder = dir + "/many at once \xC3\xA4";
+  OpenEmptyProject(folder);
+  std::vector<std::string> paths, names;
+  for (const char* name : mirt_test::kManyAtOnceNames) {
+    paths.push_back(mirt_test::WriteFile(folder + "/" + name, kLoneMain));
+    names.push_back(name);
+  }
+  const mirt_test::UnusableName& unusable = mirt_test::UnusableSourceNames()[0];
+  paths.insert(paths.begin() + 3, mirt_test::WriteFile(folder + "/" + unusable.name, kLoneMain));
+  plat::ClearMessageBoxRecords();
+  Insert(paths);
+  EXPECT_EQ(Sources(), names);
+  ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+  EXPECT_NE(plat::MessageBoxRecords()[0].text.find(std::string("contains ") + unusable.character),
+            std::string::npos)
+      << plat::MessageBoxRecords()[0].text;
+  g_project.MarkSaved();
+}
+
 // A backslash in a file's own name would be read as a folder separator: a
 // file so named (dropped on the project tree) is refused with the reason;
 // one in a folder of the path is a separator and the file is taken.

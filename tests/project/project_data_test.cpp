@@ -154,7 +154,7 @@ TEST(ProjectData, RemoveFileTakesTheFirstListThatHasTheName) {
   p.AddObjectFile("same.c");
   p.AddSourceFile("same.c");
   p.AddSourceFile("other.c");
-  p.RemoveFile("SAME.C");
+  p.RemoveFile("same.c");
   EXPECT_EQ(Sources(p), std::vector<std::string>{"other.c"});
   EXPECT_EQ(p.objs.GetCount(), 1);
 

@@ -240,12 +240,12 @@ TEST_F(ProjectFileTest, AnOlderProjectReadsAndSavesUnchanged) {
 }
 
 TEST_F(ProjectFileTest, LoadReadsListsNumbersAndLineFeedFiles) {
-  ASSERT_EQ(LoadBytes("VERSION=MIRT-KPJ0\nSOURCEFILES=a.c  b.c \nSOURCEFILES=A.C c.c\n"
+  ASSERT_EQ(LoadBytes("VERSION=MIRT-KPJ0\nSOURCEFILES=a.c  b.c \nSOURCEFILES=a.c A.C c.c\n"
                       "CARDNUMBER=12abc\nKERNELNUM=x\nBAUDRATE=-1294967296\nPCPORT=65537\n"
                       "UNKNOWN=1\nNOEQUALS\n",
                       kProjectFile),
             1);
-  EXPECT_EQ(Entries(project.sources), (std::vector<std::string>{"a.c", "b.c", "c.c"}));
+  EXPECT_EQ(Entries(project.sources), (std::vector<std::string>{"a.c", "b.c", "A.C", "c.c"}));
   EXPECT_EQ(project.cardNumber, 12);
   EXPECT_EQ(project.kernelNum, 0);
   EXPECT_EQ(project.baudRate, 3000000000u);
