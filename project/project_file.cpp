@@ -277,7 +277,8 @@ BOOL ProjectData::Save(int mode) {
   else if (plat::ReplaceFileAtomically(filePath, text, &why))
     return TRUE;
   const std::string message =
-      std::string(project ? "Project File could not be saved" : "Project Template could not be saved") + ": " + why;
+      std::string(project ? "Project File could not be saved" : "Project Template could not be saved") +
+      ": " + why;
   ShowError(message.c_str());
   return FALSE;
 }

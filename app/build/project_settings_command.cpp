@@ -89,7 +89,8 @@ class SettingsRecordBuffers {
 enum class SettingsCopy { kProject, kTemplate };
 enum class BoardPagesShown { kYes, kNo };
 
-void CopySettingsInto(const ProjectSettingsData& d, ProjectData& p, SettingsCopy copy, BoardPagesShown board) {
+void CopySettingsInto(const ProjectSettingsData& d, ProjectData& p, SettingsCopy copy,
+                      BoardPagesShown board) {
   const bool boardValues = board == BoardPagesShown::kYes;
   for (const SettingsText& t : kSettingsTexts) {
     if (copy == SettingsCopy::kTemplate && !t.toDefaults) continue;

@@ -126,6 +126,7 @@ void ClearMessageBoxRecords() {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.records.clear();
   s.answers.clear();
+  s.unseen.clear();
 }
 
 void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler, EarlierBoxes earlier) {

@@ -79,7 +79,7 @@ constexpr size_t kMessageBoxRecordLimit = 1000;
 void PushMessageBoxAnswer(int id);
 // The records of the boxes shown, oldest first.
 std::vector<MessageBoxRecord> MessageBoxRecords();
-// Forgets the records and any answers still pending.
+// Forgets the records, any answers still pending and the boxes not seen.
 void ClearMessageBoxRecords();
 // What a new handler does with the boxes that were answered by their
 // default button before any handler was there: kShow hands each to it

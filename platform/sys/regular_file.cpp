@@ -20,7 +20,9 @@ RegularFileRead Refused(int error, std::string why) {
   return r;
 }
 
-RegularFileRead TooLarge(size_t limit) { return Refused(EFBIG, "is larger than " + std::to_string(limit) + " bytes"); }
+RegularFileRead TooLarge(size_t limit) {
+  return Refused(EFBIG, "is larger than " + std::to_string(limit) + " bytes");
+}
 
 }  // namespace
 

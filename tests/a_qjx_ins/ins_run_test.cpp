@@ -91,7 +91,9 @@ TEST_F(InsRunTest, RunFlagsChooseTheBoxes) {
        {Rule("Warning", "PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0", ins::kPelixSkipped)}},
       {kInsExecute, {"PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0"}, 0, {}},
       // Nothing to run is no success.
-      {kInsErrorBoxes | kInsExecute | kInsFinishedBox, {"' only a comment", "", "; another"}, kInsSyntaxError,
+      {kInsErrorBoxes | kInsExecute | kInsFinishedBox,
+       {"' only a comment", "", "; another"},
+       kInsSyntaxError,
        {ins::kNoCommand}},
       {kInsExecute, {}, kInsSyntaxError, {}},
   };

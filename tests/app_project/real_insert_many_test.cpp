@@ -36,7 +36,8 @@ TEST_P(InsertManyRealInput, EveryChosenNameJoinsTheProject) {
     // Only the chosen files in a folder of their own.
     const std::string sources = folder + "/sources";
     std::filesystem::create_directories(sources);
-    for (const char* name : mirt_test::kManyAtOnceNames) mirt_test::WriteFile(sources + "/" + name, kSourceText);
+    for (const char* name : mirt_test::kManyAtOnceNames)
+      mirt_test::WriteFile(sources + "/" + name, kSourceText);
     ASSERT_TRUE(ide.InsertAllFilesOf(sources));
     ide.ExitSaving();
   }

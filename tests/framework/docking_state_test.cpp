@@ -140,9 +140,8 @@ TEST_F(DockingStateTest, ShareIsKeptAsMillionthsAndValuesOutOfRangeReadAsNone) {
     int cx;
     double share;
     int wantCx;
-  } cases[] = {{"500000", 120, 0.5, 120}, {"-3", -40, 0.0, 0},  {"1000000", 1, 1.0, 1},
-               {"1000001", 1, 0.0, 1},    {"1e308", 1, 0.0, 1}, {"nan", 1, 0.0, 1},
-               {"-nan", 1, 0.0, 1},       {"inf", 1, 0.0, 1}};
+  } cases[] = {{"500000", 120, 0.5, 120}, {"-3", -40, 0.0, 0}, {"1000000", 1, 1.0, 1}, {"1000001", 1, 0.0, 1},
+               {"1e308", 1, 0.0, 1},      {"nan", 1, 0.0, 1},  {"-nan", 1, 0.0, 1},    {"inf", 1, 0.0, 1}};
   for (const Case& c : cases) {
     Prof().WriteProfileInt("Share-Summary", "Bars", 1);
     Prof().WriteProfileInt("Share-Bar0", "BarID", kFirstBarId);

@@ -502,7 +502,8 @@ TEST_F(ProjectFileTest, UnknownEnvironmentIsToldAndKeptInTheFile) {
   ASSERT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", "ENVIRON=Gnu"}), kProjectFile), 1);
   EXPECT_STREQ(project.environment.name, "Gnu");
   project.Clear();
-  ASSERT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", std::string("ENVIRON=") + kUnknown}), kProjectFile, "n\xC3\xA4me 2.kpj"),
+  ASSERT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", std::string("ENVIRON=") + kUnknown}), kProjectFile,
+                      "n\xC3\xA4me 2.kpj"),
             1);
   EXPECT_EQ(project.environment.name, nullptr);
   EXPECT_EQ(project.environment.settings, nullptr);

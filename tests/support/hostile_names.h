@@ -56,7 +56,8 @@ constexpr const char* kManyAtOnceNames[] = {
     "d`touch INJ3`.c",
     "e#x.c",
     "f%x.c",
-    "gr\xC3\xB6\xC3\x9F" "e.c",  // "größe.c"
+    "gr\xC3\xB6\xC3\x9F"
+    "e.c",  // "größe.c"
     "h\"quote\" x.c",
     "i|touch INJ4.c",
     "k:z.c",

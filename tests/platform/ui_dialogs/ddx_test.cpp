@@ -80,7 +80,8 @@ TEST(DataExchange, UnsignedBytesAndRealsHaveTheirOwnMessages) {
   for (const char* text : {"nan", "inf", "-1e999"})
     EXPECT_EQ(Save(text, [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, d); }).box, "Please enter a number.")
         << text;
-  EXPECT_EQ(Save("1e39", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, f); }).box, "Please enter a number.");
+  EXPECT_EQ(Save("1e39", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, f); }).box,
+            "Please enter a number.");
   EXPECT_TRUE(Save("1e38", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, f); }).ok);
 }
 
