@@ -179,7 +179,8 @@ void CMemoryDialog::OnSelChangeList() {
 void CMemoryDialog::OnGoto() {
   CString text;
   GetDlgItemText(IDC_MEMORY_GOTO_TEXT, text);
-  text.Trim();
+  text.TrimLeft();
+  text.TrimRight();
   constexpr int kMaxAddressDigits = 8;
   const bool hex = ytn1::IsHexText(text) && text.GetLength() <= kMaxAddressDigits;
   const DWORD target = hex ? ytn1::ReadHexText(text) : 0;
