@@ -66,7 +66,8 @@ ImageStatus LoadProgramImage(const std::string& path, ProgramImage* out) {
   std::error_code ec;
   if (host.empty() || !std::filesystem::is_regular_file(host, ec)) return ImageStatus::NotFound;
   std::string text;
-  if (!plat::ReadRegularFile(host, plat::kNamedFileLimit, &text).ok || text.empty()) return ImageStatus::ReadError;
+  if (!plat::ReadRegularFile(host, plat::kNamedFileLimit, &text).ok || text.empty())
+    return ImageStatus::ReadError;
   ProgramImage img;
   img.bytes.assign(text.begin(), text.end());
   if (text.rfind("KALVEN-SIM-PROGRAM", 0) == 0)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -418,7 +420,10 @@ TEST_F(ProjectNamesTest, ExitStopsWhenTheProjectCannotBeSaved) {
   EXPECT_NE(g_project.filePath, nullptr);
   EXPECT_TRUE(g_project.IsDirty());
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
-  EXPECT_EQ(plat::MessageBoxRecords().back().text, "Project File could not be saved");
+  // The system's reason follows: the folder is gone.
+  const std::string text = plat::MessageBoxRecords().back().text;
+  EXPECT_EQ(text.rfind("Project File could not be saved: ", 0), 0u) << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
 }
 
 }  // namespace

@@ -317,19 +317,23 @@ bool RealIde::InsertAllFilesOf(const std::string& folder) {
         return f && f->text.empty();
       },
       "the folder entered");
-  // A click on the list's first row, then Ctrl+A there: every file.
-  s = m_display.Sync();
-  const WindowState* list = s.Find("SysListView32", kFileList);
-  if (!list) return false;
-  m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
-  m_display.Sync();
-  m_display.Key("ctrl+a");
-  m_display.WaitFor(
-      [&field](const ProgramState& p) {
-        const WindowState* f = field(p);
-        return f && f->text.find("\" \"") != std::string::npos;
-      },
-      "the names of all files in the name field");
+  // A click on the list's first row, then Ctrl+A there: every entry (the
+  // list fills in its own time: again until the field names several).
+  auto several = [&field](const ProgramState& p) {
+    const WindowState* f = field(p);
+    return f && f->text.find("\" \"") != std::string::npos;
+  };
+  for (int attempt = 0; attempt < kClickAttempts * kSettleSyncs; ++attempt) {
+    s = m_display.Sync();
+    const WindowState* list = s.Find("SysListView32", kFileList);
+    if (!list || several(s)) break;
+    m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
+    m_display.Sync();
+    m_display.Key("ctrl+a");
+    for (int i = 0; i < kSettleSyncs && !several(m_display.Sync()); ++i) {
+    }
+  }
+  m_display.WaitFor(several, "the names of all files in the name field");
   m_display.SavePicture("project_insert_all_files");
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {

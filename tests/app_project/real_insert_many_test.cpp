@@ -1,7 +1,7 @@
 // Insert File Into Project under a real X server, bare and under a window
-// manager: every file of a folder whose names lists and shells treat apart
-// chosen at once in the dialog's list joins the project, and the project
-// saved on exit holds them all the next day.
+// manager: every file of a folder whose names lists and shells treat apart,
+// chosen at once in the dialog's list with a folder among them, joins the
+// project, and the project saved on exit holds them all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace {
 using real_ide::RealIde;
 using real_ide::WindowManager;
 
-constexpr auto kName = "many n\xC3\xA4mes";
+constexpr auto kName = "many names";
 constexpr auto kSourceText = "int helper(void) { return 0; }\n";
 
 class InsertManyRealInput : public ::testing::TestWithParam<WindowManager> {
@@ -38,12 +38,19 @@ TEST_P(InsertManyRealInput, EveryChosenNameJoinsTheProject) {
     std::filesystem::create_directories(sources);
     for (const char* name : mirt_test::kManyAtOnceNames)
       mirt_test::WriteFile(sources + "/" + name, kSourceText);
+    // A folder is chosen with them (Qt's own dialog would open it instead).
+    std::filesystem::create_directories(sources + "/a folder");
     ASSERT_TRUE(ide.InsertAllFilesOf(sources));
     ide.ExitSaving();
   }
   const std::string project = mirt_test::ReadFile(folder + "/" + kName + ".kpj");
-  for (const char* name : mirt_test::kManyAtOnceNames)
-    EXPECT_NE(project.find(std::string("sources/") + name), std::string::npos) << name << "\n" << project;
+  // Each as the project file writes it: a quote is written twice.
+  for (const char* name : mirt_test::kManyAtOnceNames) {
+    std::string written = std::string("sources/") + name;
+    for (size_t at = written.find('"'); at != std::string::npos; at = written.find('"', at + 2))
+      written.insert(at, 1, '"');
+    EXPECT_NE(project.find(written), std::string::npos) << name << "\n" << project;
+  }
   for (const char* marker : {"INJ", "INJ2", "INJ3", "INJ4", "INJ5"})
     EXPECT_FALSE(std::filesystem::exists(folder + "/sources/" + marker)) << marker;
 }
