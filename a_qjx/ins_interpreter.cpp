@@ -1,11 +1,13 @@
 // Running installation files and recognising their lines.
 #include "a_qjx/ins_interpreter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "a_qjx/board_family.h"
+#include "a_qjx/ins_text_file.h"
 #include "a_qjx/ins_texts.h"
 #include "drivers/dovi32/dovi32.h"
 #include "drivers/rizo32/rizo32.h"
@@ -41,21 +43,27 @@ void Box(const CString& text, UINT icon) {
   ytn1::ShowMessage(text, ins::kBoxCaption, MB_OK | icon | MB_TASKMODAL);
 }
 
-// The lines of a text file (CR LF or LF); false when it cannot be read.
+// The lines of an installation file, split as its editor splits them (CR
+// LF, LF or a lone CR); false when it cannot be read.
 bool ReadLines(LPCTSTR path, std::vector<CString>* lines) {
   if (!path || !*path) return false;
-  CStdioFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return false;
-  bool ok = true;
-  try {
-    CString line;
-    while (file.ReadString(line)) lines->push_back(line);
-  } catch (CException* e) {
-    e->Delete();
-    ok = false;
+  CString text;
+  if (!ReadInsText(path, &text)) return false;
+  const char* p = text;
+  for (const char* end = p + text.GetLength(); p < end;) {
+    const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!lineEnd) lineEnd = end;
+    lines->push_back(CString(p, int(lineEnd - p)));
+    p = lineEnd + 1;
   }
-  file.Abort();
-  return ok;
+  return true;
+}
+
+// A line that names a command: neither blank nor a comment.
+bool IsCommandLine(const CString& text) {
+  CString line = text;
+  line.TrimLeft();
+  return !line.IsEmpty() && line[0] != '\'' && line[0] != ';';
 }
 
 }  // namespace
@@ -120,6 +128,12 @@ WORD InsInterpreter::RunFile(LPCTSTR path) {
     return kInsFileNotOpened;
   }
   const bool execute = (flags & kInsExecute) != 0;
+  // A file without a command installs nothing: that is no success.
+  if (std::none_of(lines.begin(), lines.end(), IsCommandLine)) {
+    errorCode = kInsSyntaxError;
+    if (flags & kInsErrorBoxes) Box(ins::kNoCommand, MB_ICONSTOP);
+    return errorCode;
+  }
   CString help, answer, result;
   for (const CString& line : lines) {
     int16_t r = ParseLine(line, execute, help, answer, result);

@@ -3,10 +3,9 @@
 #include <string>
 
 #include "platform/sys/file.h"
+#include "platform/sys/regular_file.h"
 
 namespace {
-
-constexpr DWORD kInsReadChunk = 0x10000;
 
 bool IsInsHandle(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
 
@@ -28,17 +27,8 @@ CString InsTextOfBytes(const char* bytes, size_t size) {
 }
 
 bool ReadInsText(LPCSTR path, CString* text) {
-  HANDLE h =
-      CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (!IsInsHandle(h)) return false;
   std::string bytes;
-  char chunk[kInsReadChunk];
-  DWORD got = 0;
-  bool ok = true;
-  while ((ok = ReadFile(h, chunk, kInsReadChunk, &got, nullptr) != FALSE) && got > 0)
-    bytes.append(chunk, got);
-  CloseHandle(h);
-  if (!ok) return false;
+  if (!path || !plat::ReadRegularFile(path, plat::kNamedFileLimit, &bytes).ok) return false;
   *text = InsTextOfBytes(bytes.data(), bytes.size());
   return true;
 }

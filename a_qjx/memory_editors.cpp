@@ -19,6 +19,16 @@ constexpr const char* kMemoryBytesRefused =
 
 }  // namespace
 
+bool InBoardMemory(DWORD memoryLow, DWORD memoryHigh, DWORD first, DWORD last) {
+  return first >= memoryLow && (memoryHigh == kWholeAddressSpace || last < memoryHigh);
+}
+
+void ShowOutsideBoardMemory(DWORD memoryLow, DWORD memoryHigh) {
+  CString text;
+  text.Format(kSaveOutsideMemory, (unsigned long)memoryLow, (unsigned long)(memoryHigh - 1));
+  ytn1::ShowMessage(text, A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void ShowMemoryHelp() { ShowHelpFile("ytn32.chm", "ytn32_help_memory.htm", 0); }
 
 BEGIN_MESSAGE_MAP(CMemoryEditorDialog, CDialog)
@@ -71,10 +81,8 @@ void CSaveMemoryDialog::OnOK() {
     return;
   }
   // Beyond the board's memory there is nothing to read.
-  if (request.start < memoryLow || (memoryHigh != kWholeAddressSpace && request.stop >= memoryHigh)) {
-    CString text;
-    text.Format(kSaveOutsideMemory, (unsigned long)memoryLow, (unsigned long)(memoryHigh - 1));
-    ytn1::ShowMessage(text, A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+  if (!InBoardMemory(memoryLow, memoryHigh, request.start, request.stop)) {
+    ShowOutsideBoardMemory(memoryLow, memoryHigh);
     return;
   }
   request.lineSize = lineSize;

@@ -4,6 +4,12 @@
 #include "a_qjx/memory_dump.h"
 #include "platform/ui/afxdlg.h"
 
+// True when [first, last] lies in the board's memory [memoryLow,
+// memoryHigh) (a memoryHigh of 0xFFFFFFFF: its size is not known).
+bool InBoardMemory(DWORD memoryLow, DWORD memoryHigh, DWORD first, DWORD last);
+// Tells that a range or address lies outside the board's memory.
+void ShowOutsideBoardMemory(DWORD memoryLow, DWORD memoryHigh);
+
 class CMemoryEditorDialog : public CDialog {
  public:
   CMemoryEditorDialog(const CString& startText, const CString& byteText, CWnd* parent);

@@ -6,6 +6,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/regular_file.h"
 
 #include <cstring>
 
@@ -59,18 +60,7 @@ bool EditFileStampOf(const char* path, EditFileStamp* stamp) {
 }
 
 bool EditReadFile(const char* path, std::string* bytes) {
-  HANDLE file =
-      CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bytes->clear();
-  char chunk[1 << 14];
-  DWORD got = 0;
-  bool ok = true;
-  while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) {
-    bytes->append(chunk, got);
-  }
-  CloseHandle(file);
-  return ok;
+  return plat::ReadRegularFile(path, plat::kNamedFileLimit, bytes).ok;
 }
 
 bool EditFileExists(const char* path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }

@@ -17,15 +17,19 @@ plat::Profile& Prof() { return plat::Profile::App(); }
 int Int(LPCSTR section, LPCSTR key, int def) {
   return static_cast<int>(Prof().GetProfileInt(section, key, def));
 }
-// The share is kept as millionths in text.
+// The share of its row a bar takes, kept as millionths in text. A share
+// outside [0, 1] (also one too large for a number, or no number) is no
+// share: the default (none) stands for it.
+constexpr double kShareUnits = 1000000.0;
+bool IsShare(double share) { return share >= 0.0 && share <= 1.0; }  // false for NaN
 CString ShareText(double share) {
   CString text;
-  text.Format("%d", static_cast<int>(share * 1000000.0));
+  text.Format("%d", static_cast<int>((IsShare(share) ? share : 0.0) * kShareUnits));
   return text;
 }
 double ShareFromText(const CString& text) {
-  double share = std::atof(text) / 1000000.0;
-  return share < 0 ? 0.0 : share;
+  const double share = std::strtod(text, nullptr) / kShareUnits;
+  return IsShare(share) ? share : 0.0;
 }
 CSize NonNegative(int cx, int cy) { return CSize(std::max(cx, 0), std::max(cy, 0)); }
 }  // namespace

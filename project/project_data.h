@@ -148,17 +148,22 @@ class ProjectData {
   // environment, executable (".elf" for the "gnuopt.dll" environments,
   // else ".exe"), installation file and project folder.
   void InitNewProject(const char* baseName, const char* dir, const char* environmentName);
+  // The environment name the project file holds: the loaded ENVIRON when it
+  // names no environment of the list, else the environment's own name.
+  const char* EnvironmentName() const;
 
  private:
-  // Looks the name up in the environment list; the record is left as it
-  // was when the name is unknown.
-  void UseEnvironment(const char* name);
+  // Looks the name up in the environment list. An unknown name empties the
+  // record and is kept for saving; false then. Without a list nothing
+  // changes.
+  bool UseEnvironment(const char* name);
   void ReplaceText(char*& field, const char* text);
   void SetText(char*& field, const char* text);
   void SetWord(WORD& field, WORD value);
   void AddUnique(ProjectFileList& list, const char* name);
 
   const CEnvironmentList* m_environments = nullptr;
+  std::string m_unknownEnvironment;  // ENVIRON of the file naming no environment
 };
 
 extern ProjectData g_project;

@@ -20,6 +20,13 @@ constexpr const char* kTemplateMagic = "MIRT-KPT0";
 
 void ShowError(const char* text) { MessageBox(nullptr, text, "error", MB_OK); }
 
+void ShowUnknownEnvironment(const char* name) {
+  std::string text = std::string("The environment \"") + name +
+                     "\" of this project is not in mirt.cfg. The project keeps this name, but it cannot be "
+                     "built or set up until it names an environment of mirt.cfg.";
+  ShowError(text.c_str());
+}
+
 // Leading decimal digits after an optional sign (as written with "%ld"),
 // wrapping in 32 bits; none give 0.
 DWORD ReadDecimal(const char* text) {
@@ -158,7 +165,7 @@ void TakeValue(ProjectData& p, const ProjectKey& k, HeapText& value) {
 void AppendValue(std::string& text, const ProjectData& p, const ProjectKey& k) {
   switch (k.kind) {
     case ProjectKeyKind::kEnviron:
-      AppendKeyValueLine(text, k.key, p.environment.name);
+      AppendKeyValueLine(text, k.key, p.EnvironmentName());
       break;
     case ProjectKeyKind::kText:
     case ProjectKeyKind::kKernelDir:
@@ -181,8 +188,21 @@ void AppendValue(std::string& text, const ProjectData& p, const ProjectKey& k) {
 
 }  // namespace
 
-void ProjectData::UseEnvironment(const char* name) {
-  if (m_environments) m_environments->FindEnvironment(name, environment);
+bool ProjectData::UseEnvironment(const char* name) {
+  if (!m_environments) return true;
+  if (m_environments->FindEnvironment(name, environment)) {
+    m_unknownEnvironment.clear();
+    return true;
+  }
+  // Another environment's tools would build and set this project wrongly,
+  // and its name would be saved in place of the project's own.
+  environment = CEnviron{};
+  m_unknownEnvironment = name ? name : "";
+  return false;
+}
+
+const char* ProjectData::EnvironmentName() const {
+  return m_unknownEnvironment.empty() ? environment.name : m_unknownEnvironment.c_str();
 }
 
 int ProjectData::Load(int mode) {
@@ -215,7 +235,7 @@ int ProjectData::Load(int mode) {
     const ProjectKey* k = FindProjectKey(key.get());
     if (!k) continue;
     if (k->kind == ProjectKeyKind::kEnviron) {
-      UseEnvironment(value.get());
+      if (!UseEnvironment(value.get()) && project) ShowUnknownEnvironment(value.get());
     } else {
       TakeValue(*this, *k, value);
     }
@@ -249,9 +269,17 @@ std::string ProjectData::FileText(int mode) const {
 BOOL ProjectData::Save(int mode) {
   const bool project = mode == kProjectFile;
   std::string text = FileText(mode);
-  if (filePath && *filePath && KeyValueTextReadable(text) && plat::ReplaceFileAtomically(filePath, text))
+  std::string why;
+  if (!filePath || !*filePath)
+    why = "it has no file name";
+  else if (!KeyValueTextReadable(text))
+    why = "a value is too long to be read back";
+  else if (plat::ReplaceFileAtomically(filePath, text, &why))
     return TRUE;
-  ShowError(project ? "Project File could not be saved" : "Project Template could not be saved");
+  const std::string message =
+      std::string(project ? "Project File could not be saved" : "Project Template could not be saved") +
+      ": " + why;
+  ShowError(message.c_str());
   return FALSE;
 }
 

@@ -1,26 +1,16 @@
 #include "project/project_file_list.h"
 
-#include "platform/base/charcase.h"
+#include "platform/sys/path.h"
 
-namespace {
-
-unsigned char Folded(char c) { return mirt::ToLower1252(static_cast<unsigned char>(c)); }
-
-}  // namespace
-
-// FNV-1a over the letters as CompareNoCase sees them: made small as the
-// file names' code page has them.
-size_t ProjectFileList::FoldedHash::operator()(std::string_view name) const {
+// FNV-1a over the bytes as SameFilePath sees them: "\\" counts as "/".
+size_t ProjectFileList::PathHash::operator()(std::string_view name) const {
   size_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ Folded(c)) * 1099511628211ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c == '\\' ? '/' : c)) * 1099511628211ull;
   return hash;
 }
 
-bool ProjectFileList::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Folded(a[i]) != Folded(b[i])) return false;
-  return true;
+bool ProjectFileList::PathEqual::operator()(std::string_view a, std::string_view b) const {
+  return plat::SameFilePath(a, b);
 }
 
 ProjectFileList::ProjectFileList() : m_entries(10) {}

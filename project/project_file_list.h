@@ -1,6 +1,7 @@
 // One file list of a project (sources, headers, libraries, object files):
-// names in insertion order, no two equal ignoring case, with one cursor for
-// the list's walk.
+// names in insertion order, no two naming the same file as the file system
+// compares names (byte for byte; "\\" as "/"), with one cursor for the
+// list's walk.
 #pragma once
 
 #include <string_view>
@@ -16,10 +17,10 @@ class ProjectFileList {
   ProjectFileList(const ProjectFileList&) = delete;
   ProjectFileList& operator=(const ProjectFileList&) = delete;
 
-  // Appends a copy of the name unless an entry equal to it ignoring case is
+  // Appends a copy of the name unless an entry naming the same file is
   // there; TRUE when it was appended.
   BOOL Add(const char* name);
-  // Removes the first entry equal to the name ignoring case; TRUE if found.
+  // Removes the entry naming the same file; TRUE if found.
   BOOL Remove(const char* name);
   void RemoveAll();
   INT_PTR GetCount() const { return m_entries.GetCount(); }
@@ -44,17 +45,17 @@ class ProjectFileList {
     POSITION position;
     operator std::string_view() const { return {static_cast<const char*>(*name), size_t(name->GetLength())}; }
   };
-  // Names compared as CompareNoCase compares them; looked up by any text.
-  struct FoldedHash {
+  // Names compared as the file system compares them; looked up by any text.
+  struct PathHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const;
   };
-  struct FoldedEqual {
+  struct PathEqual {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
   };
 
   CStringList m_entries;
-  std::unordered_set<Entry, FoldedHash, FoldedEqual> m_index;
+  std::unordered_set<Entry, PathHash, PathEqual> m_index;
   POSITION m_cursor = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "project/text_helpers.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "platform/sys/path.h"
 
 namespace {
 
@@ -11,14 +14,10 @@ size_t FolderLength(const char* path) {
   return size_t(FileNameFromPath(path) - path) - (FileNameFromPath(path) == path ? 0 : 1);
 }
 
-// The first `n` bytes of two paths are the same folder: letter case aside,
-// and "\\" standing for "/".
+// The first `n` bytes of two paths are the same folder as the file system
+// compares names: byte for byte, "\\" standing for "/".
 bool SameFolderPrefix(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (IsSeparator(a[i]) && IsSeparator(b[i])) continue;
-    if (CString(a + i, 1).CompareNoCase(CString(b + i, 1)) != 0) return false;
-  }
-  return true;
+  return plat::SameFilePath(std::string_view(a, n), std::string_view(b, n));
 }
 
 }  // namespace

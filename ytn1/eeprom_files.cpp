@@ -1,10 +1,9 @@
 // The exports that save and load EEPROM value files through file dialogs.
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/path.h"
+#include "platform/sys/regular_file.h"
 #include "ytn1/eeprom_value_file.h"
 #include "ytn1/prompt.h"
 #include "ytn1/ytn1.h"
@@ -40,14 +39,12 @@ WORD WINAPI LoadEepromValues(WORD count, WORD* words, LPCSTR header, LPCSTR, LPS
   std::string chosen;
   if (!ytn1::AskFileName(false, "*.eep", "EEPROM files (*.eep) |*.eep||", &chosen))
     return ytn1::kEepromCancelled;
-  std::ifstream f(plat::NormalizeSeparators(chosen), std::ios::binary);
-  if (!f) {
+  std::string text;
+  if (!plat::ReadRegularFile(chosen, plat::kNamedFileLimit, &text).ok) {
     ytn1::ShowMessage("File could not be opened!", nullptr, MB_OK | MB_ICONEXCLAMATION);
     return ytn1::kEepromNoFile;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
-  ytn1::EepromFileResult r = ytn1::ParseEepromFile(text.str(), header ? header : "", words, count);
+  ytn1::EepromFileResult r = ytn1::ParseEepromFile(text, header ? header : "", words, count);
   if (r == ytn1::kEepromOk) CopyPath(path, chosen);
   return r;
 }

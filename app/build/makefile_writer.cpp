@@ -12,6 +12,7 @@
 #include "platform/sys/environment.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
+#include "platform/sys/regular_file.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ std::string Entries(const ProjectFileList& list, const char* format) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::string normal = plat::NormalizeSeparators(path);
-  FILE* f = std::fopen(normal.c_str(), "rb");
-  if (!f) return false;
-  char block[2048];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);
-  std::fclose(f);
-  return true;
+  return plat::ReadRegularFile(path, plat::kNamedFileLimit, &out).ok;
 }
 
 }  // namespace

@@ -15,13 +15,17 @@ namespace {
 // The record's text fields. Legend: key = the project key (named when the
 // value is too long); field = the project's text; slot = the record's
 // buffer; set = the project's setter; toDefaults = taken over by the
-// template for "Set As Default". In the order the values go back.
+// template for "Set As Default"; page = edited on the board pages, which a
+// debug session leaves out, or on the pages always shown. In the order the
+// values go back.
+enum class SettingsPage { kAlways, kBoard };
 struct SettingsText {
   const char* key;
   char* ProjectData::*field;
   char* ProjectSettingsData::*slot;
   void (ProjectData::*set)(const char*);
   bool toDefaults;
+  SettingsPage page = SettingsPage::kAlways;
 };
 
 constexpr SettingsText kSettingsTexts[] = {
@@ -29,7 +33,8 @@ constexpr SettingsText kSettingsTexts[] = {
     {"LIBDIRS", &ProjectData::libDirs, &ProjectSettingsData::libDirs, &ProjectData::SetLibDirs, true},
     {"UNITDIRS", &ProjectData::unitDirs, &ProjectSettingsData::unitDirs, &ProjectData::SetUnitDirs, true},
     {"TOOLDIR", &ProjectData::toolDir, &ProjectSettingsData::toolDir, &ProjectData::SetToolDir, true},
-    {"KERNELDIR", &ProjectData::kernelDir, &ProjectSettingsData::kernelDir, &ProjectData::SetKernelDir, true},
+    {"KERNELDIR", &ProjectData::kernelDir, &ProjectSettingsData::kernelDir, &ProjectData::SetKernelDir, true,
+     SettingsPage::kBoard},
     {"MAKE", &ProjectData::makeCommand, &ProjectSettingsData::makeCommand, &ProjectData::SetMakeCommand,
      true},
     {"CC", &ProjectData::compiler, &ProjectSettingsData::compiler, &ProjectData::SetCompiler, true},
@@ -42,8 +47,10 @@ constexpr SettingsText kSettingsTexts[] = {
     {"LINKFLAGS", &ProjectData::linkFlags, &ProjectSettingsData::linkFlags, &ProjectData::SetLinkFlags, true},
     {"ASMFLAGS", &ProjectData::asmFlags, &ProjectSettingsData::asmFlags, &ProjectData::SetAsmFlags, true},
     {"PASFLAGS", &ProjectData::pasFlags, &ProjectSettingsData::pasFlags, &ProjectData::SetPasFlags, true},
-    {"INSFILE", &ProjectData::insFile, &ProjectSettingsData::insFile, &ProjectData::SetInsFile, false},
-    {"EXE", &ProjectData::exeFile, &ProjectSettingsData::exeFile, &ProjectData::SetExeFile, false},
+    {"INSFILE", &ProjectData::insFile, &ProjectSettingsData::insFile, &ProjectData::SetInsFile, false,
+     SettingsPage::kBoard},
+    {"EXE", &ProjectData::exeFile, &ProjectSettingsData::exeFile, &ProjectData::SetExeFile, false,
+     SettingsPage::kBoard},
 };
 constexpr size_t kSettingsTextCount = sizeof kSettingsTexts / sizeof kSettingsTexts[0];
 
@@ -80,16 +87,24 @@ class SettingsRecordBuffers {
 
 // Which record values a copy takes: all of them for the project; for the
 // template of "Set As Default" neither its installation file, executable
-// nor card class.
+// nor card class. Without the board pages the board values are kept.
 enum class SettingsCopy { kProject, kTemplate };
-
-bool FitsRecord(const char* value) { return !value || std::strlen(value) < size_t(kSettingsTextSize); }
+enum class BoardPagesShown { kYes, kNo };
 
 // A text the record could not hold whole stays as it is in `p`; the
 // plug-in saw it cut.
-void CopySettingsInto(const ProjectSettingsData& d, ProjectData& p, SettingsCopy copy) {
-  for (const SettingsText& t : kSettingsTexts)
-    if ((copy == SettingsCopy::kProject || t.toDefaults) && FitsRecord(p.*t.field)) (p.*t.set)(d.*t.slot);
+bool FitsRecord(const char* value) { return !value || std::strlen(value) < size_t(kSettingsTextSize); }
+
+void CopySettingsInto(const ProjectSettingsData& d, ProjectData& p, SettingsCopy copy,
+                      BoardPagesShown board) {
+  const bool boardValues = board == BoardPagesShown::kYes;
+  for (const SettingsText& t : kSettingsTexts) {
+    if (copy == SettingsCopy::kTemplate && !t.toDefaults) continue;
+    if (t.page == SettingsPage::kBoard && !boardValues) continue;
+    if (!FitsRecord(p.*t.field)) continue;
+    (p.*t.set)(d.*t.slot);
+  }
+  if (!boardValues) return;
   p.SetCardNumber(d.cardNumber);
   if (copy == SettingsCopy::kProject) p.SetCardClass(d.cardClass);
   p.SetBaudRate(d.baudRate);
@@ -138,25 +153,33 @@ BOOL CProjectSettingsCommand::CallPlugin(HMODULE library, BOOL noBoardPages, HWN
   auto settings = reinterpret_cast<ProjectSettingsProc>(
       reinterpret_cast<void*>(GetProcAddress(library, "ProjectSettings")));
   if (!settings) return FALSE;
+  // The defaults start as the template's values, so that what no shown
+  // page writes stays as the template has it.
+  ProjectData projectTemplate;
+  const bool templateLoaded = LoadTemplate(projectTemplate);
   SettingsRecordBuffers current, defaults;
   current.Fill(m_project);
+  if (templateLoaded) defaults.Fill(projectTemplate);
   int defaultsSet = 0;
   int confirmed = settings(&current.data, &defaultsSet, &defaults.data, noBoardPages ? 1 : 0, parent);
   current.Terminate();
   defaults.Terminate();
+  const BoardPagesShown board = noBoardPages ? BoardPagesShown::kNo : BoardPagesShown::kYes;
   if (confirmed) {
-    CopySettingsInto(current.data, m_project, SettingsCopy::kProject);
+    CopySettingsInto(current.data, m_project, SettingsCopy::kProject, board);
     if (m_project.Save(kProjectFile)) m_project.MarkSaved();
   }
-  if (!defaultsSet) return TRUE;
-  const char* templateName = m_project.environment.defaultProject;
-  ProjectData projectTemplate;
-  std::string path = m_installDir + "/" + (templateName ? templateName : "");
-  projectTemplate.SetFilePath(path.c_str());
-  if (!projectTemplate.Load(kProjectTemplate)) return TRUE;
-  CopySettingsInto(defaults.data, projectTemplate, SettingsCopy::kTemplate);
+  if (!defaultsSet || !templateLoaded) return TRUE;
+  CopySettingsInto(defaults.data, projectTemplate, SettingsCopy::kTemplate, board);
   SettingsCopyFileList(m_project.libs, projectTemplate.libs);
   SettingsCopyFileList(m_project.objs, projectTemplate.objs);
   projectTemplate.Save(kProjectTemplate);
   return TRUE;
+}
+
+bool CProjectSettingsCommand::LoadTemplate(ProjectData& projectTemplate) const {
+  const char* templateName = m_project.environment.defaultProject;
+  std::string path = m_installDir + "/" + (templateName ? templateName : "");
+  projectTemplate.SetFilePath(path.c_str());
+  return projectTemplate.Load(kProjectTemplate) != 0;
 }

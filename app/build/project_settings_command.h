@@ -28,6 +28,8 @@ class CProjectSettingsCommand {
  private:
   // FALSE when the plug-in could not be called.
   BOOL CallPlugin(HMODULE library, BOOL noBoardPages, HWND parent);
+  // Loads the environment's project template; false when it cannot.
+  bool LoadTemplate(ProjectData& projectTemplate) const;
 
   ProjectData& m_project;
   std::string m_installDir;

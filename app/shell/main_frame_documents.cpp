@@ -1,7 +1,5 @@
 // The main frame's operations on the open documents: marks, opening a file
 // at a line, stop locations, adding files to the project.
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -21,6 +19,7 @@
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "platform/ui/afxcommdlg.h"
 
 namespace {
@@ -105,7 +104,8 @@ void CMainFrame::PrepareSourceViews() {
 
 const char* CMainFrame::GetSourceLineText(const char* fileName, int line) {
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments())
-    if (fileName && strcasecmp(doc->GetPathName(), fileName) == 0) return doc->GetLineText(line);
+    if (fileName && plat::SameFilePath(static_cast<LPCSTR>(doc->GetPathName()), fileName))
+      return doc->GetLineText(line);
   return nullptr;
 }
 
@@ -133,7 +133,7 @@ CView* CMainFrame::OpenFileAtLine(const char* path, int line) {
 void CMainFrame::MarkStopLine(const char* path, int line) {
   const char* name = FileNameFromPath(path ? path : "");
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
-    if (strcasecmp(doc->GetNameInTitle(), name) != 0) continue;
+    if (!plat::SameFilePath(doc->GetNameInTitle(), name)) continue;
     FrameDocsForEachView(doc, [&](CView* view) {
       if (auto* source = dynamic_cast<CMirt2View*>(view)) {
         source->GoToLine(line);

@@ -2,10 +2,10 @@
 
 #include <strings.h>
 
-#include <cctype>
 #include <string_view>
 
 #include "project/text_helpers.h"
+#include "platform/sys/path.h"
 
 namespace {
 
@@ -29,23 +29,14 @@ ProjectFileGroup RouteGroupOf(const std::string& name) {
   return ProjectFileGroup::kObject;
 }
 
-// True when dir (any letter case, either separator) is one of the
-// ";"-separated entries.
+// True when dir (as the file system compares names, either separator) is
+// one of the ";"-separated entries.
 bool RouteIsLibDir(std::string_view dir, const char* libDirs) {
   if (!libDirs) return false;
-  auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      char x = a[i] == '/' ? '\\' : a[i], y = b[i] == '/' ? '\\' : b[i];
-      if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y)))
-        return false;
-    }
-    return true;
-  };
   std::string_view rest(libDirs);
   while (true) {
     size_t semi = rest.find(';');
-    if (same(rest.substr(0, semi), dir)) return true;
+    if (plat::SameFilePath(rest.substr(0, semi), dir)) return true;
     if (semi == std::string_view::npos) return false;
     rest.remove_prefix(semi + 1);
   }

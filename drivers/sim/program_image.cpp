@@ -2,10 +2,10 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "drivers/sim/mz_image.h"
+#include "platform/sys/regular_file.h"
 
 namespace sim {
 
@@ -65,12 +65,9 @@ ImageStatus LoadProgramImage(const std::string& path, ProgramImage* out) {
   std::string host = HostPath(path);
   std::error_code ec;
   if (host.empty() || !std::filesystem::is_regular_file(host, ec)) return ImageStatus::NotFound;
-  std::ifstream f(host, std::ios::binary);
-  if (!f) return ImageStatus::ReadError;
-  std::ostringstream s;
-  s << f.rdbuf();
-  std::string text = s.str();
-  if (text.empty()) return ImageStatus::ReadError;
+  std::string text;
+  if (!plat::ReadRegularFile(host, plat::kNamedFileLimit, &text).ok || text.empty())
+    return ImageStatus::ReadError;
   ProgramImage img;
   img.bytes.assign(text.begin(), text.end());
   if (text.rfind("KALVEN-SIM-PROGRAM", 0) == 0)

@@ -1,9 +1,10 @@
 #include "drivers/sim/rack_config.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/sys/regular_file.h"
 
 namespace sim {
 
@@ -126,14 +127,32 @@ RackParseResult ParseRack(const std::string& text) {
   return r;
 }
 
-std::string RackTextFromEnvironment() {
+RackSource RackFromEnvironment() {
+  RackSource source;
   const char* path = std::getenv("MIRT_BOARDS");
-  if (!path || !*path) return DefaultRackText();
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return DefaultRackText();
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  if (!path || !*path) {
+    source.text = DefaultRackText();
+    return source;
+  }
+  source.path = path;
+  constexpr size_t kRackFileLimit = size_t(1) << 20;
+  const plat::RegularFileRead read = plat::ReadRegularFile(path, kRackFileLimit, &source.text);
+  if (!read.ok) {
+    source.problem = read.why;
+    source.text = DefaultRackText();
+  }
+  return source;
+}
+
+std::string RackNotice(const RackSource& source, const std::string& badLine, size_t boards) {
+  if (source.path.empty()) return "";
+  const std::string file = "The board rack file " + source.path;
+  if (!source.problem.empty())
+    return file + " could not be read: " + source.problem + ".\nThe default rack is used.";
+  if (badLine.empty()) return "";
+  std::string text = file + " has a line that is not understood:\n" + badLine;
+  if (boards == 0) text += "\nIt names no board that can be used.";
+  return text;
 }
 
 }  // namespace sim

@@ -21,8 +21,17 @@ struct RackParseResult {
 
 RackParseResult ParseRack(const std::string& text);
 std::string DefaultRackText();
-// The rack text that the environment selects (the default when unset or
-// unreadable).
-std::string RackTextFromEnvironment();
+// The rack the environment selects: the file MIRT_BOARDS names, or the
+// default rack when it names none or the file cannot be read.
+struct RackSource {
+  std::string text;
+  std::string path;     // the file named, "" when none
+  std::string problem;  // why the file could not be read, "" when it was
+};
+RackSource RackFromEnvironment();
+// What the person must be told about the rack read from `source`, whose
+// first bad line was `badLine` and which gave `boards` boards; "" when all
+// is well.
+std::string RackNotice(const RackSource& source, const std::string& badLine, size_t boards);
 
 }  // namespace sim

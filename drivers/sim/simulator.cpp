@@ -1,6 +1,7 @@
 #include "drivers/sim/simulator.h"
 
 #include "drivers/sim/rack_config.h"
+#include "platform/sys/msgbox.h"
 
 namespace sim {
 
@@ -15,7 +16,11 @@ Simulator& Simulator::Instance() {
 
 Simulator::Simulator() {
   clock_.OnAdvance([this](uint64_t from, uint64_t to) { AdvanceTime(from, to); });
-  Configure(RackTextFromEnvironment());
+  // A rack file that cannot be read or holds a bad line is told once.
+  const RackSource source = RackFromEnvironment();
+  const std::string badLine = Configure(source.text);
+  const std::string notice = RackNotice(source, badLine, boards_.size());
+  if (!notice.empty()) MessageBox(nullptr, notice.c_str(), "MIRT", MB_OK | MB_ICONEXCLAMATION);
   SetRealTime(true);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/afx/recentfilelist.h"
 
-#include <strings.h>
-
 #include "platform/afx/cmdui.h"
 #include "platform/sys/path.h"
 #include "platform/sys/profile.h"
@@ -19,7 +17,7 @@ void CRecentFileList::Add(LPCSTR lpszPathName) {
   CString path = plat::AbsolutePath(lpszPathName).c_str();
   size_t at = m_arrNames.size() - 1;  // the last entry makes room when the path is new
   for (size_t i = 0; i < m_arrNames.size(); ++i) {
-    if (strcasecmp(m_arrNames[i], path) == 0) {
+    if (plat::SameFilePath(static_cast<LPCSTR>(m_arrNames[i]), static_cast<LPCSTR>(path))) {
       at = i;
       break;
     }

@@ -18,6 +18,7 @@
 #include "platform/sys/file_object.h"
 #include "platform/sys/ini_document.h"
 #include "platform/sys/path.h"
+#include "platform/sys/regular_file.h"
 #include "platform/sys/store_lock.h"
 
 namespace {
@@ -28,12 +29,12 @@ std::mutex& WriteMutex() {
   return m;
 }
 
+// Only a regular file is read: a named pipe would hold the read, a device
+// fill the memory.
 bool Load(const std::string& path, plat::IniDocument& doc) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  doc = plat::IniDocument::Parse(s.str());
+  std::string bytes;
+  if (!plat::ReadRegularFile(path, plat::kNamedFileLimit, &bytes).ok) return false;
+  doc = plat::IniDocument::Parse(bytes);
   return true;
 }
 

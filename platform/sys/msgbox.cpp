@@ -18,7 +18,12 @@ struct MessageBoxState {
   std::deque<MessageBoxRecord> records;  // the newest kMessageBoxRecordLimit
   std::function<int(const MessageBoxRecord&)> handler;
   Asking asking = Asking::kPerson;
+  std::vector<MessageBoxRecord> unseen;  // answered by default while no handler was there
 };
+
+// Boxes answered without being seen, kept for the first handler; a program
+// that shows boxes in a loop without any keeps only the first ones.
+constexpr size_t kUnseenLimit = 32;
 
 MessageBoxState& State() {
   static MessageBoxState* state = new MessageBoxState;
@@ -72,6 +77,7 @@ int Show(const std::string& caption, const std::string& text, UINT type) {
   }
   MessageBoxState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
+  if (!scripted && !handler && s.unseen.size() < kUnseenLimit) s.unseen.push_back(record);
   s.records.push_back(record);
   if (s.records.size() > kMessageBoxRecordLimit) s.records.pop_front();
   return record.answer;
@@ -122,12 +128,19 @@ void ClearMessageBoxRecords() {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.records.clear();
   s.answers.clear();
+  s.unseen.clear();
 }
 
-void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler) {
-  MessageBoxState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.handler = std::move(handler);
+void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler, EarlierBoxes earlier) {
+  std::vector<MessageBoxRecord> unseen;
+  {
+    MessageBoxState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.handler = handler;
+    if (handler) unseen.swap(s.unseen);
+  }
+  if (earlier == EarlierBoxes::kShow)
+    for (const MessageBoxRecord& record : unseen) handler(record);
 }
 
 void SetMessageBoxAsking(Asking asking) {

@@ -79,11 +79,16 @@ constexpr size_t kMessageBoxRecordLimit = 1000;
 void PushMessageBoxAnswer(int id);
 // The records of the boxes shown, oldest first.
 std::vector<MessageBoxRecord> MessageBoxRecords();
-// Forgets the records and any answers still pending.
+// Forgets the records, any answers still pending and the boxes not seen.
 void ClearMessageBoxRecords();
+// What a new handler does with the boxes that were answered by their
+// default button before any handler was there: kShow hands each to it
+// once (for the person to read; the answer given stays), kDrop forgets them.
+enum class EarlierBoxes { kDrop, kShow };
 // A callback that answers boxes without a scripted answer; an empty
 // function removes it. The record's answer field is not yet set.
-void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler);
+void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler,
+                          EarlierBoxes earlier = EarlierBoxes::kDrop);
 
 // While nobody can be asked (the program ends by a signal), boxes without a
 // scripted answer take their default button, with their line on standard

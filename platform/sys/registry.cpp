@@ -8,6 +8,7 @@
 #include "platform/sys/equal_no_case.h"
 #include "platform/sys/path.h"
 #include "platform/sys/registry_store.h"
+#include "platform/sys/regular_file.h"
 
 using plat::RegistryStore;
 using plat::RegNode;
@@ -401,14 +402,7 @@ LONG ReadHiveFile(LPCSTR file, plat::regfile::ParseResult& parsed) {
   std::string path = plat::NormalizeSeparators(file);
   if (!plat::FileExists(path)) return ERROR_FILE_NOT_FOUND;
   std::string bytes;
-  {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return ERROR_ACCESS_DENIED;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  }
+  if (!plat::ReadRegularFile(path, plat::kNamedFileLimit, &bytes).ok) return ERROR_ACCESS_DENIED;
   parsed = plat::regfile::Parse(bytes);
   for (const auto& e : parsed.errors) plat::ReportRegistryProblem(path + ": " + e);
   return ERROR_SUCCESS;

@@ -19,6 +19,7 @@
 #include "platform/sys/path.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/registry_merge.h"
+#include "platform/sys/regular_file.h"
 #include "platform/sys/store_lock.h"
 
 namespace plat {
@@ -54,12 +55,11 @@ bool ReadFileBytes(const std::string& path, std::string& out, bool& exists) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
+  // Read without waiting and to a limit: what was looked at may have been
+  // replaced by a pipe or a device since.
+  const RegularFileRead read = ReadRegularFile(path, kNamedFileLimit, &out);
+  errno = read.error;
+  return read.ok;
 }
 
 // Splits "A\B\C" into its parts; empty parts are dropped.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/msgbox_dialog.h"
+
 namespace mirt_ui {
 
 void EnsureApplication(int argc, char** argv) {
@@ -18,6 +20,8 @@ void EnsureApplication(int argc, char** argv) {
   pointers.push_back(nullptr);
   count = static_cast<int>(args.size());
   new QApplication(count, pointers.data());
+  // From here on a message, also one before the first window, is seen.
+  InstallMessageBoxDialog();
 }
 
 }  // namespace mirt_ui

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <cstring>
@@ -108,6 +109,34 @@ std::string Absolute(const std::string& p, LPCSTR initialDir) {
   return plat::JoinPath(base, n);
 }
 
+// Qt's file dialog, except that a choice of several entries that holds
+// folders as well as files gives the files: Qt's own would open the first
+// folder instead and forget the choice. A lone folder still opens.
+class ChoosingFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    const QStringList selected = selectedFiles();
+    if (fileMode() == QFileDialog::ExistingFiles && selected.size() > 1) {
+      QStringList files;
+      for (const QString& f : selected)
+        if (!QFileInfo(f).isDir()) files << f;
+      if (!files.isEmpty() && files.size() < selected.size()) {
+        m_chosen = files;
+        QDialog::accept();
+        return;
+      }
+    }
+    m_chosen = selected;
+    QFileDialog::accept();
+  }
+  // The entries the person chose, as accepted.
+  const QStringList& Chosen() const { return m_chosen; }
+
+ private:
+  QStringList m_chosen;
+};
+
 bool FillFileResult(LPOPENFILENAME ofn, const std::vector<std::string>& paths) {
   std::string buf;
   WORD offset = 0, ext = 0;
@@ -181,7 +210,7 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
   std::string caption = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
   std::string initial = plat::TextInBuffer(ofn->lpstrFile, ofn->nMaxFile);
   PersonAsk person = [&](plat::CommonDialogAnswer* a) {
-    QFileDialog d(nullptr, Q(caption), QName(ofn->lpstrInitialDir));
+    ChoosingFileDialog d(nullptr, Q(caption), QName(ofn->lpstrInitialDir));
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save                                  ? QFileDialog::AnyFile
                   : (ofn->Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -211,7 +240,7 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
       }
     if (!RunPersonDialog(d)) return;
     a->ok = true;
-    for (const QString& f : d.selectedFiles()) a->values.push_back(FileSystemName(f));
+    for (const QString& f : d.Chosen()) a->values.push_back(FileSystemName(f));
     a->number = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1;
   };
   for (;;) {

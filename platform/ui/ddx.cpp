@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/sys/msgbox.h"
@@ -71,6 +73,8 @@ void ExchangeReal(CDataExchange* dx, int id, T& value, int digits) {
     char* end = nullptr;
     double v = s.empty() ? 0 : strtod(s.c_str(), &end);
     if (s.empty() || !end || *end) FailWith(dx, kParseReal);
+    // No NaN, and nothing the field's type cannot hold.
+    if (!(std::fabs(v) <= double(std::numeric_limits<T>::max()))) FailWith(dx, kParseReal);
     value = static_cast<T>(v);
   } else {
     char buf[64];

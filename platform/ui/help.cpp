@@ -4,9 +4,10 @@
 #include <QPainter>
 #include <QTextBrowser>
 #include <QUrl>
-#include <fstream>
+#include <sstream>
 
 #include "platform/sys/path.h"
+#include "platform/sys/regular_file.h"
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/system_classes.h"
@@ -116,7 +117,9 @@ DWORD HelpIdOf(HWND control, const DWORD* table) {
 // A topic of a text popup file: the lines after ".topic <id>" up to the
 // next ".topic" ("" when the file has no such topic).
 std::string PopupTopic(const std::string& file, DWORD id) {
-  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  if (!plat::ReadRegularFile(file, plat::kNamedFileLimit, &bytes).ok) return "";
+  std::istringstream in(bytes);
   std::string line, text;
   bool inTopic = false;
   const std::string wanted = ".topic " + std::to_string(id);

@@ -9,9 +9,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <mutex>
 #include <vector>
 
 #include "platform/sys/msgbox.h"
+#include "platform/ui/msgbox_dialog.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/person_dialog_impl.h"
@@ -107,12 +109,17 @@ int Answer(const plat::MessageBoxRecord& r) {
   return answer;
 }
 
-// Installed as the layer starts making windows, once Qt tells whether a
-// display is there.
-void Install() {
-  if (!plat::IsHeadless()) plat::SetMessageBoxHandler(&Answer);
-}
-const bool kInstalled = AddSystemClass(&Install);
+const bool kInstalled = AddSystemClass(&InstallMessageBoxDialog);
 
 }  // namespace
+
+// Installed as soon as the application object tells whether a display is
+// there (and again as the layer starts making windows); boxes raised before
+// are shown then.
+void InstallMessageBoxDialog() {
+  static std::once_flag once;
+  if (plat::IsHeadless()) return;
+  std::call_once(once, [] { plat::SetMessageBoxHandler(&Answer, plat::EarlierBoxes::kShow); });
+}
+
 }  // namespace mirt_ui

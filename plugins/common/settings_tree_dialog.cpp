@@ -96,10 +96,6 @@ void CSettingsTreeDialog::LoadSettings(const ProjectSettingsData& d) {
   if (d.linker) m_tools.m_linker = d.linker;
   if (d.objSuffix) m_tools.m_objSuffix = d.objSuffix;
   if (pascal && d.pascalCompiler) m_tools.m_pascalCompiler = d.pascalCompiler;
-  if (!pascal) {
-    if (d.unitDirs) d.unitDirs[0] = '\0';
-    if (d.pascalCompiler) d.pascalCompiler[0] = '\0';
-  }
   const std::pair<OptionString, const char*> strings[] = {
       {OptionString::kCompiler, d.cFlags},
       {OptionString::kAssembler, d.asmFlags},
@@ -202,18 +198,17 @@ void CSettingsTreeDialog::WriteSettings(ProjectSettingsData* d) {
   const bool pascal = m_tables.pascal == PascalFields::kShown;
   CopySettingText(d->incDirs, m_directories.m_includes);
   CopySettingText(d->libDirs, m_directories.m_libraries);
-  CopySettingText(d->unitDirs, pascal ? m_directories.m_units : CString());
+  if (pascal) CopySettingText(d->unitDirs, m_directories.m_units);
   CopySettingText(d->toolDir, m_tools.m_toolDir);
   CopySettingText(d->makeCommand, m_tools.m_makeCommand);
   CopySettingText(d->compiler, m_tools.m_compiler);
   CopySettingText(d->assembler, m_tools.m_assembler);
   CopySettingText(d->linker, m_tools.m_linker);
-  CopySettingText(d->pascalCompiler, pascal ? m_tools.m_pascalCompiler : CString());
+  if (pascal) CopySettingText(d->pascalCompiler, m_tools.m_pascalCompiler);
   CopySettingText(d->objSuffix, m_tools.m_objSuffix);
   CopySettingText(d->cFlags, ComposeFlags(m_tables.cFlags, OptionString::kCompiler));
   CopySettingText(d->asmFlags, ComposeFlags(m_tables.asmFlags, OptionString::kAssembler));
   CopySettingText(d->linkFlags, ComposeFlags(m_tables.linkFlags, OptionString::kLinker));
-  CopySettingText(d->pasFlags, "");
 }
 
 void CSettingsTreeDialog::DoDataExchange(CDataExchange* pDX) {

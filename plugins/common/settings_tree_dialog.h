@@ -26,7 +26,8 @@ class CSettingsTreeDialog : public CDialog {
 
   // Sets every page from the record (null texts are skipped).
   void LoadSettings(const ProjectSettingsData& data);
-  // Writes every page into the record.
+  // Writes every shown page into the record; a field that no shown page
+  // edits keeps its value.
   void WriteSettings(ProjectSettingsData* data);
   void SetDefaultsRecord(ProjectSettingsData* defaults) { m_defaults = defaults; }
   bool DefaultsWereSet() const { return m_setAsDefault != 0; }

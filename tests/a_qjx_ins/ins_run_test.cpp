@@ -1,5 +1,7 @@
 // Whole installation files: the installation pass against the simulated
 // rack, the run flags with their boxes, and driver faults in mid-file.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -33,8 +35,11 @@ class InsRunTest : public InsTest {
   }
 };
 
-TEST_F(InsRunTest, InstallsAndTalksToAProgramWithEitherLineEnd) {
-  for (const char* lineEnd : {"\r\n", "\n"}) {
+// Lines end as the installation-file editor splits them: CR LF, LF or a
+// lone CR (the file starts with a comment, which must not take the rest).
+TEST_F(InsRunTest, InstallsAndTalksToAProgramWithAnyLineEnd) {
+  for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(lineEnd));
     sim().Configure();
     InsInterpreter interpreter(kInsExecute);
     EXPECT_EQ(interpreter.RunFile(QjFile(lineEnd).c_str()), 0);
@@ -85,6 +90,12 @@ TEST_F(InsRunTest, RunFlagsChooseTheBoxes) {
        0,
        {Rule("Warning", "PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0", ins::kPelixSkipped)}},
       {kInsExecute, {"PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0"}, 0, {}},
+      // Nothing to run is no success.
+      {kInsErrorBoxes | kInsExecute | kInsFinishedBox,
+       {"' only a comment", "", "; another"},
+       kInsSyntaxError,
+       {ins::kNoCommand}},
+      {kInsExecute, {}, kInsSyntaxError, {}},
   };
   for (const Case& c : cases) {
     sim().Configure();
@@ -128,6 +139,11 @@ TEST_F(InsRunTest, MissingFileIsToldApart) {
   InsInterpreter quiet(kInsExecute);
   EXPECT_EQ(quiet.RunFile((dir + "/none.ins").c_str()), kInsFileNotOpened);
   EXPECT_EQ(quiet.RunFile(nullptr), kInsFileNotOpened);
+  // A named pipe or a folder is not read (a pipe would hold the run).
+  const std::string pipe = dir + "/pipe.ins";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(quiet.RunFile(pipe.c_str()), kInsFileNotOpened);
+  EXPECT_EQ(quiet.RunFile(dir.c_str()), kInsFileNotOpened);
   EXPECT_TRUE(BoxTexts().empty());
 }
 

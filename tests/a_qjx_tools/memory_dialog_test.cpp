@@ -1,4 +1,5 @@
 #include <QImage>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "a_qjx/tool_ids.h"
 #include "a_qjx/tool_windows.h"
 #include "drivers/rizo32/rizo32.h"
+#include "platform/sys/msgbox.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
@@ -96,8 +98,16 @@ TEST_F(MemoryDialogTest, ScrollBarPageKeysAndGotoMoveTheView) {
     const char* what;
     std::function<void()> act;
     DWORD address;
+    bool refused = false;  // told as a saved range outside the memory is
   };
   HWND list = GetDlgItem(dialog, IDC_MEMORY_LIST);
+  ASSERT_NE(Family().memoryHigh, 0xFFFFFFFFu);
+  char beyond[16];
+  std::snprintf(beyond, sizeof beyond, "%lX", (unsigned long)Family().memoryHigh);
+  auto gotoText = [&](const char* text) {
+    SetDlgItemText(dialog, IDC_MEMORY_GOTO_TEXT, text);
+    Click(dialog, IDC_MEMORY_GOTO);
+  };
   const Step steps[] = {
       {"line down", [&] { Scroll(dialog, SB_LINEDOWN); }, start + kMemoryRowBytes},
       {"page down", [&] { Scroll(dialog, SB_PAGEDOWN); }, start + kMemoryRowBytes + kMemoryPageBytes},
@@ -117,21 +127,19 @@ TEST_F(MemoryDialogTest, ScrollBarPageKeysAndGotoMoveTheView) {
          Click(dialog, IDC_MEMORY_GOTO);
        },
        0x20000},
-      {"goto text not hex",
-       [&] {
-         SetDlgItemText(dialog, IDC_MEMORY_GOTO_TEXT, "xyz");
-         Click(dialog, IDC_MEMORY_GOTO);
-       },
-       0x20000},
-      {"goto past the end",
-       [&] {
-         SetDlgItemText(dialog, IDC_MEMORY_GOTO_TEXT, "FFFFFFFF");
-         Click(dialog, IDC_MEMORY_GOTO);
-       },
-       last},
+      {"goto text not hex", [&] { gotoText("xyz"); }, 0x20000, true},
+      {"goto text with a letter before", [&] { gotoText("G1FFFFFF"); }, 0x20000, true},
+      {"goto nine digits", [&] { gotoText("100020000"); }, 0x20000, true},
+      {"goto just past the memory", [&] { gotoText(beyond); }, 0x20000, true},
+      {"goto past the end", [&] { gotoText("FFFFFFFF"); }, 0x20000, true},
   };
   for (const Step& s : steps) {
+    plat::ClearMessageBoxRecords();
     s.act();
+    const auto boxes = plat::MessageBoxRecords();
+    EXPECT_EQ(boxes.size(), s.refused ? 1u : 0u) << s.what;
+    if (s.refused && !boxes.empty())
+      EXPECT_EQ(boxes[0].text.rfind("The range must lie in the board's memory", 0), 0u) << boxes[0].text;
     EXPECT_EQ(Family().viewAddress, s.address) << s.what;
     EXPECT_EQ(Line(dialog, kFirstRowLine), RowAt(Family().viewAddress)) << s.what;
   }

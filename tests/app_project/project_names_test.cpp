@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +174,30 @@ TEST_F(ProjectNamesTest, NamesAMakefileCannotHoldAreRefusedWithTheReason) {
         << plat::MessageBoxRecords()[0].text;
   }
   EXPECT_EQ(g_project.sources.GetCount(), 0);
+}
+
+// Many names chosen at once in Insert File come back whole, each as the file
+// system holds it; a name no makefile can hold is refused with its reason,
+// and the others join.
+TEST_F(ProjectNamesTest, ManyNamesAtOnceJoinAndAnUnusableOneIsRefused) {
+  Start();
+  const std::string folder = dir + "/many at once \xC3\xA4";
+  OpenEmptyProject(folder);
+  std::vector<std::string> paths, names;
+  for (const char* name : mirt_test::kManyAtOnceNames) {
+    paths.push_back(mirt_test::WriteFile(folder + "/" + name, kLoneMain));
+    names.push_back(name);
+  }
+  const mirt_test::UnusableName& unusable = mirt_test::UnusableSourceNames()[0];
+  paths.insert(paths.begin() + 3, mirt_test::WriteFile(folder + "/" + unusable.name, kLoneMain));
+  plat::ClearMessageBoxRecords();
+  Insert(paths);
+  EXPECT_EQ(Sources(), names);
+  ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+  EXPECT_NE(plat::MessageBoxRecords()[0].text.find(std::string("contains ") + unusable.character),
+            std::string::npos)
+      << plat::MessageBoxRecords()[0].text;
+  g_project.MarkSaved();
 }
 
 // A backslash in a file's own name would be read as a folder separator: a
@@ -394,7 +420,10 @@ TEST_F(ProjectNamesTest, ExitStopsWhenTheProjectCannotBeSaved) {
   EXPECT_NE(g_project.filePath, nullptr);
   EXPECT_TRUE(g_project.IsDirty());
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
-  EXPECT_EQ(plat::MessageBoxRecords().back().text, "Project File could not be saved");
+  // The system's reason follows: the folder is gone.
+  const std::string text = plat::MessageBoxRecords().back().text;
+  EXPECT_EQ(text.rfind("Project File could not be saved: ", 0), 0u) << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ class ProjectSettingsTest : public ::testing::Test {
 };
 
 TEST_F(ProjectSettingsTest, ConfirmedValuesGoBackAndTheProjectIsSaved) {
-  Run(TRUE);
+  Run();
   ASSERT_EQ(fake->calls, 1);
-  EXPECT_EQ(fake->seenNoBoardPages, 1);
+  EXPECT_EQ(fake->seenNoBoardPages, 0);
   EXPECT_EQ(fake->seenCFlags, "-g -O0");
   EXPECT_EQ(fake->seenIncDirs, "/inc");
   EXPECT_EQ(fake->seenCardNumber, 3);
@@ -102,6 +102,61 @@ TEST_F(ProjectSettingsTest, CancelKeepsTheProjectButDefaultsStillReachTheTemplat
   EXPECT_STREQ(saved.exeFile, "");
   EXPECT_STREQ(saved.libs.Begin() ? saved.GetLib() : "", "m.lib");
   EXPECT_STREQ(saved.objs.Begin() ? saved.GetObj() : "", "start.o");
+}
+
+// While a session runs the board pages are left out: whatever the plug-in
+// puts in the board fields, the project and the template keep theirs, and
+// values no page edits come back as they were.
+TEST_F(ProjectSettingsTest, SessionKeepsBoardValuesOfProjectAndTemplate) {
+  constexpr auto kBoardTemplate =
+      "VERSION=MIRT-KPT0\r\nCFLAGS=-g\r\nPASFLAGS=-$R+\r\nKERNELDIR=/kernel/\r\nCARDNUMBER=3\r\n"
+      "CARDCLASS=QJX\r\nINTERFACE=1\r\nBAUDRATE=115200\r\nPCPORT=2\r\nDEBUGGEENUM=5\r\nKERNELNUM=6\r\n"
+      "LIBS=\r\nOBJS=\r\n";
+  mirt_test::WriteFile(dir + "/tmpl.kpt", kBoardTemplate);
+  fake->setDefaults = 1;
+  project.SetPasFlags("-$Q+");
+  Run(TRUE);
+  EXPECT_EQ(fake->seenNoBoardPages, 1);
+  EXPECT_EQ(project.cardNumber, 3);  // the plug-in's 7 is not taken
+  EXPECT_STREQ(project.exeFile, "demo.exe");
+  EXPECT_STREQ(project.pasFlags, "-$Q+");
+  ProjectData saved;
+  saved.SetFilePath((dir + "/tmpl.kpt").c_str());
+  ASSERT_EQ(saved.Load(kProjectTemplate), 1);
+  EXPECT_STREQ(saved.cFlags, "-Os");  // a shown page's value is taken
+  EXPECT_EQ(saved.baudRate, 115200u);
+  EXPECT_STREQ(saved.pasFlags, "-$R+");
+  EXPECT_STREQ(saved.kernelDir, "/kernel/");
+}
+
+// The real GNU plug-in during a session: "Set As Default", then OK. The
+// template keeps every board value.
+TEST_F(ProjectSettingsTest, RealGnuPluginSetAsDefaultDuringSessionKeepsTemplateBoardValues) {
+  constexpr auto kBoardTemplate =
+      "VERSION=MIRT-KPT0\r\nCFLAGS=-g\r\nKERNELDIR=/kernel dir/\r\nCARDNUMBER=3\r\nCARDCLASS=QJX\r\n"
+      "INTERFACE=1\r\nBAUDRATE=115200\r\nPCPORT=2\r\nDEBUGGEENUM=5\r\nKERNELNUM=6\r\nLIBS=\r\nOBJS=\r\n";
+  constexpr int kSetAsDefaultButton = 3;
+  mirt_test::WriteFile(dir + "/tmpl.kpt", kBoardTemplate);
+  plugin = "gnuopt.dll";
+  project.environment.settings = plugin.data();
+  plat::PushDialogAction([&](HWND h) {
+    SendMessage(GetDlgItem(h, kSetAsDefaultButton), BM_CLICK, 0, 0);
+    SendMessage(GetDlgItem(h, IDOK), BM_CLICK, 0, 0);
+  });
+  Run(TRUE);
+  ProjectData saved;
+  saved.SetFilePath((dir + "/tmpl.kpt").c_str());
+  ASSERT_EQ(saved.Load(kProjectTemplate), 1);
+  EXPECT_EQ(saved.cardNumber, 3);
+  EXPECT_EQ(saved.cardInterface, 1);
+  EXPECT_EQ(saved.baudRate, 115200u);
+  EXPECT_EQ(saved.pcPort, 2);
+  EXPECT_EQ(saved.debuggeeNum, 5);
+  EXPECT_EQ(saved.kernelNum, 6);
+  EXPECT_STREQ(saved.kernelDir, "/kernel dir/");
+  EXPECT_NE(std::string(saved.cFlags).find("-I/inc"), std::string::npos) << saved.cFlags;
+  EXPECT_EQ(project.cardNumber, 3);
+  EXPECT_EQ(project.baudRate, 115200u);
 }
 
 // A value longer than the plug-in's fields is named and kept whole; the

@@ -25,8 +25,10 @@ constexpr long long kSettingsPageTree = 1000, kOkButton = 1;
 // Project menu: New Project, Open Project, Close Project, Insert File Into
 // Project, Settings (the separator is skipped).
 constexpr int kSettingsItemDowns = 4, kInsertFileItemDowns = 3;
-// The file dialog's name field.
-constexpr long long kFileNameField = 1152;
+// The file dialog's name field, the area where its list's rows start, and a
+// point inside its first row.
+constexpr long long kFileNameField = 1152, kFileList = 1120;
+constexpr int kFirstRowX = 40, kFirstRowY = 8;
 constexpr int kFirstItemInset = 8;  // pixels into a tree's first row
 constexpr auto kConfigVariable = "MIRT_CONFIG_DIR";
 constexpr auto kWatchTitle = "Watch Expression";
@@ -276,6 +278,63 @@ bool RealIde::InsertFileByName(const std::string& typed) {
       "the typed name in the file dialog");
   m_display.SavePicture("project_insert_file_typed");
   // Its Open button; a click may first close the field's completion list.
+  auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
+  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+    s = m_display.Sync();
+    const WindowState* ok = s.Find("Button", kOkButton);
+    if (closed(s) || !ok) break;
+    m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
+    for (int i = 0; i < kSettleSyncs && !closed(m_display.Sync()); ++i) {
+    }
+  }
+  return closed(m_display.WaitFor(closed, "the file dialog closed"));
+}
+
+bool RealIde::InsertAllFilesOf(const std::string& folder) {
+  m_display.Key("alt+p");
+  for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
+  m_display.Key("Return");
+  auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
+  ProgramState s = m_display.WaitFor(
+      [this, &field](const ProgramState& p) {
+        const WindowState* name = field(p);
+        const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
+        return dialog && m_display.HasInputFocus(dialog->xid);
+      },
+      "the keys in the file dialog");
+  const WindowState* name = field(s);
+  if (!name) return false;
+  m_display.Click(name->rect.CenterX(), name->rect.CenterY());
+  m_display.Key("ctrl+a");
+  for (char c : folder) {
+    m_display.Type(std::string(1, c));
+    m_display.Sync();
+  }
+  m_display.Key("Return");
+  m_display.WaitFor(
+      [&field](const ProgramState& p) {
+        const WindowState* f = field(p);
+        return f && f->text.empty();
+      },
+      "the folder entered");
+  // A click on the list's first row, then Ctrl+A there: every entry (the
+  // list fills in its own time: again until the field names several).
+  auto several = [&field](const ProgramState& p) {
+    const WindowState* f = field(p);
+    return f && f->text.find("\" \"") != std::string::npos;
+  };
+  for (int attempt = 0; attempt < kClickAttempts * kSettleSyncs; ++attempt) {
+    s = m_display.Sync();
+    const WindowState* list = s.Find("SysListView32", kFileList);
+    if (!list || several(s)) break;
+    m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
+    m_display.Sync();
+    m_display.Key("ctrl+a");
+    for (int i = 0; i < kSettleSyncs && !several(m_display.Sync()); ++i) {
+    }
+  }
+  m_display.WaitFor(several, "the names of all files in the name field");
+  m_display.SavePicture("project_insert_all_files");
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
     s = m_display.Sync();

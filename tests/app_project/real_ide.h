@@ -91,6 +91,10 @@ class RealIde {
   // dialog's name field key by key, and its OK; false when the dialog did
   // not come or did not go.
   bool InsertFileByName(const std::string& typed);
+  // Project > Insert File Into Project, `folder` typed into the name field
+  // and entered, every file of its list chosen (a click on the first, then
+  // Ctrl+A), and its OK; false when the dialog did not come or did not go.
+  bool InsertAllFilesOf(const std::string& folder);
   // The tool bar's Make button; the state once the build has ended (well or not).
   ProgramState Make();
   // Alt+F4 on the main window, and the program's end.

@@ -3,6 +3,8 @@
 // folder permissions also when they run as root.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,7 +186,11 @@ const FailingCommand kFailingCommands[] = {
        EXPECT_TRUE(g_project.IsDirty());
        EXPECT_EQ(mirt_test::ReadFile(path), kProjectText);
      },
-     [](const std::string&) { return std::string("Project File could not be saved"); }},
+     [](const std::string& dir) {
+       // The general text, then the system's reason.
+       return "Project File could not be saved: cannot create a temporary file for " + dir +
+              "/project/demo.kpj: " + std::strerror(EACCES);
+     }},
 };
 
 class FailingCommandTest : public FailuresTest, public ::testing::WithParamInterface<FailingCommand> {};

@@ -1,7 +1,12 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "drivers/sim/rack_config.h"
 #include "tests/drivers/sim_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -39,6 +44,46 @@ TEST(RackConfigTest, SimulatorTakesRackAndReportsBadLine) {
   EXPECT_EQ(s.BoardNumbers(), std::vector<uint16_t>{3});
   EXPECT_EQ(s.Current(), 3);
   s.Configure();
+}
+
+// The rack file MIRT_BOARDS names: one that cannot be read (missing, a
+// folder, a named pipe) gives the default rack and says why, naming the file;
+// one with a bad line names the line, and says so when no board is left.
+TEST(RackConfigTest, RackFileProblemsAreNamedWithTheFile) {
+  const std::string dir = mirt_test::MakeTempDir("rack");
+  const std::string fifo = dir + "/r\xC3\xA4ck pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  mirt_test::WriteFile(dir + "/bad.txt", "frobnicate 1\nboard x type=2\n");
+  mirt_test::WriteFile(dir + "/mixed.txt", "board 3 type=6\nmodule 3 slot=99\n");
+  mirt_test::WriteFile(dir + "/good.txt", "board 3 type=6\n");
+  struct Case {
+    std::string path;
+    bool defaultRack;
+    const char* noticePart;  // null: no notice
+  };
+  const Case kCases[] = {
+      {dir + "/missing.txt", true, "could not be read: No such file or directory"},
+      {dir, true, "could not be read: is not a regular file"},
+      {fifo, true, "could not be read: is not a regular file"},
+      {dir + "/bad.txt", false, "frobnicate 1\nIt names no board"},
+      {dir + "/mixed.txt", false, "not understood:\nmodule 3 slot=99"},
+      {dir + "/good.txt", false, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_EQ(setenv("MIRT_BOARDS", c.path.c_str(), 1), 0);
+    const sim::RackSource source = sim::RackFromEnvironment();
+    EXPECT_EQ(source.text == sim::DefaultRackText(), c.defaultRack);
+    const sim::RackParseResult parsed = sim::ParseRack(source.text);
+    const std::string notice = sim::RackNotice(source, parsed.error, parsed.boards.size());
+    if (!c.noticePart) {
+      EXPECT_EQ(notice, "");
+      continue;
+    }
+    EXPECT_EQ(notice.rfind("The board rack file " + c.path, 0), 0u) << notice;
+    EXPECT_NE(notice.find(c.noticePart), std::string::npos) << notice;
+  }
+  unsetenv("MIRT_BOARDS");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -80,6 +81,21 @@ TEST(Keywords, AMissingFileTurnsColouringOff) {
   const char* pos = "int";
   int s, e;
   EXPECT_FALSE(buffer.NextKeywordSpan(&pos, &s, &e));
+}
+
+// Only a regular file is read as keywords: a named pipe without a writer
+// would hold the load for ever, an endless device fill the memory.
+TEST(Keywords, WhatIsNoRegularFileTurnsColouringOff) {
+  const std::string dir = mirt_test::MakeTempDir("kw");
+  const std::string fifo = dir + "/k\xC3\xBCrzel pipe.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+    EditBuffer buffer;
+    buffer.m_bChroma = TRUE;
+    buffer.m_strKeywordFile = path.c_str();
+    EXPECT_FALSE(buffer.LoadKeywordFile()) << path;
+    EXPECT_FALSE(buffer.m_bChroma) << path;
+  }
 }
 
 TEST(Words, WordCharactersTerminatorsAndStarts) {

@@ -132,13 +132,16 @@ TEST_F(DockingStateTest, ProfileHoldsOneSectionPerSavedRecordAndSkipsEmptyDockBa
   EXPECT_EQ(Prof().GetProfileInt(section(kSaved), "BarID", 0), 0u);
 }
 
-TEST_F(DockingStateTest, ShareIsKeptAsMillionthsAndNegativeValuesReadAsZero) {
+// A share outside [0, 1] (too large, no number at all) reads as the
+// default none, never as a number too large for the layout's integers.
+TEST_F(DockingStateTest, ShareIsKeptAsMillionthsAndValuesOutOfRangeReadAsNone) {
   struct Case {
     const char* stored;
     int cx;
     double share;
     int wantCx;
-  } cases[] = {{"500000", 120, 0.5, 120}, {"-3", -40, 0.0, 0}};
+  } cases[] = {{"500000", 120, 0.5, 120}, {"-3", -40, 0.0, 0}, {"1000000", 1, 1.0, 1}, {"1000001", 1, 0.0, 1},
+               {"1e308", 1, 0.0, 1},      {"nan", 1, 0.0, 1},  {"-nan", 1, 0.0, 1},    {"inf", 1, 0.0, 1}};
   for (const Case& c : cases) {
     Prof().WriteProfileInt("Share-Summary", "Bars", 1);
     Prof().WriteProfileInt("Share-Bar0", "BarID", kFirstBarId);

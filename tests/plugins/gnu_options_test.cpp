@@ -152,13 +152,14 @@ TEST(GnuOptions, DefinitionsSplitAtCommasAndSemicolons) {
   EXPECT_EQ(page->Values().text[0].str(), "A,B,C");
 }
 
-TEST(GnuOptions, RecordHasNoPascalFields) {
+// No page edits the Pascal fields: they come back as they went in.
+TEST(GnuOptions, RecordKeepsThePascalFieldsItHasNoPageFor) {
   SettingsRecord r;
   r.FillTexts("kept");
   RoundTrip(GnuOptPlugin(), r);
-  EXPECT_STREQ(r.data.unitDirs, "");
-  EXPECT_STREQ(r.data.pascalCompiler, "");
-  EXPECT_STREQ(r.data.pasFlags, "");
+  EXPECT_STREQ(r.data.unitDirs, "kept");
+  EXPECT_STREQ(r.data.pascalCompiler, "kept");
+  EXPECT_STREQ(r.data.pasFlags, "kept");
   EXPECT_STREQ(r.data.compiler, "kept");
   EXPECT_STREQ(r.data.incDirs, "kept");
 }

@@ -172,13 +172,13 @@ TEST(TbcOptions, WrongLinkerValuesAreReportedAndLeftOut) {
   }
 }
 
-TEST(TbcOptions, RecordKeepsPascalFieldsAndEmptiesPascalFlags) {
+TEST(TbcOptions, RecordKeepsPascalFieldsAndPascalFlags) {
   SettingsRecord r;
   r.FillTexts("kept");
   plugins_test::RoundTrip(TbcOptPlugin(), r);
   EXPECT_STREQ(r.data.unitDirs, "kept");
   EXPECT_STREQ(r.data.pascalCompiler, "kept");
-  EXPECT_STREQ(r.data.pasFlags, "");
+  EXPECT_STREQ(r.data.pasFlags, "kept");
 }
 
 TEST(TbcOptions, BoardFieldsStayWithoutBoardPages) {

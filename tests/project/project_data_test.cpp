@@ -95,14 +95,40 @@ TEST(ProjectData, NumberSettersStoreAndMarkModified) {
   EXPECT_EQ(p.baudRate, 115200u);
 }
 
-TEST(ProjectData, AddingANameTwiceInAnyCaseKeepsOneButMarksModifiedBothTimes) {
+TEST(ProjectData, AddingANameTwiceKeepsOneButMarksModifiedBothTimes) {
   ProjectData p;
   p.AddSourceFile("main.c");
   p.MarkSaved();
-  p.AddSourceFile("MAIN.C");
+  p.AddSourceFile("main.c");
   EXPECT_TRUE(p.IsDirty());
   p.AddSourceFile("util.c");
   EXPECT_EQ(Sources(p), (std::vector<std::string>{"main.c", "util.c"}));
+}
+
+// Names are the file system's bytes: two that differ in any byte are two
+// files, and removing one keeps the other. "\\" and "/" are one separator.
+TEST(ProjectData, NamesAreComparedAsTheFileSystemComparesThem) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool same;
+  };
+  constexpr Case kCases[] = {
+      {"\xC3\x8Axito.c", "\xC3\x9Axito.c", false},  // Êxito.c / Úxito.c
+      {"\xD0\x9Aot.c", "\xD0\x8Aot.c", false},      // Кot.c / Њot.c
+      {"\xD1\x8Eg.c", "\xD1\x9Eg.c", false},        // юg.c / ўg.c
+      {"main.c", "MAIN.C", false},
+      {"src\\a b.c", "src/a b.c", true},
+  };
+  for (const Case& c : kCases) {
+    ProjectData p;
+    p.AddSourceFile(c.first);
+    p.AddSourceFile(c.second);
+    const std::vector<std::string> both = {c.first, c.second}, one = {c.first};
+    EXPECT_EQ(Sources(p), c.same ? one : both) << c.second;
+    p.RemoveFile(c.second);
+    EXPECT_EQ(Sources(p), c.same ? std::vector<std::string>{} : one) << c.second;
+  }
 }
 
 TEST(ProjectData, EachAddGoesToItsOwnList) {
@@ -128,7 +154,7 @@ TEST(ProjectData, RemoveFileTakesTheFirstListThatHasTheName) {
   p.AddObjectFile("same.c");
   p.AddSourceFile("same.c");
   p.AddSourceFile("other.c");
-  p.RemoveFile("SAME.C");
+  p.RemoveFile("same.c");
   EXPECT_EQ(Sources(p), std::vector<std::string>{"other.c"});
   EXPECT_EQ(p.objs.GetCount(), 1);
 

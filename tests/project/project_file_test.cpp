@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "project/project_data.h"
 #include "tests/project/core_test_util.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/no_access_override.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -236,12 +240,12 @@ TEST_F(ProjectFileTest, AnOlderProjectReadsAndSavesUnchanged) {
 }
 
 TEST_F(ProjectFileTest, LoadReadsListsNumbersAndLineFeedFiles) {
-  ASSERT_EQ(LoadBytes("VERSION=MIRT-KPJ0\nSOURCEFILES=a.c  b.c \nSOURCEFILES=A.C c.c\n"
+  ASSERT_EQ(LoadBytes("VERSION=MIRT-KPJ0\nSOURCEFILES=a.c  b.c \nSOURCEFILES=a.c A.C c.c\n"
                       "CARDNUMBER=12abc\nKERNELNUM=x\nBAUDRATE=-1294967296\nPCPORT=65537\n"
                       "UNKNOWN=1\nNOEQUALS\n",
                       kProjectFile),
             1);
-  EXPECT_EQ(Entries(project.sources), (std::vector<std::string>{"a.c", "b.c", "c.c"}));
+  EXPECT_EQ(Entries(project.sources), (std::vector<std::string>{"a.c", "b.c", "A.C", "c.c"}));
   EXPECT_EQ(project.cardNumber, 12);
   EXPECT_EQ(project.kernelNum, 0);
   EXPECT_EQ(project.baudRate, 3000000000u);
@@ -370,20 +374,22 @@ TEST_F(ProjectFileTest, LongListsRoundTrip) {
   EXPECT_TRUE(core_test::ShownBoxes().empty());
 }
 
-// Names equal but for letter case (also the code page's accented letters)
-// are one entry; a removed name can come back; the order is the adds'.
-TEST(ProjectFileList, NamesEqualButForCaseAreOneEntry) {
-  constexpr auto kUpperAccented = "src/\xC4RGER.c", kLowerAccented = "SRC/\xE4rger.C";
+// Names naming the same file are one entry: letter case and UTF-8 letters
+// count, "\\" is "/"; a removed name can come back; the order is the adds'.
+TEST(ProjectFileList, NamesTheFileSystemTellsApartAreTwoEntries) {
+  constexpr auto kCapitalE = "\xC3\x8Axito.c", kCapitalU = "\xC3\x9Axito.c";  // Êxito.c, Úxito.c
   ProjectFileList list;
   EXPECT_TRUE(list.Add("a.c"));
-  EXPECT_TRUE(list.Add(kUpperAccented));
-  EXPECT_FALSE(list.Add("A.C"));
-  EXPECT_FALSE(list.Add(kLowerAccented));
-  EXPECT_TRUE(list.Add("b.c"));
-  EXPECT_TRUE(list.Remove("A.c"));
-  EXPECT_FALSE(list.Remove("a.c"));
-  EXPECT_TRUE(list.Add("A.c"));
-  EXPECT_EQ(Entries(list), (std::vector<std::string>{kUpperAccented, "b.c", "A.c"}));
+  EXPECT_TRUE(list.Add(kCapitalE));
+  EXPECT_TRUE(list.Add(kCapitalU));
+  EXPECT_TRUE(list.Add("A.C"));
+  EXPECT_TRUE(list.Add("src/b.c"));
+  EXPECT_FALSE(list.Add("src\\b.c"));
+  EXPECT_TRUE(list.Remove(kCapitalE));
+  EXPECT_FALSE(list.Remove(kCapitalE));
+  EXPECT_TRUE(list.Remove("a.c"));
+  EXPECT_TRUE(list.Add("a.c"));
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{kCapitalU, "A.C", "src/b.c", "a.c"}));
   list.RemoveAll();
   EXPECT_TRUE(list.Add("b.c"));
   EXPECT_EQ(list.GetCount(), 1);
@@ -406,7 +412,8 @@ TEST_F(ProjectFileTest, SaveRefusesAValueTooLongToReadBack) {
   p.SetFilePath(path.c_str());
   EXPECT_FALSE(p.Save(kProjectFile));
   EXPECT_EQ(mirt_test::ReadFile(path), "OLD");
-  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", "Project File could not be saved"}}));
+  EXPECT_EQ(core_test::ShownBoxes(),
+            (Boxes{{"error", "Project File could not be saved: a value is too long to be read back"}}));
 }
 
 TEST_F(ProjectFileTest, SaveFailureKeepsTheOldFileWhole) {
@@ -424,14 +431,36 @@ TEST_F(ProjectFileTest, SaveFailureKeepsTheOldFileWhole) {
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(mirt_test::ReadFile(path), "OLD");
-  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", "Project File could not be saved"}}));
+  ASSERT_EQ(core_test::ShownBoxes().size(), 1u);
+  EXPECT_EQ(core_test::ShownBoxes()[0].second,
+            "Project File could not be saved: cannot write " + path + ": " + std::strerror(EFBIG));
 }
 
-TEST_F(ProjectFileTest, SaveIntoAMissingFolderIsReported) {
-  std::string path = dir + "/no/such/folder/t.kpt";
-  project.SetFilePath(path.c_str());
-  EXPECT_FALSE(project.Save(kProjectTemplate));
-  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", "Project Template could not be saved"}}));
+// A failed save names the system's reason after the general text.
+TEST_F(ProjectFileTest, SaveFailureSaysTheSystemsReason) {
+  struct Case {
+    const char* file;
+    int mode;
+    int error;
+    const char* general;
+  };
+  const Case kCases[] = {
+      {"no/such folder/t.kpt", kProjectTemplate, ENOENT, "Project Template could not be saved: "},
+      {"read only/pr\xC3\xB6ject.kpj", kProjectFile, EACCES, "Project File could not be saved: "},
+  };
+  ASSERT_EQ(mkdir((dir + "/read only").c_str(), 0555), 0);
+  mirt_test::NoAccessOverride heldToPermissions;
+  for (const Case& c : kCases) {
+    core_test::ClearBoxes();
+    const std::string path = dir + "/" + c.file;
+    project.SetFilePath(path.c_str());
+    EXPECT_FALSE(project.Save(c.mode));
+    ASSERT_EQ(core_test::ShownBoxes().size(), 1u);
+    const std::string text = core_test::ShownBoxes()[0].second;
+    EXPECT_EQ(text.rfind(c.general, 0), 0u) << text;
+    EXPECT_NE(text.find(std::strerror(c.error)), std::string::npos) << text;
+  }
+  chmod((dir + "/read only").c_str(), 0755);
 }
 
 TEST_F(ProjectFileTest, SaveReplacesALongerOldFile) {
@@ -465,11 +494,30 @@ INSTANTIATE_TEST_SUITE_P(Environments, InitNewProjectTest,
                          testing::Values(NewProjectCase{"Gnu", "demo.elf"},
                                          NewProjectCase{"Bcc", "demo.exe"}));
 
-TEST_F(ProjectFileTest, InitNewProjectWithAnUnknownEnvironmentKeepsTheRecord) {
-  environments.FindEnvironment("Gnu", project.environment);
-  project.InitNewProject("demo", "/d", "Nowhere");
+// A project whose ENVIRON names no environment of mirt.cfg gets none (not
+// the one of the project before), the user is told, and the file keeps its
+// own name until a known environment is chosen.
+TEST_F(ProjectFileTest, UnknownEnvironmentIsToldAndKeptInTheFile) {
+  constexpr auto kUnknown = "Bcc-renamed";
+  ASSERT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", "ENVIRON=Gnu"}), kProjectFile), 1);
   EXPECT_STREQ(project.environment.name, "Gnu");
-  EXPECT_STREQ(project.exeFile, "demo.elf");
+  project.Clear();
+  ASSERT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", std::string("ENVIRON=") + kUnknown}), kProjectFile,
+                      "n\xC3\xA4me 2.kpj"),
+            1);
+  EXPECT_EQ(project.environment.name, nullptr);
+  EXPECT_EQ(project.environment.settings, nullptr);
+  ASSERT_EQ(core_test::ShownBoxes().size(), 1u);
+  EXPECT_NE(core_test::ShownBoxes()[0].second.find(std::string("\"") + kUnknown + "\""), std::string::npos);
+  EXPECT_NE(core_test::ShownBoxes()[0].second.find("mirt.cfg"), std::string::npos);
+  ASSERT_TRUE(project.Save(kProjectFile));
+  EXPECT_NE(mirt_test::ReadFile(project.filePath).find(std::string("\r\nENVIRON=") + kUnknown + "\r\n"),
+            std::string::npos);
+
+  project.InitNewProject("demo", dir.c_str(), "Bcc");
+  EXPECT_STREQ(project.EnvironmentName(), "Bcc");
+  ASSERT_TRUE(project.Save(kProjectFile));
+  EXPECT_NE(mirt_test::ReadFile(project.filePath).find("\r\nENVIRON=Bcc\r\n"), std::string::npos);
 }
 
 }  // namespace

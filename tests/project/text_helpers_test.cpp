@@ -30,7 +30,11 @@ TEST_P(MakeRelativePathTest, Relates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MakeRelativePathTest,
-                         testing::Values(RelativeCase{"C:\\p\\src\\a.c", "C:\\P", "src\\a.c"},
+                         testing::Values(RelativeCase{"C:\\p\\src\\a.c", "C:\\p", "src\\a.c"},
+                                         // folders are compared as the file system compares names
+                                         RelativeCase{"C:\\p\\src\\a.c", "C:\\P", "C:\\p\\src\\a.c"},
+                                         RelativeCase{"/home/\xC3\x9Aprj/a.c", "/home/\xC3\x8Aprj",
+                                                      "/home/\xC3\x9Aprj/a.c"},
                                          RelativeCase{"D:\\x\\a.c", "C:\\P", "D:\\x\\a.c"},
                                          RelativeCase{"/home/u/prj/src/a.c", "/home/u/prj", "src/a.c"},
                                          RelativeCase{"/home/u/prj/src/a.c", "/home/u/prj/", "src/a.c"},

@@ -47,6 +47,23 @@ inline const std::vector<HostileName>& HostileSourceNames() {
   return kNames;
 }
 
+// Names a person chooses all at once in a file dialog: one per character
+// class that lists of names or shells treat apart.
+constexpr const char* kManyAtOnceNames[] = {
+    "-j.c",
+    "b$(shell touch INJ).c",
+    "c;touch INJ2;.c",
+    "d`touch INJ3`.c",
+    "e#x.c",
+    "f%x.c",
+    "gr\xC3\xB6\xC3\x9F"
+    "e.c",  // "größe.c"
+    "h\"quote\" x.c",
+    "i|touch INJ4.c",
+    "k:z.c",
+    "l&&touch INJ5.c",
+};
+
 // Names no makefile can hold, with the character the refusal must name.
 struct UnusableName {
   std::string name;

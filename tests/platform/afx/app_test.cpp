@@ -57,18 +57,19 @@ TEST(AfxApp, RecentFilesMoveToTheTopAndSurviveTheProfile) {
   TestApp& app = App();
   app.LoadStdProfileSettings(3);
   ASSERT_NE(app.m_pRecentFileList, nullptr);
-  for (const char* path : {"/tmp/a.txt", "/tmp/b.txt", "/tmp/c.txt", "/tmp/A.TXT", "/tmp/d.txt"})
+  for (const char* path : {"/tmp/a.txt", "/tmp/b.txt", "/tmp/A.TXT", "/tmp/./b.txt"})
     app.AddToRecentFileList(path);
   CRecentFileList& list = *app.m_pRecentFileList;
   ASSERT_EQ(list.GetSize(), 3);
-  // "A.TXT" is the same file as "a.txt" (no letter case), so it moved up in its new spelling.
-  EXPECT_EQ(list[0], "/tmp/d.txt");
+  // "A.TXT" is another file than "a.txt", as the file system compares names;
+  // "/tmp/./b.txt" is "/tmp/b.txt" and moves it up.
+  EXPECT_EQ(list[0], "/tmp/b.txt");
   EXPECT_EQ(list[1], "/tmp/A.TXT");
-  EXPECT_EQ(list[2], "/tmp/c.txt");
+  EXPECT_EQ(list[2], "/tmp/a.txt");
 
   app.SaveStdProfileSettings();
-  EXPECT_EQ(CString(app.GetProfileString("Recent File List", "File1", "")), "/tmp/d.txt");
-  EXPECT_EQ(CString(app.GetProfileString("Recent File List", "File3", "")), "/tmp/c.txt");
+  EXPECT_EQ(CString(app.GetProfileString("Recent File List", "File1", "")), "/tmp/b.txt");
+  EXPECT_EQ(CString(app.GetProfileString("Recent File List", "File3", "")), "/tmp/a.txt");
   app.LoadStdProfileSettings(3);
   EXPECT_EQ((*app.m_pRecentFileList)[1], "/tmp/A.TXT");
 

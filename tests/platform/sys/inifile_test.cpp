@@ -1,6 +1,7 @@
 // Private-profile files: the Windows rules for lists, truncation, quotes,
 // deletes, line ends and file locations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -76,6 +77,18 @@ TEST_F(IniTest, ValueRules) {
   char buf[8];
   EXPECT_EQ(0u, GetPrivateProfileString("Missing", "a", nullptr, buf, sizeof buf, file.c_str()));
   EXPECT_STREQ("", buf);
+}
+
+// A named pipe or a device is read as no file: the default comes back at
+// once, and nothing waits for a writer or reads without end.
+TEST_F(IniTest, WhatIsNoRegularFileReadsAsMissing) {
+  const std::string fifo = dir + "/pipe.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+    char buf[16];
+    EXPECT_EQ(3u, GetPrivateProfileString("S", "k", "def", buf, sizeof buf, path.c_str())) << path;
+    EXPECT_STREQ("def", buf);
+  }
 }
 
 TEST_F(IniTest, ListsAndTheirTruncation) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sys/msgbox.h"
 #include "platform/sys/profile.h"
@@ -38,6 +39,35 @@ TEST_F(MessageBoxTest, DefaultButtonAnswersWithoutAScript) {
     EXPECT_NE(std::string::npos, err.find("[Cap]: line1 | line2")) << err;
     EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n'));
   }
+}
+
+// Boxes raised before anything can show them (a damaged configuration read
+// before the first window) are handed once to the first handler that shows
+// earlier boxes; a scripted one was answered and is not.
+TEST_F(MessageBoxTest, BoxesBeforeTheHandlerAreShownWhenItComes) {
+  constexpr auto kFatal = "cfg file has wrong version";
+  testing::internal::CaptureStderr();
+  plat::PushMessageBoxAnswer(IDOK);
+  MessageBox(nullptr, "scripted", "MIRT", MB_OK);
+  EXPECT_EQ(IDOK, MessageBox(nullptr, kFatal, "MIRT: fatal error", MB_OK));
+  testing::internal::GetCapturedStderr();
+  std::vector<std::string> shown;
+  auto handler = [&](const plat::MessageBoxRecord& r) {
+    shown.push_back(r.caption + ": " + r.text);
+    return IDOK;
+  };
+  plat::SetMessageBoxHandler(handler, plat::EarlierBoxes::kShow);
+  EXPECT_EQ(shown, std::vector<std::string>{std::string("MIRT: fatal error: ") + kFatal});
+  plat::SetMessageBoxHandler(handler, plat::EarlierBoxes::kShow);
+  EXPECT_EQ(shown.size(), 1u);  // once
+  // A handler that does not ask for them leaves them unseen: tests that
+  // answer boxes themselves get none of the past.
+  plat::SetMessageBoxHandler(nullptr);
+  testing::internal::CaptureStderr();
+  MessageBox(nullptr, "later", "C", MB_OK);
+  testing::internal::GetCapturedStderr();
+  plat::SetMessageBoxHandler(handler);
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(MessageBoxTest, ScriptedAnswersComeFirstThenTheHandler) {

@@ -75,6 +75,14 @@ TEST(DataExchange, UnsignedBytesAndRealsHaveTheirOwnMessages) {
   EXPECT_TRUE(Save(" 1.5e3 ", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, d); }).ok);
   EXPECT_DOUBLE_EQ(d, 1500);
   EXPECT_EQ(Save("one", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, d); }).box, "Please enter a number.");
+  // No NaN or infinity, and nothing beyond what the field's type holds.
+  float f = 0;
+  for (const char* text : {"nan", "inf", "-1e999"})
+    EXPECT_EQ(Save(text, [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, d); }).box, "Please enter a number.")
+        << text;
+  EXPECT_EQ(Save("1e39", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, f); }).box,
+            "Please enter a number.");
+  EXPECT_TRUE(Save("1e38", [&](CDataExchange* dx) { DDX_Text(dx, IDC_NAME, f); }).ok);
 }
 
 // Writing a text the edit already shows leaves its caret alone, so a dialog

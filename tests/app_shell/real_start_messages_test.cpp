@@ -1,0 +1,125 @@
+// Messages the IDE raises before its first window, under a real X server:
+// a damaged mirt.cfg is shown on the display before the program ends, and
+// a settings folder that cannot be one is told on the display, after which
+// the IDE runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/real_input.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using mirt_test::ProgramState;
+using mirt_test::RealDisplay;
+using mirt_test::WindowManager;
+using mirt_test::WindowState;
+
+constexpr auto kMainTitle = "MIRT";
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kEndWaitSteps = 200;
+constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
+constexpr long long kBoxTextId = 0xFFFF, kOkButton = 1;
+constexpr int kFatalExitCode = 255;
+
+// The visible message box whose text holds `part`, null when none does.
+const WindowState* BoxSaying(const ProgramState& s, const std::string& part) {
+  for (const WindowState& w : s.windows)
+    if (w.visible && w.className == "Static" && w.id == kBoxTextId && w.text.find(part) != std::string::npos)
+      return s.ByHandle(w.parent);
+  return nullptr;
+}
+
+// Waits for the box saying `part` and presses its OK.
+void AnswerBox(RealDisplay& display, const std::string& part, const std::string& picture) {
+  ProgramState s = display.WaitFor([&](const ProgramState& p) { return BoxSaying(p, part) != nullptr; },
+                                   "the message \"" + part + "\" on the display", kStartTimeoutMs);
+  display.SavePicture(picture);
+  const WindowState* box = BoxSaying(s, part);
+  ASSERT_TRUE(box);
+  for (const WindowState& w : s.windows)
+    if (w.className == "Button" && w.id == kOkButton && w.parent == box->hwnd) {
+      display.Click(w.rect.CenterX(), w.rect.CenterY());
+      break;
+    }
+}
+
+// A folder holding links to the program's files and a copy of the program,
+// which reads its mirt.cfg from its own folder.
+std::string ProgramFolderWithConfig(const std::string& config) {
+  const std::string folder = mirt_test::MakeTempDir("realcfg") + "/pr\xC3\xB6gram dir";
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(mirt_test::ProgramDir())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "mirt2" || name == "mirt.cfg" || !entry.is_regular_file()) continue;
+    std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+  }
+  std::filesystem::copy_file(mirt_test::ProgramDir() + "/mirt2", folder + "/mirt2");
+  mirt_test::WriteFile(folder + "/mirt.cfg", config);
+  return folder + "/mirt2";
+}
+
+// $MIRT_CONFIG_DIR for the programs started while it lives.
+class ScopedConfigDir {
+ public:
+  explicit ScopedConfigDir(const std::string& dir) {
+    if (const char* old = std::getenv("MIRT_CONFIG_DIR")) m_old = old;
+    setenv("MIRT_CONFIG_DIR", dir.c_str(), 1);
+  }
+  ~ScopedConfigDir() { setenv("MIRT_CONFIG_DIR", m_old.c_str(), 1); }
+
+ private:
+  std::string m_old;
+};
+
+class StartMessagesRealInput : public ::testing::TestWithParam<WindowManager> {
+ protected:
+  std::string Picture(const std::string& name) {
+    return name + (GetParam() == WindowManager::kNone ? "" : "_openbox");
+  }
+};
+
+// Each message shows on the display; the last one ends the program with
+// its fatal code.
+TEST_P(StartMessagesRealInput, ADamagedConfigurationIsShownBeforeTheEnd) {
+  constexpr auto kWrongVersion = "VERSION=MIRT-CFG9\r\nENVIRON=Gnu\r\nSETTINGS=gnuopt.dll\r\n";
+  ScopedConfigDir config(mirt_test::MakeTempDir("realcfgdir"));
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(ProgramFolderWithConfig(kWrongVersion))) << display.Error();
+  AnswerBox(display, "cfg file has wrong version", Picture("start_cfg_wrong_version"));
+  AnswerBox(display, "not even one environment specified in mirt.cfg", Picture("start_cfg_no_environment"));
+  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
+    std::this_thread::sleep_for(kEndWaitStep);
+  ASSERT_FALSE(display.ProgramRunning());
+  EXPECT_TRUE(WIFEXITED(display.ProgramExitStatus()));
+  EXPECT_EQ(WEXITSTATUS(display.ProgramExitStatus()), kFatalExitCode);
+}
+
+// A settings folder that is a regular file: the person is told that the
+// settings cannot be saved, and the IDE comes up.
+TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
+  const std::string notAFolder =
+      mirt_test::WriteFile(mirt_test::MakeTempDir("realcfgfile") + "/settings", "x");
+  ScopedConfigDir config(notAFolder);
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
+  AnswerBox(display, "The settings could not be saved", Picture("start_settings_not_a_folder"));
+  display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
+                  "the main window", kStartTimeoutMs);
+  display.Key("alt+F4");
+  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
+    std::this_thread::sleep_for(kEndWaitStep);
+  EXPECT_FALSE(display.ProgramRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, StartMessagesRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+}  // namespace
