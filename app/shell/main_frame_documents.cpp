@@ -133,7 +133,7 @@ CView* CMainFrame::OpenFileAtLine(const char* path, int line) {
 void CMainFrame::MarkStopLine(const char* path, int line) {
   const char* name = FileNameFromPath(path ? path : "");
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
-    if (!plat::SameFilePath(doc->GetNameInTitle(), name)) continue;
+    if (!plat::SameFilePath(static_cast<LPCSTR>(doc->GetNameInTitle()), name)) continue;
     FrameDocsForEachView(doc, [&](CView* view) {
       if (auto* source = dynamic_cast<CMirt2View*>(view)) {
         source->GoToLine(line);
