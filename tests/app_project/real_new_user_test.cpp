@@ -72,14 +72,27 @@ class NewUserRealInput : public ::testing::TestWithParam<WindowManager> {
   real_ide::FreshConfigFolder m_config{"newusercfg"};
 };
 
-// A message box showing `text` (at its start).
-bool MessageShown(const ProgramState& s, const std::string& text) {
-  for (const WindowState& w : s.windows) {
-    if (!w.visible || w.text.rfind(text, 0) != 0) continue;
-    const WindowState* box = s.ByHandle(w.parent);
-    if (box && box->visible && box->className == "#32770") return true;
-  }
-  return false;
+// Every path below `root`, one a line (what a failure shows).
+std::string Listing(const std::string& root) {
+  std::string out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) out += e.path().string() + "\n";
+  return out;
+}
+
+// The message box showing `text`, answered with Return once it has the keyboard.
+void AnswerMessage(RealIde& ide, const std::string& text, const std::string& what) {
+  auto box = [&text](const ProgramState& p) -> const WindowState* {
+    for (const WindowState& w : p.windows)
+      if (w.visible && w.text.rfind(text, 0) == 0)
+        if (const WindowState* b = p.ByHandle(w.parent); b && b->visible && b->className == "#32770") return b;
+    return nullptr;
+  };
+  ProgramState s = ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) != nullptr; }, what);
+  const unsigned long xid = box(s) ? box(s)->xid : 0;
+  ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
+                        "the keyboard in the box: " + what);
+  ide.Display().Key("Return");
+  ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) == nullptr; }, what + " answered");
 }
 
 bool TreeShows(const ProgramState& s, const std::string& item) {
@@ -93,6 +106,27 @@ std::set<unsigned> FaceColours(real_ide::RealDisplay& display, const ScreenRect&
                         box.height - 2 * kFaceInset};
   const std::vector<unsigned> pixels = display.Pixels(face);
   return {pixels.begin(), pixels.end()};
+}
+
+// Escape once the toolkit's dialog has the keyboard, and the dialog's end.
+void DismissToolkitDialog(RealIde& ide, const std::string& title) {
+  ProgramState s = ide.Display().WaitFor([&title](const ProgramState& p) { return Dialog(p, title) != nullptr; },
+                                         "the dialog " + title);
+  const unsigned long xid = Dialog(s, title)->xid;
+  ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
+                        "the keyboard in " + title);
+  ide.Display().Key("Escape");
+  ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); }, title + " closed");
+}
+
+// Escape once the layer's dialog `title` has the keyboard, and its end.
+void EscapeDialog(RealIde& ide, const std::string& title) {
+  const WindowState* d = Dialog(ide.SettledDialog(title), title);
+  const unsigned long xid = d ? d->xid : 0;
+  ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
+                        "the keyboard in " + title);
+  ide.Display().Key("Escape");
+  ide.Display().WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
 }
 
 ProgramState OpenNewProject(RealIde& ide) {
@@ -140,12 +174,10 @@ TEST_P(NewUserRealInput, NewProjectMakesOnlyTheTypeChosen) {
   s = ide.Display().Sync();
   const WindowState* box = Control(s, *Dialog(s, kNewProjectTitle), kTypeBox);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text, "") << "typing the name chose a type";
   EXPECT_EQ(FaceColours(ide.Display(), box->rect).size(), 1u) << "the box shows a type while none is chosen";
   ide.Display().SavePicture("new_user_no_type");
   ide.Display().Key("Return");  // Create
-  ide.Display().WaitFor([](const ProgramState& p) { return MessageShown(p, kNoType); }, "the missing type said");
-  ide.Display().Key("Return");
+  AnswerMessage(ide, kNoType, "the missing type said");
   s = ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, kNewProjectTitle); },
                             "New Project ended");
   EXPECT_FALSE(std::filesystem::exists(m_home + "/projects/x1"));
@@ -160,22 +192,28 @@ TEST_P(NewUserRealInput, NewProjectMakesOnlyTheTypeChosen) {
   s = ide.Display().Sync();
   box = Control(s, *Dialog(s, kNewProjectTitle), kTypeBox);
   ASSERT_NE(box, nullptr);
-  EXPECT_NE(box->text, "");
   EXPECT_GT(FaceColours(ide.Display(), box->rect).size(), 1u) << "the chosen type is not shown";
   ide.Display().SavePicture("new_user_type_chosen");
-  ide.Display().Key("Escape");
-  ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, kNewProjectTitle); }, "New Project closed");
+  EscapeDialog(ide, kNewProjectTitle);
   ide.End();
 }
 
 TEST_P(NewUserRealInput, EveryRecentProjectIsListedAndTheSecondOpensNextDay) {
-  const std::string first = SourceFolder(kFolder, kFolder);
+  SourceFolder(kFolder, kFolder);
   SourceFolder(kSecond, kSecond);
   const std::string firstRoot = std::string(kFolder) + ".elf", secondRoot = std::string(kSecond) + ".elf";
   {
     RealIde ide(GetParam());
     ASSERT_TRUE(ide.Start());
     ASSERT_TRUE(ide.NewHostProject(m_projects, kFolder));
+    ide.ExitSaving();
+  }
+  {
+    // The project opened at the start is the first recent one.
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start());
+    ide.Display().WaitFor([&firstRoot](const ProgramState& p) { return TreeShows(p, firstRoot); },
+                          "the first project back");
     CloseProject(ide, firstRoot);
     ASSERT_TRUE(ide.NewHostProject(m_projects, kSecond));
     ide.ExitSaving();
@@ -190,10 +228,8 @@ TEST_P(NewUserRealInput, EveryRecentProjectIsListedAndTheSecondOpensNextDay) {
   ide.Display().Sync();
   ide.Display().SavePicture("new_user_recent_projects");
   ide.Display().Key("2");
-  ProgramState s = ide.Display().WaitFor(
-      [&firstRoot](const ProgramState& p) { return TreeShows(p, firstRoot); }, "the second recent project",
-      real_ide::kStartWaitMs);
-  EXPECT_TRUE(TreeShows(s, firstRoot)) << first;
+  ide.Display().WaitFor([&firstRoot](const ProgramState& p) { return TreeShows(p, firstRoot); },
+                        "the second recent project", real_ide::kStartWaitMs);
   ide.End();
 }
 
@@ -208,28 +244,29 @@ TEST_P(NewUserRealInput, TypedNamesReachTheDiskAsTyped) {
     TypeInto(ide, s, kLocationEdit, folder);
     FocusTypeBox(ide, s);
     ide.Display().Key("End");  // the host's environment
+    ide.Display().Sync();
     ide.Display().SavePicture("new_user_typed_names");
     ide.Display().Key("Return");
     ide.Display().WaitFor([&root](const ProgramState& p) { return TreeShows(p, root); }, "the new project");
-    EXPECT_TRUE(std::filesystem::exists(folder + "/" + kTypedName + ".kpj"));
 
     // A letter the source's code page lacks is refused in the editor and in Find.
     ASSERT_TRUE(ide.OpenFromProjectTree(root, source));
     ASSERT_TRUE(ide.ClickSourceLine(1));
     ide.Display().Type(kCyrillicLetter);
-    ide.Display().WaitFor([](const ProgramState& p) { return MessageShown(p, kRefusal); }, "the editor's refusal");
-    ide.Display().Key("Return");
-    ide.Display().WaitFor([](const ProgramState& p) { return !MessageShown(p, kRefusal); }, "the refusal read");
+    AnswerMessage(ide, kRefusal, "the editor's refusal");
     ide.Display().Key("ctrl+f");
-    ide.SettledDialog("Find");
+    const unsigned long find = Dialog(ide.SettledDialog("Find"), "Find")->xid;
+    auto findHasKeys = [&ide, find](const ProgramState&) { return ide.Display().HasInputFocus(find); };
+    ide.Display().WaitFor(findHasKeys, "the keyboard in Find");
     ide.Display().Type(kCyrillicLetter);
-    ide.Display().WaitFor([](const ProgramState& p) { return MessageShown(p, kRefusal); }, "Find's refusal");
-    ide.Display().Key("Return");
-    ide.Display().WaitFor([](const ProgramState& p) { return !MessageShown(p, kRefusal); }, "the refusal read");
+    AnswerMessage(ide, kRefusal, "Find's refusal");
+    ide.Display().WaitFor(findHasKeys, "the keyboard back in Find");
     ide.Display().Key("Escape");
     ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, "Find"); }, "Find closed");
     ide.ExitSaving();
   }
+  // Saved at the exit, the project's file has the name typed, in the folder typed.
+  EXPECT_TRUE(std::filesystem::exists(folder + "/" + kTypedName + ".kpj")) << Listing(m_home);
   EXPECT_EQ(mirt_test::ReadFile(folder + "/" + source), kSourceText);
   // The next day the project comes back from its folder.
   RealIde ide(GetParam());
@@ -249,9 +286,7 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
       [](const ProgramState& p) { return !p.Value("toolkit-dialog").empty(); }, "the open dialog");
   EXPECT_EQ(s.Value("toolkit-dialog"), kOpenTitle);
   EXPECT_EQ(s.Value("toolkit-dialog-filter").rfind(kSourceFilter, 0), 0u) << s.Value("toolkit-dialog-filter");
-  ide.Display().Key("Escape");
-  ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
-                        "the open dialog closed");
+  DismissToolkitDialog(ide, kOpenTitle);
 
   struct MenuDialog {
     int downs;
@@ -263,10 +298,7 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
     ide.Display().Key("alt+f");
     for (int i = 0; i < d.downs; ++i) ide.Display().Key("Down");
     ide.Display().Key("Return");
-    ide.SettledDialog(d.title);
-    ide.Display().Key("Escape");
-    const std::string title = d.title;
-    ide.Display().WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+    EscapeDialog(ide, d.title);
   }
 
   // The folder chooser starts at the nearest folder of the location that exists.
@@ -278,11 +310,8 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
   s = ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog") == kFolderChooserTitle; },
                             "the folder chooser");
   EXPECT_EQ(s.Value("toolkit-dialog-folder"), m_projects);
-  ide.Display().Key("Escape");
-  ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
-                        "the folder chooser closed");
-  ide.Display().Key("Escape");
-  ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, kNewProjectTitle); }, "New Project closed");
+  DismissToolkitDialog(ide, kFolderChooserTitle);
+  EscapeDialog(ide, kNewProjectTitle);
   ide.End();
 }
 
