@@ -140,7 +140,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
   m_pRecentFileList = nullptr;
   if (nMaxMRU > 16) nMaxMRU = 16;
   if (nMaxMRU != 0) {
-    m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
+    m_pRecentFileList =
+        new CRecentFileList(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
     m_pRecentFileList->ReadList();
   }
   m_nNumPreviewPages = GetProfileInt("Settings", "PreviewPages", 0);

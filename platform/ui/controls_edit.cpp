@@ -337,16 +337,22 @@ bool ReplaceSel(HWND h, EditState& s, std::string ins, bool undoable, bool notif
 
 bool ReadOnly(HWND h) { return StyleOf(h) & ES_READONLY; }
 
+// The clipboard's form of this field's text.
+ClipText FieldText(HWND h) {
+  return plat::GetTypedText(h) == plat::TypedText::kUtf8 ? ClipText::kUtf8 : ClipText::kWindows1252;
+}
+
 void Copy(HWND h, EditState& s) {
   if (s.password || SelMin(s) == SelMax(s)) return;
   SetClipboardText(h,
-                   s.text.substr(static_cast<size_t>(SelMin(s)), static_cast<size_t>(SelMax(s) - SelMin(s))));
+                   s.text.substr(static_cast<size_t>(SelMin(s)), static_cast<size_t>(SelMax(s) - SelMin(s))),
+                   FieldText(h));
 }
 
 void Paste(HWND h, EditState& s) {
   if (ReadOnly(h)) return;
   std::string t;
-  if (!ClipboardText(&t)) return;
+  if (!ClipboardText(&t, FieldText(h))) return;
   ReplaceSel(h, s, t, true, true);
 }
 
@@ -494,6 +500,10 @@ void Char(HWND h, EditState& s, unsigned char c) {
       if (s.typing.size() < Utf8LeadLength(static_cast<unsigned char>(s.typing[0]))) return;
       std::string whole;
       whole.swap(s.typing);
+      const DWORD style = StyleOf(h);
+      const QString c = QString::fromUtf8(whole.data(), static_cast<int>(whole.size()));
+      if (style & ES_UPPERCASE) whole = c.toUpper().toUtf8().toStdString();
+      if (style & ES_LOWERCASE) whole = c.toLower().toUtf8().toStdString();
       return TypeText(h, s, whole);
     }
     s.typing.clear();

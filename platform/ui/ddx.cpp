@@ -109,7 +109,6 @@ std::string ListText(HWND h, UINT lenMsg, UINT textMsg, int i) {
   return t;
 }
 
-
 // A value that is no entry of the combo box: an edit shows it; a drop-down
 // list, which can show only its entries, shows none selected.
 void ShowUnlistedText(HWND h, const CString& value) {

@@ -109,7 +109,8 @@ void Init(HWND h, Session& s) {
   // The printer setup chooses the printer only.
   if (pd->Flags & PD_PRINTSETUP) {
     SetWindowText(h, kSetupCaption);
-    for (int id : {grp2, rad1, rad2, rad3, stc3, edt1, stc4, edt2, stc5, edt3}) EnableWindow(GetDlgItem(h, id), FALSE);
+    for (int id : {grp2, rad1, rad2, rad3, stc3, edt1, stc4, edt2, stc5, edt3})
+      EnableWindow(GetDlgItem(h, id), FALSE);
   }
 }
 

@@ -84,7 +84,8 @@ void AnswerMessage(RealIde& ide, const std::string& text, const std::string& wha
   auto box = [&text](const ProgramState& p) -> const WindowState* {
     for (const WindowState& w : p.windows)
       if (w.visible && w.text.rfind(text, 0) == 0)
-        if (const WindowState* b = p.ByHandle(w.parent); b && b->visible && b->className == "#32770") return b;
+        if (const WindowState* b = p.ByHandle(w.parent); b && b->visible && b->className == "#32770")
+          return b;
     return nullptr;
   };
   ProgramState s = ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) != nullptr; }, what);
@@ -110,13 +111,14 @@ std::set<unsigned> FaceColours(real_ide::RealDisplay& display, const ScreenRect&
 
 // Escape once the toolkit's dialog has the keyboard, and the dialog's end.
 void DismissToolkitDialog(RealIde& ide, const std::string& title) {
-  ProgramState s = ide.Display().WaitFor([&title](const ProgramState& p) { return Dialog(p, title) != nullptr; },
-                                         "the dialog " + title);
+  ProgramState s = ide.Display().WaitFor(
+      [&title](const ProgramState& p) { return Dialog(p, title) != nullptr; }, "the dialog " + title);
   const unsigned long xid = Dialog(s, title)->xid;
   ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
                         "the keyboard in " + title);
   ide.Display().Key("Escape");
-  ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); }, title + " closed");
+  ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
+                        title + " closed");
 }
 
 // Escape once the layer's dialog `title` has the keyboard, and its end.
@@ -138,7 +140,8 @@ ProgramState OpenNewProject(RealIde& ide) {
 // The type box's list opened by a click and closed again: the box has the keys.
 void FocusTypeBox(RealIde& ide, const ProgramState& s) {
   ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, kTypeBox));
-  ide.Display().WaitFor([](const ProgramState& p) { return p.Find("ComboLBox") != nullptr; }, "the type list");
+  ide.Display().WaitFor([](const ProgramState& p) { return p.Find("ComboLBox") != nullptr; },
+                        "the type list");
   ide.Display().Key("Escape");
   ide.Display().WaitFor([](const ProgramState& p) { return p.Find("ComboLBox") == nullptr; },
                         "the type list closed");
@@ -307,8 +310,9 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
   const WindowState* browse = Control(s, *Dialog(s, kNewProjectTitle), kBrowseButton);
   ASSERT_NE(browse, nullptr);
   ide.Display().Click(browse->rect.CenterX(), browse->rect.CenterY());
-  s = ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog") == kFolderChooserTitle; },
-                            "the folder chooser");
+  s = ide.Display().WaitFor(
+      [](const ProgramState& p) { return p.Value("toolkit-dialog") == kFolderChooserTitle; },
+      "the folder chooser");
   EXPECT_EQ(s.Value("toolkit-dialog-folder"), m_projects);
   DismissToolkitDialog(ide, kFolderChooserTitle);
   EscapeDialog(ide, kNewProjectTitle);

@@ -305,7 +305,8 @@ void UpdateRecentItems(CMenu& menu, CRecentFileList& list, UINT first) {
   state.m_nIndexMax = menu.GetMenuItemCount();
   for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
     state.m_nID = menu.GetMenuItemID(static_cast<int>(state.m_nIndex));
-    if (state.m_nID >= first && state.m_nID < first + static_cast<UINT>(list.GetSize())) list.UpdateMenu(&state);
+    if (state.m_nID >= first && state.m_nID < first + static_cast<UINT>(list.GetSize()))
+      list.UpdateMenu(&state);
     state.m_nIndexMax = menu.GetMenuItemCount();
   }
 }

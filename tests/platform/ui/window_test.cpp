@@ -175,7 +175,8 @@ TEST_F(WindowTest, KeysBecomeVirtualKeysCharactersAndRepeatCounts) {
 TEST_F(WindowTest, TypedCharactersTakeTheFormOfTheWindowWithTheKeys) {
   RecordingWnd w;
   Make(w);
-  HWND field = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, w.m_hWnd, nullptr, nullptr, nullptr);
+  HWND field =
+      CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, w.m_hWnd, nullptr, nullptr, nullptr);
   HWND sourceText =
       CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, w.m_hWnd, nullptr, nullptr, nullptr);
   plat::SetTypedText(sourceText, plat::TypedText::kWindows1252);
@@ -190,7 +191,12 @@ TEST_F(WindowTest, TypedCharactersTakeTheFormOfTheWindowWithTheKeys) {
   HWND plain = w.m_hWnd;
   // Legend: where the keys are, the letter typed, what the field holds, whether a box refused it.
   const Case kCases[] = {
-      {"text field, Latin letter", &field, "gr\xC3\xB6\xC3\x9F" "e", "gr\xC3\xB6\xC3\x9F" "e", false},
+      {"text field, Latin letter", &field,
+       "gr\xC3\xB6\xC3\x9F"
+       "e",
+       "gr\xC3\xB6\xC3\x9F"
+       "e",
+       false},
       {"text field, Cyrillic letter", &field, "\xD0\x96", "\xD0\x96", false},
       {"text field, outside the basic plane", &field, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", false},
       {"Windows-1252 field, Latin letter", &sourceText, "\xC3\xB6", "\xF6", false},
@@ -221,7 +227,9 @@ TEST_F(WindowTest, TypedCharactersTakeTheFormOfTheWindowWithTheKeys) {
     }
     const auto boxes = plat::MessageBoxRecords();
     EXPECT_EQ(boxes.size(), c.refused ? 1u : 0u) << c.what;
-    if (c.refused && !boxes.empty()) EXPECT_EQ(boxes[0].text.rfind(kRefusal, 0), 0u) << boxes[0].text;
+    if (c.refused && !boxes.empty()) {
+      EXPECT_EQ(boxes[0].text.rfind(kRefusal, 0), 0u) << boxes[0].text;
+    }
   }
   w.DestroyWindow();
 }

@@ -105,7 +105,8 @@ TEST_F(DialogTest, AnEmptyValueSelectsNoEntry) {
       EXPECT_EQ(SendDlgItemMessage(h, IDC_KIND, CB_GETCURSEL, 0, 0), CB_ERR) << value;
       EXPECT_EQ(Text(h, IDC_KIND), "") << value;
       EXPECT_EQ(Text(h, IDC_PORT), value);
-      EXPECT_EQ(SendDlgItemMessage(h, IDC_KIND, CB_SELECTSTRING, static_cast<WPARAM>(-1), (LPARAM) ""), CB_ERR);
+      EXPECT_EQ(SendDlgItemMessage(h, IDC_KIND, CB_SELECTSTRING, static_cast<WPARAM>(-1), (LPARAM) ""),
+                CB_ERR);
       EXPECT_EQ(SendDlgItemMessage(h, IDC_LIST, LB_FINDSTRING, static_cast<WPARAM>(-1), (LPARAM) ""), LB_ERR);
       // Refreshed from its empty values, the dialog still shows none chosen.
       CWnd::FromHandle(h)->UpdateData(FALSE);
