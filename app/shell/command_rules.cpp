@@ -101,7 +101,7 @@ constexpr CommandRule kCommandRules[] = {
     {ID_FILE_SAVE_AS, EnableRule::kSourceView, CheckRule::kNone},
     {ID_FILE_PRINT, EnableRule::kSourceView, CheckRule::kNone},
     {ID_FILE_PRINT_PREVIEW, EnableRule::kSourceView, CheckRule::kNone},
-    {ID_FILE_PAGE_SETUP, EnableRule::kSourceView, CheckRule::kNone},
+    {ID_FILE_PRINT_SETUP, EnableRule::kSourceView, CheckRule::kNone},
     {ID_INDICATOR_LINE, EnableRule::kAlways, CheckRule::kNone},
 };
 

@@ -22,8 +22,8 @@
 BEGIN_MESSAGE_MAP(CMirt2App, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, OnFileNewDocument)
-ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
-ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePrintSetup)
+ON_COMMAND(ID_FILE_OPEN, OnOpenFile)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 namespace {
@@ -276,6 +276,13 @@ void CMirt2App::SaveOpenFiles() {
 // child window routes the command here.
 void CMirt2App::OnFileNewDocument() {
   if (g_pMainFrame) g_pMainFrame->OnFileNew();
+}
+
+void CMirt2App::OnOpenFile() {
+  if (g_pMainFrame)
+    g_pMainFrame->OpenFileWithDialog();
+  else
+    OnFileOpen();
 }
 
 void CMirt2App::SaveOpenProject() {

@@ -49,6 +49,8 @@ class CMirt2App : public CWinApp {
   void ShowKeptFiles();
   void OnAppAbout();
   void OnFileNewDocument();
+  // File > Open whatever window is active: the main frame's "Open A File".
+  void OnOpenFile();
 
   CString m_reopenRect;
   int m_nReopenStatus = -1;

@@ -75,6 +75,9 @@ void CNewProjectDialog::OnBrowse() {
   info.hwndOwner = m_hWnd;
   info.pszDisplayName = path;
   info.lpszTitle = "Choose a directory";
+  // The chooser starts at the location shown.
+  info.lpfn = &plat::BrowseFromFolderParam;
+  info.lParam = reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_location));
   LPITEMIDLIST chosen = SHBrowseForFolder(&info);
   if (!chosen) return;
   if (SHGetPathFromIDList(chosen, path)) {

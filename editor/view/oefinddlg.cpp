@@ -7,6 +7,7 @@
 #include "platform/afx/afx.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/sysmetrics.h"
+#include "platform/ui/typed_text.h"
 
 IMPLEMENT_DYNAMIC(OEFindDlg, CFindReplaceDialog)
 
@@ -54,6 +55,8 @@ void OEFindDlg::AddToCombo(int id, const CString& text) {
 }
 
 BOOL OEFindDlg::OnInitDialog() {
+  // What is typed here is searched for in, and put into, Windows-1252 text.
+  plat::SetTypedText(m_hWnd, plat::TypedText::kWindows1252);
   PlaceAwayFromCaret();
   UpdateData(FALSE);
   std::vector<CString> searches = LoadHistory(HistoryKind::Find);

@@ -9,6 +9,7 @@
 
 #include "editor/pagelayout.h"
 #include "editor/view/seceditview.h"
+#include "platform/ui/typed_text.h"
 
 namespace seceditview_detail {
 // Whether the next activation is the first of any editor view.
@@ -28,7 +29,11 @@ SECEditViewOver<TCore>::~SECEditViewOver() {
 template <class TCore>
 BOOL SECEditViewOver<TCore>::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   BOOL handled = TCore::OnWndMsg(message, wParam, lParam, pResult);
-  if (message == WM_CREATE && (pResult == nullptr || *pResult != -1)) m_dropTarget.Register(this);
+  if (message == WM_CREATE && (pResult == nullptr || *pResult != -1)) {
+    m_dropTarget.Register(this);
+    // The text is Windows-1252: a typed character the code page lacks is refused.
+    plat::SetTypedText(this->m_hWnd, plat::TypedText::kWindows1252);
+  }
   if (message == WM_DESTROY) m_dropTarget.Revoke();
   // Each pane has its own scroll bars: a scrolled pane takes its row and
   // column along.

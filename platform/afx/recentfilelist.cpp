@@ -1,6 +1,7 @@
 #include "platform/afx/recentfilelist.h"
 
 #include "platform/afx/cmdui.h"
+#include "platform/ui/afxmenu.h"
 #include "platform/sys/path.h"
 #include "platform/sys/profile.h"
 
@@ -72,23 +73,50 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
   // shows whether the list has an entry.
   if (!pCmdUI) return;
   BOOL any = GetSize() > 0 && !m_arrNames[0].IsEmpty();
-  if (!pCmdUI->m_pMenu) {
+  CMenu* menu = pCmdUI->m_pMenu;
+  if (!menu) {
     pCmdUI->Enable(any);
     return;
   }
+  // The item's own text stands for an empty list.
+  if (m_strOriginal.IsEmpty() && pCmdUI->m_nID == m_nStart)
+    menu->GetMenuString(pCmdUI->m_nIndex, m_strOriginal, MF_BYPOSITION);
   if (m_strOriginal.IsEmpty()) m_strOriginal = "Recent File";
+  // An item after the first was made by the first one's update.
+  if (pCmdUI->m_nID != m_nStart) {
+    pCmdUI->Enable(any);
+    return;
+  }
+  // The list's items stand together from its first one: the items of the
+  // entries after it are made anew each time the menu opens.
+  for (UINT id = m_nStart + 1; id < m_nStart + static_cast<UINT>(GetSize()); ++id)
+    while (menu->DeleteMenu(id, MF_BYCOMMAND)) {
+    }
   if (!any) {
     pCmdUI->SetText(m_strOriginal);
     pCmdUI->Enable(FALSE);
     return;
   }
-  CString name;
-  if (GetDisplayName(name, static_cast<int>(pCmdUI->m_nID - m_nStart), nullptr, 0)) {
+  const UINT first = pCmdUI->m_nIndex;
+  UINT shown = 0;
+  for (int i = 0; i < GetSize(); ++i) {
+    CString name;
+    if (!GetDisplayName(name, i, nullptr, 0)) continue;
     CString text;
-    text.Format("&%d %s", static_cast<int>(pCmdUI->m_nID - m_nStart + 1), static_cast<LPCSTR>(name));
-    pCmdUI->SetText(text);
+    text.Format("&%d %s", i + 1, static_cast<LPCSTR>(name));
+    const UINT id = m_nStart + static_cast<UINT>(i);
+    if (shown == 0) {
+      pCmdUI->m_nID = id;
+      pCmdUI->SetText(text);
+      pCmdUI->Enable(TRUE);
+    } else {
+      menu->InsertMenu(first + shown, MF_BYPOSITION | MF_STRING, id, text);
+    }
+    ++shown;
   }
-  pCmdUI->Enable(TRUE);
+  // The walk over the menu goes on after the list's last item.
+  pCmdUI->m_nIndex = first + shown - 1;
+  pCmdUI->m_nIndexMax = menu->GetMenuItemCount();
 }
 
 void CRecentFileList::ReadList() {

@@ -7,6 +7,7 @@
 #include "platform/afx/document.h"
 #include "platform/afx/framewnd.h"
 #include "platform/afx/printinfo.h"
+#include "platform/afx/winapp.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/ui/cdc.h"
@@ -144,6 +145,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
   pd.nMaxPage = static_cast<WORD>(pInfo->GetMaxPage());
   if (pd.nFromPage < pd.nMinPage) pd.nFromPage = pd.nMinPage;
   if (pd.nToPage < pd.nFromPage) pd.nToPage = pd.nFromPage;
+  if (!pd.hDevNames && AfxGetApp()) AfxGetApp()->GetPrinterDeviceDefaults(&pd);
   if (pInfo->m_pPD->GetPortName().IsEmpty()) pInfo->m_pPD->SetOutputFile(DefaultPrintFile().c_str());
   if (pInfo->m_pPD->DoModal() != IDOK) return FALSE;
   pInfo->m_hDC = pd.hDC;

@@ -9,8 +9,11 @@
 #include "platform/sys/path.h"
 #include "platform/sys/process.h"
 #include "platform/sys/profile.h"
+#include "platform/ui/afxcommdlg.h"
 #include "platform/ui/application.h"
+#include "platform/ui/devnames.h"
 #include "platform/ui/end_session.h"
+#include "platform/ui/globalmem.h"
 #include "platform/ui/ui.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -135,7 +138,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
   m_pRecentFileList = nullptr;
   if (nMaxMRU > 16) nMaxMRU = 16;
   if (nMaxMRU != 0) {
-    m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
+    m_pRecentFileList =
+        new CRecentFileList(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
     m_pRecentFileList->ReadList();
   }
   m_nNumPreviewPages = GetProfileInt("Settings", "PreviewPages", 0);
@@ -263,7 +267,21 @@ void CWinApp::OnFileOpen() {
   m_pDocManager->OnFileOpen();
 }
 
-void CWinApp::OnFilePrintSetup() {}
+void CWinApp::OnFilePrintSetup() {
+  CPrintDialog dialog(TRUE);
+  GetPrinterDeviceDefaults(&dialog.m_pd);
+  if (dialog.DoModal() != IDOK) return;
+  m_printerDevice = static_cast<LPCSTR>(dialog.GetDeviceName());
+  m_printerOutput = static_cast<LPCSTR>(dialog.GetPortName());
+  m_printerChosen = true;
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pd) {
+  if (!pd || !m_printerChosen) return FALSE;
+  if (pd->hDevNames) ::GlobalFree(pd->hDevNames);
+  pd->hDevNames = mirt_ui::MakeDevNames(m_printerDevice, m_printerOutput);
+  return TRUE;
+}
 
 void CWinApp::HideApplication() {
   if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->ShowWindow(SW_HIDE);

@@ -13,6 +13,7 @@ class CDocManager;
 class CDocTemplate;
 class CDocument;
 class CRecentFileList;
+struct tagPDA;
 
 class CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
@@ -81,7 +82,12 @@ class CWinApp : public CWinThread {
   // Command handlers.
   void OnFileNew();
   void OnFileOpen();
+  // File > Page Setup: the printer setup dialog; the printer chosen there
+  // is the one the next print dialogs start with.
   void OnFilePrintSetup();
+  // The printer chosen in the printer setup into `pd` (its hDevNames);
+  // FALSE while none was chosen.
+  BOOL GetPrinterDeviceDefaults(tagPDA* pd);
   void OnAppExit();
   void OnHelp();
   BOOL OnOpenRecentFile(UINT nID);
@@ -100,6 +106,8 @@ class CWinApp : public CWinThread {
   CString m_strHelpFilePath;
   CString m_strCmdLine;
   std::vector<std::string> m_args;
+  std::string m_printerDevice, m_printerOutput;  // chosen in the printer setup
+  bool m_printerChosen = false;
   bool m_argsSet = false;
 };
 

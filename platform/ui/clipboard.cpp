@@ -85,10 +85,16 @@ void Publish(Clip& c) {
     HGLOBAL h = c.data[f];
     QByteArray bytes(static_cast<const char*>(h), static_cast<int>(GlobalSize(h)));
     mime->setData(QString(kFormatMime) + QString::fromStdString(FormatKey(c, f)), bytes);
-    if (f == CF_TEXT || f == CF_OEMTEXT) {
+    if ((f == CF_TEXT || f == CF_OEMTEXT) && !mime->hasText()) {
       int n = static_cast<int>(strnlen(bytes.constData(), static_cast<size_t>(bytes.size())));
       mime->setText(mirt_ui::From1252(bytes.constData(), n));
     }
+  }
+  // A UTF-8 text stands for itself on the desktop.
+  if (UINT utf8 = RegisterClipboardFormat(mirt_ui::kUtf8TextFormat); c.data.count(utf8)) {
+    HGLOBAL h = c.data[utf8];
+    const char* p = static_cast<const char*>(h);
+    mime->setText(mirt_ui::FromShownBytes(p, static_cast<int>(strnlen(p, GlobalSize(h)))));
   }
   c.marker = QByteArray::number(static_cast<qulonglong>(QCoreApplication::applicationPid())) + ":" +
              QByteArray::number(++c.generation);
@@ -114,6 +120,8 @@ void Import(Clip& c) {
   if (!c.data.count(CF_TEXT) && mime->hasText()) {
     std::string t = mirt_ui::To1252(mime->text());
     Put(c, CF_TEXT, CopyBytes(t.c_str(), t.size() + 1));
+    const QByteArray utf8 = mime->text().toUtf8();
+    Put(c, RegisterClipboardFormat(mirt_ui::kUtf8TextFormat), CopyBytes(utf8.constData(), utf8.size() + 1));
   }
   c.marker = mime->hasFormat(kMarkerMime) ? mime->data(kMarkerMime) : QByteArray("foreign");
 }
@@ -247,25 +255,44 @@ HWND GetOpenClipboardWindow() {
 
 namespace mirt_ui {
 
-bool ClipboardText(std::string* out) {
+namespace {
+std::string TextOf(HANDLE h) {
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  std::string t(p, strnlen(p, GlobalSize(h)));
+  GlobalUnlock(h);
+  return t;
+}
+}  // namespace
+
+bool ClipboardText(std::string* out, ClipText form) {
   if (!OpenClipboard(nullptr)) return false;
+  HANDLE utf8 =
+      form == ClipText::kUtf8 ? GetClipboardData(RegisterClipboardFormat(kUtf8TextFormat)) : nullptr;
   HANDLE h = GetClipboardData(CF_TEXT);
-  bool ok = h != nullptr;
-  if (ok) {
-    const char* p = static_cast<const char*>(GlobalLock(h));
-    *out = std::string(p, strnlen(p, GlobalSize(h)));
-    GlobalUnlock(h);
+  bool ok = utf8 || h;
+  if (utf8) {
+    *out = TextOf(utf8);
+  } else if (h) {
+    *out = TextOf(h);
+    if (form == ClipText::kUtf8)
+      *out = From1252(out->c_str(), static_cast<int>(out->size())).toUtf8().toStdString();
   }
   CloseClipboard();
   return ok;
 }
 
-bool SetClipboardText(HWND owner, const std::string& text) {
+bool SetClipboardText(HWND owner, const std::string& text, ClipText form) {
   if (!OpenClipboard(owner)) return false;
   EmptyClipboard();
-  HGLOBAL h = CopyBytes(text.c_str(), text.size() + 1);
+  const std::string bytes =
+      form == ClipText::kUtf8 ? To1252(FromShownBytes(text.c_str(), static_cast<int>(text.size()))) : text;
+  HGLOBAL h = CopyBytes(bytes.c_str(), bytes.size() + 1);
   bool ok = SetClipboardData(CF_TEXT, h) != nullptr;
   if (!ok) GlobalFree(h);
+  if (ok && form == ClipText::kUtf8) {
+    HGLOBAL u = CopyBytes(text.c_str(), text.size() + 1);
+    if (!SetClipboardData(RegisterClipboardFormat(kUtf8TextFormat), u)) GlobalFree(u);
+  }
   CloseClipboard();
   return ok;
 }

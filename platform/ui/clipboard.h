@@ -21,8 +21,14 @@ HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
 
 namespace mirt_ui {
-// Text of the clipboard as bytes (CF_TEXT up to its NUL); false when none.
-bool ClipboardText(std::string* out);
-// Replaces the clipboard with text (CF_TEXT), as the controls copy.
-bool SetClipboardText(HWND owner, const std::string& text);
+// The bytes of a text: Windows-1252 (CF_TEXT), or UTF-8 as a text field
+// holds it (typed_text.h), kept beside CF_TEXT in the format kUtf8TextFormat.
+enum class ClipText { kWindows1252, kUtf8 };
+constexpr char kUtf8TextFormat[] = "MIRT UTF-8 text";
+// Text of the clipboard as bytes in the form asked (CF_TEXT up to its NUL,
+// or the UTF-8 text, else CF_TEXT converted); false when none.
+bool ClipboardText(std::string* out, ClipText form = ClipText::kWindows1252);
+// Replaces the clipboard with text in the form given (a UTF-8 text also as
+// CF_TEXT, in Windows-1252), as the controls copy.
+bool SetClipboardText(HWND owner, const std::string& text, ClipText form = ClipText::kWindows1252);
 }  // namespace mirt_ui

@@ -25,11 +25,13 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/globalmem.h"
+#include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/person_dialog_impl.h"
 #include "platform/ui/print.h"
 #include "platform/ui/test_hook.h"
 #include "platform/ui/text1252.h"
+#include "platform/ui/window.h"
 
 namespace mirt_ui {
 namespace {
@@ -281,15 +283,67 @@ short GetFileTitle(LPCSTR file, LPSTR buf, WORD size) {
   return 0;
 }
 
+namespace {
+
+constexpr char kBrowseStartClass[] = "MirtBrowseStart";
+constexpr char kBrowseStartProp[] = "MirtBrowseStart";
+
+// The window a folder dialog's callback is given: it keeps the folder
+// that BFFM_SETSELECTION names.
+LRESULT CALLBACK BrowseStartProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == BFFM_SETSELECTION && lp) {
+    if (auto* start = static_cast<std::string*>(GetProp(h, kBrowseStartProp)))
+      *start = reinterpret_cast<const char*>(lp);
+    return TRUE;
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+// The folder the callback of `bi` asks the dialog to start at ("" when none).
+std::string BrowseStartFolder(LPBROWSEINFO bi) {
+  if (!bi->lpfn) return std::string();
+  static const bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &BrowseStartProc;
+    wc.lpszClassName = kBrowseStartClass;
+    return RegisterClass(&wc) != 0;
+  }();
+  if (!registered) return std::string();
+  std::string start;
+  HWND h = CreateWindow(kBrowseStartClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  if (!h) return std::string();
+  SetProp(h, kBrowseStartProp, &start);
+  bi->lpfn(h, BFFM_INITIALIZED, 0, bi->lParam);
+  RemoveProp(h, kBrowseStartProp);
+  DestroyWindow(h);
+  return start;
+}
+
+// `folder`, or its nearest parent that exists ("" when none does).
+std::string NearestExistingFolder(std::string folder) {
+  folder = plat::NormalizeSeparators(folder);
+  while (!folder.empty() && !plat::DirectoryExists(folder)) {
+    std::string parent = plat::DirectoryPart(folder);
+    if (parent == folder) return std::string();
+    folder = parent;
+  }
+  return folder;
+}
+
+}  // namespace
+
 LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO bi) {
   if (!bi) return nullptr;
   std::string caption = bi->lpszTitle ? bi->lpszTitle : "Browse for Folder";
+  const std::string start = NearestExistingFolder(BrowseStartFolder(bi));
   plat::CommonDialogAnswer a = Ask("folder", caption, [&](plat::CommonDialogAnswer* out) {
-    QString dir = QFileDialog::getExistingDirectory(nullptr, Q(caption), QString(),
-                                                    FileDialogOptions() | QFileDialog::ShowDirsOnly);
-    if (dir.isEmpty()) return;
+    QFileDialog d(nullptr, Q(caption), QName(start.c_str()));
+    d.setFileMode(QFileDialog::Directory);
+    d.setOptions(FileDialogOptions() | QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    ShowInTestState(&d, kFileDialogClass, 0);
+    if (!RunPersonDialog(d) || d.selectedFiles().isEmpty()) return;
     out->ok = true;
-    out->values.push_back(FileSystemName(dir));
+    out->values.push_back(FileSystemName(d.selectedFiles().first()));
   });
   if (!a.ok || a.values.empty()) return nullptr;
   auto* path = new std::string(plat::NormalizeSeparators(a.values[0]));
@@ -297,6 +351,11 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO bi) {
   std::lock_guard<std::mutex> lock(g_pidlMutex);
   Pidls().insert(path);
   return reinterpret_cast<LPITEMIDLIST>(path);
+}
+
+int CALLBACK plat::BrowseFromFolderParam(HWND h, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) SendMessage(h, BFFM_SETSELECTION, TRUE, data);
+  return 0;
 }
 
 BOOL SHGetPathFromIDList(LPCITEMIDLIST pidl, LPSTR out) {

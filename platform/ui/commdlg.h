@@ -259,9 +259,21 @@ typedef struct _browseinfoA {
 #define BIF_RETURNONLYFSDIRS 0x0001
 #define BIF_EDITBOX 0x0010
 #define BIF_NEWDIALOGSTYLE 0x0040
+// The callback's messages: BFFM_INITIALIZED as the dialog opens, where
+// the callback may send BFFM_SETSELECTION (lParam: the folder's path) to
+// the window it is given. The dialog starts at that folder, or at its
+// nearest existing parent.
+#define BFFM_INITIALIZED 1
+#define BFFM_SETSELECTION (WM_USER + 103)
 LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi);
 BOOL SHGetPathFromIDList(LPCITEMIDLIST pidl, LPSTR pszPath);
 void CoTaskMemFree(void* pv);
+
+namespace plat {
+// A BROWSEINFO callback that starts the folder dialog at the folder named by
+// the BROWSEINFO's lParam (a const char*).
+int CALLBACK BrowseFromFolderParam(HWND h, UINT msg, LPARAM lp, LPARAM data);
+}  // namespace plat
 
 namespace mirt_ui {
 // The find or replace window for `fr`; `attach` runs as the window is made

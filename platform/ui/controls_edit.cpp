@@ -12,6 +12,7 @@
 #include "platform/ui/text1252.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/system_classes.h"
+#include "platform/ui/typed_text.h"
 
 namespace mirt_ui {
 namespace {
@@ -30,6 +31,8 @@ struct EditState {
   std::vector<int> tabs;  // pixels
   int marginLeft = 1, marginRight = 1;
   bool tracking = false;
+  // The first bytes of a typed UTF-8 character whose last byte is still to come.
+  std::string typing;
   // Line starts of `text` while startsValid; appends at the end extend
   // them, every other change drops them.
   mutable std::vector<int> starts{0};
@@ -334,16 +337,22 @@ bool ReplaceSel(HWND h, EditState& s, std::string ins, bool undoable, bool notif
 
 bool ReadOnly(HWND h) { return StyleOf(h) & ES_READONLY; }
 
+// The clipboard's form of this field's text.
+ClipText FieldText(HWND h) {
+  return plat::GetTypedText(h) == plat::TypedText::kUtf8 ? ClipText::kUtf8 : ClipText::kWindows1252;
+}
+
 void Copy(HWND h, EditState& s) {
   if (s.password || SelMin(s) == SelMax(s)) return;
   SetClipboardText(h,
-                   s.text.substr(static_cast<size_t>(SelMin(s)), static_cast<size_t>(SelMax(s) - SelMin(s))));
+                   s.text.substr(static_cast<size_t>(SelMin(s)), static_cast<size_t>(SelMax(s) - SelMin(s))),
+                   FieldText(h));
 }
 
 void Paste(HWND h, EditState& s) {
   if (ReadOnly(h)) return;
   std::string t;
-  if (!ClipboardText(&t)) return;
+  if (!ClipboardText(&t, FieldText(h))) return;
   ReplaceSel(h, s, t, true, true);
 }
 
@@ -474,7 +483,37 @@ void KeyDown(HWND h, EditState& s, WPARAM vk) {
   }
 }
 
+// The byte count of the UTF-8 sequence a lead byte begins; 0 for any other byte.
+size_t Utf8LeadLength(unsigned char c) {
+  return c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+}
+
+void TypeText(HWND h, EditState& s, const std::string& text);
+
 void Char(HWND h, EditState& s, unsigned char c) {
+  // A UTF-8 field takes a typed character of several bytes whole, once its
+  // last byte has come (typed_text.h); a byte that begins or continues none
+  // is typed as it is.
+  if (c >= 0x80 && plat::GetTypedText(h) == plat::TypedText::kUtf8) {
+    if (!s.typing.empty() && (c & 0xC0) == 0x80) {
+      s.typing += static_cast<char>(c);
+      if (s.typing.size() < Utf8LeadLength(static_cast<unsigned char>(s.typing[0]))) return;
+      std::string whole;
+      whole.swap(s.typing);
+      const DWORD style = StyleOf(h);
+      const QString c = QString::fromUtf8(whole.data(), static_cast<int>(whole.size()));
+      if (style & ES_UPPERCASE) whole = c.toUpper().toUtf8().toStdString();
+      if (style & ES_LOWERCASE) whole = c.toLower().toUtf8().toStdString();
+      return TypeText(h, s, whole);
+    }
+    s.typing.clear();
+    if (Utf8LeadLength(c)) {
+      s.typing = std::string(1, static_cast<char>(c));
+      return;
+    }
+  } else {
+    s.typing.clear();
+  }
   DWORD style = StyleOf(h);
   switch (c) {
     case 3:
@@ -506,14 +545,20 @@ void Char(HWND h, EditState& s, unsigned char c) {
       ReplaceSel(h, s, "\t", true, true);
       return;
   }
-  if (c < 32 || c == 127 || ReadOnly(h)) return;
-  if ((style & ES_NUMBER) && !(c >= '0' && c <= '9')) {
+  if (c < 32 || c == 127) return;
+  if (style & ES_UPPERCASE) c = mirt::ToUpper1252(c);
+  if (style & ES_LOWERCASE) c = mirt::ToLower1252(c);
+  TypeText(h, s, std::string(1, static_cast<char>(c)));
+}
+
+// One typed character (one byte, or a whole UTF-8 sequence) at the caret.
+void TypeText(HWND h, EditState& s, const std::string& text) {
+  if (ReadOnly(h)) return;
+  if ((StyleOf(h) & ES_NUMBER) && !(text.size() == 1 && text[0] >= '0' && text[0] <= '9')) {
     MessageBeep(0);
     return;
   }
-  if (style & ES_UPPERCASE) c = mirt::ToUpper1252(c);
-  if (style & ES_LOWERCASE) c = mirt::ToLower1252(c);
-  if (!ReplaceSel(h, s, std::string(1, static_cast<char>(c)), true, true)) MessageBeep(0);
+  if (!ReplaceSel(h, s, text, true, true)) MessageBeep(0);
 }
 
 // Draws a line's text from (x, top). Without tabs, ExtTextOut with a rectangle

@@ -247,6 +247,8 @@ int Find(HWND h, ListState& s, int after, LPCSTR str, bool exact) {
   int n = Count(s);
   if (n == 0 || !str) return LB_ERR;
   size_t len = strlen(str);
+  // An empty text is no prefix of anything: it would match every entry.
+  if (len == 0 && !exact && HasStrings(h)) return LB_ERR;
   int start = (after < -1 || after >= n) ? 0 : after + 1;
   for (int k = 0; k < n; ++k) {
     int i = (start + k) % n;

@@ -113,6 +113,12 @@ std::string ListText(HWND h, UINT lenMsg, UINT textMsg, int i) {
   return t;
 }
 
+// A value that is no entry of the combo box: an edit shows it; a drop-down
+// list, which can show only its entries, shows none selected.
+void ShowUnlistedText(HWND h, const CString& value) {
+  if (SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LPCSTR(value))) == CB_ERR)
+    SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
 }  // namespace
 
 BOOL CWnd::UpdateData(BOOL save) {
@@ -225,7 +231,7 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
     value = CString(s.data(), static_cast<int>(s.size()));
   } else if (SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                          reinterpret_cast<LPARAM>(LPCSTR(value))) == CB_ERR) {
-    SetWindowText(h, value);
+    ShowUnlistedText(h, value);
   }
 }
 
@@ -240,7 +246,7 @@ void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
   LRESULT i =
       SendMessage(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(LPCSTR(value)));
   if (i == CB_ERR)
-    SetWindowText(h, value);
+    ShowUnlistedText(h, value);
   else
     SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
 }

@@ -18,6 +18,7 @@ namespace mirt_ui {
 namespace {
 
 constexpr char kCaption[] = "Print";
+constexpr char kSetupCaption[] = "Print Setup";
 constexpr char kPdfEntry[] = "PDF file";
 constexpr WORD kMaxCopies = 999;
 constexpr char kPdfFilter[] = "PDF files (*.pdf)\0*.pdf\0All files (*)\0*\0";
@@ -105,6 +106,12 @@ void Init(HWND h, Session& s) {
   SetDlgItemInt(h, edt1, pd->nFromPage ? pd->nFromPage : pd->nMinPage, FALSE);
   SetDlgItemInt(h, edt2, pd->nToPage ? pd->nToPage : pd->nFromPage ? pd->nFromPage : pd->nMinPage, FALSE);
   SetDlgItemInt(h, edt3, pd->nCopies ? pd->nCopies : 1, FALSE);
+  // The printer setup chooses the printer only.
+  if (pd->Flags & PD_PRINTSETUP) {
+    SetWindowText(h, kSetupCaption);
+    for (int id : {grp2, rad1, rad2, rad3, stc3, edt1, stc4, edt2, stc5, edt3})
+      EnableWindow(GetDlgItem(h, id), FALSE);
+  }
 }
 
 void Browse(HWND h) {

@@ -5,7 +5,6 @@
 #include <QWheelEvent>
 #include <chrono>
 
-#include "platform/ui/text1252.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
@@ -169,8 +168,13 @@ void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {
   HWND target = q->focus && IsWindow(q->focus) ? q->focus : hwnd;
   bool keypad = e->modifiers() & Qt::KeypadModifier;
   UINT vk = VirtualKeyFromQt(e->key(), keypad);
-  int ch = -1;
-  if (down && e->text().size() == 1) ch = CharTo1252(e->text().at(0));
+  // The typed character rides along; TranslateMessage makes it what the
+  // window with the keys takes (typed_text.h).
+  long long ch = -1;
+  if (down) {
+    const QList<uint> chars = e->text().toUcs4();
+    if (chars.size() == 1) ch = chars.front();
+  }
   if (!vk && ch < 0) return;
   bool alt = (e->modifiers() & Qt::AltModifier) || vk == VK_MENU;
   bool sys = (alt && !(e->modifiers() & Qt::ControlModifier)) || vk == VK_F10;

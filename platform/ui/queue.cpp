@@ -18,6 +18,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/test_hook.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/typed_text.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
 
@@ -295,14 +296,7 @@ BOOL WaitMessage() {
 BOOL TranslateMessage(const MSG* m) {
   if (!m || !m->lPrivate) return FALSE;
   if (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN) return FALSE;
-  auto w = Find(m->hwnd);
-  if (!w) return FALSE;
-  MSG c = *m;
-  c.message = m->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  c.wParam = m->lPrivate - 1;
-  c.lPrivate = 0;
-  w->queue->Post(c, true);
-  return TRUE;
+  return mirt_ui::PostTypedCharacter(*m, static_cast<char32_t>(m->lPrivate - 1)) ? TRUE : FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* m) {

@@ -168,8 +168,15 @@ std::string StateText(uint32_t seq) {
   out += "native " + std::to_string(native) + "\n";
   out += MenuStateLine();
   // A dialog of the toolkit's own (file, print, colour, font), by its title.
-  if (QWidget* modal = ToolkitModalDialog())
+  // A file or folder dialog also by the folder it shows and its name filters.
+  if (QWidget* modal = ToolkitModalDialog()) {
     out += "toolkit-dialog " + modal->windowTitle().toUtf8().toStdString() + "\n";
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      out += "toolkit-dialog-folder " + files->directory().absolutePath().toUtf8().toStdString() + "\n";
+      for (const QString& f : files->nameFilters())
+        out += "toolkit-dialog-filter " + f.toUtf8().toStdString() + "\n";
+    }
+  }
   for (HWND h : TopLevels()) WindowLine(out, h);
   MarkedWidgetLines(out);
   for (auto& r : TheHook()->reporters) r(out);

@@ -16,7 +16,7 @@ typedef struct tagMSG {
   LPARAM lParam;
   DWORD time;
   POINT pt;
-  DWORD lPrivate;  // the typed character of a key message, plus one (0: none)
+  DWORD lPrivate;  // the typed character (its code point) of a key message, plus one (0: none)
 } MSG, *PMSG, *LPMSG;
 
 // What WM_HELP asks help for: a window (a dialog's control) or a menu item.

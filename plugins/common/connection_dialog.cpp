@@ -149,8 +149,13 @@ void CConnectionDialog::OnSerial() { EnableSerialControls(TRUE); }
 void CConnectionDialog::OnBrowse() {
   char cwd[MAX_PATH] = {};
   GetCurrentDirectory(MAX_PATH, cwd);
+  // The chooser starts at the kernel folder shown.
+  CString shown;
+  GetDlgItemText(kConnKernelPath, shown);
   BROWSEINFO info = {};
   info.lpszTitle = "Choose a directory";
+  info.lpfn = &plat::BrowseFromFolderParam;
+  info.lParam = reinterpret_cast<LPARAM>(static_cast<LPCSTR>(shown));
   if (LPITEMIDLIST item = SHBrowseForFolder(&info)) {
     char path[MAX_PATH] = {};
     if (SHGetPathFromIDList(item, path)) {

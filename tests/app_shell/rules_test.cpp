@@ -140,7 +140,7 @@ const RuleCase kRuleCases[] = {
     {"disassembly", ID_FILE_SAVE_AS, kOff, kAny},
     {"disassembly", ID_FILE_PRINT, kOff, kAny},
     {"disassembly", ID_FILE_PRINT_PREVIEW, kOff, kAny},
-    {"disassembly", ID_FILE_PAGE_SETUP, kOff, kAny},
+    {"disassembly", ID_FILE_PRINT_SETUP, kOff, kAny},
     {"", ID_INDICATOR_LINE, kOn, kAny},
 };
 

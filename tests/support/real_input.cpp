@@ -460,8 +460,64 @@ constexpr TypedPunctuation kTypedPunctuation[] = {
 
 }  // namespace
 
+namespace {
+
+// The code point of the UTF-8 sequence at `i`, which moves past it.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i++]);
+  const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  char32_t c = more == 3 ? b & 0x07 : more == 2 ? b & 0x0F : more == 1 ? b & 0x1F : b;
+  for (int k = 0; k < more && i < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return c;
+}
+
+// A key code the server's layout leaves without a key sym; 0 when none is left.
+KeyCode SpareKeyCode(Display* d) {
+  int low = 0, high = 0, per = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &per);
+  if (!syms) return 0;
+  KeyCode spare = 0;
+  for (int code = high; code >= low && !spare; --code) {
+    bool empty = true;
+    for (int k = 0; k < per; ++k) empty = empty && syms[(code - low) * per + k] == NoSymbol;
+    if (empty) spare = static_cast<KeyCode>(code);
+  }
+  XFree(syms);
+  return spare;
+}
+
+}  // namespace
+
+void RealDisplay::TypeCharacter(char32_t c) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  // Latin-1 key syms are their code points; the others are 0x1000000 + the code point.
+  const KeySym sym = c >= 0x20 && c < 0x100 ? static_cast<KeySym>(c) : static_cast<KeySym>(0x1000000 | c);
+  KeyCode code = XKeysymToKeycode(d, sym);
+  if (!code) {
+    code = SpareKeyCode(d);
+    if (!code) {
+      ADD_FAILURE() << "no key left for U+" << std::hex << static_cast<unsigned>(c);
+      return;
+    }
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(d, code, 2, both, 1);
+    XSync(d, False);
+    Sync();  // the program has the new layout before the key comes
+  }
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XSync(d, False);
+}
+
 void RealDisplay::Type(const std::string& text) {
-  for (char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      TypeCharacter(NextCodePoint(text, i));
+      continue;
+    }
+    const char c = text[i++];
     std::string name = c == ' ' ? "space" : std::string(1, c);
     bool shift = c >= 'A' && c <= 'Z';
     if (shift) name = std::string(1, static_cast<char>(c - 'A' + 'a'));

@@ -98,7 +98,9 @@ class RealDisplay {
   void Key(const std::string& combo);
   void KeyDown(const std::string& name);
   void KeyUp(const std::string& name);
-  void Type(const std::string& text);  // letters, digits, blanks, common punctuation, "\n" as Return
+  // Letters, digits, blanks, common punctuation, "\n" as Return; any other
+  // character (UTF-8) from a key the server's layout is given for it.
+  void Type(const std::string& text);
 
   // Native window facts, from the X server.
   bool IsOverrideRedirect(unsigned long xid);
@@ -127,6 +129,7 @@ class RealDisplay {
 
  private:
   bool StartServer(int width, int height);
+  void TypeCharacter(char32_t c);
   bool StartWindowManager();
   bool ReadLine(std::string& line, int timeoutMs);
   void StopAll();

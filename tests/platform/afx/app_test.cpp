@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "afx_test_support.h"
+#include "platform/afx/cmdui.h"
+#include "platform/afx/recentfilelist.h"
 #include "platform/sys/profile.h"
+#include "platform/ui/afxmenu.h"
 #include "tests/support/test_support.h"
 #include "platform/sys/registry.h"
 #include "ui_test_support.h"
@@ -283,3 +286,70 @@ TEST(AfxDockState, ASecondSaveLeavesNoStaleKeysBehind) {
 }
 
 }  // namespace
+
+namespace {
+// The items of a menu: id and text, one a line.
+std::string MenuItems(CMenu& menu) {
+  std::string out;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString text;
+    menu.GetMenuString(i, text, MF_BYPOSITION);
+    out += std::to_string(menu.GetMenuItemID(static_cast<int>(i))) + " " + static_cast<LPCSTR>(text) + "\n";
+  }
+  return out;
+}
+
+// The menu's update walk over a popup: every item of the list's range asks it.
+void UpdateRecentItems(CMenu& menu, CRecentFileList& list, UINT first) {
+  CCmdUI state;
+  state.m_pMenu = &menu;
+  state.m_nIndexMax = menu.GetMenuItemCount();
+  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+    state.m_nID = menu.GetMenuItemID(static_cast<int>(state.m_nIndex));
+    if (state.m_nID >= first && state.m_nID < first + static_cast<UINT>(list.GetSize()))
+      list.UpdateMenu(&state);
+    state.m_nIndexMax = menu.GetMenuItemCount();
+  }
+}
+}  // namespace
+
+TEST(AfxApp, TheRecentListShowsEveryEntryInItsMenu) {
+  constexpr UINT kFirst = 32808, kExit = 57665;
+  constexpr auto kOriginal = "Last Open Project";
+  CRecentFileList list(kFirst, "Recent Project List", "project%d", 4);
+  for (const char* path : {"/p/one.kpj", "/p/two.kpj", "/p/three.kpj"}) list.Add(path);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, kFirst, kOriginal);
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kExit, "Exit");
+
+  UpdateRecentItems(menu, list, kFirst);
+  EXPECT_EQ(MenuItems(menu),
+            "32808 &1 /p/three.kpj\n32809 &2 /p/two.kpj\n32810 &3 /p/one.kpj\n0 \n57665 Exit\n");
+  // Opened again with fewer entries: the items of the gone ones go too.
+  list.Remove(0);
+  list.Remove(0);
+  UpdateRecentItems(menu, list, kFirst);
+  EXPECT_EQ(MenuItems(menu), "32808 &1 /p/one.kpj\n0 \n57665 Exit\n");
+  list.Remove(0);
+  UpdateRecentItems(menu, list, kFirst);
+  EXPECT_EQ(MenuItems(menu), std::string("32808 ") + kOriginal + "\n0 \n57665 Exit\n");
+  menu.DestroyMenu();
+}
+
+TEST(AfxApp, TheFileMenusRecentFilesCarryTheirCommands) {
+  TestApp& app = App();
+  app.LoadStdProfileSettings(4);
+  ASSERT_NE(app.m_pRecentFileList, nullptr);
+  for (const char* path : {"/tmp/r1.txt", "/tmp/r2.txt"}) app.AddToRecentFileList(path);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+  UpdateRecentItems(menu, *app.m_pRecentFileList, ID_FILE_MRU_FILE1);
+  // The newest first; older entries of the profile follow.
+  const std::string newest = std::to_string(ID_FILE_MRU_FILE1) + " &1 /tmp/r2.txt\n" +
+                             std::to_string(ID_FILE_MRU_FILE1 + 1) + " &2 /tmp/r1.txt\n";
+  EXPECT_EQ(MenuItems(menu).rfind(newest, 0), 0u) << MenuItems(menu);
+  menu.DestroyMenu();
+}

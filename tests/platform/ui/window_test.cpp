@@ -1,7 +1,9 @@
 // Windows, message maps, the message queue and Qt input translation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <Qt>
@@ -16,6 +18,8 @@
 #include "platform/ui/cwnd.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/typed_text.h"
+#include "platform/sys/msgbox.h"
 #include "platform/ui/wnd_obj.h"
 #include "tests/support/test_support.h"
 #include "ui_test_support.h"
@@ -165,6 +169,68 @@ TEST_F(WindowTest, KeysBecomeVirtualKeysCharactersAndRepeatCounts) {
   EXPECT_EQ(w.seen[3].repeat, 2u);  // two held repeats fold into one message
   EXPECT_EQ(w.seen[5].msg, static_cast<UINT>(WM_CHAR));
   EXPECT_EQ(w.seen[5].flags, 0xE9u);  // Windows-1252 byte
+  w.DestroyWindow();
+}
+
+TEST_F(WindowTest, TypedCharactersTakeTheFormOfTheWindowWithTheKeys) {
+  RecordingWnd w;
+  Make(w);
+  HWND field =
+      CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, w.m_hWnd, nullptr, nullptr, nullptr);
+  HWND sourceText =
+      CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, w.m_hWnd, nullptr, nullptr, nullptr);
+  plat::SetTypedText(sourceText, plat::TypedText::kWindows1252);
+  constexpr auto kRefusal = "\"\xD0\x96\" cannot be typed here";
+  struct Case {
+    const char* what;
+    HWND* target;
+    const char* typed;  // UTF-8, as the toolkit gives it
+    const char* held;   // the field's bytes afterwards ("" for the plain window)
+    bool refused;
+  };
+  HWND plain = w.m_hWnd;
+  // Legend: where the keys are, the letter typed, what the field holds, whether a box refused it.
+  const Case kCases[] = {
+      {"text field, Latin letter", &field,
+       "gr\xC3\xB6\xC3\x9F"
+       "e",
+       "gr\xC3\xB6\xC3\x9F"
+       "e",
+       false},
+      {"text field, Cyrillic letter", &field, "\xD0\x96", "\xD0\x96", false},
+      {"text field, outside the basic plane", &field, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", false},
+      {"Windows-1252 field, Latin letter", &sourceText, "\xC3\xB6", "\xF6", false},
+      {"Windows-1252 field, Cyrillic letter", &sourceText, "\xD0\x96", "", true},
+      {"plain window, Cyrillic letter", &plain, "\xD0\x96", "", false},
+  };
+  for (const Case& c : kCases) {
+    SetWindowText(*c.target, "");
+    ::SetFocus(*c.target);
+    Drain();
+    plat::ClearMessageBoxRecords();
+    w.seen.clear();
+    const QString typed = QString::fromUtf8(c.typed);
+    for (int i = 0; i < typed.size();) {
+      const int n = typed.at(i).isHighSurrogate() ? 2 : 1;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, n));
+      QApplication::sendEvent(mirt_ui::WidgetOf(w.m_hWnd), &press);
+      i += n;
+    }
+    Drain();
+    if (*c.target != plain) {
+      char buf[64] = {};
+      GetWindowText(*c.target, buf, sizeof buf);
+      EXPECT_EQ(std::string(buf), c.held) << c.what;
+    } else {
+      EXPECT_TRUE(std::none_of(w.seen.begin(), w.seen.end(), [](const auto& e) { return e.msg == WM_CHAR; }))
+          << c.what;
+    }
+    const auto boxes = plat::MessageBoxRecords();
+    EXPECT_EQ(boxes.size(), c.refused ? 1u : 0u) << c.what;
+    if (c.refused && !boxes.empty()) {
+      EXPECT_EQ(boxes[0].text.rfind(kRefusal, 0), 0u) << boxes[0].text;
+    }
+  }
   w.DestroyWindow();
 }
 

@@ -8,6 +8,10 @@
 #include "../ui/ui_test_support.h"
 #include "global_bytes.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/typed_text.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -66,6 +70,35 @@ TEST(Clipboard, EditCopiesAndPastesThroughIt) {
   char buf[64];
   GetWindowText(edit, buf, sizeof buf);
   EXPECT_STREQ(buf, "a\r\nb world");
+  DestroyWindow(top);
+}
+
+TEST(Clipboard, TextFieldsTakeAndGiveTheDesktopsTextAsUtf8) {
+  ui_test::EnsureApp();
+  constexpr auto kName = "Проекты/größe";  // another program's text
+  constexpr auto kNameIn1252 =
+      "???????/gr\xF6\xDF"
+      "e";
+  HWND top = ui_test::MakeTop(200, 100, WS_POPUP | WS_VISIBLE);
+  HWND field =
+      CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 150, 20, top, nullptr, nullptr, nullptr);
+  HWND source =
+      CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30, 150, 20, top, nullptr, nullptr, nullptr);
+  plat::SetTypedText(source, plat::TypedText::kWindows1252);
+  QApplication::clipboard()->setText(QString::fromUtf8(kName));
+  // Legend: the field, what a paste puts there.
+  const std::pair<HWND, const char*> kPastes[] = {{field, kName}, {source, kNameIn1252}};
+  for (const auto& [into, want] : kPastes) {
+    SendMessage(into, WM_PASTE, 0, 0);
+    char buf[64] = {};
+    GetWindowText(into, buf, sizeof buf);
+    EXPECT_STREQ(buf, want);
+  }
+  // Copied from a text field, the name reaches the desktop as it shows.
+  QApplication::clipboard()->clear();
+  SendMessage(field, EM_SETSEL, 0, -1);
+  SendMessage(field, WM_COPY, 0, 0);
+  EXPECT_EQ(QApplication::clipboard()->text().toUtf8().toStdString(), kName);
   DestroyWindow(top);
 }
 

@@ -123,7 +123,7 @@ TEST_F(ControlsTest, EditStylesFilterTyping) {
     const char* typed;
     const char* text;
   };
-  const Case cases[] = {{ES_NUMBER, "1a2", "12"},         {ES_UPPERCASE, "ab\xe9", "AB\xc9"},
+  const Case cases[] = {{ES_NUMBER, "1a2", "12"},         {ES_UPPERCASE, "ab\xc3\xa9", "AB\xc3\x89"},
                         {ES_LOWERCASE, "AB", "ab"},       {ES_READONLY, "ab", ""},
                         {ES_MULTILINE, "a\rb", "a\r\nb"}, {0, "a\rb", "ab"}};
   for (const Case& c : cases) {

@@ -95,6 +95,28 @@ class DialogTest : public ::testing::Test {
   }
 };
 
+TEST_F(DialogTest, AnEmptyValueSelectsNoEntry) {
+  // Legend: an empty value, or one no entry begins with, shows nothing chosen.
+  for (const char* value : {"", "Delta"}) {
+    SampleDialog dlg;
+    dlg.kind = value;
+    dlg.port = value;
+    plat::PushDialogAction([value](HWND h) {
+      EXPECT_EQ(SendDlgItemMessage(h, IDC_KIND, CB_GETCURSEL, 0, 0), CB_ERR) << value;
+      EXPECT_EQ(Text(h, IDC_KIND), "") << value;
+      EXPECT_EQ(Text(h, IDC_PORT), value);
+      EXPECT_EQ(SendDlgItemMessage(h, IDC_KIND, CB_SELECTSTRING, static_cast<WPARAM>(-1), (LPARAM) ""),
+                CB_ERR);
+      EXPECT_EQ(SendDlgItemMessage(h, IDC_LIST, LB_FINDSTRING, static_cast<WPARAM>(-1), (LPARAM) ""), LB_ERR);
+      // Refreshed from its empty values, the dialog still shows none chosen.
+      CWnd::FromHandle(h)->UpdateData(FALSE);
+      EXPECT_EQ(SendDlgItemMessage(h, IDC_KIND, CB_GETCURSEL, 0, 0), CB_ERR) << value;
+      EndDialog(h, IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+  }
+}
+
 TEST_F(DialogTest, ValuesRoundTripThroughDataExchange) {
   SampleDialog dlg;
   plat::PushDialogAction([](HWND h) {

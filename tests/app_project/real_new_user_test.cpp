@@ -1,0 +1,326 @@
+// A new user's first day under a real X server, bare and under openbox, in
+// a home folder whose projects live in "Проекты": New Project makes no
+// project of a type nobody chose, the Project menu lists every recent
+// project and opens the second on the next day, names typed into New
+// Project reach the disk as the UTF-8 typed (and letters the source's code
+// page lacks are refused where the text goes into a source), and the File
+// menu's commands open their dialogs: Open A File from a source window,
+// the printer setup, the header and footer, and New Project's folder
+// chooser at the location shown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/app_project/real_ide.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using real_ide::Control;
+using real_ide::Dialog;
+using real_ide::ProgramState;
+using real_ide::RealIde;
+using real_ide::ScreenRect;
+using real_ide::WindowManager;
+using real_ide::WindowState;
+
+constexpr auto kProjects = "Проекты";
+constexpr auto kFolder = "my app";
+constexpr auto kSecond = "second";
+constexpr auto kTypedName = "größe";
+constexpr auto kSourceText = "int main(void) { return 0; }\n";
+// A letter Windows-1252 has no byte for.
+constexpr auto kCyrillicLetter = "Ж";
+constexpr auto kRefusal = "\"Ж\" cannot be typed here";
+constexpr auto kNoType = "project type not specified";
+constexpr auto kNewProjectTitle = "New Project";
+constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013, kBrowseButton = 3;
+constexpr int kArrowWidth = 20, kFaceInset = 4;
+constexpr auto kFolderChooserTitle = "Choose a directory";
+constexpr auto kOpenTitle = "Open A File";
+constexpr auto kSourceFilter = "C Source Files";
+// File menu from its first item: New, Open, Close All, Save, Save as,
+// Print, Print Preview, Page Setup, Header and Footer (separators skipped).
+constexpr int kPageSetupDowns = 7, kHeaderFooterDowns = 8;
+// Project menu: Close Project is its third item.
+constexpr int kCloseProjectDowns = 2;
+
+class NewUserRealInput : public ::testing::TestWithParam<WindowManager> {
+ protected:
+  void SetUp() override {
+    const char* home = std::getenv("HOME");
+    m_oldHome = home ? home : "";
+    m_home = mirt_test::MakeTempDir("newuserhome");
+    setenv("HOME", m_home.c_str(), 1);
+    m_projects = m_home + "/" + kProjects;
+    std::filesystem::create_directories(m_projects);
+  }
+  void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
+
+  // A host project's folder with its main source.
+  std::string SourceFolder(const std::string& folder, const std::string& name) {
+    const std::string dir = m_projects + "/" + folder;
+    std::filesystem::create_directories(dir);
+    mirt_test::WriteFile(dir + "/" + name + ".c", kSourceText);
+    return dir;
+  }
+
+  std::string m_home, m_oldHome, m_projects;
+  real_ide::FreshConfigFolder m_config{"newusercfg"};
+};
+
+// Every path below `root`, one a line (what a failure shows).
+std::string Listing(const std::string& root) {
+  std::string out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) out += e.path().string() + "\n";
+  return out;
+}
+
+// The message box showing `text`, answered with Return once it has the keyboard.
+void AnswerMessage(RealIde& ide, const std::string& text, const std::string& what) {
+  auto box = [&text](const ProgramState& p) -> const WindowState* {
+    for (const WindowState& w : p.windows)
+      if (w.visible && w.text.rfind(text, 0) == 0)
+        if (const WindowState* b = p.ByHandle(w.parent); b && b->visible && b->className == "#32770")
+          return b;
+    return nullptr;
+  };
+  ProgramState s = ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) != nullptr; }, what);
+  const unsigned long xid = box(s) ? box(s)->xid : 0;
+  ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
+                        "the keyboard in the box: " + what);
+  ide.Display().Key("Return");
+  ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) == nullptr; }, what + " answered");
+}
+
+bool TreeShows(const ProgramState& s, const std::string& item) {
+  ScreenRect r;
+  return real_ide::Reported(s, "project-tree-item", item, r);
+}
+
+// The colours a combo box's face shows where its text goes.
+std::set<unsigned> FaceColours(real_ide::RealDisplay& display, const ScreenRect& box) {
+  const ScreenRect face{box.x + kFaceInset, box.y + kFaceInset, box.width - kArrowWidth - 2 * kFaceInset,
+                        box.height - 2 * kFaceInset};
+  const std::vector<unsigned> pixels = display.Pixels(face);
+  return {pixels.begin(), pixels.end()};
+}
+
+// Escape once the toolkit's dialog has the keyboard, and the dialog's end.
+void DismissToolkitDialog(RealIde& ide, const std::string& title) {
+  ProgramState s = ide.Display().WaitFor(
+      [&title](const ProgramState& p) { return Dialog(p, title) != nullptr; }, "the dialog " + title);
+  const unsigned long xid = Dialog(s, title)->xid;
+  ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
+                        "the keyboard in " + title);
+  ide.Display().Key("Escape");
+  ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
+                        title + " closed");
+}
+
+// Escape once the layer's dialog `title` has the keyboard, and its end.
+void EscapeDialog(RealIde& ide, const std::string& title) {
+  const WindowState* d = Dialog(ide.SettledDialog(title), title);
+  const unsigned long xid = d ? d->xid : 0;
+  ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
+                        "the keyboard in " + title);
+  ide.Display().Key("Escape");
+  ide.Display().WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+}
+
+ProgramState OpenNewProject(RealIde& ide) {
+  ide.Display().Key("alt+p");
+  ide.Display().Key("Return");
+  return ide.SettledDialog(kNewProjectTitle);
+}
+
+// The type box's list opened by a click and closed again: the box has the keys.
+void FocusTypeBox(RealIde& ide, const ProgramState& s) {
+  ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, kTypeBox));
+  ide.Display().WaitFor([](const ProgramState& p) { return p.Find("ComboLBox") != nullptr; },
+                        "the type list");
+  ide.Display().Key("Escape");
+  ide.Display().WaitFor([](const ProgramState& p) { return p.Find("ComboLBox") == nullptr; },
+                        "the type list closed");
+}
+
+// Replaces the text of the dialog's field with `text`, typed.
+void TypeInto(RealIde& ide, const ProgramState& s, long long id, const std::string& text) {
+  ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, id));
+  ide.Display().Key("End");
+  ide.Display().Key("shift+Home");
+  ide.Display().Type(text);
+  ide.Display().Sync();
+}
+
+// Project > Close Project, saving the project when asked.
+void CloseProject(RealIde& ide, const std::string& root) {
+  ide.Display().Key("alt+p");
+  for (int i = 0; i < kCloseProjectDowns; ++i) ide.Display().Key("Down");
+  ide.Display().Key("Return");
+  ProgramState s = ide.Display().WaitFor(
+      [&root](const ProgramState& p) { return !TreeShows(p, root) || p.Find("#32770") != nullptr; },
+      "the project closed or the save question");
+  if (s.Find("#32770")) ide.Display().Key("Return");  // Yes
+  ide.Display().WaitFor([&root](const ProgramState& p) { return !TreeShows(p, root); }, "the project closed");
+}
+
+TEST_P(NewUserRealInput, NewProjectMakesOnlyTheTypeChosen) {
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  ProgramState s = OpenNewProject(ide);
+  ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, kNameEdit));
+  ide.Display().Type("x1");
+  s = ide.Display().Sync();
+  const WindowState* box = Control(s, *Dialog(s, kNewProjectTitle), kTypeBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(FaceColours(ide.Display(), box->rect).size(), 1u) << "the box shows a type while none is chosen";
+  ide.Display().SavePicture("new_user_no_type");
+  ide.Display().Key("Return");  // Create
+  AnswerMessage(ide, kNoType, "the missing type said");
+  s = ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, kNewProjectTitle); },
+                            "New Project ended");
+  EXPECT_FALSE(std::filesystem::exists(m_home + "/projects/x1"));
+  EXPECT_FALSE(TreeShows(s, "x1.exe"));
+
+  // Chosen by a key, the type shows in the box.
+  s = OpenNewProject(ide);
+  ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, kNameEdit));
+  ide.Display().Type("x2");
+  FocusTypeBox(ide, s);
+  ide.Display().Key("Home");
+  s = ide.Display().Sync();
+  box = Control(s, *Dialog(s, kNewProjectTitle), kTypeBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_GT(FaceColours(ide.Display(), box->rect).size(), 1u) << "the chosen type is not shown";
+  ide.Display().SavePicture("new_user_type_chosen");
+  EscapeDialog(ide, kNewProjectTitle);
+  ide.End();
+}
+
+TEST_P(NewUserRealInput, EveryRecentProjectIsListedAndTheSecondOpensNextDay) {
+  SourceFolder(kFolder, kFolder);
+  SourceFolder(kSecond, kSecond);
+  const std::string firstRoot = std::string(kFolder) + ".elf", secondRoot = std::string(kSecond) + ".elf";
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start());
+    ASSERT_TRUE(ide.NewHostProject(m_projects, kFolder));
+    ide.ExitSaving();
+  }
+  {
+    // The project opened at the start is the first recent one.
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start());
+    ide.Display().WaitFor([&firstRoot](const ProgramState& p) { return TreeShows(p, firstRoot); },
+                          "the first project back");
+    CloseProject(ide, firstRoot);
+    ASSERT_TRUE(ide.NewHostProject(m_projects, kSecond));
+    ide.ExitSaving();
+  }
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  ide.Display().WaitFor([&secondRoot](const ProgramState& p) { return TreeShows(p, secondRoot); },
+                        "the last project back");
+  CloseProject(ide, secondRoot);
+  // The second recent project, by its number in the Project menu.
+  ide.Display().Key("alt+p");
+  ide.Display().Sync();
+  ide.Display().SavePicture("new_user_recent_projects");
+  ide.Display().Key("2");
+  ide.Display().WaitFor([&firstRoot](const ProgramState& p) { return TreeShows(p, firstRoot); },
+                        "the second recent project", real_ide::kStartWaitMs);
+  ide.End();
+}
+
+TEST_P(NewUserRealInput, TypedNamesReachTheDiskAsTyped) {
+  const std::string folder = SourceFolder(kFolder, kTypedName);
+  const std::string root = std::string(kTypedName) + ".elf", source = std::string(kTypedName) + ".c";
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start());
+    ProgramState s = OpenNewProject(ide);
+    TypeInto(ide, s, kNameEdit, kTypedName);
+    TypeInto(ide, s, kLocationEdit, folder);
+    FocusTypeBox(ide, s);
+    ide.Display().Key("End");  // the host's environment
+    ide.Display().Sync();
+    ide.Display().SavePicture("new_user_typed_names");
+    ide.Display().Key("Return");
+    ide.Display().WaitFor([&root](const ProgramState& p) { return TreeShows(p, root); }, "the new project");
+
+    // A letter the source's code page lacks is refused in the editor and in Find.
+    ASSERT_TRUE(ide.OpenFromProjectTree(root, source));
+    ASSERT_TRUE(ide.ClickSourceLine(1));
+    ide.Display().Type(kCyrillicLetter);
+    AnswerMessage(ide, kRefusal, "the editor's refusal");
+    ide.Display().Key("ctrl+f");
+    const unsigned long find = Dialog(ide.SettledDialog("Find"), "Find")->xid;
+    auto findHasKeys = [&ide, find](const ProgramState&) { return ide.Display().HasInputFocus(find); };
+    ide.Display().WaitFor(findHasKeys, "the keyboard in Find");
+    ide.Display().Type(kCyrillicLetter);
+    AnswerMessage(ide, kRefusal, "Find's refusal");
+    ide.Display().WaitFor(findHasKeys, "the keyboard back in Find");
+    ide.Display().Key("Escape");
+    ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, "Find"); }, "Find closed");
+    ide.ExitSaving();
+  }
+  // Saved at the exit, the project's file has the name typed, in the folder typed.
+  EXPECT_TRUE(std::filesystem::exists(folder + "/" + kTypedName + ".kpj")) << Listing(m_home);
+  EXPECT_EQ(mirt_test::ReadFile(folder + "/" + source), kSourceText);
+  // The next day the project comes back from its folder.
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  ide.Display().WaitFor([&root](const ProgramState& p) { return TreeShows(p, root); }, "the project back");
+  ide.End();
+}
+
+TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  ide.Display().Key("ctrl+n");
+  ide.Display().WaitFor([](const ProgramState& p) { return real_ide::HasValue(p, "source-has-keys", "1"); },
+                        "a source window");
+  ide.Display().Key("ctrl+o");
+  ProgramState s = ide.Display().WaitFor(
+      [](const ProgramState& p) { return !p.Value("toolkit-dialog").empty(); }, "the open dialog");
+  EXPECT_EQ(s.Value("toolkit-dialog"), kOpenTitle);
+  EXPECT_EQ(s.Value("toolkit-dialog-filter").rfind(kSourceFilter, 0), 0u) << s.Value("toolkit-dialog-filter");
+  DismissToolkitDialog(ide, kOpenTitle);
+
+  struct MenuDialog {
+    int downs;
+    const char* title;
+  };
+  // Legend: File menu item (Downs from its first item), the dialog it opens.
+  const MenuDialog kFileDialogs[] = {{kPageSetupDowns, "Print Setup"}, {kHeaderFooterDowns, "Page Setup"}};
+  for (const MenuDialog& d : kFileDialogs) {
+    ide.Display().Key("alt+f");
+    for (int i = 0; i < d.downs; ++i) ide.Display().Key("Down");
+    ide.Display().Key("Return");
+    EscapeDialog(ide, d.title);
+  }
+
+  // The folder chooser starts at the nearest folder of the location that exists.
+  s = OpenNewProject(ide);
+  TypeInto(ide, s, kLocationEdit, m_projects + "/" + kFolder);
+  const WindowState* browse = Control(s, *Dialog(s, kNewProjectTitle), kBrowseButton);
+  ASSERT_NE(browse, nullptr);
+  ide.Display().Click(browse->rect.CenterX(), browse->rect.CenterY());
+  s = ide.Display().WaitFor(
+      [](const ProgramState& p) { return p.Value("toolkit-dialog") == kFolderChooserTitle; },
+      "the folder chooser");
+  EXPECT_EQ(s.Value("toolkit-dialog-folder"), m_projects);
+  DismissToolkitDialog(ide, kFolderChooserTitle);
+  EscapeDialog(ide, kNewProjectTitle);
+  ide.End();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, NewUserRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+}  // namespace
