@@ -108,7 +108,9 @@ class RegExp {
   const char* m_end = nullptr;  // the end of the text matched
   long m_steps = 0;
   int m_depth = 0;
+  int m_depthLimit;  // the nesting allowed on the current stack
   bool m_aborted = false;
+  bool m_depthStopped = false;  // the last run stopped at m_depthLimit
 
   // Where an attempt can succeed: at a byte of m_startByte (scanned for
   // m_startKeys when there are few), at the end when m_startAtEnd; every
