@@ -342,5 +342,43 @@ TEST_F(FindTest, TheDialogsOpenOnScreenBelowTheMenuBarAndOffTheCaretsRow) {
   }
 }
 
+// A search that wraps to a match under the dialog: the dialog moves off
+// the match's row.
+TEST_F(FindTest, AWrappedMatchIsNotUnderTheDialogThatFoundIt) {
+  constexpr int kLines = 300, kCaretLine = 15, kMatchLine = 5;
+  constexpr auto kWanted = "wanted";
+  std::string text;
+  for (int i = 1; i <= kLines; ++i)
+    text += std::string(i == kMatchLine ? kWanted : "line") + " " + std::to_string(i) + "\n";
+  Load(text);
+  constexpr int kTopLeft = 80;
+  ::SetWindowPos(top, nullptr, kTopLeft, kTopLeft, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT viewRect;
+  view->GetWindowRect(&viewRect);
+  MainWindowAbove main(viewRect);
+  Put(kCaretLine, 0);
+  OEFindDlg* d = Open(ID_EDIT_FIND_TEXT);
+  ASSERT_NE(d, nullptr);
+  const int lineHeight = view->m_nLineHeight;
+  auto rowTop = [&](int line) { return viewRect.top + (line - view->m_nTopLine) * lineHeight; };
+  // The dialog stands over the match's row, as a person may have put it.
+  RECT r;
+  d->GetWindowRect(&r);
+  ::SetWindowPos(d->m_hWnd, nullptr, r.left, rowTop(kMatchLine) - lineHeight, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetText(d, IDC_FIND_TEXT, kWanted);
+  Check(d, IDC_FIND_WRAP, true);
+  Press(d, IDOK);
+  ASSERT_EQ(view->m_nCaretLine, kMatchLine);
+  ASSERT_EQ(Selected(), kWanted);
+  if (view->m_pFindDialog != nullptr) {
+    d->GetWindowRect(&r);
+    const int matchTop = rowTop(kMatchLine);
+    EXPECT_TRUE(r.bottom <= matchTop || r.top >= matchTop + lineHeight)
+        << "the match's row at " << matchTop << " under " << r.top << ".." << r.bottom;
+    Press(d, IDCANCEL);
+  }
+}
+
 }  // namespace
 }  // namespace view_test
