@@ -43,6 +43,9 @@ class RegExp {
   // groups of a match found by its strings alone are worked out here.
   char* Substitute(const char* source);
   int MatchLength() const;
+  // True when the last Exec gave up (its work ran out) before it knew
+  // whether the text matches: its -1 is no miss.
+  bool Undecided() const { return m_aborted; }
   // Strings one of which every match contains (lower case when the pattern
   // is); empty when nothing is known.
   const std::vector<std::string>& RequiredStrings() const { return m_required; }

@@ -165,6 +165,7 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
   EditPos start{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   start.offset = std::min<int>(start.offset, m_pCaretLine->length);
   EditPos pos = start;
+  rec.undecided = false;
   EditPos limit;
   BOOL found = SearchText(pos, limit, &rec);
   if (!found && wrap) {
@@ -179,7 +180,10 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
     }
   }
   if (!found) {
-    if (!inSequence()) {
+    // A line the matcher gave up on is no miss: the search says so.
+    if (rec.undecided) {
+      DoError(EDIT_PATTERN_TOO_COMPLEX, rec.pattern, m_bRedraw);
+    } else if (!inSequence()) {
       DoError(EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
       if (dialog != nullptr) {
         if (CWnd* text = dialog->GetDlgItem(IDC_FIND_TEXT)) text->SetFocus();

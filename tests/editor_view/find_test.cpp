@@ -342,6 +342,22 @@ TEST_F(FindTest, TheDialogsOpenOnScreenBelowTheMenuBarAndOffTheCaretsRow) {
   }
 }
 
+// A regular expression the matcher gives up on for a line says so instead
+// of "not found".
+TEST_F(FindTest, ARegexTheMatcherGivesUpOnSaysItIsTooComplex) {
+  constexpr auto kRunaway = "(a|aa)+(b|bb)+c";
+  Load("first\n" + std::string(5000, 'a') + std::string(5000, 'b') + "xc\nlast\n");
+  Put(1, 0);
+  OEFindDlg* d = Open(ID_EDIT_FIND_TEXT);
+  SetText(d, IDC_FIND_TEXT, kRunaway);
+  Check(d, IDC_FIND_REGEX, true);
+  Check(d, IDC_FIND_WRAP, true);
+  Press(d, IDOK);
+  EXPECT_EQ(Messages(), std::vector<std::string>{std::string("The pattern '") + kRunaway +
+                                                 "' is too complex for a line searched."});
+  if (view->m_pFindDialog != nullptr) Press(view->m_pFindDialog, IDCANCEL);
+}
+
 // A search that wraps to a match under the dialog: the dialog moves off
 // the match's row.
 TEST_F(FindTest, AWrappedMatchIsNotUnderTheDialogThatFoundIt) {
