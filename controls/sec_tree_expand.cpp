@@ -157,11 +157,15 @@ SECTreeNode* SECTreeBaseC::NextOutside(const SECTreeNode* pNode, const SECTreeNo
 BOOL SECTreeBaseC::CollapseAll(HTREEITEM hItem, BOOL bRedraw) {
   _Node* node = NodeFromHandle(hItem);
   if (node == nullptr) return FALSE;
-  // Children first, deepest last in pre-order, so that inner rows go before outer ones.
+  // Children first, deepest last in pre-order, so that inner rows go before
+  // outer ones. Only expanded items are gone into: below a collapsed one
+  // every item keeps its state.
   std::vector<SECTreeNode*> open;
   SECTreeNode* end = node->GetLastDescendant()->GetNextInOrder();
-  for (SECTreeNode* n = node; n && n != end; n = n->GetNextInOrder()) {
-    if (n != m_pRoot && n->m_pFirstChild && n->IsExpanded()) open.push_back(n);
+  for (SECTreeNode* n = node; n && n != end;) {
+    const bool expanded = n->m_pFirstChild && n->IsExpanded();
+    if (n != m_pRoot && expanded) open.push_back(n);
+    n = n == m_pRoot || expanded ? n->GetNextInOrder() : n->GetLastDescendant()->GetNextInOrder();
   }
   for (auto it = open.rbegin(); it != open.rend(); ++it) Expand(HandleOf(*it), TVE_COLLAPSE, FALSE);
   if (bRedraw) {

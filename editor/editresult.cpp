@@ -23,6 +23,7 @@ const IdText kTexts[] = {
     {EDIT_JOIN_LINE, "Join line."},
     {EDIT_DELETE_LINE, "Delete line."},
     {EDIT_NULLS_IN_FILE, "Nulls encounterd in file.  Use another editor to edit this file."},
+    {EDIT_PATTERN_TOO_COMPLEX, "The pattern '%s' is too complex for a line searched."},
     {EDIT_LINES_WRAPPED,
      "This file contains lines longer than the %d character maximum.\r\nThe lines will be wrapped."},
 };

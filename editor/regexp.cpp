@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/regexfacts.h"
+#include "platform/sys/deep_stack.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ enum { HASWIDTH = 1, SIMPLE = 2, SPSTART = 4, WORST = 0 };
 const char kMeta[] = "^$.[()|?+*\\";
 const long kMaxProgram = 0x7FFF;  // next offsets are 16 bits
 const long kMaxSteps = 4000000;   // work allowed for one Exec
-const int kMaxDepth = 8000;       // nesting of the backtracking matcher
+const int kMaxDepth = 8000;       // nesting of the backtracking matcher on the caller's stack
+// A match that nests deeper (a repeated group over a long line: a few
+// levels per byte) runs again on a stack of its own, deep enough for the
+// longest line at many levels a byte.
+const int kDeepMaxDepth = 1000000;
+const size_t kDeepStackBytes = size_t{512} << 20;
 
 unsigned char kDummy[3];
 
@@ -49,7 +55,7 @@ unsigned char* NextNode(unsigned char* p) {
 
 }  // namespace
 
-RegExp::RegExp() = default;
+RegExp::RegExp() : m_depthLimit(kMaxDepth) {}
 
 RegExp::~RegExp() { Free(); }
 
@@ -497,7 +503,7 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
   m_bol = text;
   m_groupsAt = nullptr;
   m_steps = 0;
-  m_aborted = false;
+  m_aborted = m_depthStopped = false;
   const char* hit = nullptr;
   if (m_reganch) {
     if (from == text && Try(text)) hit = text;
@@ -531,6 +537,14 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
         break;
       }
     } while (s++ != end && !m_aborted);
+  }
+  if (hit == nullptr && m_depthStopped && m_depthLimit < kDeepMaxDepth) {
+    // Nested too deep for the caller's stack: no miss is known yet.
+    int result = -1;
+    m_depthLimit = kDeepMaxDepth;
+    plat::RunOnDeepStack(kDeepStackBytes, [&] { result = Run(text, from, prefilter); });
+    m_depthLimit = kMaxDepth;
+    return result;
   }
   if (hit == nullptr) {
     for (int i = 0; i < kGroups; ++i) m_startp[i] = m_endp[i] = nullptr;
@@ -568,13 +582,14 @@ bool RegExp::Try(const char* s) {
 bool RegExp::FailsAtOnce(Node prog) {
   if (OpOf(prog) != EXACTLY || (m_input != m_end && *Operand(prog) == static_cast<unsigned char>(*m_input)))
     return false;
-  if (m_depth + 1 > kMaxDepth || ++m_steps > kMaxSteps) m_aborted = true;
+  if (m_depth + 1 > m_depthLimit) m_aborted = m_depthStopped = true;
+  if (++m_steps > kMaxSteps) m_aborted = true;
   return true;
 }
 
 // Runs the program from prog at m_input; on success m_input is past the match.
 bool RegExp::Match(Node prog) {
-  if (++m_depth > kMaxDepth) m_aborted = true;
+  if (++m_depth > m_depthLimit) m_aborted = m_depthStopped = true;
   struct Leave {
     int& depth;
     ~Leave() { --depth; }

@@ -43,6 +43,9 @@ class RegExp {
   // groups of a match found by its strings alone are worked out here.
   char* Substitute(const char* source);
   int MatchLength() const;
+  // True when the last Exec gave up (its work ran out) before it knew
+  // whether the text matches: its -1 is no miss.
+  bool Undecided() const { return m_aborted; }
   // Strings one of which every match contains (lower case when the pattern
   // is); empty when nothing is known.
   const std::vector<std::string>& RequiredStrings() const { return m_required; }
@@ -108,7 +111,9 @@ class RegExp {
   const char* m_end = nullptr;  // the end of the text matched
   long m_steps = 0;
   int m_depth = 0;
+  int m_depthLimit;  // the nesting allowed on the current stack
   bool m_aborted = false;
+  bool m_depthStopped = false;  // the last run stopped at m_depthLimit
 
   // Where an attempt can succeed: at a byte of m_startByte (scanned for
   // m_startKeys when there are few), at the end when m_startAtEnd; every

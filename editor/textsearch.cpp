@@ -237,13 +237,17 @@ struct Search {
       if (seen != nullptr && re.MatchesAreStrings())
         start = std::max(from, static_cast<int>(seen - text) - static_cast<int>(p->scan.Reach()));
       int at = re.ExecIn(subject, start, RegExp::Prefilter::kSeen);
-      if (at < 0) return -1;
+      if (at < 0) {
+        if (re.Undecided()) rec->undecided = true;
+        return -1;
+      }
       Take();
       return at;
     }
     int found = -1;
     for (int s = from; s <= end;) {
       int at = re.ExecIn(subject, s, RegExp::Prefilter::kLookFirst);
+      if (at < 0 && re.Undecided()) rec->undecided = true;
       if (at < 0 || at > to) break;
       if (at + re.MatchLength() <= to) {
         found = at;

@@ -20,6 +20,9 @@ struct FindRecord {
   CString pattern;      // the text to find
   CString replacement;  // the replacement template; a search never changes it
   CString substituted;  // out: the template with the groups of the last regex match
+  // out: set when the regex matcher gave up on a line (the work it allows
+  // for one line ran out) without knowing whether it matches there.
+  bool undecided = false;
 };
 
 // TRUE when the text holds one of $ * + . ? [ \ ] ^.

@@ -1,6 +1,8 @@
 #include "app/bars/output_control_bar.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/shell/command_ids.h"
 #include "app/bars/output_bar_paint.h"
@@ -21,10 +23,12 @@ namespace {
 constexpr DWORD kOutputPaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE;
 constexpr DWORD kOutputTabStyle = 2;
 constexpr int kOutputReportLineMax = 511;
+constexpr size_t kOutputReportLines = 1000;
 
-// For a person's tests on a real display: every line of the Build and the
+// For a person's tests on a real display: the lines of the Build and the
 // Debug pane of the bar made last, as "build-pane-line <text>" and
-// "debug-pane-line <text>", and the rows each pane shows on the screen.
+// "debug-pane-line <text>" (the last lines), the bytes each pane holds, and
+// the rows each pane shows on the screen.
 COutputControlBar* g_reportedOutputBar = nullptr;
 
 // Each row a pane shows, as "<key> x y w h text" (screen rectangle): where
@@ -49,22 +53,30 @@ void OutputBarReportRows(CTextDisplay& pane, const char* key, std::string& out) 
   }
 }
 
-void OutputBarReportPane(const CTextDisplay& pane, const char* key, std::string& out) {
+// The pane's last lines (at most kOutputReportLines, each cut after
+// kOutputReportLineMax bytes), so that a report stays small however much
+// output the pane holds, and its size in bytes under `sizeKey`.
+void OutputBarReportPane(const CTextDisplay& pane, const char* key, const char* sizeKey, std::string& out) {
   const std::string& text = pane.GetStoredText();
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) out += std::string(key) + " " + text.substr(start, end - start) + "\n";
-    start = end + 1;
+  std::vector<std::string> lines;
+  size_t end = text.size();
+  while (end > 0 && lines.size() < kOutputReportLines) {
+    const size_t cut = text.find_last_of("\r\n", end - 1);
+    const size_t start = cut == std::string::npos ? 0 : cut + 1;
+    if (end > start)
+      lines.push_back(text.substr(start, std::min<size_t>(end - start, size_t{kOutputReportLineMax})));
+    end = cut == std::string::npos ? 0 : cut;
   }
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) out += std::string(key) + " " + *line + "\n";
+  out += std::string(sizeKey) + " " + std::to_string(text.size()) + "\n";
 }
 
 void OutputBarReportState(std::string& out) {
   if (!g_reportedOutputBar || !::IsWindow(g_reportedOutputBar->m_hWnd)) return;
   OutputBarReportRows(g_reportedOutputBar->GetBuildPane(), "build-pane-row", out);
   OutputBarReportRows(g_reportedOutputBar->GetDebugPane(), "debug-pane-row", out);
-  OutputBarReportPane(g_reportedOutputBar->GetBuildPane(), "build-pane-line", out);
-  OutputBarReportPane(g_reportedOutputBar->GetDebugPane(), "debug-pane-line", out);
+  OutputBarReportPane(g_reportedOutputBar->GetBuildPane(), "build-pane-line", "build-pane-bytes", out);
+  OutputBarReportPane(g_reportedOutputBar->GetDebugPane(), "debug-pane-line", "debug-pane-bytes", out);
 }
 
 }  // namespace

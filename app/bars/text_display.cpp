@@ -17,13 +17,23 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr int kTextDisplayMaxLine = 511;
-}
+constexpr size_t kTextDisplayLineBreak = 1024;
+}  // namespace
 
 void CTextDisplay::AppendText(const char* text) {
   // A line feed already behind a carriage return is a line end as it is.
+  // A line longer than kTextDisplayLineBreak goes on in the next row, as
+  // a long line wraps in the pane: no row costs its drawing more than that.
   const size_t before = m_text.size();
+  size_t column = 0;
   for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\n' && (p == text || p[-1] != '\r')) m_text += '\r';
+    if (*p == '\n') {
+      if (p == text || p[-1] != '\r') m_text += '\r';
+      column = 0;
+    } else if (*p != '\r' && ++column > kTextDisplayLineBreak) {
+      m_text += "\r\n";
+      column = 1;
+    }
     m_text += *p;
   }
   m_text += "\r\n";

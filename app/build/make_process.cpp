@@ -65,6 +65,12 @@ bool CMakeProcess::SendToOwner(UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+void CMakeProcess::SendOutput() {
+  if (m_output.Empty()) return;
+  SendToOwner(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(m_output.Text()));
+  m_output.Clear();
+}
+
 void CMakeProcess::Report(bool failed, bool compiled) {
   if (m_series) {
     m_reported = true;
@@ -95,11 +101,14 @@ DWORD CMakeProcess::Run(LPVOID) {
     }
     chunk[read] = '\0';
     m_detector.Feed(chunk, read);
-    if (output)
+    if (output) {
       WriteTextChunk(output, chunk, read);
-    else
-      SendToOwner(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(chunk));
+      continue;
+    }
+    m_output.Add(chunk, read);
+    if (m_output.Due(OutputWaiting())) SendOutput();
   }
+  SendOutput();
   if (output) std::fclose(output);
   if (!IsStopping()) {
     DWORD code = ExitCode();

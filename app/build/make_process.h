@@ -2,7 +2,8 @@
 // passes the tool's output to the Build pane of its owner window, or into
 // a file for the Pascal compilers, and reports at the end whether
 // something was built (WM_BUILD_OK), nothing had to be (WM_BUILD_UP_TO_DATE)
-// or the build failed (WM_BUILD_FAILED).
+// or the build failed (WM_BUILD_FAILED). Chunks read back to back go to
+// the pane in one message.
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,7 @@
 
 #include "app/build/compile_detector.h"
 #include "debugger/session/ext_console_process.h"
+#include "debugger/session/output_batch.h"
 
 // The compiler calls of one Pascal build: the build is judged by all of
 // them, and only the last one to finish reports.
@@ -63,6 +65,8 @@ class CMakeProcess final : public CExtConsoleProcess {
  private:
   // Sends to the owner unless the object is being deleted; false then.
   bool SendToOwner(UINT message, WPARAM wParam, LPARAM lParam);
+  // Sends the gathered output to the Build pane.
+  void SendOutput();
   void Report(bool failed, bool compiled);
   void WriteTextChunk(FILE* file, const char* chunk, DWORD length);
 
@@ -72,6 +76,7 @@ class CMakeProcess final : public CExtConsoleProcess {
   std::shared_ptr<CBuildSeries> m_series;
   bool m_reported = false;  // the series has this call's end
   char m_lastWritten = 0;   // the output file's last byte so far
+  COutputBatch m_output;    // chunks read back to back, not sent yet
 
   std::mutex m_sendLock;
   bool m_abandoned = false;            // under m_sendLock: send nothing more

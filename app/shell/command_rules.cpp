@@ -11,8 +11,10 @@ namespace {
 //   StartOrIdle       session: not running; no session: always;
 //   Break             session, running and the break flag;
 //   Breakpoint        a view and a project, and the debugger (if any) allows it;
-//   SetIP             session, a view and not running;
-//   RunToCursor       session: a view and not running; no session: a view;
+//   SessionIdleTarget SessionIdle, in a session with target access (a board);
+//   SetIP             session with target access, a view and not running;
+//   RunToCursor       session: target access, a view and not running; no
+//                     session: a view;
 //   SourceView        a source view is active.
 enum class EnableRule {
   kAlways,
@@ -24,6 +26,7 @@ enum class EnableRule {
   kNoSession,
   kNoSessionProject,
   kSessionIdle,
+  kSessionIdleTarget,
   kStartOrIdle,
   kBreak,
   kBreakpoint,
@@ -49,6 +52,9 @@ enum class CheckRule {
 
 constexpr const char kNoTargetInGdbSession[] =
     "Not in a gdb session: registers, disassembly and memory are shown for programs on a board";
+constexpr const char kNoRunControlInGdbSession[] =
+    "Not in a gdb session: step out, reset, set IP, run to cursor and the I/O ports work on programs on a "
+    "board";
 
 struct CommandRule {
   UINT id;
@@ -79,13 +85,13 @@ constexpr CommandRule kCommandRules[] = {
     {ID_RECENT_PROJECT_FIRST + 1, EnableRule::kNoProject, CheckRule::kNone},
     {ID_RECENT_PROJECT_FIRST + 2, EnableRule::kNoProject, CheckRule::kNone},
     {ID_RECENT_PROJECT_LAST, EnableRule::kNoProject, CheckRule::kNone},
-    {ID_DEBUG_IO_PORTS, EnableRule::kSession, CheckRule::kNone},
+    {ID_DEBUG_IO_PORTS, EnableRule::kSessionTarget, CheckRule::kNone},
     {ID_DEBUG_NOTHING, EnableRule::kNever, CheckRule::kNone},
     {ID_DEBUG_TRACE_INTO, EnableRule::kStartOrIdle, CheckRule::kNone},
     {ID_DEBUG_STEP_OVER, EnableRule::kStartOrIdle, CheckRule::kNone},
     {ID_DEBUG_GO, EnableRule::kStartOrIdle, CheckRule::kNone},
-    {ID_DEBUG_STEP_OUT, EnableRule::kSessionIdle, CheckRule::kNone},
-    {ID_DEBUG_RESET, EnableRule::kSessionIdle, CheckRule::kNone},
+    {ID_DEBUG_STEP_OUT, EnableRule::kSessionIdleTarget, CheckRule::kNone},
+    {ID_DEBUG_RESET, EnableRule::kSessionIdleTarget, CheckRule::kNone},
     {ID_DEBUG_END, EnableRule::kSession, CheckRule::kNone},
     {ID_DEBUG_START, EnableRule::kNoSession, CheckRule::kNone},
     {ID_DEBUG_BREAK, EnableRule::kBreak, CheckRule::kNone},
@@ -126,6 +132,8 @@ bool RuleEnabled(EnableRule rule, const CommandContext& c) {
       return !c.session && c.project;
     case EnableRule::kSessionIdle:
       return c.session && !c.running;
+    case EnableRule::kSessionIdleTarget:
+      return c.session && c.targetAccess && !c.running;
     case EnableRule::kStartOrIdle:
       return !c.session || !c.running;
     case EnableRule::kBreak:
@@ -133,9 +141,9 @@ bool RuleEnabled(EnableRule rule, const CommandContext& c) {
     case EnableRule::kBreakpoint:
       return view && c.project && (!c.debugger || c.breakpointsAllowed);
     case EnableRule::kSetIP:
-      return c.session && view && !c.running;
+      return c.session && c.targetAccess && view && !c.running;
     case EnableRule::kRunToCursor:
-      return c.session ? view && !c.running : view;
+      return c.session ? c.targetAccess && view && !c.running : view;
     case EnableRule::kSourceView:
       return c.view == ActiveViewKind::kSource;
   }
@@ -179,9 +187,20 @@ CommandState CommandStateFor(UINT id, const CommandContext& context) {
 }
 
 const char* CommandGreyedReason(UINT id, const CommandContext& context) {
-  for (const CommandRule& rule : kCommandRules)
-    if (rule.id == id && rule.enable == EnableRule::kSessionTarget && context.session &&
-        !context.targetAccess)
-      return kNoTargetInGdbSession;
+  if (!context.session || context.targetAccess) return nullptr;
+  for (const CommandRule& rule : kCommandRules) {
+    if (rule.id != id) continue;
+    if (id == ID_DEBUG_IO_PORTS) return kNoRunControlInGdbSession;
+    switch (rule.enable) {
+      case EnableRule::kSessionTarget:
+        return kNoTargetInGdbSession;
+      case EnableRule::kSessionIdleTarget:
+      case EnableRule::kSetIP:
+      case EnableRule::kRunToCursor:
+        return kNoRunControlInGdbSession;
+      default:
+        return nullptr;
+    }
+  }
   return nullptr;
 }

@@ -89,6 +89,11 @@ void DebugReportState(std::string& out) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !::IsWindow(frame->m_hWnd)) return;
   out += std::string("debug-session ") + (frame->m_bSessionActive ? "1" : "0") + "\n";
+  // The prompt or reason the status bar shows for the command under the
+  // menu's highlight.
+  if (::IsWindow(frame->GetStatusBar().m_hWnd))
+    out +=
+        "status-text " + std::string(static_cast<const char*>(frame->GetStatusBar().GetPaneText(0))) + "\n";
   DebugReportMemoryTool(out);
   CView* active = frame->GetActiveMDIView();
   if (auto* view = dynamic_cast<CMirt2View*>(active)) DebugReportSourceLines(*view, out);

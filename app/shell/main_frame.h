@@ -212,6 +212,9 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   void OnUpdateCommand(CCmdUI* pCmdUI);
   // The project, session and bars as the command rules read them.
   CommandContext CurrentCommandContext();
+  // True when the command's rule enables it now (a key may reach a
+  // command its menu shows greyed).
+  bool CommandEnabledNow(UINT id);
   // A greyed command's reason in place of its prompt.
   void GetMessageString(UINT nID, CString& rMessage) const override;
   void OnUpdateCommandRange(CCmdUI* pCmdUI, UINT) { OnUpdateCommand(pCmdUI); }

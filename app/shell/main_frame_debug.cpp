@@ -79,6 +79,8 @@ void CMainFrame::OnDebugTraceInto() { StepCommand(&CDebugger::TraceInto); }
 void CMainFrame::OnDebugStepOver() { StepCommand(&CDebugger::StepOver); }
 
 void CMainFrame::OnDebugStepOut() {
+  // A key may reach a command its menu shows greyed: the arrow stays.
+  if (!CommandEnabledNow(ID_DEBUG_STEP_OUT)) return;
   ClearExecutionMarkers();
   if (g_pCurrentDebugger) g_pCurrentDebugger->StepOut();
 }
@@ -107,7 +109,7 @@ CMainFrame::CaretPlace CMainFrame::ActiveCaretPlace() {
 }
 
 void CMainFrame::OnDebugSetIP() {
-  if (!g_pCurrentDebugger) return;
+  if (!g_pCurrentDebugger || !CommandEnabledNow(ID_DEBUG_SET_IP)) return;
   const CaretPlace place = ActiveCaretPlace();
   if (place.kind == CaretPlace::Kind::kLine)
     g_pCurrentDebugger->SetIPToLine(place.file, place.line);
@@ -115,10 +117,12 @@ void CMainFrame::OnDebugSetIP() {
     g_pCurrentDebugger->SetIPToAddress(place.address);
 }
 
-void CMainFrame::OnDebugRunToCursor() { OnRunToCursor(0, 0); }
+void CMainFrame::OnDebugRunToCursor() {
+  if (CommandEnabledNow(ID_DEBUG_RUN_TO_CURSOR)) OnRunToCursor(0, 0);
+}
 
 void CMainFrame::OnDebugReset() {
-  if (g_pCurrentDebugger) g_pCurrentDebugger->Reset();
+  if (g_pCurrentDebugger && CommandEnabledNow(ID_DEBUG_RESET)) g_pCurrentDebugger->Reset();
 }
 
 void CMainFrame::OnDebugWatchExpression() {
@@ -128,6 +132,7 @@ void CMainFrame::OnDebugWatchExpression() {
 }
 
 void CMainFrame::OnDebugIOPorts() {
+  if (!CommandEnabledNow(ID_DEBUG_IO_PORTS)) return;
   CIOPortDialog dialog(g_pBoard, this);
   dialog.DoModal();
 }

@@ -128,6 +128,8 @@ LRESULT CMainFrame::OnRunToCursor(WPARAM, LPARAM) {
     StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, 0);
   }
   if (!m_bSessionActive || !g_pCurrentDebugger) return 0;
+  // gdb runs to no cursor: the arrow stays where the program stands.
+  if (!CurrentCommandContext().targetAccess) return 0;
   ClearExecutionMarkers();
   const CaretPlace place = ActiveCaretPlace();
   if (place.kind == CaretPlace::Kind::kLine)

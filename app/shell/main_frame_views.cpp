@@ -160,6 +160,8 @@ CommandContext CMainFrame::CurrentCommandContext() {
   return context;
 }
 
+bool CMainFrame::CommandEnabledNow(UINT id) { return CommandStateFor(id, CurrentCommandContext()).enabled; }
+
 void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
   CommandState state = CommandStateFor(pCmdUI->m_nID, CurrentCommandContext());
   if (!state.known) {

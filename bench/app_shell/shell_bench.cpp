@@ -9,11 +9,15 @@
 //                 each, vs a QPlainTextEdit of the pane's size appending the same chunks at
 //                 its end, scrolled to it and painted after each (<= 1); 10x the output vs
 //                 1x (growth <= 12)
+//   session output a gdb session's program writing 10 MB of lines without pause: read by
+//                 the session's reader, sent to the frame, shown in the Build pane (painted
+//                 as it comes), vs the build output's anchor on the same bytes (<= 1)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +27,10 @@
 #include <QPlainTextEdit>
 
 #include "app/shell/frame_messages.h"
+#include "debugger/session/debugger_gdb.h"
 #include "bench/app_shell/bench_shell.h"
 #include "app/shell/main_frame.h"
+#include "platform/ui/message.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -186,5 +192,69 @@ BENCHMARK(BM_BuildOutput)
     ->Arg(kOutputBytes / kChunkBytes)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+constexpr auto kSessionGdb =
+    "#!/bin/sh\n"
+    "printf '(gdb) '\n"
+    "while IFS= read -r command; do\n"
+    "  case \"$command\" in\n"
+    "    r) cat \"$MIRT_BENCH_FLOOD\"; echo '[Inferior 1 (process 1) exited normally]' ;;\n"
+    "    q) exit 0 ;;\n"
+    "  esac\n"
+    "  printf '(gdb) '\n"
+    "done\n";
+constexpr int kSessionWaitSeconds = 600;
+
+// A gdb session whose program writes `bytes` of output lines at once (a
+// stand-in gdb), from Go until the Build pane holds all of it; the frame
+// handles its messages and paints the pane as it goes.
+double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes) {
+  std::string flood;
+  const std::string chunk = OutputChunk();
+  while (flood.size() < bytes) flood += chunk;
+  const std::string floodFile = shell.MakeFile("flood.txt", flood);
+  const std::string gdb = shell.MakeFile("gdb.sh", kSessionGdb);
+  const std::string program = shell.MakeFile("program",
+                                             "\x7f"
+                                             "ELF");
+  ::setenv("MIRT_BENCH_FLOOD", floodFile.c_str(), 1);
+  ::setenv("MIRT_GDB", ("/bin/sh \"" + gdb + "\"").c_str(), 1);
+  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  frame->GetOutputBar().ClearBuild();
+  // Each line feed becomes CR LF in the pane.
+  const size_t shown = flood.size() + static_cast<size_t>(std::count(flood.begin(), flood.end(), '\n'));
+  int active = 0;
+  CDebuggerGDB debugger(program.c_str(), frame->m_hWnd, &active);
+  auto t0 = Clock::now();
+  debugger.Go();
+  while (pane.GetStoredText().size() < shown && Elapsed(t0) < kSessionWaitSeconds) {
+    WaitServingMessages([&] { return pane.GetStoredText().size() >= shown; }, 10);
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessage(&m);
+    }
+    pane.UpdateWindow();
+  }
+  return Elapsed(t0);
+}
+
+void BM_SessionOutput(benchmark::State& state) {
+  BenchShell& shell = Shell().shell;
+  shell.SetReopen({});
+  shell.App().InitInstance();
+  CMainFrame* frame = g_pMainFrame;
+  const size_t bytes = static_cast<size_t>(state.range(0)) * kChunkBytes;
+  double ours = 0, anchor = 0;
+  for (auto _ : state) {
+    ours += StreamSession(shell, frame, bytes);
+    anchor += StreamAnchor(frame, bytes);
+  }
+  state.counters["ratio"] = ours / anchor;
+  state.counters["session_ms"] = ours * 1000 / static_cast<double>(state.iterations());
+  state.counters["anchor_ms"] = anchor * 1000 / static_cast<double>(state.iterations());
+  shell.ShutDown();
+}
+BENCHMARK(BM_SessionOutput)->Arg(kOutputBytes / kChunkBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

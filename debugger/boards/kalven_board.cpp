@@ -8,7 +8,7 @@ BoardServiceCallback g_boardServiceCallback = nullptr;
 DWORD g_zorHandle = 0;
 BYTE g_zorInstalledTasks[128] = {};
 CKalvenBoard* g_pBoard = nullptr;
-std::function<bool(std::string*)> g_chooseVantorFile;
+constinit ChooseVantorFile g_chooseVantorFile = nullptr;
 
 namespace {
 const int kMaxMinedRecords = 65536;

@@ -103,5 +103,8 @@ WORD WalkMinedList(DWORD head, const MinedRecordReader& read, CList<CMinedAddr, 
 void DecodeMinedRecord(const BYTE* record, DWORD* next, CMinedAddr* entry);
 
 // The Vantor file question's file dialog; set by the frame. Without it the
-// question's Yes is taken as a cancelled dialog.
-extern std::function<bool(std::string* path)> g_chooseVantorFile;
+// question's Yes is taken as a cancelled dialog. A plain pointer, set
+// before any object of the program is made: an object made at start-up
+// may bind it.
+using ChooseVantorFile = bool (*)(std::string* path);
+extern ChooseVantorFile g_chooseVantorFile;

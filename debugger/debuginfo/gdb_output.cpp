@@ -87,6 +87,11 @@ GdbAnswerKind GdbOutputParser::CurrentKind() {
   return m_answers.empty() ? GdbAnswerKind::kOther : m_answers.front();
 }
 
+bool GdbOutputParser::AwaitingRun() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return std::find(m_answers.begin(), m_answers.end(), GdbAnswerKind::kRun) != m_answers.end();
+}
+
 void GdbOutputParser::EndAnswer() {
   GdbAnswerKind kind = CurrentKind();
   if (kind == GdbAnswerKind::kValue && !m_valueGiven) m_watcher.OnWatchValue("", kNotDefined);
@@ -150,6 +155,7 @@ void GdbOutputParser::HandleLine(std::string line) {
       break;
     case GdbAnswerKind::kOther:
     case GdbAnswerKind::kRun:
+    case GdbAnswerKind::kQuiet:
       break;
   }
   HandleGeneralLine(line);
@@ -209,7 +215,7 @@ void GdbOutputParser::HandleGeneralLine(const std::string& line) {
     if (line.find(':') == std::string::npos) return;
     GdbLocation location = ParseGdbLocation(line.c_str() + 2);
     m_watcher.OnStopLocation(location.file.c_str(), location.line);
-  } else {
+  } else if (CurrentKind() != GdbAnswerKind::kQuiet) {
     m_watcher.OnOutputText(line.c_str());
   }
 }

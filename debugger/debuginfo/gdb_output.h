@@ -34,6 +34,8 @@ enum class GdbAnswerKind {
   kType,   // "ptype": "type = ..." (possibly over several lines)
   kValue,  // "p": exactly one watch value, "<not defined>" for any error
   kRun,    // "r", "c", "s", "n": as kOther; its end means the program stopped
+  kQuiet,  // "kill": as kOther, but its other lines (gdb's own question,
+           // answered by gdb itself) are not output
 };
 
 // The source position of an annotation line ("\032\032file:line:...").
@@ -62,6 +64,10 @@ class GdbOutputParser {
   void Feed(const char* bytes, size_t length);
   // The output ended: a kept last line is handled, open answers end.
   void Finish();
+
+  // True while a command that runs the program waits for its answer's end
+  // (gdb reads no command meanwhile). Any thread.
+  bool AwaitingRun();
 
   // The type text of the last "ptype" answer.
   const std::string& TypeText() const { return m_type; }

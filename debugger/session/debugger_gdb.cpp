@@ -119,7 +119,7 @@ int CDebuggerGDB::SetLineBreakpoint(const char* file, int line, uint8_t set) {
 
 int CDebuggerGDB::StopProgram() {
   if (m_state == kNotStarted) return 0;
-  m_pProcess->WriteCommand("kill");
+  m_pProcess->WriteCommand("kill", GdbAnswerKind::kQuiet);
   m_state = kNotStarted;
   return 1;
 }

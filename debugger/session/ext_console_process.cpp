@@ -132,6 +132,12 @@ BOOL CExtConsoleProcess::ReadOutput(LPVOID buffer, DWORD size, LPDWORD read) {
   return ok;
 }
 
+BOOL CExtConsoleProcess::OutputWaiting() {
+  DWORD available = 0;
+  return !IsStopping() && PeekNamedPipe(m_hOutputRead, nullptr, 0, nullptr, &available, nullptr) &&
+         available > 0;
+}
+
 void CExtConsoleProcess::CloseOutput() {
   if (InterlockedExchange(&m_outputClosed, 1) == 0 && m_hOutputRead) CloseHandle(m_hOutputRead);
 }

@@ -33,6 +33,8 @@ class CExtConsoleProcess {
   // reader loop never spins; it then fails with ERROR_BROKEN_PIPE. After
   // StopReader it fails with ERROR_OPERATION_ABORTED.
   BOOL ReadOutput(LPVOID buffer, DWORD size, LPDWORD read);
+  // For Run: true when the child wrote more that no read has taken yet.
+  BOOL OutputWaiting();
   // The child's exit code: STILL_ACTIVE while it runs, kNeverStarted for
   // a child that could not be started.
   static const DWORD kNeverStarted = 0xFFFFFFFFu;

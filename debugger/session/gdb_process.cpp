@@ -38,9 +38,11 @@ CGDBProcess::~CGDBProcess() {
   }
   if (m_started) {
     // A report in flight is served; gdb reads "q" only while the program
-    // stands still, so one that does not quit in time is ended.
+    // stands still, so one that does not quit in time is ended, and with
+    // the program running gdb (and the program with it) is ended at once.
     auto ended = [this] { return ReaderEnded(); };
-    if (!WaitServingMessages(ended, kQuitWaitMs) && m_hProcess) {
+    const DWORD wait = m_parser.AwaitingRun() ? 0 : kQuitWaitMs;
+    if (!WaitServingMessages(ended, wait) && m_hProcess) {
       TerminateProcess(m_hProcess, 1);
       WaitServingMessages(ended, INFINITE);
     }
@@ -79,8 +81,10 @@ DWORD CGDBProcess::Run(LPVOID) {
     if (!ReadOutput(buffer, kGdbReadSize, &read)) break;
     if (read == 0) continue;
     m_parser.Feed(buffer, read);
+    if (m_output.Due(OutputWaiting())) SendOutput();
   }
   m_parser.Finish();
+  SendOutput();
   PostFinished(kGdbEnded);
   return 0;
 }
@@ -93,13 +97,21 @@ void CGDBProcess::SetState(uint16_t state) {
   if (m_pState) *m_pState = state;
 }
 
+void CGDBProcess::SendOutput() {
+  if (m_output.Empty()) return;
+  if (Reporting()) SendMessage(m_pFrame, WM_OUTPUT_TEXT, kOutputPaneBuild, LPARAM(m_output.Text()));
+  m_output.Clear();
+}
+
 void CGDBProcess::PostFinished(const char* text) {
+  SendOutput();
   if (!Reporting() || InterlockedExchange(&m_finishPosted, 1) != 0) return;
   std::strncpy(g_gdbFinishText, text, sizeof g_gdbFinishText - 1);
   PostMessage(m_pFrame, WM_DEBUG_FINISHED, 0, LPARAM(g_gdbFinishText));
 }
 
 void CGDBProcess::OnCallStackText(const char* text) {
+  SendOutput();
   if (Reporting()) SendMessage(m_pFrame, WM_CALLSTACK_TEXT, 0, LPARAM(text));
 }
 
@@ -115,21 +127,25 @@ void CGDBProcess::OnStopLocation(const char* file, int line) {
   record.file = g_gdbStopFile;
   record.line = line;
   record.address = CAddr(0, 0);
+  SendOutput();
   if (Reporting()) SendMessage(m_pFrame, WM_STOP_LOCATION, 0, LPARAM(&record));
 }
 
 void CGDBProcess::OnWatchValue(const char* typeText, const char* valueText) {
+  SendOutput();
   if (Reporting()) SendMessage(m_pFrame, WM_WATCH_VALUE, WPARAM(typeText), LPARAM(valueText));
 }
 
 void CGDBProcess::OnOutputText(const char* line) {
   if (!Reporting()) return;
   // The reader took the line feed off; the Build pane shows a line only
-  // once its line feed has come, so it goes along again.
-  const std::string whole = std::string(line) + "\n";
-  SendMessage(m_pFrame, WM_OUTPUT_TEXT, kOutputPaneBuild, LPARAM(whole.c_str()));
+  // once its line feed has come, so it goes along again. The lines wait
+  // in the batch until the read finds nothing more, or the batch is full.
+  m_output.Add(line, std::strlen(line));
+  m_output.Add("\n", 1);
 }
 
 void CGDBProcess::OnRunEnded() {
+  SendOutput();
   if (m_pState && *m_pState != kGdbStateEnded) SetState(kGdbStateStopped);
 }

@@ -1,5 +1,6 @@
 // gdb as a child process of a gdb debug session: its output is read on the
-// reader thread and reported to the main frame with the frame messages.
+// reader thread and reported to the main frame with the frame messages;
+// output lines read back to back go to the Build pane in one message.
 // The end of the program and gdb's own end are posted, so that the frame's
 // handler may delete the session while this reader waits for nothing.
 #pragma once
@@ -7,13 +8,15 @@
 #include <string>
 
 #include "debugger/session/ext_console_process.h"
+#include "debugger/session/output_batch.h"
 #include "debugger/debuginfo/gdb_output.h"
 
 class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
  public:
   // The text of the finish message when gdb itself ends.
   static constexpr const char* kGdbEnded = "gdb has ended.";
-  // How long the end of a session waits for gdb to quit before it ends it.
+  // How long the end of a session waits for gdb to quit before it ends it
+  // (with the program standing still; a running one is ended at once).
   static constexpr DWORD kQuitWaitMs = 3000;
 
   // The program to start: $MIRT_GDB when set, else "gdb" from the PATH.
@@ -45,9 +48,13 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   bool Reporting() const;
   void SetState(uint16_t state);
   void PostFinished(const char* text);
+  // Sends the gathered output lines (before any other report, so that the
+  // frame learns everything in gdb's order).
+  void SendOutput();
   bool ReaderEnded();
 
   GdbOutputParser m_parser;
+  COutputBatch m_output;    // output lines not sent yet
   LONG m_quiet = 0;         // set when the session ends: no more reports
   LONG m_finishPosted = 0;  // one finish message per session
   bool m_started = false;

@@ -120,3 +120,17 @@ void OEFindDlg::PlaceAwayFromCaret() {
   }
   SetWindowPos(nullptr, own.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
 }
+
+void OEFindDlg::KeepOffRow(int screenY, int lineHeight) {
+  CRect own;
+  GetWindowRect(&own);
+  if (own.bottom <= screenY || own.top >= screenY + lineHeight) return;
+  int top = screenY + lineHeight;
+  if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->m_hWnd != nullptr) {
+    CRect client;
+    main->GetClientRect(&client);
+    main->ClientToScreen(&client);
+    if (screenY - own.Height() >= client.top) top = screenY - own.Height();
+  }
+  SetWindowPos(nullptr, own.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

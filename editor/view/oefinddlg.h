@@ -54,6 +54,10 @@ class OEFindDlg : public CFindReplaceDialog {
     m_nCaretY = screenY;
     m_nLineHeight = lineHeight;
   }
+  // Moves the dialog off the screen row at `screenY` when it covers part of
+  // it: above the row when it fits there below the main window's top,
+  // else below it.
+  void KeepOffRow(int screenY, int lineHeight);
 
   int m_bRegex = 0;
   int m_bMatchCase = 0;

@@ -251,6 +251,10 @@ class SECEditCore : public TBase {
   virtual void MarkAllMatches(FindRecord& rec);
   BOOL ReplaceSelected(const FindRecord& rec, BOOL record);
   void ReplaceMatch(FindRecord& rec, OEFindDlg* dialog);
+  // True when the selection is the text of the last match found.
+  bool SelectionIsLastMatch();
+  // Moves the dialog off the caret's row when it covers it.
+  void KeepMatchOffDialog(OEFindDlg* dialog);
   void ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog);
   CString m_strLastMatch;         // the text of the last match found
   TextPlace m_findSequenceStart;  // the first match of the running search

@@ -100,7 +100,8 @@ void SECEditCore<TBase>::CloseFindDialog() {
 template <class TBase>
 void SECEditCore<TBase>::OnFindNext() {
   CString last = LastSearchText();
-  if (m_pFindDialog == nullptr && m_pReplaceDialog == nullptr && !last.IsEmpty()) {
+  // Only the Find dialog takes Find Next over; an open Replace dialog does not.
+  if (m_pFindDialog == nullptr && !last.IsEmpty()) {
     auto& profile = plat::Profile::App();
     using seceditcore_detail::kFindSection;
     FindRecord rec;
@@ -112,10 +113,10 @@ void SECEditCore<TBase>::OnFindNext() {
     SearchAndSelect(rec, wrap, nullptr);
     return;
   }
-  if (m_pReplaceDialog != nullptr) {
-    m_pReplaceDialog->SetFocus();
-  } else if (m_pFindDialog != nullptr) {
+  if (m_pFindDialog != nullptr) {
     m_pFindDialog->SetFocus();
+  } else if (m_pReplaceDialog != nullptr) {
+    m_pReplaceDialog->SetFocus();
   } else {
     OnEditFind();
   }
@@ -164,6 +165,7 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
   EditPos start{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   start.offset = std::min<int>(start.offset, m_pCaretLine->length);
   EditPos pos = start;
+  rec.undecided = false;
   EditPos limit;
   BOOL found = SearchText(pos, limit, &rec);
   if (!found && wrap) {
@@ -178,7 +180,10 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
     }
   }
   if (!found) {
-    if (!inSequence()) {
+    // A line the matcher gave up on is no miss: the search says so.
+    if (rec.undecided) {
+      DoError(EDIT_PATTERN_TOO_COMPLEX, rec.pattern, m_bRedraw);
+    } else if (!inSequence()) {
       DoError(EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
       if (dialog != nullptr) {
         if (CWnd* text = dialog->GetDlgItem(IDC_FIND_TEXT)) text->SetFocus();
@@ -200,6 +205,7 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
   }
   SelectRange(pos, rec.matchLength, m_bRedraw);
   m_strLastMatch = CString(pos.line->text + pos.offset, rec.matchLength);
+  KeepMatchOffDialog(dialog);
   if (dialog != nullptr && !dialog->m_bReplaceDialog && rules.foundMatch == FoundMatch::kClosesFindDialog) {
     CloseFindDialog();
   }
@@ -302,24 +308,45 @@ BOOL SECEditCore<TBase>::ReplaceSelected(const FindRecord& rec, BOOL record) {
   return TRUE;
 }
 
+// The dialog that found the match moves off the match's row when it covers
+// it (the view may not scroll far enough to bring the row out from under).
+template <class TBase>
+void SECEditCore<TBase>::KeepMatchOffDialog(OEFindDlg* dialog) {
+  if (dialog == nullptr || dialog->m_hWnd == nullptr || !::IsWindow(dialog->m_hWnd) || this->m_hWnd == nullptr)
+    return;
+  CPoint row(0, (m_nCaretLine - m_nTopLine) * m_nLineHeight);
+  this->ClientToScreen(&row);
+  dialog->KeepOffRow(row.y, m_nLineHeight);
+}
+
+template <class TBase>
+bool SECEditCore<TBase>::SelectionIsLastMatch() {
+  if (!m_bSelection || m_strLastMatch.IsEmpty()) return false;
+  return SelectionClipText() == std::string(static_cast<LPCSTR>(m_strLastMatch), m_strLastMatch.GetLength());
+}
+
 template <class TBase>
 void SECEditCore<TBase>::ReplaceMatch(FindRecord& rec, OEFindDlg* dialog) {
-  if (m_bSelection && !m_strLastMatch.IsEmpty()) {
-    std::string selected = SelectionClipText();
-    if (selected == std::string(static_cast<LPCSTR>(m_strLastMatch), m_strLastMatch.GetLength())) {
-      // The groups of the kept match are in rec once it is searched again.
-      if (rec.flags & FIND_REGEX) {
-        EditPos pos{m_pSelStartLine, ColumnOffset(m_pSelStartLine, m_nSelStartColumn)};
-        EditPos limit{m_pSelEndLine, ColumnOffset(m_pSelEndLine, m_nSelEndColumn)};
-        FindRecord probe = rec;
-        probe.flags |= FIND_FORWARD;
-        if (FindText(pos, limit, &probe)) rec.substituted = probe.substituted;
-      }
-      ReplaceSelected(rec, TRUE);
-      RefreshLineCount();
-      RepaintRow(m_nCaretLine - m_nTopLine);
-      UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
+  if (Buf()->IsReadOnly()) {
+    // A read-only text takes no replacement: the match is found (when none
+    // is selected) and the refusal said.
+    if (SelectionIsLastMatch() || SearchAndSelect(rec, dialog->m_bWrap, dialog))
+      DoError(EDIT_READ_ONLY, rec.pattern, m_bRedraw);
+    return;
+  }
+  if (SelectionIsLastMatch()) {
+    // The groups of the kept match are in rec once it is searched again.
+    if (rec.flags & FIND_REGEX) {
+      EditPos pos{m_pSelStartLine, ColumnOffset(m_pSelStartLine, m_nSelStartColumn)};
+      EditPos limit{m_pSelEndLine, ColumnOffset(m_pSelEndLine, m_nSelEndColumn)};
+      FindRecord probe = rec;
+      probe.flags |= FIND_FORWARD;
+      if (FindText(pos, limit, &probe)) rec.substituted = probe.substituted;
     }
+    ReplaceSelected(rec, TRUE);
+    RefreshLineCount();
+    RepaintRow(m_nCaretLine - m_nTopLine);
+    UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
   }
   SearchAndSelect(rec, dialog->m_bWrap, dialog);
 }

@@ -126,6 +126,14 @@ BOOL PipeEnd::Peek(void* buffer, DWORD size, DWORD* copied, DWORD* available) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  // A look at the count alone takes nothing out of the pipe, so the reads
+  // after it come straight from the pipe.
+  int waiting = 0;
+  if ((!buffer || size == 0) && ioctl(m_fd.fd(), FIONREAD, &waiting) == 0 && waiting > 0) {
+    if (copied) *copied = 0;
+    if (available) *available = static_cast<DWORD>(m_peeked.size() + static_cast<size_t>(waiting));
+    return TRUE;
+  }
   if (!FillPeeked()) {
     SetLastError(ERROR_BROKEN_PIPE);
     return FALSE;

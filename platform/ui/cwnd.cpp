@@ -239,7 +239,11 @@ BOOL CWnd::CreateEx(DWORD ex, LPCSTR cls, LPCSTR name, DWORD style, int x, int y
   t_creating = this;
   HWND hwnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
                                cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-  if (t_creating == this) t_creating = nullptr;
+  // No window came to the object: it ends as a destroyed window's does
+  // (a window that came and went had its PostNcDestroy already).
+  const bool neverAttached = t_creating == this;
+  if (neverAttached) t_creating = nullptr;
+  if (!hwnd && neverAttached) PostNcDestroy();
   return hwnd != nullptr;
 }
 

@@ -2,7 +2,11 @@
 // tool bar's Make builds a host-gcc project, its Step Over starts gdb and
 // stops in main, a click and the caret keys reach a line where F9 sets a
 // breakpoint, F5 runs to it (the execution mark), a watch from the Debug
-// menu, F10 steps over and the watch changes, Shift+F5 ends the session.
+// menu, F10 steps over and the watch changes; the commands gdb does
+// nothing for (Step Out, Run To Cursor, Reset, Set IP, the I/O ports) are
+// greyed, say why in the status bar and leave the execution mark where it
+// is; Shift+F5 ends the session and leaves none of gdb's own questions in
+// the Build pane.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,9 +38,38 @@ constexpr auto kDebugProject =
 constexpr auto kWatchBefore = "total=0", kWatchAfter = "total=3";
 constexpr int kDebugWaitMs = 20000;
 constexpr int kEndWaitSteps = 200;
+// The Debug menu's items by their place (separators counted) and the
+// keys of those that have one.
+constexpr int kResetItem = 4, kStepOutItem = 8, kRunToCursorItem = 9, kSetIpItem = 10, kIoPortsItem = 16;
+constexpr auto kStepOutKey = "shift+F11", kRunToCursorKey = "ctrl+F10";
+constexpr auto kGdbSessionReason = "gdb session";
+constexpr auto kGdbKillQuestion = "Kill the program being debugged?";
+constexpr int kMenuSteps = 20;
+constexpr auto kIoPortTitle = "I/O-Port Access";
 constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 class DebugRealInput : public ::testing::TestWithParam<WindowManager> {};
+
+std::string StatusText(const ProgramState& s) { return s.Value("status-text"); }
+
+// The hot item of the open popup menu ("menu BAR HOT"), -1 when none.
+int MenuHot(const ProgramState& s) {
+  const std::string v = s.Value("menu");
+  const size_t blank = v.rfind(' ');
+  return blank == std::string::npos ? -1 : std::stoi(v.substr(blank + 1));
+}
+
+// Debug menu item `item` made hot from the keyboard: the state then.
+ProgramState DebugMenuItem(RealDisplay& display, int item) {
+  display.Key("alt+d");
+  ProgramState s = display.Sync();
+  for (int i = 0; i < kMenuSteps && MenuHot(s) != item; ++i) {
+    display.Key("Down");
+    s = display.Sync();
+  }
+  EXPECT_EQ(MenuHot(s), item) << s.Value("menu");
+  return s;
+}
 
 TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
   const std::string folder = mirt_test::MakeTempDir("debugreal");
@@ -85,9 +118,30 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
   EXPECT_TRUE(HasValue(s, "debug-session", "1"));
   display.SavePicture(GetParam() == WindowManager::kNone ? "debug_stopped" : "debug_stopped_openbox");
 
+  // gdb does nothing for these: their keys leave the mark where the
+  // program stands.
+  display.Key(kStepOutKey);
+  display.Key(kRunToCursorKey);
+  s = display.Sync();
+  EXPECT_TRUE(HasValue(s, "source-execution-line", std::to_string(kPrintLine)));
+  // In the menu each is greyed with the reason in the status bar; Return
+  // on it does nothing.
+  for (int item : {kResetItem, kStepOutItem, kRunToCursorItem, kSetIpItem, kIoPortsItem}) {
+    s = DebugMenuItem(display, item);
+    EXPECT_NE(StatusText(s).find(kGdbSessionReason), std::string::npos) << item << ": " << StatusText(s);
+    display.Key("Return");
+    display.Key("Escape");
+    display.Key("Escape");
+    s = display.WaitFor([](const ProgramState& p) { return MenuHot(p) < 0; }, "the menu closed");
+    EXPECT_TRUE(HasValue(s, "source-execution-line", std::to_string(kPrintLine))) << item;
+    EXPECT_TRUE(HasValue(s, "debug-session", "1")) << item;
+    EXPECT_EQ(s.TopLevelTitled(kIoPortTitle), nullptr) << item;
+  }
+
   display.Key("shift+F5");
   s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
   for (const auto& [k, v] : s.values) EXPECT_NE(k, "source-execution-line") << v;
+  EXPECT_EQ(real_ide::BuildPaneLineWith(s, kGdbKillQuestion), "") << real_ide::BuildPaneLines(s);
 
   display.Key("alt+F4");
   for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)

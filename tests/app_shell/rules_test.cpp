@@ -111,8 +111,17 @@ const RuleCase kRuleCases[] = {
     {"session running break source", ID_DEBUG_SET_IP, kOff, kAny},
     {"session running break", ID_DEBUG_BREAK, kOn, kAny},
     {"session running", ID_DEBUG_BREAK, kOff, kAny},
-    {"session source", ID_DEBUG_SET_IP, kOn, kAny},
-    {"session", ID_DEBUG_SET_IP, kOff, kAny},
+    {"session target source", ID_DEBUG_SET_IP, kOn, kAny},
+    {"session source", ID_DEBUG_SET_IP, kOff, kAny},
+    {"session target", ID_DEBUG_SET_IP, kOff, kAny},
+    {"session target", ID_DEBUG_STEP_OUT, kOn, kAny},
+    {"session", ID_DEBUG_STEP_OUT, kOff, kAny},
+    {"session target", ID_DEBUG_RESET, kOn, kAny},
+    {"session", ID_DEBUG_RESET, kOff, kAny},
+    {"session target source", ID_DEBUG_RUN_TO_CURSOR, kOn, kAny},
+    {"session source", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
+    {"session target", ID_DEBUG_IO_PORTS, kOn, kAny},
+    {"session", ID_DEBUG_IO_PORTS, kOff, kAny},
     {"source", ID_DEBUG_RUN_TO_CURSOR, kOn, kAny},
     {"", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
     {"session running source", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
@@ -167,6 +176,20 @@ TEST(CommandRules, TargetViewsInAGdbSessionSayWhyTheyAreGreyed) {
     EXPECT_EQ(CommandGreyedReason(id, RuleContext("")), nullptr) << id;
   }
   EXPECT_EQ(CommandGreyedReason(ID_VIEW_CALLSTACK, RuleContext("session")), nullptr);
+}
+
+// The run-control commands gdb does nothing for are greyed in a gdb
+// session with their own reason.
+TEST(CommandRules, RunControlOfABoardInAGdbSessionSaysWhyItIsGreyed) {
+  for (UINT id :
+       {ID_DEBUG_STEP_OUT, ID_DEBUG_RESET, ID_DEBUG_SET_IP, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_IO_PORTS}) {
+    EXPECT_FALSE(CommandStateFor(id, RuleContext("session source")).enabled) << id;
+    const char* reason = CommandGreyedReason(id, RuleContext("session source"));
+    ASSERT_NE(reason, nullptr) << id;
+    EXPECT_NE(std::string(reason).find("gdb session"), std::string::npos) << reason;
+    EXPECT_EQ(CommandGreyedReason(id, RuleContext("session target source")), nullptr) << id;
+  }
+  EXPECT_EQ(CommandGreyedReason(ID_DEBUG_GO, RuleContext("session source")), nullptr);
 }
 
 TEST(CommandRules, CommandsOfOthersAreLeftToThem) {

@@ -14,6 +14,28 @@ TEST_F(ListTest, CreationSplitsTheListStylesOffTheWindowStyle) {
   EXPECT_EQ(list->GetColumnCount(), 0);
 }
 
+// A list whose window cannot be made (a child without a parent window)
+// ends as a destroyed window does: its PostNcDestroy runs, once.
+class CountedList : public SECListCtrl {
+ public:
+  void PostNcDestroy() override { ++ends; }
+  int ends = 0;
+};
+
+TEST_F(ListTest, AListWhoseWindowCannotBeMadeGetsItsEnd) {
+  const HWND kNoWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0001));
+  CountedList failed;
+  EXPECT_FALSE(failed.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 100, 100,
+                               kNoWindow, nullptr, nullptr));
+  EXPECT_EQ(failed.m_hWnd, nullptr);
+  EXPECT_EQ(failed.ends, 1);
+  CountedList made;
+  ASSERT_TRUE(made.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 100, 100), &owner, 1));
+  EXPECT_EQ(made.ends, 0);
+  made.DestroyWindow();
+  EXPECT_EQ(made.ends, 1);
+}
+
 TEST_F(ListTest, AListOutsideReportViewHasOneLabelColumnAsWideAsTheWindow) {
   Make(LVS_ICON);
   EXPECT_EQ(list->GetColumnCount(), 1);

@@ -110,6 +110,28 @@ TEST_F(TreeTest, CollapseResetDeletesTheChildrenAfterHidingThem) {
   EXPECT_FALSE(tree->IsValidHandle(child));
 }
 
+// Collapsing a subtree goes only into expanded items: below a child that
+// was already collapsed every item keeps its state.
+TEST_F(TreeTest, CollapseAllLeavesWhatLiesBelowACollapsedChild) {
+  Make();
+  const HTREEITEM a = tree->InsertItem("A");
+  const HTREEITEM b = tree->InsertItem("B", a);
+  const HTREEITEM c = tree->InsertItem("C", b);
+  tree->InsertItem("D", c);
+  const HTREEITEM e = tree->InsertItem("E", a);
+  tree->InsertItem("F", e);
+  tree->ExpandAll(a);
+  ASSERT_TRUE(tree->Expand(b, TVE_COLLAPSE));
+  EXPECT_TRUE(tree->CollapseAll(a, TRUE));
+  EXPECT_FALSE(tree->IsItemExpanded(a));
+  EXPECT_FALSE(tree->IsItemExpanded(b));
+  EXPECT_TRUE(tree->IsItemExpanded(c));
+  EXPECT_FALSE(tree->IsItemExpanded(e));
+  EXPECT_TRUE(tree->Expand(a, TVE_EXPAND));
+  EXPECT_TRUE(tree->Expand(b, TVE_EXPAND));
+  EXPECT_EQ(RowTexts(), (Texts{"A", "B", "C", "D", "E"}));
+}
+
 TEST_F(TreeTest, DoubleClickOnALabelToggles) {
   Make();
   const HTREEITEM parent = tree->InsertItem("parent");

@@ -135,6 +135,20 @@ TEST(GdbOutput, APromptWithoutLineEndCompletesTheAnswerAtOnce) {
   EXPECT_EQ(watcher.events.back(), "value  | <not defined>");
 }
 
+// The answer of a "kill" the IDE writes itself (gdb's own question and
+// its answer to it) is no output; the next answer's lines are again.
+TEST(GdbOutput, AQuietAnswerLeavesNoOutput) {
+  constexpr auto kKillAnswer =
+      "(gdb) Kill the program being debugged? (y or n) [answered Y; input not from terminal]\n"
+      "[Inferior 1 (process 4242) killed]\n(gdb) after the kill\n";
+  GdbRecordingWatcher watcher;
+  GdbOutputParser parser(watcher);
+  parser.ExpectAnswer(Kind::kQuiet);
+  parser.ExpectAnswer(Kind::kOther);
+  parser.Feed(kKillAnswer, std::strlen(kKillAnswer));
+  EXPECT_EQ(watcher.events, std::vector<std::string>{"out after the kill"});
+}
+
 TEST(GdbOutput, TextAfterTheLastLineEndWaitsForTheNextRead) {
   constexpr auto kFirst = "(gdb) $1 = {a = 1, b";
   constexpr auto kSecond = " = 2}\n";

@@ -271,6 +271,42 @@ TEST_F(DisviewFindTest, ReplaceAllSaysTheTextIsReadOnly) {
   if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
 }
 
+// Replace on the read-only text: the first press finds a match and says
+// the text cannot change, and so does every press after it.
+TEST_F(DisviewFindTest, ReplaceSaysTheTextIsReadOnly) {
+  constexpr auto kReadOnly = "The file is read only.";
+  StartSession(IntCode());
+  ShowCode();
+  OEFindDlg* d = Open(kCmdReplace);
+  d->SetDlgItemText(IDC_FIND_TEXT, "int");
+  d->SetDlgItemText(IDC_FIND_REPLACE_TEXT, "xx");
+  Press(d, IDC_FIND_REPLACE);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kReadOnly});
+  EXPECT_EQ(view->SelectionClipText(), "int");
+  const int line = view->m_nCaretLine;
+  Press(d, IDC_FIND_REPLACE);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kReadOnly});
+  EXPECT_EQ(view->m_nCaretLine, line);
+  if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
+}
+
+// An open Replace dialog does not stop Find Next: it finds the next match.
+TEST_F(DisviewFindTest, FindNextWithTheReplaceDialogOpenFindsTheNext) {
+  StartSession(IntCode());
+  ShowCode();
+  OEFindDlg* d = Open(kCmdReplace);
+  d->SetDlgItemText(IDC_FIND_TEXT, "int");
+  Press(d, IDOK);
+  ASSERT_EQ(view->SelectionClipText(), "int");
+  const int first = view->m_nCaretLine;
+  Command(kCmdFindNext);
+  EXPECT_GT(view->m_nCaretLine, first);
+  EXPECT_EQ(view->SelectionClipText(), "int");
+  EXPECT_NE(view->m_pReplaceDialog, nullptr);
+  EXPECT_TRUE(Messages().empty());
+  if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
+}
+
 std::shared_ptr<const OleFormats> TextData(const char* s) {
   auto f = std::make_shared<OleFormats>();
   f->items.push_back({CF_TEXT, std::vector<unsigned char>(s, s + std::strlen(s) + 1)});

@@ -157,7 +157,24 @@ TEST(RegExp, RunawayPatternsEndWithoutAMatch) {
   ASSERT_TRUE(re.Compile("(ab)+$"));
   std::string pairs;
   for (int i = 0; i < 8000; ++i) pairs += "ab";
-  EXPECT_LE(re.Exec(pairs.c_str()), 0);  // deep but bounded
+  EXPECT_EQ(re.Exec(pairs.c_str()), 0);  // deep, and found
+}
+
+// A repeated group nests a few levels a byte: over the longest line a
+// match is still found, never taken for a miss.
+TEST(RegExp, ARepeatedGroupMatchesOverTheLongestLine) {
+  constexpr int kLineLimit = 16384;
+  constexpr const char* kPatterns[] = {"(a|b)*c", "[ab]*c", "(a|b)+c", "x(aa|a)*c"};
+  for (int n : {1000, 3000, 5000, kLineLimit - 2}) {
+    const std::string line = "x" + std::string(static_cast<size_t>(n), 'a') + "c";
+    for (const char* pattern : kPatterns) {
+      RegExp re;
+      ASSERT_TRUE(re.Compile(pattern)) << pattern;
+      const int expected = pattern[0] == 'x' ? 0 : 1;
+      EXPECT_EQ(re.Exec(line.c_str()), expected) << pattern << " at " << n;
+      EXPECT_EQ(re.MatchLength(), n + 2 - expected) << pattern << " at " << n;
+    }
+  }
 }
 
 // The copy of the match is reused from match to match: a longer match after

@@ -76,6 +76,26 @@ TEST(FindText, BackwardFindsTheLastMatchEndingBeforeTheStart) {
   }
 }
 
+// A line the matcher gives up on (its work for the line runs out; the line
+// holds the "c" every match needs) is no
+// miss: the search says it was not decided; a line it decides is.
+TEST(FindText, ALineTheMatcherGivesUpOnIsNotAMiss) {
+  constexpr auto kRunaway = "(a|aa)+(b|bb)+c";
+  const std::string line = std::string(5000, 'a') + std::string(5000, 'b') + "xc";
+  FindRecord rec;
+  rec.flags = FIND_REGEX | FIND_FORWARD;
+  rec.pattern = kRunaway;
+  EXPECT_EQ(FindInLine(line.c_str(), static_cast<int>(line.size()), 0, static_cast<int>(line.size()), &rec),
+            -1);
+  EXPECT_TRUE(rec.undecided);
+  FindRecord decided;
+  decided.flags = FIND_REGEX | FIND_FORWARD;
+  decided.pattern = kRunaway;
+  constexpr auto kShort = "aabbd";
+  EXPECT_EQ(FindInLine(kShort, 5, 0, 5, &decided), -1);
+  EXPECT_FALSE(decided.undecided);
+}
+
 TEST(FindText, RegexStopsAtTheLineEnd) {
   for (int type : {LINEEND_LF, LINEEND_CRLF, LINEEND_CR}) {
     EditBuffer buffer;

@@ -342,5 +342,59 @@ TEST_F(FindTest, TheDialogsOpenOnScreenBelowTheMenuBarAndOffTheCaretsRow) {
   }
 }
 
+// A regular expression the matcher gives up on for a line says so instead
+// of "not found".
+TEST_F(FindTest, ARegexTheMatcherGivesUpOnSaysItIsTooComplex) {
+  constexpr auto kRunaway = "(a|aa)+(b|bb)+c";
+  Load("first\n" + std::string(5000, 'a') + std::string(5000, 'b') + "xc\nlast\n");
+  Put(1, 0);
+  OEFindDlg* d = Open(ID_EDIT_FIND_TEXT);
+  SetText(d, IDC_FIND_TEXT, kRunaway);
+  Check(d, IDC_FIND_REGEX, true);
+  Check(d, IDC_FIND_WRAP, true);
+  Press(d, IDOK);
+  EXPECT_EQ(Messages(), std::vector<std::string>{std::string("The pattern '") + kRunaway +
+                                                 "' is too complex for a line searched."});
+  if (view->m_pFindDialog != nullptr) Press(view->m_pFindDialog, IDCANCEL);
+}
+
+// A search that wraps to a match under the dialog: the dialog moves off
+// the match's row.
+TEST_F(FindTest, AWrappedMatchIsNotUnderTheDialogThatFoundIt) {
+  constexpr int kLines = 300, kCaretLine = 15, kMatchLine = 5;
+  constexpr auto kWanted = "wanted";
+  std::string text;
+  for (int i = 1; i <= kLines; ++i)
+    text += std::string(i == kMatchLine ? kWanted : "line") + " " + std::to_string(i) + "\n";
+  Load(text);
+  constexpr int kTopLeft = 80;
+  ::SetWindowPos(top, nullptr, kTopLeft, kTopLeft, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT viewRect;
+  view->GetWindowRect(&viewRect);
+  MainWindowAbove main(viewRect);
+  Put(kCaretLine, 0);
+  OEFindDlg* d = Open(ID_EDIT_FIND_TEXT);
+  ASSERT_NE(d, nullptr);
+  const int lineHeight = view->m_nLineHeight;
+  auto rowTop = [&](int line) { return viewRect.top + (line - view->m_nTopLine) * lineHeight; };
+  // The dialog stands over the match's row, as a person may have put it.
+  RECT r;
+  d->GetWindowRect(&r);
+  ::SetWindowPos(d->m_hWnd, nullptr, r.left, rowTop(kMatchLine) - lineHeight, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetText(d, IDC_FIND_TEXT, kWanted);
+  Check(d, IDC_FIND_WRAP, true);
+  Press(d, IDOK);
+  ASSERT_EQ(view->m_nCaretLine, kMatchLine);
+  ASSERT_EQ(Selected(), kWanted);
+  if (view->m_pFindDialog != nullptr) {
+    d->GetWindowRect(&r);
+    const int matchTop = rowTop(kMatchLine);
+    EXPECT_TRUE(r.bottom <= matchTop || r.top >= matchTop + lineHeight)
+        << "the match's row at " << matchTop << " under " << r.top << ".." << r.bottom;
+    Press(d, IDCANCEL);
+  }
+}
+
 }  // namespace
 }  // namespace view_test

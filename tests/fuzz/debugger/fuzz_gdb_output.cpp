@@ -30,19 +30,21 @@ class FuzzGdbWatcher : public GdbOutputWatcher {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
+  // Four answer kinds of the five, three bits each; then the read size.
+  constexpr int kKinds = 5, kPlanBytes = 2;
+  if (size < kPlanBytes + 1) return 0;
   FuzzGdbWatcher watcher;
   GdbOutputParser parser(watcher);
-  const uint8_t plan = data[0];
-  const size_t piece = 1 + data[1] % 64;
+  const unsigned plan = data[0] | (unsigned{data[1]} << 8);
+  const size_t piece = 1 + data[kPlanBytes] % 64;
   size_t valueQueries = 0;
   for (int i = 0; i < 4; ++i) {
-    GdbAnswerKind kind = GdbAnswerKind((plan >> (2 * i)) % 4);
+    GdbAnswerKind kind = GdbAnswerKind((plan >> (3 * i)) % 8 % kKinds);
     if (kind == GdbAnswerKind::kValue) ++valueQueries;
     parser.ExpectAnswer(kind);
   }
-  const char* text = reinterpret_cast<const char*>(data + 2);
-  size_t length = size - 2;
+  const char* text = reinterpret_cast<const char*>(data + kPlanBytes + 1);
+  size_t length = size - kPlanBytes - 1;
   for (size_t at = 0; at < length; at += piece)
     parser.Feed(text + at, piece < length - at ? piece : length - at);
   parser.Finish();
