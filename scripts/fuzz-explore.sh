@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fuzz-explore.sh [seconds] [build-dir]: the long fuzzing a developer runs
 # before each stop. Every fuzz target runs <seconds> (default 300) with a
-# random seed, from its corpus, one per core at a time. What a target finds
+# random seed, from its corpus, one per core at a time (FUZZ_JOBS at a time
+# on a shared machine). What a target finds
 # (crash, leak, timeout, memory) lands in its corpus folder
 # tests/fuzz/corpus/<target>, where CI's fuzz step replays it: fix it, then
 # commit the fix with the reproducer. New inputs found on the way stay in a
@@ -26,7 +27,8 @@ if ((${#bins[@]} == 0)); then
   echo "no fuzz targets in $build/fuzzers"
   exit 1
 fi
-echo "${#bins[@]} targets, $secs s each, $(nproc) at a time: about $((secs * ${#bins[@]} / $(nproc) / 60 + 1)) min"
+jobs=${FUZZ_JOBS:-$(nproc)}
+echo "${#bins[@]} targets, $secs s each, $jobs at a time: about $((secs * ${#bins[@]} / jobs / 60 + 1)) min"
 
 explore_one() {
   local bin=$1 name corpus before
@@ -54,6 +56,6 @@ explore_one() {
 export -f explore_one
 export work secs root
 status=0
-printf '%s\n' "${bins[@]}" | xargs -P "$(nproc)" -I{} bash -c 'explore_one "$@"' _ {} || status=1
+printf '%s\n' "${bins[@]}" | xargs -P "$jobs" -I{} bash -c 'explore_one "$@"' _ {} || status=1
 ((status == 0)) && echo "fuzz-explore: nothing found" || echo "fuzz-explore: findings above"
 exit $status

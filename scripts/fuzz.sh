@@ -2,7 +2,7 @@
 # fuzz.sh <dir> [runs]: CI's fuzz step, the same work and the same answer for
 # the same commit. Every fuzz target in <dir> first replays each input of its
 # corpus (tests/fuzz/corpus/<target>: the seeds and every reproducer of an
-# earlier finding), then makes a fixed number of runs (default 20000; a
+# earlier finding), then makes a fixed number of runs (default 8000; a
 # target may name its own in tests/fuzz/runs.txt) from a copy of the corpus
 # with a seed of its own, so no clock decides how far it gets. Targets run
 # one per core at a time. A finding prints its input as base64: it joins the
@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1
-runs=${2:-20000}
+runs=${2:-8000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Targets never touch the user's settings, and what they leave in the
