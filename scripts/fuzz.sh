@@ -11,7 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1
 runs=${2:-8000}
-work=$(mktemp -d)
+# A work folder whose name is the same in every run on the targets of one
+# folder (what a target does with the paths of its files must not change
+# from run to run), without blanks (installation files cannot name such
+# paths).
+work="/tmp/mirt-fuzz-$(cd "$dir" && pwd | cksum | cut -d' ' -f1)"
+rm -rf "$work"
+mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 # Targets never touch the user's settings, and what they leave in the
 # temporary folder (a run that crashed) goes with the work folder.
@@ -24,6 +30,12 @@ if ((${#bins[@]} == 0)); then
   exit 0
 fi
 echo "${#bins[@]} targets, $(nproc) at a time"
+
+# Addresses change from run to run with address-space randomisation, and
+# with them the order of what a target keeps by address: off where the
+# system lets it be switched off, for the same inputs in the same order.
+fixed=""
+setarch "$(uname -m)" -R true 2>/dev/null && fixed="setarch $(uname -m) -R"
 
 # The target's runs: its line in tests/fuzz/runs.txt, else the default.
 runs_of() {
@@ -64,9 +76,12 @@ run_one() {
   fi
   n=$(runs_of "$name")
   seed=$(seed_of "$name")
-  if "$bin" -seed="$seed" -runs="$n" -rss_limit_mb=2048 -artifact_prefix="$work/$name-" \
+  # shellcheck disable=SC2086 # $fixed is a command and its words, or nothing
+  if $fixed "$bin" -seed="$seed" -runs="$n" -rss_limit_mb=2048 -artifact_prefix="$work/$name-" \
     "$work/$name" >"$work/$name.log" 2>&1; then
-    echo "fuzz $name: ok (${#inputs[@]} inputs replayed, $n runs, seed $seed)"
+    # What it reached, to compare runs of one commit (times and memory left out).
+    echo "fuzz $name: ok (${#inputs[@]} inputs replayed, $n runs, seed $seed;" \
+      "$(grep -o 'DONE.*' "$work/$name.log" | grep -oE '(cov|ft|corp): [^ ]+' | tr '\n' ' '))"
   else
     echo "fuzz $name: FAILED (seed $seed, $n runs)"
     report "$name" "$work/$name.log"
@@ -74,5 +89,5 @@ run_one() {
   fi
 }
 export -f run_one runs_of seed_of report
-export work runs
+export work runs fixed
 printf '%s\n' "${bins[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}
