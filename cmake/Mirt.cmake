@@ -1,17 +1,21 @@
 # Shared build helpers. Subsystem folders list no sources by hand: every
 # .cpp in the folder (not in subfolders) belongs to its library.
 
-# mirt_pch(<target>): the libraries share one precompiled cmake/pch/std.h,
-# made by mirt_std_pch (mirt_std_pch_target() below), instead of each
-# compiling its own.
+# mirt_pch(<target> [HIDDEN] [HEADER h]): the libraries share one precompiled
+# cmake/pch/std.h, made by mirt_std_pch (mirt_std_pch_target() below),
+# instead of each compiling its own.
 # A library built with hidden visibility (HIDDEN) precompiles its own copy:
 # clang refuses a precompiled header made with other visibility.
+# HEADER: the library precompiles that header instead (one that adds the
+# headers of a toolkit most of its sources use to the standard ones).
 function(mirt_pch target)
-  cmake_parse_arguments(A "HIDDEN" "" "" ${ARGN})
+  cmake_parse_arguments(A "HIDDEN" "HEADER" "" ${ARGN})
   if(NOT MIRT_PCH)
     return()
   endif()
-  if(A_HIDDEN)
+  if(A_HEADER)
+    target_precompile_headers(${target} PRIVATE ${A_HEADER})
+  elseif(A_HIDDEN)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/std.h)
   else()
     target_precompile_headers(${target} REUSE_FROM mirt_std_pch)
@@ -33,12 +37,13 @@ function(mirt_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# mirt_library(<name> STATIC|SHARED [HIDDEN] [DIRS d...] [EXCLUDE f...] [LIBS l...])
-# HIDDEN: hidden symbol visibility.
+# mirt_library(<name> STATIC|SHARED [HIDDEN] [PCH h] [DIRS d...] [EXCLUDE f...] [LIBS l...])
+# HIDDEN: hidden symbol visibility. PCH: the library's own precompiled header
+# (see mirt_pch).
 # A library of the .cpp files of the given folders (default: the current
 # one). A static library without sources yet becomes an interface library.
 function(mirt_library name kind)
-  cmake_parse_arguments(A "HIDDEN" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(A "HIDDEN" "PCH" "DIRS;EXCLUDE;LIBS" ${ARGN})
   if(NOT A_DIRS)
     set(A_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -59,11 +64,15 @@ function(mirt_library name kind)
   add_library(${name} ${kind} ${all})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set(pch_header "")
+  if(A_PCH)
+    set(pch_header HEADER ${A_PCH})
+  endif()
   if(A_HIDDEN)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    mirt_pch(${name} HIDDEN)
+    mirt_pch(${name} HIDDEN ${pch_header})
   else()
-    mirt_pch(${name})
+    mirt_pch(${name} ${pch_header})
   endif()
 endfunction()
 
@@ -132,6 +141,11 @@ function(mirt_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${A_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
                                            INSTALL_RPATH "$ORIGIN/../bin")
+  if(MIRT_SANITIZE)
+    # Built there so that they keep compiling and linking, never timed:
+    # unoptimised, which compiles fastest.
+    target_compile_options(${name} PRIVATE -O0 -g0)
+  endif()
 endfunction()
 
 # mirt_add_subdirs(): add every direct subfolder of the current folder that

@@ -2,12 +2,12 @@
 # Installs what is missing, builds and runs every test: the format check, the
 # normal build, the sanitizer build (clang, from a copy of the tree in a folder
 # whose path has spaces and non-ASCII letters; it also builds the fuzz targets)
-# and short fuzz runs. Tests run with
+# and the fuzz step (each target replays its corpus, then makes a fixed number
+# of runs with a fixed seed: the same commit gives the same answer). Tests run with
 # their own HOME and TMPDIR, so the machine's state does not matter (TMPDIR
 # outside the tree and without blanks: Borland-style makefiles and installation files can not
 # name such paths).
-# FUZZ_BUDGET: seconds of fuzzing in all (default 240), shared by the targets
-# and run across the cores.
+# FUZZ_RUNS: runs per fuzz target after its corpus (default: scripts/fuzz.sh's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,20 +50,24 @@ copy_tree() {
 step "format check" scripts/check-format.sh
 step "include check" scripts/check-includes.sh
 
-# The release build makes the program, its libraries and the benchmarks; the
-# tests run once, in the sanitizer build, which checks more.
-step "build (release, without tests)" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DMIRT_TESTS=OFF
+# The release build makes the program and its libraries; the tests run once,
+# in the sanitizer build, which checks more. Nothing here times the
+# benchmarks: the sanitizer build compiles and links them, unoptimised, so
+# that they keep building.
+step "build (release, without tests)" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DMIRT_TESTS=OFF \
+  -DMIRT_BENCH=OFF
 
-# One clang build serves the sanitizer suite and the fuzz targets. Each test
+# One clang build serves the sanitizer suite, the fuzz targets and the
+# benchmarks' build check. Each test
 # program runs its tests in one process, the programs in a random order (a process per
 # test costs more than most tests).
 step "copy the tree to '$awkward'" copy_tree
 san="$awkward/build/sanitize"
-step "build (address and undefined-behaviour sanitizers, fuzz targets)" \
+step "build (address and undefined-behaviour sanitizers, fuzz targets, benchmarks)" \
   env CC=clang CXX=clang++ "$awkward/scripts/build.sh" "$san" -DCMAKE_BUILD_TYPE=Debug -DMIRT_FUZZ=ON \
-  -DMIRT_BENCH=OFF -DMIRT_TEST_PER_PROGRAM=ON "-DCMAKE_CXX_FLAGS=-O1 -g1" "-DCMAKE_C_FLAGS=-O1 -g1"
+  -DMIRT_BENCH=ON -DMIRT_TEST_PER_PROGRAM=ON "-DCMAKE_CXX_FLAGS=-O1 -g1" "-DCMAKE_C_FLAGS=-O1 -g1"
 step "test (sanitizers, random order)" \
   ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure
-step "fuzz" scripts/fuzz.sh "$san/fuzzers" "${FUZZ_BUDGET:-240}"
+step "fuzz" scripts/fuzz.sh "$san/fuzzers" ${FUZZ_RUNS:+"$FUZZ_RUNS"}
 
 echo "== all steps: $((SECONDS - start)) s"

@@ -22,11 +22,6 @@ constexpr QRgb kWhite = 0xFFFFFFFFu;
 // Bitmaps larger than this many pixels are refused.
 constexpr int64_t kMaxPixels = int64_t{1} << 24;
 
-bool SizeOk(int cx, int cy, int64_t n) {
-  return cx > 0 && cy > 0 && cx <= 16384 && cy <= 16384 && n >= 0 &&
-         int64_t{cx} * cy * std::max<int64_t>(n, 1) <= kMaxPixels;
-}
-
 QImage Blank(int w, int h, QRgb fill) {
   QImage img(w, h, QImage::Format_RGB32);
   img.fill(fill);
@@ -48,7 +43,20 @@ void CutCell(const QImage& img, int n, int cx, int cy, QImage* rgb) {
   if (!src.isEmpty()) CopyCell(img, src, *rgb, QPoint(0, 0));
 }
 
+// Columns [from, to) of a bitmap set to one colour.
+void FillColumns(QImage& img, int from, int to, QRgb fill) {
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    std::fill(line + from, line + to, fill);
+  }
+}
+
 }  // namespace
+
+bool ImageListSizeOk(int cx, int cy, int64_t n) {
+  return cx > 0 && cy > 0 && cx <= 16384 && cy <= 16384 && n >= 0 &&
+         int64_t{cx} * cy * std::max<int64_t>(n, 1) <= kMaxPixels;
+}
 
 ImageListObj::~ImageListObj() {
   if (image) DeleteObject(image);
@@ -64,11 +72,13 @@ QImage* ImageListObj::MaskPixels() const {
 
 bool ImageListObj::Reserve(int n) {
   if (n <= capacity) return true;
-  int cap = std::max(n, capacity + std::max(grow, 1));
-  if (!SizeOk(cx, cy, cap)) {
-    cap = n;
-    if (!SizeOk(cx, cy, cap)) return false;
+  // The growth step may be anything a caller gave: counted wide.
+  int64_t want = std::max<int64_t>(n, int64_t{capacity} + std::max(grow, 1));
+  if (!ImageListSizeOk(cx, cy, want)) {
+    want = n;
+    if (!ImageListSizeOk(cx, cy, want)) return false;
   }
+  const int cap = static_cast<int>(want);
   QImage img = Blank(cap * cx, cy, kBlack);
   CopyCell(Pixels(), QRect(0, 0, count * cx, cy), img, QPoint(0, 0));
   FlushSurface(&Pixels());
@@ -191,7 +201,7 @@ QImage IconImage(HICON hicon, int cx, int cy) {
 }
 
 ImageListObj* NewList(int cx, int cy, UINT flags, int initial, int grow) {
-  if (!SizeOk(cx, cy, 1)) return nullptr;
+  if (!ImageListSizeOk(cx, cy, 1)) return nullptr;
   auto o = std::make_unique<ImageListObj>();
   o->cx = cx;
   o->cy = cy;
@@ -302,7 +312,15 @@ int ImageList_GetImageCount(HIMAGELIST h) {
 BOOL ImageList_SetImageCount(HIMAGELIST h, UINT n) {
   ImageListObj* o = ImageListFind(h);
   if (!o || n > 0x7FFFFFFF || !o->Reserve(static_cast<int>(n))) return FALSE;
-  for (int i = o->count; i < static_cast<int>(n); ++i) o->Store(i, Blank(o->cx, o->cy, kBlack), {});
+  // New images are black and opaque (a removed image may have left its pixels there).
+  if (static_cast<int>(n) > o->count) {
+    FlushSurface(&o->Pixels());
+    FillColumns(o->Pixels(), o->count * o->cx, static_cast<int>(n) * o->cx, kBlack);
+    if (QImage* m = o->MaskPixels()) {
+      FlushSurface(m);
+      FillColumns(*m, o->count * o->cx, static_cast<int>(n) * o->cx, kBlack);
+    }
+  }
   o->count = static_cast<int>(n);
   return TRUE;
 }
@@ -317,7 +335,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST h, int* cx, int* cy) {
 
 BOOL ImageList_SetIconSize(HIMAGELIST h, int cx, int cy) {
   ImageListObj* o = ImageListFind(h);
-  if (!o || !SizeOk(cx, cy, 1)) return FALSE;
+  if (!o || !ImageListSizeOk(cx, cy, 1)) return FALSE;
   std::unique_ptr<ImageListObj> fresh(NewList(cx, cy, o->flags, 1, o->grow));
   if (!fresh) return FALSE;
   std::swap(o->image, fresh->image);

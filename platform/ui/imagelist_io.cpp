@@ -1,7 +1,9 @@
 // Image lists as bytes: a header, the pixels of every image, then the
 // masks; every field checked when read back.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/le_bytes.h"
 #include "platform/ui/imagelist_obj.h"
@@ -15,6 +17,19 @@ constexpr int kHeaderInts = 6;  // cx, cy, flags, count, grow, background
 
 void PutU32(unsigned char* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// n bytes read in pieces, so that memory grows only with what the stream
+// really holds; false if it ends first. Nothing to read for an empty list.
+bool ReadPieces(const ImageListSource& readBytes, size_t n, std::vector<unsigned char>* out) {
+  constexpr size_t kPiece = size_t{1} << 16;
+  out->clear();
+  while (out->size() < n) {
+    const size_t at = out->size(), piece = std::min(kPiece, n - at);
+    out->resize(at + piece);
+    if (!readBytes(out->data() + at, piece)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -50,14 +65,21 @@ BOOL WriteImageList(HIMAGELIST h, const ImageListSink& sink) {
 }
 
 HIMAGELIST ReadImageList(const ImageListSource& readBytes) {
-  // An empty list has empty rows: nothing to read for them.
-  auto source = [&readBytes](void* p, size_t n) { return n == 0 || readBytes(p, n); };
   unsigned char header[4 + 4 * kHeaderInts];
-  if (!source(header, sizeof header) || memcmp(header, kMagic, 4) != 0) return nullptr;
+  if (!readBytes(header, sizeof header) || memcmp(header, kMagic, 4) != 0) return nullptr;
   uint32_t f[kHeaderInts];
   for (int i = 0; i < kHeaderInts; ++i) f[i] = LeU32(header + 4 + 4 * i);
   if (f[0] > 16384 || f[1] > 16384 || f[3] > 0x7FFFFFFF || f[4] > 0x7FFFFFFF) return nullptr;
-  int cx = static_cast<int>(f[0]), cy = static_cast<int>(f[1]), count = static_cast<int>(f[3]);
+  const int cx = static_cast<int>(f[0]), cy = static_cast<int>(f[1]), count = static_cast<int>(f[3]);
+  if (!ImageListSizeOk(cx, cy, count)) return nullptr;
+  // Every byte is read and checked before the list is made: a header
+  // promising more than the stream holds costs no more than the stream.
+  const size_t pixels = static_cast<size_t>(count) * cx * cy;
+  std::vector<unsigned char> colour, bits;
+  if (!ReadPieces(readBytes, pixels * 4, &colour)) return nullptr;
+  if ((f[2] & ILC_MASK) && (!ReadPieces(readBytes, pixels, &bits) ||
+                            std::any_of(bits.begin(), bits.end(), [](auto b) { return b > 1; })))
+    return nullptr;
   HIMAGELIST h = ImageList_Create(cx, cy, f[2], std::max(count, 1), static_cast<int>(f[4]));
   ImageListObj* o = ImageListFind(h);
   if (!o || !ImageList_SetImageCount(h, static_cast<UINT>(count))) {
@@ -65,28 +87,19 @@ HIMAGELIST ReadImageList(const ImageListSource& readBytes) {
     return nullptr;
   }
   o->bk = f[5];
-  auto fail = [h] {
-    ImageList_Destroy(h);
-    return nullptr;
-  };
   QImage& img = o->Pixels();
-  std::vector<unsigned char> row(static_cast<size_t>(count) * cx * 4);
+  QImage* m = o->MaskPixels();
+  const size_t width = static_cast<size_t>(count) * cx;
   for (int y = 0; y < cy; ++y) {
-    if (!source(row.data(), row.size())) return fail();
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < count * cx; ++x) line[x] = 0xFF000000u | (LeU32(&row[x * 4u]) & 0xFFFFFF);
-  }
-  if (QImage* m = o->MaskPixels()) {
-    std::vector<unsigned char> bits(static_cast<size_t>(count) * cx);
-    for (int y = 0; y < cy; ++y) {
-      if (!source(bits.data(), bits.size())) return fail();
-      auto* line = reinterpret_cast<QRgb*>(m->scanLine(y));
-      auto* colour = reinterpret_cast<QRgb*>(img.scanLine(y));
-      for (int x = 0; x < count * cx; ++x) {
-        if (bits[x] > 1) return fail();
-        line[x] = bits[x] ? 0xFFFFFFFFu : 0xFF000000u;
-        if (bits[x]) colour[x] = 0xFF000000u;  // masked pixels stay black
-      }
+    const unsigned char* row = colour.data() + y * width * 4;
+    for (size_t x = 0; x < width; ++x) line[x] = 0xFF000000u | (LeU32(row + x * 4) & 0xFFFFFF);
+    if (!m) continue;
+    auto* maskLine = reinterpret_cast<QRgb*>(m->scanLine(y));
+    const unsigned char* clear = bits.data() + y * width;
+    for (size_t x = 0; x < width; ++x) {
+      maskLine[x] = clear[x] ? 0xFFFFFFFFu : 0xFF000000u;
+      if (clear[x]) line[x] = 0xFF000000u;  // masked pixels stay black
     }
   }
   return h;

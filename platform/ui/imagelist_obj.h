@@ -34,6 +34,8 @@ struct ImageListObj {
 };
 
 ImageListObj* ImageListFind(HIMAGELIST h);
+// Whether a list of n images of cx x cy fits the size limits.
+bool ImageListSizeOk(int cx, int cy, int64_t n);
 HIMAGELIST ImageListAdd(ImageListObj* o);
 // A bit depth for the ILC_COLOR* flags.
 int ImageListDepth(UINT flags);

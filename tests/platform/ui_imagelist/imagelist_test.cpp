@@ -2,6 +2,8 @@
 // on pixels, editing, merging, copies through bytes and the drag image.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <chrono>
 #include <vector>
 
 #include "platform/afx/archive.h"
@@ -46,6 +48,22 @@ struct Surface {
   }
   COLORREF At(int x, int y) const { return GetPixel(dc, x, y) & 0xFFFFFF; }
 };
+
+// An image list read back from bytes (null: refused).
+HIMAGELIST ReadFrom(const std::vector<unsigned char>& data) {
+  size_t at = 0;
+  return mirt_ui::ReadImageList([&](void* p, size_t n) {
+    if (data.size() - at < n) return false;
+    memcpy(p, data.data() + at, n);
+    at += n;
+    return true;
+  });
+}
+
+std::vector<unsigned char> FromBase64(const char* text) {
+  QByteArray b = QByteArray::fromBase64(text);
+  return std::vector<unsigned char>(b.begin(), b.end());
+}
 
 // n images of 4 x 4 side by side: image k has its left column in the mask
 // colour and the rest in `ink` + k (so images can be told apart).
@@ -326,16 +344,7 @@ TEST_F(ImageListTest, BytesGiveAnEqualButSeparateList) {
   ASSERT_TRUE(mirt_ui::WriteImageList(il, [&](const void* p, size_t n) {
     bytes.insert(bytes.end(), static_cast<const unsigned char*>(p), static_cast<const unsigned char*>(p) + n);
   }));
-  auto readFrom = [](const std::vector<unsigned char>& data) {
-    size_t at = 0;
-    return mirt_ui::ReadImageList([&](void* p, size_t n) {
-      if (data.size() - at < n) return false;
-      memcpy(p, data.data() + at, n);
-      at += n;
-      return true;
-    });
-  };
-  HIMAGELIST copy = readFrom(bytes);
+  HIMAGELIST copy = ReadFrom(bytes);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy, il);
   EXPECT_EQ(ImageList_GetImageCount(copy), 2);
@@ -349,11 +358,49 @@ TEST_F(ImageListTest, BytesGiveAnEqualButSeparateList) {
   }
   // Every shortened copy and a damaged mask are refused.
   for (size_t cut = 0; cut < bytes.size(); cut += 7)
-    EXPECT_EQ(readFrom(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut)), nullptr) << cut;
+    EXPECT_EQ(ReadFrom(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut)), nullptr) << cut;
   std::vector<unsigned char> bad = bytes;
   bad.back() = 2;
-  EXPECT_EQ(readFrom(bad), nullptr);
+  EXPECT_EQ(ReadFrom(bad), nullptr);
   ImageList_Destroy(copy);
+  ImageList_Destroy(il);
+  DeleteObject(art);
+}
+
+// Headers whose counts promise more than their short streams hold.
+struct HostileBytes {
+  const char* name;
+  const char* base64;
+};
+constexpr HostileBytes kHostileBytes[] = {
+    // 1 x 2 pixels, 4,272,386 images, 20 bytes of them
+    {"MillionsOfImagesInAShortStream", "TUlMMQEAAAACAAAAGAAAAAIxQQAAAAIAAAAYAAAAAgD//wAAAAAA////AQAAAAIA"},
+    // 1794 x 2, masked, 256 images, growth step 2^31 - 1, 2 bytes of pixels
+    {"LargestGrowthStep", "TUlMMQIHAAACAAAAAXIwAAABAAD///9/AAAAAAAA"},
+    // 16384 x 1024 pixels, one image, no pixels at all
+    {"LargestImageNoPixels", "TUlMMQBAAAAABAAAGAAAAAEAAAAEAAAAAAAAAA=="},
+};
+
+TEST_F(ImageListTest, ShortStreamsWithLargeCountsAreRefusedAtOnce) {
+  for (const HostileBytes& c : kHostileBytes) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadFrom(FromBase64(c.base64)), nullptr) << c.name;
+    // The stream's few bytes are all the work: far below a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+  }
+}
+
+TEST_F(ImageListTest, AnyGrowthStepGrowsTheList) {
+  constexpr int kLargestGrowthStep = 0x7FFFFFFF;
+  HIMAGELIST il = ImageList_Create(4, 4, ILC_MASK | ILC_COLOR24, 1, kLargestGrowthStep);
+  ASSERT_NE(il, nullptr);
+  HBITMAP art = Strip(3);
+  EXPECT_EQ(ImageList_AddMasked(il, art, kKey), 0);
+  EXPECT_EQ(ImageList_GetImageCount(il), 3);
+  EXPECT_TRUE(ImageList_SetImageCount(il, 5));
+  Surface s(4, 4, kBg);
+  ImageList_Draw(il, 2, s.dc, 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(s.At(3, 3), InkOf(2));
   ImageList_Destroy(il);
   DeleteObject(art);
 }
