@@ -7,6 +7,7 @@
 #include "framework/sec_dock_bar.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
+#include "platform/afx/minidockframe.h"
 #include "platform/sys/profile.h"
 #include "platform/ui/ui.h"
 
@@ -240,6 +241,7 @@ void SECDockState::RestoreBars() {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (dock->GetDockedCount() > 0) {
       mini->RecalcLayout();
+      KeepFloatingFrameOnDesktop(mini);
       mini->ShowWindow(SW_SHOWNA);
     } else {
       mini->DestroyWindow();  // nothing came back into it

@@ -109,6 +109,10 @@ constexpr int kMainFrameSideLength = 200;
 constexpr int kMainFrameProjectLength = 150;
 constexpr const char* kMainFrameRecentSection = "Recent Project List";
 
+// The smallest main window a placement may give: room for the menu, the
+// tool bar and a few lines of text.
+constexpr SIZE kMainFrameMinimumSize{320, 240};
+
 // The saved placement moved by the work area's origin and kept below the
 // screen's right and bottom edge. One that is empty, absurd or off the
 // desktop leaves the default placement.
@@ -127,7 +131,7 @@ void PlaceFromSaved(const RECT& saved, CREATESTRUCT& cs) {
   const int desktopX = GetSystemMetrics(SM_XVIRTUALSCREEN), desktopY = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const RECT desktop{desktopX, desktopY, desktopX + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                      desktopY + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  if (!IsUsablePlacement(frame, desktop)) return;
+  if (!IsUsablePlacement(frame, desktop, kMainFrameMinimumSize)) return;
   cs.x = frame.left;
   cs.y = frame.top;
   cs.cx = frame.right - frame.left;

@@ -1,7 +1,10 @@
 #include "app/shell/placement_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/base/winuser.h"
 
 namespace {
 constexpr size_t kPlacementFieldStep = 5;
@@ -29,10 +32,19 @@ CString FormatPlacementRect(const RECT& rect) {
   return text;
 }
 
-bool IsUsablePlacement(const RECT& frame, const RECT& desktop) {
-  if (frame.right <= frame.left || frame.bottom <= frame.top) return false;
+bool IsUsablePlacement(const RECT& frame, const RECT& area, SIZE minimum) {
   for (LONG v : {frame.left, frame.top, frame.right, frame.bottom})
     if (!WithinCoordinates(v)) return false;
-  return frame.left < desktop.right && frame.right > desktop.left && frame.top < desktop.bottom &&
-         frame.bottom > desktop.top;
+  if (frame.right - frame.left < std::max<LONG>(minimum.cx, 1) ||
+      frame.bottom - frame.top < std::max<LONG>(minimum.cy, 1))
+    return false;
+  return frame.left < area.right && frame.right > area.left && frame.top < area.bottom &&
+         frame.bottom > area.top;
+}
+
+int ReopenShowCommand(int saved) {
+  constexpr int kShownStates[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+  for (int shown : kShownStates)
+    if (saved == shown) return saved;
+  return -1;
 }

@@ -10,7 +10,13 @@
 bool ParsePlacementRect(const char* text, RECT& out);
 CString FormatPlacementRect(const RECT& rect);
 
-// Whether a frame placed at `frame` (screen coordinates) can be used: not
-// empty, within the coordinates a window system holds, and showing part of
-// the desktop `desktop`.
-bool IsUsablePlacement(const RECT& frame, const RECT& desktop);
+// Whether a window placed at `frame` can be used: at least `minimum` in
+// size, within the coordinates a window system holds, and showing part of
+// `area` (the desktop for a frame, the MDI client area for a child; both in
+// the coordinates of `frame`).
+bool IsUsablePlacement(const RECT& frame, const RECT& area, SIZE minimum);
+
+// The show command a saved show state gives a reopened window: the states
+// that show it (normal, minimised, maximised) as saved, any other the
+// default show (-1).
+int ReopenShowCommand(int saved);

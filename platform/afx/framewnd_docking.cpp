@@ -125,6 +125,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
   if (frame->m_hWnd) {
     dock->DockControlBar(pBar);
     frame->RecalcLayout(TRUE);
+    KeepFloatingFrameOnDesktop(frame);
     if (pBar->GetStyle() & WS_VISIBLE) {
       frame->ShowWindow(SW_SHOWNA);
       frame->UpdateWindow();

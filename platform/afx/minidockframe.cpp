@@ -1,5 +1,8 @@
 #include "platform/afx/minidockframe.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/afx/dockcontext.h"
 #include "platform/ui/ui.h"
 
@@ -114,4 +117,24 @@ LRESULT CMiniDockFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     return hit;
   }
   return CMiniFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+void KeepFloatingFrameOnDesktop(CWnd* frame) {
+  if (!frame || !frame->m_hWnd) return;
+  RECT r{};
+  frame->GetWindowRect(&r);
+  const int64_t left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int64_t right = left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int64_t bottom = top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  // The size as the window has it, also where its far edge passed the
+  // coordinates' end and wrapped.
+  const auto extent = [](LONG from, LONG to) {
+    return int64_t{static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from))};
+  };
+  const int64_t width = extent(r.left, r.right), height = extent(r.top, r.bottom);
+  const int64_t x = std::max(left, std::min<int64_t>(r.left, right - width));
+  const int64_t y = std::max(top, std::min<int64_t>(r.top, bottom - height));
+  if (x != r.left || y != r.top)
+    frame->SetWindowPos(nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

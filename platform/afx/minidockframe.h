@@ -29,3 +29,7 @@ class CMiniDockFrameWnd : public CMiniFrameWnd {
   CControlBar* FirstBar();
   DECLARE_MESSAGE_MAP()
 };
+
+// Moves a floating frame into the desktop: all of it where it fits, else
+// its top-left corner (its caption) on the desktop.
+void KeepFloatingFrameOnDesktop(CWnd* frame);

@@ -12,7 +12,7 @@ namespace {
 
 DialogTemplate BuiltIn(bool replace) {
   DialogTemplate t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.style = DS_CENTER | DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   t.caption = replace ? "Replace" : "Find";
   t.pointSize = 8;
   t.faceName = "MS Sans Serif";

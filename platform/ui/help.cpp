@@ -1,6 +1,7 @@
 #include "platform/ui/help.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -28,13 +29,42 @@ constexpr int kViewerWidth = 640, kViewerHeight = 520;
 constexpr UINT kShowPage = WM_USER + 0x100;
 constexpr WPARAM kShowHtml = 0, kShowText = 1;
 
+constexpr auto kViewerCaption = "Help";
+
 QTextBrowser* BrowserOf(HWND h) { return qobject_cast<QTextBrowser*>(WidgetOf(h)); }
 
-QWidget* MakeBrowser(Wnd&, QWidget* parent) {
-  auto* browser = new QTextBrowser(parent);
-  browser->setOpenLinks(true);
-  return browser;
+// The viewer's caption for the page shown: its title, else its file's
+// name, else the viewer's own caption (for a popup's text).
+void ShowCaption(HWND page, QTextBrowser* browser) {
+  QString caption = browser->documentTitle().simplified();
+  if (caption.isEmpty()) caption = browser->source().fileName();
+  if (caption.isEmpty()) caption = kViewerCaption;
+  SetWindowText(GetParent(page), caption.toUtf8().constData());
 }
+
+// The page: Escape in it closes the viewer, and a page it goes to names
+// the viewer.
+class HelpBrowser : public QTextBrowser {
+ public:
+  HelpBrowser(HWND page, QWidget* parent) : QTextBrowser(parent), m_page(page) {
+    setOpenLinks(true);
+    connect(this, &QTextBrowser::sourceChanged, this, [this] { ShowCaption(m_page, this); });
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+      PostMessage(GetParent(m_page), WM_CLOSE, 0, 0);
+      return;
+    }
+    QTextBrowser::keyPressEvent(e);
+  }
+
+ private:
+  HWND m_page;
+};
+
+QWidget* MakeBrowser(Wnd& wnd, QWidget* parent) { return new HelpBrowser(wnd.handle, parent); }
 
 LRESULT CALLBACK HelpPageProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   QTextBrowser* browser = BrowserOf(h);
@@ -44,11 +74,18 @@ LRESULT CALLBACK HelpPageProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   }
   if (browser && m == kShowPage) {
     const auto& what = *reinterpret_cast<const std::string*>(l);
-    if (w == kShowText)
+    if (w == kShowText) {
+      browser->setSource(QUrl());
       browser->setPlainText(QString::fromUtf8(what.c_str()));
-    else
+    } else {
       browser->setSource(QUrl::fromLocalFile(QString::fromUtf8(what.c_str())));
+    }
+    ShowCaption(h, browser);
     InvalidateRect(h, nullptr, FALSE);
+    return 0;
+  }
+  if (m == WM_KEYDOWN && w == VK_ESCAPE) {
+    PostMessage(GetParent(h), WM_CLOSE, 0, 0);
     return 0;
   }
   return DefWindowProc(h, m, w, l);
@@ -57,6 +94,10 @@ LRESULT CALLBACK HelpPageProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 LRESULT CALLBACK HelpProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_SIZE) {
     if (HWND page = GetDlgItem(h, kPageId)) MoveWindow(page, 0, 0, LOWORD(l), HIWORD(l), TRUE);
+    return 0;
+  }
+  if (m == WM_KEYDOWN && w == VK_ESCAPE) {
+    ShowWindow(h, SW_HIDE);
     return 0;
   }
   if (m == WM_CLOSE) {
@@ -94,8 +135,8 @@ std::string HelpFolder(const std::string& file) {
 HWND HelpWindow() {
   static HWND h = nullptr;
   if (!h || !IsWindow(h)) {
-    h = CreateWindowEx(0, kHelpClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, kViewerWidth,
-                       kViewerHeight, nullptr, nullptr, nullptr, nullptr);
+    h = CreateWindowEx(0, kHelpClass, kViewerCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                       kViewerWidth, kViewerHeight, nullptr, nullptr, nullptr, nullptr);
     RECT client{};
     GetClientRect(h, &client);
     CreateWindowEx(0, kHelpPageClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, h,
@@ -140,7 +181,6 @@ std::string PopupTopic(const std::string& file, DWORD id) {
 HWND Show(const std::string& page, WPARAM kind, const std::string& what) {
   RegisterSystemClasses();
   HWND h = HelpWindow();
-  SetWindowText(h, page.c_str());
   SendMessage(GetDlgItem(h, kPageId), kShowPage, kind, reinterpret_cast<LPARAM>(&what));
   ShowWindow(h, SW_SHOW);
   SetActiveWindow(h);

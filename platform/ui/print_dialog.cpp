@@ -25,7 +25,7 @@ constexpr char kPdfFilter[] = "PDF files (*.pdf)\0*.pdf\0All files (*)\0*\0";
 
 DialogTemplate Layout() {
   DialogTemplate t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.style = DS_CENTER | DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   t.caption = kCaption;
   t.pointSize = 8;
   t.faceName = "MS Sans Serif";

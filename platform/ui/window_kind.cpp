@@ -12,6 +12,22 @@ WindowKind KindOf(DWORD style, DWORD exStyle, bool owned) {
   return owned ? WindowKind::kDialog : WindowKind::kMain;
 }
 
+namespace {
+
+// The frame's title and buttons as a captioned window's style asks for
+// them, which the window manager reads to decorate it: a dialog's frame has
+// no minimise or maximise button.
+Qt::WindowFlags FrameButtons(DWORD style) {
+  if ((style & WS_CAPTION) != WS_CAPTION) return {};
+  Qt::WindowFlags f = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
+  return f;
+}
+
+}  // namespace
+
 void ApplyWindowKind(Wnd& w) {
   if (!w.widget || w.parent) return;
   Qt::WindowFlags flags;
@@ -27,10 +43,10 @@ void ApplyWindowKind(Wnd& w) {
       flags = Qt::Tool | Qt::FramelessWindowHint;
       break;
     case WindowKind::kDialog:
-      flags = Qt::Dialog;
+      flags = Qt::Dialog | FrameButtons(w.style);
       break;
     case WindowKind::kMain:
-      flags = Qt::Window;
+      flags = Qt::Window | FrameButtons(w.style);
       break;
   }
   if (w.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;

@@ -103,6 +103,9 @@ TEST_F(ShellTest, TheHelpCommandOpensTheContentsInTheViewer) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(IsWindowVisible(viewer));
   EXPECT_NE(mirt_ui::ShownHelpText(viewer).find("MIRT Help"), std::string::npos);
+  char caption[256] = "";
+  GetWindowText(viewer, caption, sizeof caption);
+  EXPECT_STREQ(caption, "MIRT Help") << "the page's title, not its path";
   Picture(viewer, "help_viewer");
   SendMessage(viewer, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindowVisible(viewer));

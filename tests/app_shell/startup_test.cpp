@@ -263,6 +263,22 @@ TEST_F(ShellTest, TheFrameTakesItsSavedPlaceAndSizeAndStartsMaximized) {
       << "the close saves it back";
 }
 
+// A saved placement too small to use (a damaged profile) leaves the
+// frame's default size for its restored state.
+TEST_F(ShellTest, AFrameSavedTooSmallIsRestoredWithAUsableSize) {
+  constexpr auto kTinyRect = "0100 0100 0101 0101";
+  constexpr int kUsableWidth = 320, kUsableHeight = 240;
+  app().WriteProfileString("Window size", "Rect", kTinyRect);
+  Start();
+  frame->ShowWindow(SW_RESTORE);
+  Pump();
+  CRect r;
+  frame->GetWindowRect(&r);
+  EXPECT_GE(r.Width(), kUsableWidth);
+  EXPECT_GE(r.Height(), kUsableHeight);
+  Picture(frame->m_hWnd, "frame_saved_too_small");
+}
+
 TEST_F(ShellTest, ViewCommandsToggleTheirBarsAndTheDocumentTabs) {
   Start();
   frame->SendMessage(WM_COMMAND, ID_VIEW_OUTPUT);

@@ -114,6 +114,50 @@ TEST_F(DockingStateTest, LayoutComesBackThroughEachForm) {
   Picture(frame, "restored_layout");
 }
 
+// The desktop the layer reports, in screen coordinates.
+CRect Desktop() {
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return CRect(x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
+// A floating frame saved at a place off the desktop (a damaged profile, a
+// screen since taken away) comes back whole on the desktop; so does a bar
+// floated again to such a place.
+TEST_F(DockingStateTest, FloatingBarsSavedOffTheDesktopComeBackOnIt) {
+  constexpr LONG kFarRight = 0x7ffffff0, kFarAbove = static_cast<LONG>(0x80000010u);
+  const CPoint kPlaces[] = {{kFarRight, kFarAbove}, {-5000, 100}, {100, 90000}, {1270, -182}};
+  for (const CPoint& place : kPlaces) {
+    SCOPED_TRACE(testing::Message() << place.x << "," << place.y);
+    Arrange(*this, frame, Dock(AFX_IDW_DOCKBAR_TOP), Dock(AFX_IDW_DOCKBAR_LEFT));
+    SECDockState state;
+    ASSERT_TRUE(state.GetState(frame));
+    int floating = 0;
+    for (int i = 0; i < state.RecordCount(); ++i)
+      if (state.Record(i)->m_bFloating) {
+        state.Record(i)->m_pointPos = place;
+        ++floating;
+      }
+    ASSERT_EQ(floating, 1);
+    Scramble();
+    ASSERT_TRUE(state.SetState(frame));
+    Layout();
+    ASSERT_TRUE(Bar(3).IsFloating());
+    CRect restored, desktop = Desktop(), both;
+    Bar(3).GetParentFrame()->GetWindowRect(&restored);
+    both.IntersectRect(restored, desktop);
+    EXPECT_EQ(both, restored) << restored.left << "," << restored.top << " on " << desktop.right << "x"
+                              << desktop.bottom;
+    frame->FloatControlBar(&Bar(2), place);
+    Layout();
+    Bar(2).GetParentFrame()->GetWindowRect(&restored);
+    both.IntersectRect(restored, desktop);
+    EXPECT_EQ(both, restored) << "floated again: " << restored.left << "," << restored.top;
+    frame->DockControlBar(&Bar(2), Dock(AFX_IDW_DOCKBAR_LEFT));
+  }
+  Picture(frame, "floating_bar_back_on_desktop");
+  Picture(Bar(3).GetParentFrame(), "floating_bar_back_on_desktop_frame");
+}
+
 TEST_F(DockingStateTest, ProfileHoldsOneSectionPerSavedRecordAndSkipsEmptyDockBars) {
   frame->DockControlBar(&Bar(0), AFX_IDW_DOCKBAR_TOP);
   Layout();

@@ -541,6 +541,35 @@ unsigned long RealDisplay::TransientFor(unsigned long xid) {
   return owner;
 }
 
+std::vector<std::string> RealDisplay::Property(unsigned long xid, const std::string& name) {
+  constexpr long kMostItems = 64;
+  std::vector<std::string> items;
+  if (!display_) return items;
+  Display* d = Dpy(display_);
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, xid, XInternAtom(d, name.c_str(), False), 0, kMostItems, False, AnyPropertyType,
+                         &type, &format, &n, &after, &data) != Success ||
+      !data)
+    return items;
+  if (format == 32) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < n; ++i) {
+      if (type == XA_ATOM) {
+        char* atomName = XGetAtomName(d, static_cast<Atom>(values[i]));
+        items.emplace_back(atomName ? atomName : "");
+        if (atomName) XFree(atomName);
+      } else {
+        items.push_back(std::to_string(values[i]));
+      }
+    }
+  }
+  XFree(data);
+  return items;
+}
+
 bool RealDisplay::IsMapped(unsigned long xid) {
   XWindowAttributes a{};
   return display_ && XGetWindowAttributes(Dpy(display_), xid, &a) && a.map_state == IsViewable;

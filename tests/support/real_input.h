@@ -105,6 +105,9 @@ class RealDisplay {
   // Native window facts, from the X server.
   bool IsOverrideRedirect(unsigned long xid);
   unsigned long TransientFor(unsigned long xid);  // 0 when none
+  // The 32-bit items of a window's property `name` (atoms by their names,
+  // other items as decimal numbers); empty when it has none.
+  std::vector<std::string> Property(unsigned long xid, const std::string& name);
   bool IsMapped(unsigned long xid);
   // True when the server's keyboard focus lies in the window or within it.
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too

@@ -17,21 +17,25 @@ TEST(Help, TopicsOfAHelpFolder) {
   std::string dir = mirt_test::MakeTempDir("help");
   std::string folder = dir + "/ytn32.chm";
   CreateDirectory(folder.c_str(), nullptr);
-  mirt_test::WriteFile(folder + "/index.htm", "<p>start</p>");
-  mirt_test::WriteFile(folder + "/ytn32_help_memory.htm", "<p>memory</p>");
+  constexpr auto kStartTitle = "Getting started", kMemoryTitle = "The memory window Ã¤";
+  mirt_test::WriteFile(folder + "/index.htm", std::string("<html><head><title>") + kStartTitle +
+                                                  "</title></head><p>start</p></html>");
+  mirt_test::WriteFile(folder + "/ytn32_help_memory.htm", std::string("<html><head><title>") + kMemoryTitle +
+                                                              "</title></head><p>memory</p></html>");
   std::string chm = folder;  // the name as written by callers
   struct Case {
     std::string file;
     const char* topic;
-    std::string page;  // "" : fails
+    std::string page;     // "" : fails
+    std::string caption;  // the viewer's: the page's title
   };
   const Case cases[] = {
-      {chm, "ytn32_help_memory.htm", folder + "/ytn32_help_memory.htm"},
-      {chm, nullptr, folder + "/index.htm"},
-      {chm + "::/ytn32_help_memory.htm", nullptr, folder + "/ytn32_help_memory.htm"},
-      {chm, "missing.htm", ""},
-      {chm, "../secret.htm", ""},
-      {dir + "/nothere.chm", nullptr, ""},
+      {chm, "ytn32_help_memory.htm", folder + "/ytn32_help_memory.htm", kMemoryTitle},
+      {chm, nullptr, folder + "/index.htm", kStartTitle},
+      {chm + "::/ytn32_help_memory.htm", nullptr, folder + "/ytn32_help_memory.htm", kMemoryTitle},
+      {chm, "missing.htm", "", ""},
+      {chm, "../secret.htm", "", ""},
+      {dir + "/nothere.chm", nullptr, "", ""},
   };
   for (const Case& c : cases) {
     plat::ClearModalRecords();
@@ -41,12 +45,31 @@ TEST(Help, TopicsOfAHelpFolder) {
     if (h) {
       char text[512];
       GetWindowText(h, text, sizeof text);
-      EXPECT_EQ(std::string(text), c.page);
+      EXPECT_EQ(std::string(text), c.caption);
     }
     ASSERT_EQ(plat::ModalRecords().size(), 1u);
     EXPECT_EQ(plat::ModalRecords()[0].kind, "help");
   }
   EXPECT_TRUE(WinHelp(nullptr, chm.c_str(), HELP_CONTENTS, 0));
+}
+
+// Escape in the page closes the viewer, as its close box does.
+TEST(Help, EscapeClosesTheViewer) {
+  ui_test::EnsureApp();
+  const std::string folder = mirt_test::MakeTempDir("help escape") + "/escape.chm";
+  CreateDirectory(folder.c_str(), nullptr);
+  mirt_test::WriteFile(folder + "/index.htm", "<html><head><title>Escape</title></head><p>page</p></html>");
+  HWND viewer = HtmlHelp(nullptr, folder.c_str(), HH_DISPLAY_TOPIC, 0);
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(IsWindowVisible(viewer));
+  ui_test::Picture(viewer).save(QString::fromStdString(mirt_test::PicturePath("help_viewer_titled")));
+  HWND page = GetWindow(viewer, GW_CHILD);
+  ASSERT_NE(page, nullptr);
+  ui_test::Key(page, true, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  ui_test::Key(page, false, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_FALSE(IsWindowVisible(viewer));
 }
 
 TEST(Help, APopupShowsTheTopicOfTheControlsHelpId) {

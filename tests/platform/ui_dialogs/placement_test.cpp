@@ -5,8 +5,11 @@
 #include <cstdlib>
 
 #include "../ui/ui_test_support.h"
+#include "platform/ui/commdlg.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/ui.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -61,6 +64,51 @@ TEST_F(DialogPlacement, ACentredDialogStandsInTheMiddleOfItsOwner) {
   EXPECT_LE(std::abs((me.left + me.right) - (over.left + over.right)), 1);
   EXPECT_LE(std::abs((me.top + me.bottom) - (over.top + over.bottom)), 1);
   DestroyWindow(dialog);
+}
+
+// Whether `dialog` stands in the middle of `over`, to a pixel.
+bool Centred(HWND dialog, HWND over) {
+  RECT me, them;
+  GetWindowRect(dialog, &me);
+  GetWindowRect(over, &them);
+  return std::abs((me.left + me.right) - (them.left + them.right)) <= 1 &&
+         std::abs((me.top + me.bottom) - (them.top + them.bottom)) <= 1;
+}
+
+// The layer's own dialogs (print, find, replace) open centred on their
+// owner, as the program's dialogs do.
+TEST_F(DialogPlacement, TheLayersOwnDialogsOpenCentredOnTheirOwner) {
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  MoveWindow(owner, work.left, work.top, work.right - work.left, work.bottom - work.top, FALSE);
+  bool printCentred = false;
+  plat::PushDialogAction([&](HWND h) {
+    printCentred = Centred(h, owner);
+    ui_test::Picture(owner).save(QString::fromStdString(mirt_test::PicturePath("print_dialog_owner")));
+    ui_test::Picture(h).save(QString::fromStdString(mirt_test::PicturePath("print_dialog_centred")));
+    PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(h, IDCANCEL)));
+  });
+  PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.hwndOwner = owner;
+  pd.Flags = PD_NOSELECTION;
+  EXPECT_FALSE(PrintDlg(&pd));
+  EXPECT_TRUE(printCentred) << "print";
+  char find[64] = "needle", replace[64] = "";
+  FINDREPLACE fr{};
+  fr.lStructSize = sizeof fr;
+  fr.hwndOwner = owner;
+  fr.lpstrFindWhat = find;
+  fr.wFindWhatLen = sizeof find;
+  fr.lpstrReplaceWith = replace;
+  fr.wReplaceWithLen = sizeof replace;
+  for (HWND (*open)(LPFINDREPLACE) : {&FindText, &ReplaceText}) {
+    HWND h = open(&fr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(Centred(h, owner)) << (open == &FindText ? "find" : "replace");
+    DestroyWindow(h);
+  }
 }
 
 TEST_F(DialogPlacement, ADialogPlacedBeyondTheScreenOpensWhollyOnIt) {
