@@ -193,7 +193,13 @@ void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {
     case VK_DOWN:
       if (!keypad) lp |= 1u << 24;
   }
-  MSG m{target, msg, vk, static_cast<LPARAM>(lp), NowMs(), {0, 0}, static_cast<DWORD>(ch >= 0 ? ch + 1 : 0)};
+  MSG m{target,
+        msg,
+        vk,
+        static_cast<LPARAM>(lp),
+        NowMs(),
+        {0, 0},
+        static_cast<DWORD>(ch >= 0 ? ch + 1 : 0) | kFromInput};
   // Held keys: repeats of the same key fold into one message with a count.
   if (down && e->isAutoRepeat()) {
     std::lock_guard<std::mutex> lock(q->m);

@@ -122,11 +122,32 @@ void TranslateMouse(ThreadQueue* q, MSG& m) {
   }
 }
 
+}  // namespace
+
+bool IsTypedKey(const MSG& m) {
+  return (m.lPrivate & kFromInput) && m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST;
+}
+
+namespace {
+
+// A typed key goes to the window that has the focus when the key is taken,
+// as the keys typed while a dialog opens reach the dialog once it has set
+// its focus; the window the toolkit gave it to when there is none.
+HWND TakenWindow(const ThreadQueue* q, const MSG& m) {
+  if (!IsTypedKey(m)) return m.hwnd;
+  return q->focus && IsWindow(q->focus) ? q->focus : m.hwnd;
+}
+
 bool TakePosted(ThreadQueue* q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   std::unique_lock<std::mutex> lock(q->m);
   for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-    if (!HwndMatches(filter, it->hwnd) || !InRange(it->message, lo, hi)) continue;
+    const HWND to = TakenWindow(q, *it);
+    if (!HwndMatches(filter, to) || !InRange(it->message, lo, hi)) continue;
     *out = *it;
+    if (IsTypedKey(*out)) {
+      out->hwnd = to;
+      out->lPrivate &= ~kFromInput;
+    }
     if (remove) q->posted.erase(it);
     return true;
   }
@@ -293,13 +314,13 @@ BOOL WaitMessage() {
 }
 
 BOOL TranslateMessage(const MSG* m) {
-  if (!m || !m->lPrivate) return FALSE;
+  if (!m || !(m->lPrivate & ~kFromInput)) return FALSE;
   if (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN) return FALSE;
   auto w = Find(m->hwnd);
   if (!w) return FALSE;
   MSG c = *m;
   c.message = m->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  c.wParam = m->lPrivate - 1;
+  c.wParam = (m->lPrivate & ~kFromInput) - 1;
   c.lPrivate = 0;
   w->queue->Post(c, true);
   return TRUE;

@@ -5,9 +5,7 @@
 // menu, F10 steps over and the watch changes, Shift+F5 ends the session.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/support/host_debug_program.h"
 #include "tests/app_project/real_ide.h"
@@ -33,8 +31,6 @@ constexpr auto kDebugProject =
     "-O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kWatchBefore = "total=0", kWatchAfter = "total=3";
 constexpr int kDebugWaitMs = 20000;
-constexpr int kEndWaitSteps = 200;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 class DebugRealInput : public ::testing::TestWithParam<WindowManager> {};
 
@@ -90,11 +86,12 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
   for (const auto& [k, v] : s.values) EXPECT_NE(k, "source-execution-line") << v;
 
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  if (display.ProgramRunning()) display.Key("Return");  // keep the project's changes
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
+  // The IDE may first ask whether to keep the project's changes.
+  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
+                             "the question to keep the project's changes")) {
+    display.Key("Return");
+    display.WaitForExit();
+  }
   EXPECT_FALSE(display.ProgramRunning());
 }
 

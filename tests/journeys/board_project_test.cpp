@@ -191,7 +191,7 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   display.Key("End");
   display.Key("shift+Home");
   display.Type(kernelDir + "/");
-  display.Sync();
+  ide.WaitForControlText(kSettingsTitle, kKernelPath, kernelDir + "/");
   display.SavePicture(Picture("journey_board_kernel_path"));
   ide.PressOk(kSettingsTitle);
   const std::string project = mirt_test::ReadFile(projectDir + "/demo.kpj");
