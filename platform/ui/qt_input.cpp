@@ -193,13 +193,8 @@ void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {
     case VK_DOWN:
       if (!keypad) lp |= 1u << 24;
   }
-  MSG m{target,
-        msg,
-        vk,
-        static_cast<LPARAM>(lp),
-        NowMs(),
-        {0, 0},
-        static_cast<DWORD>(ch >= 0 ? ch + 1 : 0) | kFromInput};
+  const DWORD typed = static_cast<DWORD>(ch >= 0 ? ch + 1 : 0) | kFromInput;  // the focus takes it
+  MSG m{target, msg, vk, static_cast<LPARAM>(lp), NowMs(), {0, 0}, typed};
   // Held keys: repeats of the same key fold into one message with a count.
   if (down && e->isAutoRepeat()) {
     std::lock_guard<std::mutex> lock(q->m);

@@ -170,12 +170,13 @@ bool RealIde::Start(const std::vector<std::string>& args, const std::string& pro
 ProgramState RealIde::SettledDialog(const std::string& title) {
   m_display.WaitFor([&title](const ProgramState& p) { return Dialog(p, title) != nullptr; },
                     "the dialog " + title, kStartWaitMs);
-  // Clicks land where the dialog's controls are once it has settled.
+  // Clicks land where the dialog's controls are once the server shows it
+  // and it has settled.
   RealIdePlace place;
   return m_display.WaitFor(
-      [&place, &title](const ProgramState& p) {
+      [this, &place, &title](const ProgramState& p) {
         const WindowState* d = Dialog(p, title);
-        return d && place.Settled(d->rect);
+        return d && d->xid != 0 && m_display.IsMapped(d->xid) && place.Settled(d->rect);
       },
       "the dialog " + title + " in its place");
 }
