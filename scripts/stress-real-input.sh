@@ -11,23 +11,25 @@
 #              every core this shell may use); tests and busy loops stay on them
 #   -j N       tests at a time (default: the number of those cores, as CI's -j)
 #   -R REGEX   only the tests whose names match
+#   -E REGEX   none of the tests whose names match
 #   -k         keep going after a failed round (default: stop at the first)
 #   -o DIR     where the logs go (default: a new folder under /tmp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build/dev rounds=20 cpus="" jobs="" regex="" keep=0 out=""
-while getopts "b:r:c:j:R:ko:" opt; do
+build=build/dev rounds=20 cpus="" jobs="" regex="" exclude="" keep=0 out=""
+while getopts "b:r:c:j:R:E:ko:" opt; do
   case $opt in
     b) build=$OPTARG ;;
     r) rounds=$OPTARG ;;
     c) cpus=$OPTARG ;;
     j) jobs=$OPTARG ;;
     R) regex=$OPTARG ;;
+    E) exclude=$OPTARG ;;
     k) keep=1 ;;
     o) out=$OPTARG ;;
     *)
-      sed -n '2,16p' "$0"
+      sed -n '2,17p' "$0"
       exit 2
       ;;
   esac
@@ -66,6 +68,7 @@ done
 
 selection=(-L real-input)
 [ -z "$regex" ] || selection+=(-R "$regex")
+[ -z "$exclude" ] || selection+=(-E "$exclude")
 count=$(ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^Total Tests: //p')
 echo "$count tests a round, $jobs at a time on cores $cpus with ${#busy[@]} busy loops; logs in $out"
 
