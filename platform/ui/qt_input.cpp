@@ -159,7 +159,7 @@ void PostWheelInput(HWND hwnd, const QWheelEvent* e, int wx, int wy) {
   WPARAM keys = MouseKeys(e->buttons(), e->modifiers());
   q->Post(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))),
               MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())), NowMs(),
-              POINT{screen.x(), screen.y()}, 0});
+              POINT{screen.x(), screen.y()}, kFromInput});
 }
 
 void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {

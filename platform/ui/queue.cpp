@@ -124,17 +124,19 @@ void TranslateMouse(ThreadQueue* q, MSG& m) {
 
 }  // namespace
 
-bool IsTypedKey(const MSG& m) {
-  return (m.lPrivate & kFromInput) && m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST;
+bool IsFocusInput(const MSG& m) {
+  return (m.lPrivate & kFromInput) &&
+         ((m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) || m.message == WM_MOUSEWHEEL);
 }
 
 namespace {
 
-// A typed key goes to the window that has the focus when the key is taken,
-// as the keys typed while a dialog opens reach the dialog once it has set
-// its focus; the window the toolkit gave it to when there is none.
+// A typed key (or a turn of the wheel) goes to the window that has the
+// focus when it is taken, as the keys typed while a dialog opens reach the
+// dialog once it has set its focus; the window the toolkit gave it to when
+// there is none.
 HWND TakenWindow(const ThreadQueue* q, const MSG& m) {
-  if (!IsTypedKey(m)) return m.hwnd;
+  if (!IsFocusInput(m)) return m.hwnd;
   return q->focus && IsWindow(q->focus) ? q->focus : m.hwnd;
 }
 
@@ -144,7 +146,7 @@ bool TakePosted(ThreadQueue* q, MSG* out, HWND filter, UINT lo, UINT hi, bool re
     const HWND to = TakenWindow(q, *it);
     if (!HwndMatches(filter, to) || !InRange(it->message, lo, hi)) continue;
     *out = *it;
-    if (IsTypedKey(*out)) {
+    if (IsFocusInput(*out)) {
       out->hwnd = to;
       out->lPrivate &= ~kFromInput;
     }

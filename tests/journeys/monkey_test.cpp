@@ -37,7 +37,10 @@ using real_ide::WindowManager;
 using real_ide::WindowState;
 
 constexpr auto kMonkeyTime = std::chrono::seconds(60);
-constexpr int kMonkeySyncMs = 5000;
+// An IDE that has not answered a sync within this time hangs: the driver's
+// own bound for a sync, which a loaded machine running the sanitizer build
+// needs.
+constexpr int kMonkeySyncMs = 15000;
 constexpr auto kMonkeySeedVariable = "MIRT_MONKEY_SEED";
 constexpr int kMonkeyMaxTextLength = 12;
 constexpr size_t kMonkeyShownBytes = 400;  // of a file that fails
