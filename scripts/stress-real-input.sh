@@ -53,14 +53,17 @@ done
 [ -n "$out" ] || out=$(mktemp -d /tmp/stress-real-input.XXXXXX)
 mkdir -p "$out"
 
-# One busy loop per core, each held to its core; they end with this script.
-busy=()
-stop_busy() {
+# One busy loop per core, each held to its core; they end with this script,
+# and so does a round under way (ctest and its tests, a process group).
+busy=() round_pid=""
+stop_all() {
   local pid
+  [ -z "$round_pid" ] || kill -- "-$round_pid" 2>/dev/null || true
   for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
-trap stop_busy EXIT
+trap stop_all EXIT
+trap 'exit 130' INT TERM
 for c in "${core_list[@]}"; do
   taskset -c "$c" bash -c 'while :; do :; done' &
   busy+=($!)
@@ -77,8 +80,10 @@ passed=0 failed=0 start=$SECONDS
 for ((round = 1; round <= rounds; round++)); do
   log="$out/round-$round.log"
   t0=$SECONDS
-  if taskset -c "$cpus" ctest --test-dir "$build" "${selection[@]}" -j "$jobs" --schedule-random \
-    --output-on-failure >"$log" 2>&1; then
+  setsid taskset -c "$cpus" ctest --test-dir "$build" "${selection[@]}" -j "$jobs" --schedule-random \
+    --output-on-failure >"$log" 2>&1 &
+  round_pid=$!
+  if wait "$round_pid"; then
     passed=$((passed + 1))
     echo "round $round: passed ($((SECONDS - t0)) s)"
   else
@@ -91,6 +96,7 @@ for ((round = 1; round <= rounds; round++)); do
     cp -r "$build/Testing/Temporary/LastTest.log" "$out/round-$round.ctest.log" 2>/dev/null || true
     ((keep)) || break
   fi
+  round_pid=""
 done
 echo "rounds: $((passed + failed)), passed: $passed, failed: $failed, $((SECONDS - start)) s in all"
 ((failed == 0))
