@@ -107,15 +107,21 @@ function(mirt_test name)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     CROSSCOMPILING_EMULATOR "/usr/bin/env;MIRT_CONFIG_DIR=${load_settings};HOME=${load_settings};QT_QPA_PLATFORM=offscreen;MIRT_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # Programs on the real-input driver carry the label "real-input"
+  # (scripts/stress-real-input.sh runs them: ctest -L real-input).
+  set(labels "")
+  if("mirt_real_input" IN_LIST A_LIBS OR "mirt_real_ide" IN_LIST A_LIBS)
+    set(labels LABELS real-input)
+  endif()
   if(MIRT_TEST_PER_PROGRAM)
     # One process runs all of the program's tests.
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${labels})
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-      PROPERTIES TIMEOUT 120)
+      PROPERTIES TIMEOUT 120 ${labels})
   endif()
 endfunction()
 

@@ -158,7 +158,7 @@ void PostWheelInput(HWND hwnd, const QWheelEvent* e, int wx, int wy) {
   WPARAM keys = MouseKeys(e->buttons(), e->modifiers());
   q->Post(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))),
               MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())), NowMs(),
-              POINT{screen.x(), screen.y()}, 0});
+              POINT{screen.x(), screen.y()}, kFromInput});
 }
 
 void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {
@@ -197,7 +197,8 @@ void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {
     case VK_DOWN:
       if (!keypad) lp |= 1u << 24;
   }
-  MSG m{target, msg, vk, static_cast<LPARAM>(lp), NowMs(), {0, 0}, static_cast<DWORD>(ch >= 0 ? ch + 1 : 0)};
+  const DWORD typed = static_cast<DWORD>(ch >= 0 ? ch + 1 : 0) | kFromInput;  // the focus takes it
+  MSG m{target, msg, vk, static_cast<LPARAM>(lp), NowMs(), {0, 0}, typed};
   // Held keys: repeats of the same key fold into one message with a count.
   if (down && e->isAutoRepeat()) {
     std::lock_guard<std::mutex> lock(q->m);

@@ -123,11 +123,34 @@ void TranslateMouse(ThreadQueue* q, MSG& m) {
   }
 }
 
+}  // namespace
+
+bool IsFocusInput(const MSG& m) {
+  return (m.lPrivate & kFromInput) &&
+         ((m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) || m.message == WM_MOUSEWHEEL);
+}
+
+namespace {
+
+// A typed key (or a turn of the wheel) goes to the window that has the
+// focus when it is taken, as the keys typed while a dialog opens reach the
+// dialog once it has set its focus; the window the toolkit gave it to when
+// there is none.
+HWND TakenWindow(const ThreadQueue* q, const MSG& m) {
+  if (!IsFocusInput(m)) return m.hwnd;
+  return q->focus && IsWindow(q->focus) ? q->focus : m.hwnd;
+}
+
 bool TakePosted(ThreadQueue* q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   std::unique_lock<std::mutex> lock(q->m);
   for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-    if (!HwndMatches(filter, it->hwnd) || !InRange(it->message, lo, hi)) continue;
+    const HWND to = TakenWindow(q, *it);
+    if (!HwndMatches(filter, to) || !InRange(it->message, lo, hi)) continue;
     *out = *it;
+    if (IsFocusInput(*out)) {
+      out->hwnd = to;
+      out->lPrivate &= ~kFromInput;
+    }
     if (remove) q->posted.erase(it);
     return true;
   }
@@ -294,9 +317,10 @@ BOOL WaitMessage() {
 }
 
 BOOL TranslateMessage(const MSG* m) {
-  if (!m || !m->lPrivate) return FALSE;
+  if (!m || !(m->lPrivate & ~kFromInput)) return FALSE;
   if (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN) return FALSE;
-  return mirt_ui::PostTypedCharacter(*m, static_cast<char32_t>(m->lPrivate - 1)) ? TRUE : FALSE;
+  return mirt_ui::PostTypedCharacter(*m, static_cast<char32_t>((m->lPrivate & ~kFromInput) - 1)) ? TRUE
+                                                                                                   : FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* m) {

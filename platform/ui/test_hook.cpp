@@ -2,6 +2,7 @@
 // with the program's state once the GUI thread has nothing left to do.
 #include "platform/ui/test_hook.h"
 
+#include <strings.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -14,6 +15,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +108,15 @@ std::string Hex(const void* p) {
   return s;
 }
 
+// A window's text; an edit of this thread keeps what it shows itself, and
+// tells it (what was typed into it).
+std::string ShownText(HWND h, const Wnd& w) {
+  if (!w.cls || ::strcasecmp(w.cls->name.c_str(), "Edit") != 0 || !FindOwn(h)) return w.text;
+  std::string text(static_cast<size_t>(std::max(GetWindowTextLength(h), 0)) + 1, '\0');
+  text.resize(static_cast<size_t>(std::max(GetWindowText(h, text.data(), static_cast<int>(text.size())), 0)));
+  return text;
+}
+
 void WindowLine(std::string& out, HWND h) {
   auto w = Find(h);
   if (!w) return;
@@ -121,7 +132,7 @@ void WindowLine(std::string& out, HWND h) {
   out += line;
   out += w->cls ? w->cls->name : "";
   out += '\t';
-  for (char ch : w->text) out += ch == '\n' || ch == '\r' ? ' ' : ch;
+  for (char ch : ShownText(h, *w)) out += ch == '\n' || ch == '\r' ? ' ' : ch;
   out += '\n';
   for (HWND c : w->children) WindowLine(out, c);
 }

@@ -142,8 +142,13 @@ void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held);
 // The calling thread's queue once it has one, else null (no call needed).
 MIRT_FAST_TLS extern constinit thread_local ThreadQueue* t_currentQueue;
 
-// MSG::lPrivate bit of mouse messages made from real input (hit-tested
-// when taken from the queue; posted ones are not).
+// MSG::lPrivate bit of messages made from real input: mouse messages are
+// hit-tested, key and wheel messages go to the focus window as they are
+// taken from the queue (posted ones are not).
 constexpr DWORD kFromInput = 0x80000000u;
 // With kFromInput: the capture chose the message's window when it was posted.
 constexpr DWORD kViaCapture = 0x40000000u;
+
+// A key or wheel message made from real input that has not been taken
+// yet: the focus window when it is taken gets it.
+bool IsFocusInput(const MSG& m);

@@ -426,9 +426,10 @@ void DestroyTree(HWND h, bool top) {
     q->timers.erase(
         std::remove_if(q->timers.begin(), q->timers.end(), [h](const QueueTimer& t) { return t.hwnd == h; }),
         q->timers.end());
-    q->posted.erase(
-        std::remove_if(q->posted.begin(), q->posted.end(), [h](const MSG& m) { return m.hwnd == h; }),
-        q->posted.end());
+    // Typed keys and wheel turns stay: the focus window gets them when they are taken.
+    q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(),
+                                   [h](const MSG& m) { return m.hwnd == h && !IsFocusInput(m); }),
+                    q->posted.end());
   }
   if (auto* list = SiblingList(*w)) RemoveFrom(*list, h);
   w->destroyed = true;

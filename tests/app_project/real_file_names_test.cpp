@@ -65,13 +65,20 @@ class FileNamesRealInput : public ::testing::TestWithParam<WindowManager> {
       display.Type(std::string(1, c));
       display.Sync();
     }
+    display.WaitFor(
+        [&folder](const ProgramState& p) {
+          const WindowState* field = p.Find("Edit", kFileNameField);
+          return field && field->text == folder;
+        },
+        "the folder typed into the name field");
     display.Key("Return");
+    // The dialog lists the folder from a thread of its own.
     display.WaitFor(
         [](const ProgramState& p) {
           const WindowState* field = p.Find("Edit", kFileNameField);
           return field && field->text.empty();
         },
-        "the folder entered");
+        "the folder entered", real_ide::kStartWaitMs);
     auto closed = [](const ProgramState& p) { return p.Find("Edit", kFileNameField) == nullptr; };
     for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
       s = display.Sync();

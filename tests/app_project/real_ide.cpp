@@ -17,9 +17,10 @@ namespace {
 constexpr auto kMakeCommand = "32794";
 // The Build pane's last line after a build.
 constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013;
-constexpr int kEndWaitSteps = 200;
-constexpr int kClickAttempts = 3, kFocusWaitSteps = 40;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
+constexpr int kClickAttempts = 3;
+// How long a click is given to have its effect before it is taken as one
+// the window manager kept for itself.
+constexpr int kClickAnswerMs = 5000;
 constexpr auto kNewProjectTitle = "New Project";
 constexpr long long kSettingsPageTree = 1000, kOkButton = 1;
 // Project menu: New Project, Open Project, Close Project, Insert File Into
@@ -162,20 +163,22 @@ bool RealIde::Start(const std::vector<std::string>& args, const std::string& pro
   m_mainWindow = MainWindowXid(s);
   if (!m_mainWindow) return false;
   // The keys go to the main window once it has the input focus.
-  for (int i = 0; i < kEndWaitSteps && !m_display.HasInputFocus(m_mainWindow); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
+  const unsigned long main = m_mainWindow;
+  m_display.WaitFor([this, main](const ProgramState&) { return m_display.HasInputFocus(main); },
+                    "the keys in the main window", kStartWaitMs);
   return true;
 }
 
 ProgramState RealIde::SettledDialog(const std::string& title) {
   m_display.WaitFor([&title](const ProgramState& p) { return Dialog(p, title) != nullptr; },
                     "the dialog " + title, kStartWaitMs);
-  // Clicks land where the dialog's controls are once it has settled.
+  // Clicks land where the dialog's controls are once the server shows it
+  // and it has settled.
   RealIdePlace place;
   return m_display.WaitFor(
-      [&place, &title](const ProgramState& p) {
+      [this, &place, &title](const ProgramState& p) {
         const WindowState* d = Dialog(p, title);
-        return d && place.Settled(d->rect);
+        return d && d->xid != 0 && m_display.IsMapped(d->xid) && place.Settled(d->rect);
       },
       "the dialog " + title + " in its place");
 }
@@ -231,13 +234,25 @@ bool RealIde::ClickControl(const ProgramState& s, const std::string& title, long
   const std::string hwnd = c->hwnd;
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
     m_display.Click(c->rect.CenterX(), c->rect.CenterY());
-    for (int i = 0; i < kFocusWaitSteps; ++i) {
-      if (m_display.Sync().focus == hwnd) return true;
-      std::this_thread::sleep_for(kEndWaitStep);
-    }
+    if (m_display.TryWaitFor([&hwnd](const ProgramState& p) { return p.focus == hwnd; }, kClickAnswerMs))
+      return true;
   }
   ADD_FAILURE() << "the focus did not come into control " << id << " of " << title;
   return false;
+}
+
+ProgramState RealIde::WaitForControlText(const std::string& title, long long id, const std::string& text) {
+  return m_display.WaitFor(
+      [&](const ProgramState& p) {
+        const WindowState* d = Dialog(p, title);
+        const WindowState* c = d ? Control(p, *d, id) : nullptr;
+        if (!c) return false;
+        // A combo box shows its text in its edit.
+        for (const WindowState& w : p.windows)
+          if ((w.hwnd == c->hwnd || w.parent == c->hwnd) && w.text == text) return true;
+        return false;
+      },
+      "\"" + text + "\" in control " + std::to_string(id) + " of " + title);
 }
 
 bool RealIde::NewHostProject(const std::string& folder, const std::string& name) {
@@ -361,14 +376,13 @@ bool RealIde::NewProjectOfType(const std::string& folder, const std::string& nam
   if (!Dialog(s, kNewProjectTitle)) return false;
   if (!ClickControl(s, kNewProjectTitle, kNameEdit)) return false;
   m_display.Type(name);
-  m_display.Sync();
+  WaitForControlText(kNewProjectTitle, kNameEdit, name);
   if (!folder.empty()) {
     if (!ClickControl(s, kNewProjectTitle, kLocationEdit)) return false;
     m_display.Key("End");
     m_display.Key("shift+Home");
-    m_display.Sync();
     m_display.Type(folder + "/" + name);
-    m_display.Sync();
+    WaitForControlText(kNewProjectTitle, kLocationEdit, folder + "/" + name);
   }
   // The type box: its list opened by the click is closed again, and the
   // key picks the entry.
@@ -403,32 +417,23 @@ ProgramState RealIde::Make() {
   const std::string before = s.Value("builds-ended");
   const std::string paneBefore = BuildPaneText(s);
   auto ended = [&before](const ProgramState& p) { return p.Value("builds-ended") != before; };
+  auto began = [&](const ProgramState& p) { return ended(p) || BuildPaneText(p) != paneBefore; };
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
     m_display.Click(make.CenterX(), make.CenterY());
-    for (int i = 0; i < kFocusWaitSteps; ++i) {
-      s = m_display.Sync();
-      if (ended(s) || BuildPaneText(s) != paneBefore)
-        return m_display.WaitFor(ended, "the build's end", kBuildWaitMs);
-      std::this_thread::sleep_for(kEndWaitStep);
-    }
+    if (m_display.TryWaitFor(began, kClickAnswerMs)) break;
   }
   return m_display.WaitFor(ended, "the build's end", kBuildWaitMs);
 }
 
 void RealIde::End() {
   m_display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && m_display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  EXPECT_FALSE(m_display.ProgramRunning());
+  EXPECT_TRUE(m_display.WaitForExit()) << "the program did not end";
 }
 
 bool RealIde::ClickUntil(const ScreenRect& r, const std::function<bool(const ProgramState&)>& done) {
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
     m_display.Click(r.CenterX(), r.CenterY());
-    for (int i = 0; i < kFocusWaitSteps; ++i) {
-      if (done(m_display.Sync())) return true;
-      std::this_thread::sleep_for(kEndWaitStep);
-    }
+    if (m_display.TryWaitFor(done, kClickAnswerMs)) return true;
   }
   return false;
 }
@@ -516,6 +521,13 @@ void RealIde::WatchExpression(const std::string& expression) {
   m_display.WaitFor([](const ProgramState& p) { return Dialog(p, kWatchTitle) != nullptr; },
                     "the Watch Expression dialog");
   m_display.Type(expression);
+  m_display.WaitFor(
+      [&expression](const ProgramState& p) {
+        const WindowState* d = Dialog(p, kWatchTitle);
+        const WindowState* f = d ? p.ByHandle(p.focus) : nullptr;
+        return f && f->text == expression;
+      },
+      "the expression typed into " + std::string(kWatchTitle));
   m_display.Key("Return");
 }
 
@@ -549,12 +561,9 @@ void RealIde::ExitSaving() {
     m_display.WaitFor([this, boxWindow](const ProgramState&) { return m_display.HasInputFocus(boxWindow); },
                       "the keyboard in the save question");
     m_display.Click(place.last.CenterX(), place.last.CenterY());
-    for (int i = 0; i < kEndWaitSteps / kActAttempts && m_display.ProgramRunning(); ++i)
-      std::this_thread::sleep_for(kEndWaitStep);
+    if (m_display.WaitForExit(kClickAnswerMs)) break;
   }
-  for (int i = 0; i < kEndWaitSteps && m_display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  if (m_display.ProgramRunning()) m_display.SavePicture("exit_saving_still_running");
+  if (!m_display.WaitForExit()) m_display.SavePicture("exit_saving_still_running");
   EXPECT_FALSE(m_display.ProgramRunning());
 }
 

@@ -81,6 +81,9 @@ class RealIde {
   ProgramState PressOk(const std::string& title);
   // Clicks the control of the dialog in `s` and waits for the focus in it.
   bool ClickControl(const ProgramState& s, const std::string& title, long long id);
+  // Waits until the control `id` of the dialog `title` shows `text` (what
+  // was typed into it has landed there).
+  ProgramState WaitForControlText(const std::string& title, long long id, const std::string& text);
   // Project > New Project: a project `name` for this machine's gcc in
   // `folder`/`name`, which must hold `name`.c; false when it does not reach
   // the project tree.

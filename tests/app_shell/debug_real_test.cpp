@@ -9,9 +9,7 @@
 // the Build pane.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/support/host_debug_program.h"
 #include "tests/app_project/real_ide.h"
@@ -37,7 +35,6 @@ constexpr auto kDebugProject =
     "-O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kWatchBefore = "total=0", kWatchAfter = "total=3";
 constexpr int kDebugWaitMs = 20000;
-constexpr int kEndWaitSteps = 200;
 // The Debug menu's items by their place (separators counted) and the
 // keys of those that have one.
 constexpr int kResetItem = 4, kStepOutItem = 8, kRunToCursorItem = 9, kSetIpItem = 10, kIoPortsItem = 16;
@@ -46,7 +43,6 @@ constexpr auto kGdbSessionReason = "gdb session";
 constexpr auto kGdbKillQuestion = "Kill the program being debugged?";
 constexpr int kMenuSteps = 20;
 constexpr auto kIoPortTitle = "I/O-Port Access";
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 class DebugRealInput : public ::testing::TestWithParam<WindowManager> {};
 
@@ -144,11 +140,12 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
   EXPECT_EQ(real_ide::BuildPaneLineWith(s, kGdbKillQuestion), "") << real_ide::BuildPaneLines(s);
 
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  if (display.ProgramRunning()) display.Key("Return");  // keep the project's changes
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
+  // The IDE may first ask whether to keep the project's changes.
+  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
+                             "the question to keep the project's changes")) {
+    display.Key("Return");
+    display.WaitForExit();
+  }
   EXPECT_FALSE(display.ProgramRunning());
 }
 

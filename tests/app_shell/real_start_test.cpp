@@ -22,8 +22,6 @@ using mirt_test::WindowManager;
 
 constexpr auto kMainTitle = "MIRT";
 constexpr int kStartTimeoutMs = 20000;
-constexpr int kEndWaitSteps = 100;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 bool MainWindowShown(const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; }
 
@@ -35,9 +33,7 @@ TEST_P(ShellRealInput, TheMainWindowComesUpAndAltF4EndsTheProgram) {
   display.WaitFor(MainWindowShown, "the main window", kStartTimeoutMs);
   display.SavePicture(GetParam() == WindowManager::kNone ? "mirt2_started" : "mirt2_started_openbox");
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  EXPECT_FALSE(display.ProgramRunning());
+  EXPECT_TRUE(display.WaitForExit());
 }
 
 // The hive the program wrote on its close, with "Window size"'s "Rect"

@@ -2,12 +2,10 @@
 // "cmake --install" puts a program that starts into any prefix.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -18,8 +16,6 @@ namespace {
 
 constexpr auto kMainTitle = "MIRT";
 constexpr int kStartTimeoutMs = 20000;
-constexpr int kEndWaitSteps = 100;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 // What a command printed on its standard output; the exit status in *status.
 std::string Output(const std::string& command, int* status = nullptr) {
@@ -84,9 +80,7 @@ TEST(Installation, InstalledProgramStartsAndEnds) {
     display.WaitFor([](const mirt_test::ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
                     "the installed program's main window", kStartTimeoutMs);
     display.Key("alt+F4");
-    for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-      std::this_thread::sleep_for(kEndWaitStep);
-    EXPECT_FALSE(display.ProgramRunning());
+    EXPECT_TRUE(display.WaitForExit());
   }
   fs::remove_all(prefix);
 }

@@ -11,6 +11,7 @@
 //   text <text>           the buffer's text, line ends as "|"
 //   finddialog <0|1>      whether the find dialog is open
 //   findoptions <case> <regex> <wrap> <up>   its boxes (0 or 1), while open
+//   findtext <text>       the text to find in it, while open
 //   profile <case> <regex> <wrap> <forward>  the find settings stored
 // Ctrl+P prints, as the program's frame has it.
 #include <cstring>
@@ -92,6 +93,9 @@ void EditProbeReport(std::string& out) {
     for (int id : {IDC_FIND_MATCH_CASE, IDC_FIND_REGEX, IDC_FIND_WRAP, IDC_FIND_UP})
       out += ::IsDlgButtonChecked(d->m_hWnd, id) == BST_CHECKED ? " 1" : " 0";
     out += "\n";
+    char text[256] = "";
+    ::GetDlgItemText(d->m_hWnd, IDC_FIND_TEXT, text, sizeof text);
+    out += "findtext " + std::string(text) + "\n";
   }
   auto& profile = plat::Profile::App();
   out += "profile";

@@ -128,6 +128,7 @@ TEST_P(EditRealInput, TypeSelectCopyPasteUndoFindAndDrag) {
   display_.Key("ctrl+f");
   WaitForValue("finddialog", "1");
   display_.Type("delta");
+  WaitForValue("findtext", "delta");
   display_.Key("Return");
   s = WaitForValue("selected", "delta");
   EXPECT_EQ(s.Value("caret").substr(0, 2), "2 ");
@@ -219,6 +220,7 @@ TEST_P(FindOptionsRealInput, EachOptionChangesWhatIsFound) {
     display_.WaitFor(dialogHasKeys, "the keys going to the find dialog");
     // The search text opens selected: typed over.
     display_.Type(c.find);
+    WaitForValue("findtext", c.find);
     // The cases before set the other options; these are the plain ones.
     for (const auto& plain : {std::pair{0, kMatchCase}, {1, kRegex}, {2, kWrap}, {3, kUp}}) {
       bool wanted = plain.second == c.control ? c.on : plain.second == kWrap;
@@ -336,6 +338,21 @@ TEST_P(EditRealInput, CtrlPAndReturnPrintBesideTheDocument) {
   ASSERT_TRUE(text) << "pdftotext (scripts/setup.sh installs it)";
   EXPECT_EQ(mirt_test::PdfPageCount(*text), 1);
   EXPECT_NE(text->find("gamma delta"), std::string::npos) << *text;
+}
+
+// A person types the search as soon as Ctrl+F is down: the keys typed
+// while the dialog opens reach it, none the text.
+TEST_P(EditRealInput, KeysTypedAsCtrlFOpensTheFindDialogReachIt) {
+  constexpr auto kTypedAhead = "gamma";
+  constexpr auto kShown = "alpha beta|gamma delta|epsilon|";
+  WaitForKeys();
+  display_.Key("ctrl+f");
+  display_.Type(kTypedAhead);
+  ProgramState s = WaitForValue("findtext", kTypedAhead);
+  EXPECT_EQ(s.Value("text"), kShown);
+  display_.Key("Return");
+  s = WaitForValue("selected", kTypedAhead);
+  EXPECT_EQ(s.Value("caret"), "2 5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, EditRealInput,

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/app_project/real_ide.h"
 #include "tests/support/test_support.h"
@@ -34,8 +32,6 @@ constexpr long long kToolBar = 0xE800, kStatusBar = 0xE801;
 constexpr long long kOutputBar = 59139;
 constexpr long long kVariableBar = 59138, kCallStackBar = 59140, kRegistersBar = 59141, kProjectBar = 59142;
 constexpr long long kHiddenBars[] = {kVariableBar, kCallStackBar, kRegistersBar, kProjectBar};
-constexpr int kEndWaitSteps = 200;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 // The window `id` within the main window `main` (any visibility); null when none.
 const WindowState* FirstRunBar(const ProgramState& s, const WindowState& main, long long id) {
@@ -110,9 +106,7 @@ TEST_P(FirstRunJourney, DefaultBarsAboutBoxAndAltF4) {
       ide.ClickUntil(ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; }));
 
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  ASSERT_FALSE(display.ProgramRunning());
+  ASSERT_TRUE(display.WaitForExit());
   const int exitStatus = display.ProgramExitStatus();
   EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << "wait status " << exitStatus;
   EXPECT_TRUE(std::filesystem::exists(m_config.Path() + "/" + kSettingsFile))

@@ -4,9 +4,7 @@
 // manager and without.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
@@ -24,10 +22,9 @@ using real_ide::WindowState;
 constexpr long long kProjectBar = 59142;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
-constexpr int kEndWaitSteps = 200;
 constexpr int kFloatAttempts = 3;
 constexpr int kFocusWaitMs = 20000;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
+constexpr int kFloatWaitMs = 10000;  // a double click on the gripper floats the bar within it
 
 const WindowState* FloatWindow(const ProgramState& s, long long id) {
   for (const WindowState& w : s.windows)
@@ -60,11 +57,12 @@ int FloatClose(RealDisplay& display, const WindowState& main) {
   display.Click(main.rect.CenterX(),
                 main.rect.y + main.rect.height - kStatusBarReach);  // the keys to the main window
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  if (display.ProgramRunning()) display.Key("Return");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
+  // The IDE may first ask whether to keep the project's changes.
+  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
+                             "the question to keep the project's changes")) {
+    display.Key("Return");
+    display.WaitForExit();
+  }
   return display.ProgramRunning() ? -1 : display.ProgramExitStatus();
 }
 
@@ -113,12 +111,10 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
       const WindowState* bar = FloatWindow(s, kProjectBar);
       ASSERT_NE(bar, nullptr);
       display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
-      for (int step = 0; step < kEndWaitSteps; ++step) {
-        s = display.Sync();
-        if (FloatDockSide(s, kProjectBar) != AFX_IDW_DOCKBAR_LEFT) break;
-        std::this_thread::sleep_for(kEndWaitStep);
-      }
-      if (FloatDockSide(s, kProjectBar) != AFX_IDW_DOCKBAR_LEFT) break;
+      auto floated = [](const ProgramState& p) {
+        return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT;
+      };
+      if (display.TryWaitFor(floated, kFloatWaitMs, &s)) break;
     }
     s = display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
                         "the Project bar floating above the main frame");

@@ -10,9 +10,7 @@
 // makes a second run too dear for CI's budget.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/afx/afxres.h"
@@ -42,8 +40,6 @@ constexpr int kDragSteps = 12;
 // Tree, Output, Call Stack, Variable Watches.
 constexpr int kDownsToVariableWatches = 6;
 constexpr int kDebugWaitMs = 20000;
-constexpr int kEndWaitSteps = 200;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 // A window by its id, hidden ones too.
 const WindowState* LayoutWindow(const ProgramState& s, long long id) {
@@ -87,11 +83,12 @@ bool LayoutShows(const ProgramState& s, const std::string& key, const std::strin
 // Alt+F4, keeping the project's changes when the IDE asks; the exit status.
 int LayoutClose(RealDisplay& display) {
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  if (display.ProgramRunning()) display.Key("Return");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
+  // The IDE may first ask whether to keep the project's changes.
+  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
+                             "the question to keep the project's changes")) {
+    display.Key("Return");
+    display.WaitForExit();
+  }
   return display.ProgramRunning() ? -1 : display.ProgramExitStatus();
 }
 

@@ -21,7 +21,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app_project/real_ide.h"
@@ -38,14 +37,16 @@ using real_ide::WindowManager;
 using real_ide::WindowState;
 
 constexpr auto kMonkeyTime = std::chrono::seconds(60);
-constexpr int kMonkeySyncMs = 5000;
+// An IDE that has not answered a sync within this time hangs: the driver's
+// own bound for a sync, which a loaded machine running the sanitizer build
+// needs.
+constexpr int kMonkeySyncMs = 15000;
 constexpr auto kMonkeySeedVariable = "MIRT_MONKEY_SEED";
 constexpr int kMonkeyMaxTextLength = 12;
 constexpr size_t kMonkeyShownBytes = 400;  // of a file that fails
 constexpr int kMonkeyMaxRestarts = 20;     // the monkey may reach File > Exit
 constexpr int kMonkeyCloseRounds = 30;
-constexpr int kMonkeyEndWaitSteps = 100;
-constexpr auto kMonkeyEndWaitStep = std::chrono::milliseconds(50);
+constexpr int kMonkeyEndWaitMs = 5000;
 constexpr long long kMonkeyNoButton = 7, kMonkeyCancelButton = 2;  // IDNO, IDCANCEL
 constexpr long long kMonkeyStatusBar = 59393;                      // the frame's status bar
 
@@ -252,12 +253,10 @@ bool MonkeyClose(RealDisplay& display, std::string& last) {
       if (into) display.Click(into->rect.CenterX(), into->rect.CenterY());
       display.Key("alt+F4");
     }
-    for (int i = 0; i < kMonkeyEndWaitSteps / 10 && display.ProgramRunning(); ++i)
-      std::this_thread::sleep_for(kMonkeyEndWaitStep);
+    // The next round's sync sees what the action did; a program on its
+    // way out answers none.
   }
-  for (int i = 0; i < kMonkeyEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kMonkeyEndWaitStep);
-  return !display.ProgramRunning();
+  return display.WaitForExit(kMonkeyEndWaitMs);
 }
 
 // A private copy of the program's folder (without the test programs and
@@ -349,9 +348,7 @@ TEST(MonkeyJourney, RandomInputNeitherCrashesNorHangsNorTearsFiles) {
       continue;
     }
     // No answer: the IDE hangs, or it is ending (the hook's pipe closed first).
-    for (int i = 0; i < kMonkeyEndWaitSteps && display.ProgramRunning(); ++i)
-      std::this_thread::sleep_for(kMonkeyEndWaitStep);
-    if (display.ProgramRunning()) {
+    if (!display.WaitForExit(kMonkeyEndWaitMs)) {
       display.SavePicture("monkey_hang");
       MonkeyPrintStacks(display.ProgramPid());
       FAIL() << "the IDE did not answer within " << kMonkeySyncMs << " ms after action " << actions

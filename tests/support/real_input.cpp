@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "tests/support/test_support.h"
 
@@ -77,9 +79,11 @@ void Stop(pid_t& pid, int signal = SIGTERM) {
   pid = -1;
 }
 
-bool ReadAvailable(int fd, std::string& into, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+// Reads what came on `fd`; false when nothing came in time, the pipe was
+// closed, or the process behind `endFd` (when given) ended first.
+bool ReadAvailable(int fd, std::string& into, int timeoutMs, int endFd = -1) {
+  pollfd p[2] = {{fd, POLLIN, 0}, {endFd, POLLIN, 0}};
+  if (::poll(p, endFd >= 0 ? 2 : 1, timeoutMs) <= 0 || !(p[0].revents & (POLLIN | POLLHUP))) return false;
   char buf[65536];
   ssize_t n = ::read(fd, buf, sizeof buf);
   if (n <= 0) return false;
@@ -188,6 +192,8 @@ void RealDisplay::StopAll() {
   Stop(program_, SIGKILL);
   if (hookFd_ >= 0) ::close(hookFd_);
   hookFd_ = -1;
+  if (programFd_ >= 0) ::close(programFd_);
+  programFd_ = -1;
   if (display_) XCloseDisplay(Dpy(display_));
   display_ = nullptr;
   Stop(wm_);
@@ -264,6 +270,10 @@ bool RealDisplay::StartWindowManager() {
 
 bool RealDisplay::Start(const std::string& program, const std::vector<std::string>& args) {
   if (!display_) return false;
+  // The hook and the process descriptor of a program started before.
+  for (int* fd : {&hookFd_, &programFd_})
+    if (*fd >= 0) ::close(std::exchange(*fd, -1));
+  buffer_.clear();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   std::vector<std::string> argv{program};
@@ -274,6 +284,9 @@ bool RealDisplay::Start(const std::string& program, const std::vector<std::strin
                    fds[1], false);
   ::close(fds[1]);
   hookFd_ = fds[0];
+  // A child of the program may hold the hook open after the program has
+  // ended: its end is watched on its own.
+  programFd_ = static_cast<int>(::syscall(SYS_pidfd_open, program_, 0));
   std::string line;
   if (!ReadLine(line, kStartTimeoutMs) || line.rfind("hello ", 0) != 0) {
     error_ = "the program gave no greeting: " + line;
@@ -292,7 +305,7 @@ bool RealDisplay::ReadLine(std::string& line, int timeoutMs) {
       buffer_.erase(0, nl + 1);
       return true;
     }
-    if (MsLeft(end) <= 0 || !ReadAvailable(hookFd_, buffer_, MsLeft(end))) return false;
+    if (MsLeft(end) <= 0 || !ReadAvailable(hookFd_, buffer_, MsLeft(end), programFd_)) return false;
   }
 }
 
@@ -345,23 +358,36 @@ bool RealDisplay::TrySync(int timeoutMs, ProgramState& state) {
   return true;
 }
 
-ProgramState RealDisplay::WaitFor(const std::function<bool(const ProgramState&)>& condition,
-                                  const std::string& what, int timeoutMs) {
+RealDisplay::Waited RealDisplay::Wait(const std::function<bool(const ProgramState&)>& condition,
+                                      int timeoutMs, ProgramState& s) {
   auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     // A program busy with the work waited for may answer late: it has the
     // whole wait, and at least a sync's time, to answer.
-    ProgramState s;
-    const bool answered = TrySync(std::max(kSyncTimeoutMs, MsLeft(end)), s);
-    if (answered && condition(s)) return s;
-    if (!answered || MsLeft(end) <= 0 || !ProgramRunning()) {
-      ADD_FAILURE() << (answered ? "timed out waiting for: "
-                                 : "the program did not answer while waiting for: ")
-                    << what << (ProgramRunning() ? "" : " (it ended)");
-      return s;
-    }
+    if (!TrySync(std::max(kSyncTimeoutMs, MsLeft(end)), s)) return Waited::kNoAnswer;
+    if (condition(s)) return Waited::kCame;
+    if (MsLeft(end) <= 0 || !ProgramRunning()) return Waited::kTimedOut;
     ::usleep(10000);  // the window manager works in its own time
   }
+}
+
+ProgramState RealDisplay::WaitFor(const std::function<bool(const ProgramState&)>& condition,
+                                  const std::string& what, int timeoutMs) {
+  ProgramState s;
+  const Waited waited = Wait(condition, timeoutMs, s);
+  if (waited != Waited::kCame)
+    ADD_FAILURE() << (waited == Waited::kTimedOut ? "timed out waiting for: "
+                                                  : "the program did not answer while waiting for: ")
+                  << what << (ProgramRunning() ? "" : " (it ended)");
+  return s;
+}
+
+bool RealDisplay::TryWaitFor(const std::function<bool(const ProgramState&)>& condition, int timeoutMs,
+                             ProgramState* state) {
+  ProgramState s;
+  const bool came = Wait(condition, timeoutMs, s) == Waited::kCame;
+  if (state) *state = std::move(s);
+  return came;
 }
 
 void RealDisplay::MoveTo(int x, int y) {
@@ -370,16 +396,47 @@ void RealDisplay::MoveTo(int x, int y) {
   XSync(Dpy(display_), False);
 }
 
+void RealDisplay::AwaitTaken(const std::function<bool()>& taken, const std::string& what) {
+  auto end = Clock::now() + std::chrono::milliseconds(kSyncTimeoutMs);
+  while (!taken()) {
+    if (MsLeft(end) <= 0) {
+      ADD_FAILURE() << "the server did not take " << what << " (a grab held the input frozen)";
+      return;
+    }
+    ::usleep(1000);  // the window manager lets the input go in its own time
+  }
+}
+
+bool RealDisplay::ButtonDown(int button) {
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(Dpy(display_), DefaultRootWindow(Dpy(display_)), &root, &child, &rx, &ry, &wx, &wy, &mask);
+  return (mask & (Button1Mask << (button - 1))) != 0;
+}
+
+bool RealDisplay::KeyIsDown(unsigned char code) {
+  char keys[32] = {};
+  XQueryKeymap(Dpy(display_), keys);
+  return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// A window manager that grabs a button to focus the clicked window freezes
+// the pointer until it lets the press go on to the window: the press and
+// release count as sent once the server has taken them, so that nothing
+// sent after them (a key, a sync) overtakes them.
 void RealDisplay::Press(int button) {
   if (!display_) return;
   XTestFakeButtonEvent(Dpy(display_), button, True, CurrentTime);
   XSync(Dpy(display_), False);
+  AwaitTaken([&] { return ButtonDown(button); }, "the press of button " + std::to_string(button));
 }
 
 void RealDisplay::Release(int button) {
   if (!display_) return;
   XTestFakeButtonEvent(Dpy(display_), button, False, CurrentTime);
   XSync(Dpy(display_), False);
+  AwaitTaken([&] { return !ButtonDown(button); }, "the release of button " + std::to_string(button));
 }
 
 void RealDisplay::Click(int x, int y, int button) {
@@ -406,15 +463,22 @@ void RealDisplay::Drag(int fromX, int fromY, int toX, int toY, int steps) {
 void RealDisplay::KeyDown(const std::string& name) {
   if (!display_) return;
   KeyCode code = XKeysymToKeycode(Dpy(display_), NamedKey(name));
-  if (!code) ADD_FAILURE() << "no key " << name;
+  if (!code) {
+    ADD_FAILURE() << "no key " << name;
+    return;
+  }
   XTestFakeKeyEvent(Dpy(display_), code, True, CurrentTime);
   XSync(Dpy(display_), False);
+  AwaitTaken([&] { return KeyIsDown(code); }, "the key " + name);
 }
 
 void RealDisplay::KeyUp(const std::string& name) {
   if (!display_) return;
-  XTestFakeKeyEvent(Dpy(display_), XKeysymToKeycode(Dpy(display_), NamedKey(name)), False, CurrentTime);
+  KeyCode code = XKeysymToKeycode(Dpy(display_), NamedKey(name));
+  if (!code) return;
+  XTestFakeKeyEvent(Dpy(display_), code, False, CurrentTime);
   XSync(Dpy(display_), False);
+  AwaitTaken([&] { return !KeyIsDown(code); }, "the release of the key " + name);
 }
 
 void RealDisplay::Key(const std::string& combo) {
@@ -670,6 +734,42 @@ std::string RealDisplay::SavePicture(const std::string& name) {
   std::string path = PicturePath(name);
   pic.save(QString::fromStdString(path));
   return path;
+}
+
+bool RealDisplay::WaitForExit(int timeoutMs) {
+  // The program's end wakes a poll on its process descriptor; without one
+  // (an old kernel) the end is looked for every few milliseconds.
+  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (ProgramRunning() && MsLeft(end) > 0) {
+    if (programFd_ >= 0) {
+      pollfd p{programFd_, POLLIN, 0};
+      ::poll(&p, 1, MsLeft(end));
+    } else {
+      ::usleep(2000);
+    }
+  }
+  return !ProgramRunning();
+}
+
+bool RealDisplay::WaitForExitOr(const std::function<bool(const ProgramState&)>& condition,
+                                const std::string& what, int timeoutMs) {
+  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    // A program on its way out closes the hook: the sync fails at once.
+    ProgramState s;
+    const bool answered = ProgramRunning() && TrySync(std::max(kSyncTimeoutMs, MsLeft(end)), s);
+    if (!answered) {
+      if (WaitForExit(MsLeft(end))) return true;
+      ADD_FAILURE() << "the program neither ended nor showed " << what;
+      return false;
+    }
+    if (condition(s)) return false;
+    if (MsLeft(end) <= 0) {
+      ADD_FAILURE() << "the program neither ended nor showed " << what;
+      return false;
+    }
+    ::usleep(10000);  // the window manager works in its own time
+  }
 }
 
 bool RealDisplay::ProgramRunning() {

@@ -67,6 +67,8 @@ class RealDisplay {
  public:
   static constexpr int kScreenWidth = 1280;
   static constexpr int kScreenHeight = 800;
+  // How long a program asked to end is given to end.
+  static constexpr int kExitTimeoutMs = 20000;
 
   explicit RealDisplay(WindowManager wm, int width = kScreenWidth, int height = kScreenHeight);
   ~RealDisplay();  // stops the program, the window manager and the server
@@ -86,6 +88,11 @@ class RealDisplay {
   // window manager, do in their own time); fails the test after the timeout.
   ProgramState WaitFor(const std::function<bool(const ProgramState&)>& condition, const std::string& what,
                        int timeoutMs = 5000);
+  // The same without failing the test: false when the condition did not
+  // come within `timeoutMs` (or the program stopped answering); `state`
+  // gets the last state seen.
+  bool TryWaitFor(const std::function<bool(const ProgramState&)>& condition, int timeoutMs,
+                  ProgramState* state = nullptr);
 
   // Pointer: moves, presses and releases real buttons (1 left, 2 middle, 3 right).
   void MoveTo(int x, int y);
@@ -124,6 +131,14 @@ class RealDisplay {
   std::string SavePicture(const std::string& name);
 
   bool ProgramRunning();
+  // Waits until the program has ended; false (without a failure) when it
+  // still runs after `timeoutMs`.
+  bool WaitForExit(int timeoutMs = kExitTimeoutMs);
+  // Syncs until the program has ended (true) or the condition holds
+  // (false): a program asked to end may first ask a question. Fails the
+  // test when neither came within the timeout.
+  bool WaitForExitOr(const std::function<bool(const ProgramState&)>& condition, const std::string& what,
+                     int timeoutMs = kExitTimeoutMs);
   // The program's wait status once ProgramRunning saw it end (-1 before).
   int ProgramExitStatus() const { return exitStatus_; }
   pid_t ProgramPid() const { return program_; }
@@ -135,6 +150,12 @@ class RealDisplay {
   void TypeCharacter(char32_t c);
   bool StartWindowManager();
   bool ReadLine(std::string& line, int timeoutMs);
+  // Waits until the server has taken input sent to it (a grab may hold it).
+  void AwaitTaken(const std::function<bool()>& taken, const std::string& what);
+  bool ButtonDown(int button);
+  bool KeyIsDown(unsigned char code);
+  enum class Waited { kCame, kTimedOut, kNoAnswer };
+  Waited Wait(const std::function<bool(const ProgramState&)>& condition, int timeoutMs, ProgramState& s);
   void StopAll();
 
   pid_t server_ = -1, wm_ = -1, program_ = -1;
@@ -142,6 +163,7 @@ class RealDisplay {
   int number_ = -1;
   void* display_ = nullptr;  // Display*
   int hookFd_ = -1;
+  int programFd_ = -1;  // the program's process descriptor: readable once it has ended
   std::string buffer_;
   unsigned long syncWindow_ = 0;
   unsigned seq_ = 0;

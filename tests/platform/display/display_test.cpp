@@ -4,9 +4,7 @@
 
 #include <sys/wait.h>
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "probe_fixture.h"
 
@@ -53,13 +51,9 @@ TEST_P(ProbeTest, TheStatusBarShowsTheIdlePromptFromTheStart) {
 // end (libraries that talk to the display included) is clean, or the exit
 // status says otherwise.
 TEST_P(ProbeTest, AltF4EndsTheProgramWithoutLeaks) {
-  constexpr int kEndWaitSteps = 250;
-  constexpr auto kEndWaitStep = std::chrono::milliseconds(20);
   display->Sync();
   display->Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display->ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  ASSERT_FALSE(display->ProgramRunning());
+  ASSERT_TRUE(display->WaitForExit());
   const int status = display->ProgramExitStatus();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstring>
 
@@ -66,6 +67,14 @@ void Key(HWND h, bool press, int qtKey, int modifiers, const std::string& text, 
   QWidget* w = mirt_ui::WidgetOf(h);
   QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::KeyboardModifiers(modifiers),
               QString::fromLatin1(text.c_str()), autoRepeat);
+  QApplication::sendEvent(w, &e);
+}
+
+void Wheel(HWND h, int x, int y, int delta) {
+  QWidget* w = mirt_ui::WidgetOf(h);
+  const QPointF at(x, y);
+  QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
   QApplication::sendEvent(w, &e);
 }
 

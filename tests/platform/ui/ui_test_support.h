@@ -27,6 +27,7 @@ std::vector<std::string> TakeMessageBoxTexts();
 // Mouse and key events as Qt delivers them (window coordinates).
 void Mouse(HWND h, int type, int x, int y, int button, int buttons, int modifiers = 0);
 void Key(HWND h, bool press, int qtKey, int modifiers, const std::string& text, bool autoRepeat = false);
+void Wheel(HWND h, int x, int y, int delta);
 // Pixels of a window's backing image, as COLORREF.
 COLORREF Pixel(HWND h, int x, int y);
 QImage Picture(HWND h);

@@ -234,6 +234,44 @@ TEST_F(WindowTest, TypedCharactersTakeTheFormOfTheWindowWithTheKeys) {
   w.DestroyWindow();
 }
 
+// Keys typed (and the wheel turned) before a dialog took the focus, while
+// it opened, reach the dialog, as a person who types right after the key
+// that opens it expects: the focus when the input is taken decides, also
+// when the dialog disabled the window it was given to or that window has gone.
+TEST_F(WindowTest, KeysTypedWhileADialogOpensReachItsFocus) {
+  // Legend: what became of the window the keys were typed into.
+  enum class Typed { kStays, kDisabled, kDestroyed };
+  constexpr auto kTyped = "x";
+  constexpr int kWheelStep = 120;
+  for (Typed typed : {Typed::kStays, Typed::kDisabled, Typed::kDestroyed}) {
+    SCOPED_TRACE(static_cast<int>(typed));
+    RecordingWnd main, dialog;
+    Make(main);
+    Make(dialog);
+    main.SetFocus();
+    Drain();
+    main.seen.clear();
+    dialog.seen.clear();
+    Key(main.m_hWnd, true, Qt::Key_X, 0, kTyped);
+    Key(main.m_hWnd, false, Qt::Key_X, 0, kTyped);
+    Wheel(main.m_hWnd, 5, 5, kWheelStep);
+    dialog.SetFocus();
+    if (typed == Typed::kDisabled) main.EnableWindow(FALSE);
+    if (typed == Typed::kDestroyed) main.DestroyWindow();
+    Drain();
+    ASSERT_EQ(dialog.seen.size(), 3u);
+    EXPECT_EQ(dialog.seen[0].msg, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(dialog.seen[0].flags, static_cast<UINT>('X'));
+    EXPECT_EQ(dialog.seen[1].msg, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(dialog.seen[1].flags, static_cast<UINT>(kTyped[0]));
+    EXPECT_EQ(dialog.seen[2].msg, static_cast<UINT>(WM_MOUSEWHEEL));
+    EXPECT_EQ(dialog.seen[2].x, kWheelStep);
+    EXPECT_TRUE(main.seen.empty());
+    if (main.m_hWnd != nullptr) main.DestroyWindow();
+    dialog.DestroyWindow();
+  }
+}
+
 TEST_F(WindowTest, WheelAndContextMenuCarryScreenCoordinates) {
   RecordingWnd w;
   Make(w);
