@@ -319,8 +319,8 @@ BOOL WaitMessage() {
 BOOL TranslateMessage(const MSG* m) {
   if (!m || !(m->lPrivate & ~kFromInput)) return FALSE;
   if (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN) return FALSE;
-  return mirt_ui::PostTypedCharacter(*m, static_cast<char32_t>((m->lPrivate & ~kFromInput) - 1)) ? TRUE
-                                                                                                 : FALSE;
+  const auto code = static_cast<char32_t>((m->lPrivate & ~kFromInput) - 1);
+  return mirt_ui::PostTypedCharacter(*m, code) ? TRUE : FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* m) {
