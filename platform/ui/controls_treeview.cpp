@@ -3,8 +3,8 @@
 // in-place label editing, and TVN_* / NM_* notifications.
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,7 +34,7 @@ struct Node {
 
 struct TreeState {
   Node root;
-  std::set<Node*> all;
+  std::unordered_set<Node*> all;
   Node* selected = nullptr;
   Node* drop = nullptr;
   int top = 0;   // first visible row
@@ -254,6 +254,8 @@ bool Select(HWND h, TreeState& s, Node* n, UINT action) {
   return true;
 }
 
+void DeleteKids(HWND h, TreeState& s, Node* n);
+
 bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
   bool open = Expanded(n);
   UINT what = code & 3;
@@ -277,8 +279,7 @@ bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
       }
   }
   if (code & TVE_COLLAPSERESET) {
-    std::vector<Node*> kids = n->kids;
-    for (Node* k : kids) SendMessage(h, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(H(k)));
+    DeleteKids(h, s, n);
     n->state &= ~TVIS_EXPANDEDONCE;
   }
   Changed(h, s);
@@ -287,19 +288,36 @@ bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
   return true;
 }
 
-void Delete(HWND h, TreeState& s, Node* n) {
-  std::vector<Node*> kids = n->kids;
-  for (Node* k : kids) Delete(h, s, k);
+void DeleteDetached(HWND h, TreeState& s, Node* n);
+
+// Deletes every child of `n` in order, in one pass: the children leave the
+// list at once, so each goes without a search of its siblings. A child a
+// notice deleted already is passed over.
+void DeleteKids(HWND h, TreeState& s, Node* n) {
+  std::vector<Node*> kids;
+  kids.swap(n->kids);
+  for (Node* k : kids)
+    if (s.all.count(k)) DeleteDetached(h, s, k);
+}
+
+// Deletes a node that its parent no longer lists, with its children.
+void DeleteDetached(HWND h, TreeState& s, Node* n) {
+  DeleteKids(h, s, n);
   NMTREEVIEW nm{};
   Fill(&nm.itemOld, n);
   NotifyParentNm(h, &nm.hdr, TVN_DELETEITEM);
   if (s.selected == n) s.selected = nullptr;
   if (s.drop == n) s.drop = nullptr;
   if (s.editing == n) s.editing = nullptr;
-  auto& sib = n->parent->kids;
-  sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
   s.all.erase(n);
   delete n;
+}
+
+void Delete(HWND h, TreeState& s, Node* n) {
+  DeleteKids(h, s, n);
+  auto& sib = n->parent->kids;
+  sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
+  DeleteDetached(h, s, n);
 }
 
 Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
@@ -618,8 +636,7 @@ LRESULT Command(HWND h, TreeState& s, UINT msg, WPARAM wp, LPARAM lp) {
     case TVM_DELETEITEM: {
       auto item = reinterpret_cast<HTREEITEM>(lp);
       if (!item || item == TVI_ROOT) {
-        std::vector<Node*> kids = s.root.kids;
-        for (Node* k : kids) Delete(h, s, k);
+        DeleteKids(h, s, &s.root);
       } else if (Node* n = N(s, item)) {
         Delete(h, s, n);
       } else {
@@ -851,8 +868,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_DESTROY: {
       EndEdit(h, *s, true);
-      std::vector<Node*> kids = s->root.kids;
-      for (Node* k : kids) Delete(h, *s, k);
+      DeleteKids(h, *s, &s->root);
       return DefWindowProc(h, msg, wp, lp);
     }
     case WM_SIZE:
