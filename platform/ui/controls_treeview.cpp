@@ -132,17 +132,24 @@ int ImageWidth(TreeState& s) {
   return s.images ? ix + 3 : 0;
 }
 
-// The label's text width; a stored text is measured once per font.
-int LabelWidth(HWND h, Node* n) {
+// The label's text width; a stored text is measured once per font. `dc`
+// holds the font already, or is null for one of the tree's own.
+int LabelWidth(HWND h, Node* n, HDC dc = nullptr) {
   const HFONT font = ControlFont(h);
   if (!n->callbackText && n->labelWidth >= 0 && n->labelFont == font) return n->labelWidth;
-  HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, font);
+  const bool own = dc == nullptr;
+  HGDIOBJ old = nullptr;
+  if (own) {
+    dc = GetDC(h);
+    old = SelectObject(dc, font);
+  }
   std::string t = TextOf(h, n);
   SIZE sz{};
   GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &sz);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
+  if (own) {
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+  }
   n->labelWidth = sz.cx;
   n->labelFont = font;
   return sz.cx;
@@ -159,29 +166,56 @@ RECT LabelRect(HWND h, TreeState& s, Node* n, int row) {
   return RECT{x, y, x + LabelWidth(h, n) + 4, y + ItemHeight(h, s)};
 }
 
+// Counts the visible rows before `n` into `row`; true once `n` is met.
+bool CountRowsTo(Node* parent, Node* n, int* row) {
+  for (Node* k : parent->kids) {
+    if (k == n) return true;
+    ++*row;
+    if (Expanded(k) && CountRowsTo(k, n, row)) return true;
+  }
+  return false;
+}
+
 int RowOf(TreeState& s, Node* n) {
-  std::vector<Node*> rows = Rows(s);
-  auto it = std::find(rows.begin(), rows.end(), n);
-  return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+  int row = 0;
+  return CountRowsTo(&s.root, n, &row) ? row : -1;
+}
+
+// The widest right end of the visible labels under `parent`, whose
+// children start at `x`; labels not measured yet are measured in `dc`.
+int WidestLabelEnd(HWND h, TreeState& s, Node* parent, int x, HDC* dc) {
+  int widest = 0;
+  for (Node* k : parent->kids) {
+    const bool measured = !k->callbackText && k->labelWidth >= 0 && k->labelFont == ControlFont(h);
+    if (!measured && !*dc) {
+      *dc = GetDC(h);
+      SelectObject(*dc, ControlFont(h));
+    }
+    widest = std::max(widest, x + LabelWidth(h, k, *dc) + 4);
+    if (Expanded(k)) widest = std::max(widest, WidestLabelEnd(h, s, k, x + s.indent, dc));
+  }
+  return widest;
 }
 
 // The right end of the widest label of the rows, unscrolled.
-int ContentWidth(HWND h, TreeState& s, const std::vector<Node*>& rows) {
-  int widest = 0;
-  for (Node* n : rows) widest = std::max(widest, static_cast<int>(LabelRect(h, s, n, 0).right) + s.left);
+int ContentWidth(HWND h, TreeState& s) {
+  HDC dc = nullptr;
+  const int x = RootIndent(h, s) + s.left + ImageWidth(s) + 2;
+  const int widest = WidestLabelEnd(h, s, &s.root, x, &dc);
+  if (dc) ReleaseDC(h, dc);
   return widest;
 }
 
 // A label wider than the tree is reached by scrolling sideways (unless
 // TVS_NOHSCROLL).
-void UpdateHorzScroll(HWND h, TreeState& s, const std::vector<Node*>& rows) {
+void UpdateHorzScroll(HWND h, TreeState& s) {
   if (StyleOf(h) & TVS_NOHSCROLL) {
     s.left = 0;
     return;
   }
   RECT c;
   GetClientRect(h, &c);
-  const int width = ContentWidth(h, s, rows);
+  const int width = ContentWidth(h, s);
   s.left = std::clamp(s.left, 0, std::max(0, width - static_cast<int>(c.right)));
   SCROLLINFO si{sizeof si,
                 SIF_RANGE | SIF_PAGE | SIF_POS,
@@ -193,15 +227,24 @@ void UpdateHorzScroll(HWND h, TreeState& s, const std::vector<Node*>& rows) {
   SetScrollInfo(h, SB_HORZ, &si, TRUE);
 }
 
-void UpdateScroll(HWND h, TreeState& s) {
-  const std::vector<Node*> shown = Rows(s);
-  int rows = static_cast<int>(shown.size());
+int CountRows(const Node* parent) {
+  int rows = 0;
+  for (const Node* k : parent->kids) rows += 1 + (Expanded(k) ? CountRows(k) : 0);
+  return rows;
+}
+
+void UpdateVertScroll(HWND h, TreeState& s) {
+  int rows = CountRows(&s.root);
   int page = PageRows(h, s);
   s.top = std::clamp(s.top, 0, std::max(0, rows - page));
   SCROLLINFO si{
       sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), static_cast<UINT>(page), s.top, 0};
   SetScrollInfo(h, SB_VERT, &si, TRUE);
-  UpdateHorzScroll(h, s, shown);
+}
+
+void UpdateScroll(HWND h, TreeState& s) {
+  UpdateVertScroll(h, s);
+  UpdateHorzScroll(h, s);
 }
 
 void Changed(HWND h, TreeState& s) {
@@ -222,8 +265,13 @@ void EnsureVisible(HWND h, TreeState& s, Node* n) {
     s.top = row;
   else if (row >= s.top + page)
     s.top = row - page + 1;
-  (void)expanded;
-  Changed(h, s);
+  // The rows stay the same unless an ancestor opened: only the position moves.
+  if (expanded) {
+    Changed(h, s);
+  } else {
+    UpdateVertScroll(h, s);
+    InvalidateRect(h, nullptr, TRUE);
+  }
 }
 
 void Fill(TVITEM* it, Node* n) {
@@ -370,6 +418,8 @@ Node* Sibling(Node* n, int step) {
   return pos >= 0 && pos < static_cast<long>(k.size()) ? k[static_cast<size_t>(pos)] : nullptr;
 }
 
+bool HasNextSibling(const Node* n) { return n->parent->kids.back() != n; }
+
 Node* GetNext(HWND h, TreeState& s, UINT code, Node* n) {
   std::vector<Node*> rows;
   switch (code) {
@@ -466,11 +516,11 @@ void PaintTreeview(HWND h, TreeState& s) {
       HGDIOBJ old = SelectObject(dc, dots);
       int lx = x0 - s.indent / 2;
       MoveToEx(dc, lx, y, nullptr);
-      LineTo(dc, lx, Sibling(n, 1) ? y + ih : cy);
+      LineTo(dc, lx, HasNextSibling(n) ? y + ih : cy);
       MoveToEx(dc, lx, cy, nullptr);
       LineTo(dc, x0, cy);
       for (Node* p = n->parent; p && p->parent; p = p->parent)
-        if (Sibling(p, 1)) {
+        if (HasNextSibling(p)) {
           int px = RootIndent(h, s) + Level(p) * s.indent - s.indent / 2;
           MoveToEx(dc, px, y, nullptr);
           LineTo(dc, px, y + ih);
