@@ -4,8 +4,9 @@
 //                  painting the first screen of a fresh list (both cold) (<= 2)
 //   ctrl select    Ctrl-selecting 10,000 of 100,000 rows one by one, vs
 //                  1,000 of 10,000 (sub-quadratic: <= 15)
-//   insert rows    inserting 100,000 rows of 4 cells, vs pushing the same
-//                  texts into a std::vector<std::string> (<= 3)
+//   insert rows    inserting 100,000 rows of 4 cells, vs a QTreeWidget of 4
+//                  columns (uniform row heights) inserting the same rows
+//                  one by one (<= 1)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QTreeWidget>
 
 #include "controls/list_ctrl.h"
 #include "platform/ui/application.h"
@@ -139,41 +142,51 @@ void BM_CtrlSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_CtrlSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Pushes every text into a reserved vector (the anchor).
-double PushSeconds(const std::vector<std::vector<std::string>>& texts) {
+// Inserts the same rows one by one into a shown QTreeWidget of the same
+// size and columns, uniform row heights (the anchor).
+double QtInsertSeconds(const std::vector<std::vector<std::string>>& texts) {
+  QTreeWidget widget;
+  widget.setColumnCount(kColumns);
+  widget.setUniformRowHeights(true);
+  widget.setRootIsDecorated(false);
+  widget.resize(kWidth, kHeight);
+  widget.show();
   auto t0 = Clock::now();
-  std::vector<std::string> plain;
-  plain.reserve(texts.size() * kColumns);
-  for (const auto& row : texts)
-    for (const auto& text : row) plain.push_back(text);
-  benchmark::DoNotOptimize(plain.data());
-  return Seconds(t0, Clock::now());
+  for (const auto& row : texts) {
+    QStringList cells;
+    cells.reserve(kColumns);
+    for (const auto& text : row) cells.push_back(QString::fromStdString(text));
+    widget.addTopLevelItem(new QTreeWidgetItem(cells));
+  }
+  const double took = Seconds(t0, Clock::now());
+  widget.clear();
+  return took;
 }
 
 void BM_InsertRows(benchmark::State& state) {
   EnsureApp();
   Owner owner;
   const auto texts = MakeTexts(kRows);
-  double list = 0, vector = 0;
+  double list = 0, qt = 0;
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto ctrl = MakeList(&owner.wnd);
     state.ResumeTiming();
     // Whoever goes first meets the colder heap: the order alternates.
-    if (round % 2 == 0) vector += PushSeconds(texts);
+    if (round % 2 == 0) qt += QtInsertSeconds(texts);
     auto t0 = Clock::now();
     InsertRows(*ctrl, texts);
     list += Seconds(t0, Clock::now());
-    if (round % 2 == 1) vector += PushSeconds(texts);
+    if (round % 2 == 1) qt += QtInsertSeconds(texts);
     ++round;
     state.PauseTiming();
     ctrl.reset();
     state.ResumeTiming();
   }
   state.counters["list_ms"] = list * 1e3 / state.iterations();
-  state.counters["vector_ms"] = vector * 1e3 / state.iterations();
-  state.counters["ratio"] = list / vector;
+  state.counters["qt_ms"] = qt * 1e3 / state.iterations();
+  state.counters["ratio_qt"] = list / qt;
 }
 BENCHMARK(BM_InsertRows)->Iterations(4)->Unit(benchmark::kMillisecond);
 

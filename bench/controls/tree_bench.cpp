@@ -1,7 +1,8 @@
 // The tree control with 100,000 items (1,000 parents of 100 children); each
 // benchmark times its work and an anchor in the same run and reports their
 // ratio. The QTreeWidget anchors hold the same texts in a window of the same
-// size and are timed up to the same painted screen ("ratio_qt").
+// size, with uniform row heights, and are timed up to the same painted
+// screen ("ratio_qt").
 //   paint at end    ExpandAll, then jumping to the last row and painting, vs
 //                   painting the first screen (<= 2)
 //   expand one      expanding the first parent with every other one expanded,
@@ -88,6 +89,8 @@ void PaintTree(SECTreeCtrl& tree) { tree.RedrawWindow(nullptr, nullptr, RDW_INVA
 struct QtTree {
   explicit QtTree(const std::vector<std::string>& texts) {
     widget.setHeaderHidden(true);
+    // Rows of one height: the view's fastest honest setting for them.
+    widget.setUniformRowHeights(true);
     widget.resize(kTreeWidth, kTreeHeight);
     QList<QTreeWidgetItem*> top;
     size_t next = 0;

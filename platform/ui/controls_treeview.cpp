@@ -3,8 +3,8 @@
 // in-place label editing, and TVN_* / NM_* notifications.
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,7 +34,7 @@ struct Node {
 
 struct TreeState {
   Node root;
-  std::set<Node*> all;
+  std::unordered_set<Node*> all;
   Node* selected = nullptr;
   Node* drop = nullptr;
   int top = 0;   // first visible row
@@ -132,17 +132,24 @@ int ImageWidth(TreeState& s) {
   return s.images ? ix + 3 : 0;
 }
 
-// The label's text width; a stored text is measured once per font.
-int LabelWidth(HWND h, Node* n) {
+// The label's text width; a stored text is measured once per font. `dc`
+// holds the font already, or is null for one of the tree's own.
+int LabelWidth(HWND h, Node* n, HDC dc = nullptr) {
   const HFONT font = ControlFont(h);
   if (!n->callbackText && n->labelWidth >= 0 && n->labelFont == font) return n->labelWidth;
-  HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, font);
+  const bool own = dc == nullptr;
+  HGDIOBJ old = nullptr;
+  if (own) {
+    dc = GetDC(h);
+    old = SelectObject(dc, font);
+  }
   std::string t = TextOf(h, n);
   SIZE sz{};
   GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &sz);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
+  if (own) {
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+  }
   n->labelWidth = sz.cx;
   n->labelFont = font;
   return sz.cx;
@@ -159,29 +166,56 @@ RECT LabelRect(HWND h, TreeState& s, Node* n, int row) {
   return RECT{x, y, x + LabelWidth(h, n) + 4, y + ItemHeight(h, s)};
 }
 
+// Counts the visible rows before `n` into `row`; true once `n` is met.
+bool CountRowsTo(Node* parent, Node* n, int* row) {
+  for (Node* k : parent->kids) {
+    if (k == n) return true;
+    ++*row;
+    if (Expanded(k) && CountRowsTo(k, n, row)) return true;
+  }
+  return false;
+}
+
 int RowOf(TreeState& s, Node* n) {
-  std::vector<Node*> rows = Rows(s);
-  auto it = std::find(rows.begin(), rows.end(), n);
-  return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+  int row = 0;
+  return CountRowsTo(&s.root, n, &row) ? row : -1;
+}
+
+// The widest right end of the visible labels under `parent`, whose
+// children start at `x`; labels not measured yet are measured in `dc`.
+int WidestLabelEnd(HWND h, TreeState& s, Node* parent, int x, HDC* dc) {
+  int widest = 0;
+  for (Node* k : parent->kids) {
+    const bool measured = !k->callbackText && k->labelWidth >= 0 && k->labelFont == ControlFont(h);
+    if (!measured && !*dc) {
+      *dc = GetDC(h);
+      SelectObject(*dc, ControlFont(h));
+    }
+    widest = std::max(widest, x + LabelWidth(h, k, *dc) + 4);
+    if (Expanded(k)) widest = std::max(widest, WidestLabelEnd(h, s, k, x + s.indent, dc));
+  }
+  return widest;
 }
 
 // The right end of the widest label of the rows, unscrolled.
-int ContentWidth(HWND h, TreeState& s, const std::vector<Node*>& rows) {
-  int widest = 0;
-  for (Node* n : rows) widest = std::max(widest, static_cast<int>(LabelRect(h, s, n, 0).right) + s.left);
+int ContentWidth(HWND h, TreeState& s) {
+  HDC dc = nullptr;
+  const int x = RootIndent(h, s) + s.left + ImageWidth(s) + 2;
+  const int widest = WidestLabelEnd(h, s, &s.root, x, &dc);
+  if (dc) ReleaseDC(h, dc);
   return widest;
 }
 
 // A label wider than the tree is reached by scrolling sideways (unless
 // TVS_NOHSCROLL).
-void UpdateHorzScroll(HWND h, TreeState& s, const std::vector<Node*>& rows) {
+void UpdateHorzScroll(HWND h, TreeState& s) {
   if (StyleOf(h) & TVS_NOHSCROLL) {
     s.left = 0;
     return;
   }
   RECT c;
   GetClientRect(h, &c);
-  const int width = ContentWidth(h, s, rows);
+  const int width = ContentWidth(h, s);
   s.left = std::clamp(s.left, 0, std::max(0, width - static_cast<int>(c.right)));
   SCROLLINFO si{sizeof si,
                 SIF_RANGE | SIF_PAGE | SIF_POS,
@@ -193,15 +227,24 @@ void UpdateHorzScroll(HWND h, TreeState& s, const std::vector<Node*>& rows) {
   SetScrollInfo(h, SB_HORZ, &si, TRUE);
 }
 
-void UpdateScroll(HWND h, TreeState& s) {
-  const std::vector<Node*> shown = Rows(s);
-  int rows = static_cast<int>(shown.size());
+int CountRows(const Node* parent) {
+  int rows = 0;
+  for (const Node* k : parent->kids) rows += 1 + (Expanded(k) ? CountRows(k) : 0);
+  return rows;
+}
+
+void UpdateVertScroll(HWND h, TreeState& s) {
+  int rows = CountRows(&s.root);
   int page = PageRows(h, s);
   s.top = std::clamp(s.top, 0, std::max(0, rows - page));
   SCROLLINFO si{
       sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), static_cast<UINT>(page), s.top, 0};
   SetScrollInfo(h, SB_VERT, &si, TRUE);
-  UpdateHorzScroll(h, s, shown);
+}
+
+void UpdateScroll(HWND h, TreeState& s) {
+  UpdateVertScroll(h, s);
+  UpdateHorzScroll(h, s);
 }
 
 void Changed(HWND h, TreeState& s) {
@@ -222,8 +265,13 @@ void EnsureVisible(HWND h, TreeState& s, Node* n) {
     s.top = row;
   else if (row >= s.top + page)
     s.top = row - page + 1;
-  (void)expanded;
-  Changed(h, s);
+  // The rows stay the same unless an ancestor opened: only the position moves.
+  if (expanded) {
+    Changed(h, s);
+  } else {
+    UpdateVertScroll(h, s);
+    InvalidateRect(h, nullptr, TRUE);
+  }
 }
 
 void Fill(TVITEM* it, Node* n) {
@@ -254,6 +302,8 @@ bool Select(HWND h, TreeState& s, Node* n, UINT action) {
   return true;
 }
 
+void DeleteKids(HWND h, TreeState& s, Node* n);
+
 bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
   bool open = Expanded(n);
   UINT what = code & 3;
@@ -277,8 +327,7 @@ bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
       }
   }
   if (code & TVE_COLLAPSERESET) {
-    std::vector<Node*> kids = n->kids;
-    for (Node* k : kids) SendMessage(h, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(H(k)));
+    DeleteKids(h, s, n);
     n->state &= ~TVIS_EXPANDEDONCE;
   }
   Changed(h, s);
@@ -287,19 +336,36 @@ bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
   return true;
 }
 
-void Delete(HWND h, TreeState& s, Node* n) {
-  std::vector<Node*> kids = n->kids;
-  for (Node* k : kids) Delete(h, s, k);
+void DeleteDetached(HWND h, TreeState& s, Node* n);
+
+// Deletes every child of `n` in order, in one pass: the children leave the
+// list at once, so each goes without a search of its siblings. A child a
+// notice deleted already is passed over.
+void DeleteKids(HWND h, TreeState& s, Node* n) {
+  std::vector<Node*> kids;
+  kids.swap(n->kids);
+  for (Node* k : kids)
+    if (s.all.count(k)) DeleteDetached(h, s, k);
+}
+
+// Deletes a node that its parent no longer lists, with its children.
+void DeleteDetached(HWND h, TreeState& s, Node* n) {
+  DeleteKids(h, s, n);
   NMTREEVIEW nm{};
   Fill(&nm.itemOld, n);
   NotifyParentNm(h, &nm.hdr, TVN_DELETEITEM);
   if (s.selected == n) s.selected = nullptr;
   if (s.drop == n) s.drop = nullptr;
   if (s.editing == n) s.editing = nullptr;
-  auto& sib = n->parent->kids;
-  sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
   s.all.erase(n);
   delete n;
+}
+
+void Delete(HWND h, TreeState& s, Node* n) {
+  DeleteKids(h, s, n);
+  auto& sib = n->parent->kids;
+  sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
+  DeleteDetached(h, s, n);
 }
 
 Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
@@ -351,6 +417,8 @@ Node* Sibling(Node* n, int step) {
   auto pos = std::find(k.begin(), k.end(), n) - k.begin() + step;
   return pos >= 0 && pos < static_cast<long>(k.size()) ? k[static_cast<size_t>(pos)] : nullptr;
 }
+
+bool HasNextSibling(const Node* n) { return n->parent->kids.back() != n; }
 
 Node* GetNext(HWND h, TreeState& s, UINT code, Node* n) {
   std::vector<Node*> rows;
@@ -448,11 +516,11 @@ void PaintTreeview(HWND h, TreeState& s) {
       HGDIOBJ old = SelectObject(dc, dots);
       int lx = x0 - s.indent / 2;
       MoveToEx(dc, lx, y, nullptr);
-      LineTo(dc, lx, Sibling(n, 1) ? y + ih : cy);
+      LineTo(dc, lx, HasNextSibling(n) ? y + ih : cy);
       MoveToEx(dc, lx, cy, nullptr);
       LineTo(dc, x0, cy);
       for (Node* p = n->parent; p && p->parent; p = p->parent)
-        if (Sibling(p, 1)) {
+        if (HasNextSibling(p)) {
           int px = RootIndent(h, s) + Level(p) * s.indent - s.indent / 2;
           MoveToEx(dc, px, y, nullptr);
           LineTo(dc, px, y + ih);
@@ -618,8 +686,7 @@ LRESULT Command(HWND h, TreeState& s, UINT msg, WPARAM wp, LPARAM lp) {
     case TVM_DELETEITEM: {
       auto item = reinterpret_cast<HTREEITEM>(lp);
       if (!item || item == TVI_ROOT) {
-        std::vector<Node*> kids = s.root.kids;
-        for (Node* k : kids) Delete(h, s, k);
+        DeleteKids(h, s, &s.root);
       } else if (Node* n = N(s, item)) {
         Delete(h, s, n);
       } else {
@@ -851,8 +918,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_DESTROY: {
       EndEdit(h, *s, true);
-      std::vector<Node*> kids = s->root.kids;
-      for (Node* k : kids) Delete(h, *s, k);
+      DeleteKids(h, *s, &s->root);
       return DefWindowProc(h, msg, wp, lp);
     }
     case WM_SIZE:

@@ -15,6 +15,11 @@ namespace {
 std::vector<std::string> g_events;
 bool g_acceptEdit = true;
 bool g_vetoExpand = false;
+// The data of each deleted item in notice order; the notice for the item
+// whose data is g_deleteTrigger deletes g_deleteAlso.
+std::vector<LPARAM> g_deletedData;
+LPARAM g_deleteTrigger = -1;
+HTREEITEM g_deleteAlso = nullptr;
 
 LRESULT CALLBACK TreeParent(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
@@ -42,9 +47,14 @@ LRESULT CALLBACK TreeParent(HWND h, UINT m, WPARAM w, LPARAM l) {
         g_events.push_back(std::string("endedit ") + (di->item.pszText ? di->item.pszText : "(cancel)"));
         return g_acceptEdit;
       }
-      case TVN_DELETEITEM:
+      case TVN_DELETEITEM: {
+        auto* nm = reinterpret_cast<NMTREEVIEW*>(l);
         g_events.push_back("delete");
+        g_deletedData.push_back(nm->itemOld.lParam);
+        if (nm->itemOld.lParam == g_deleteTrigger)
+          SendMessage(hdr->hwndFrom, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(g_deleteAlso));
         break;
+      }
       case TVN_GETDISPINFO: {
         auto* di = reinterpret_cast<NMTVDISPINFO*>(l);
         if (di->item.mask & TVIF_TEXT) lstrcpyn(di->item.pszText, "called back", di->item.cchTextMax);
@@ -66,6 +76,9 @@ class TreeTest : public ::testing::Test {
     g_events.clear();
     g_acceptEdit = true;
     g_vetoExpand = false;
+    g_deletedData.clear();
+    g_deleteTrigger = -1;
+    g_deleteAlso = nullptr;
   }
   void TearDown() override {
     tree_.DestroyWindow();
@@ -188,6 +201,25 @@ TEST_F(TreeTest, DeletingReportsEachItemAndClearsTheSelection) {
   EXPECT_EQ(tree_.GetCount(), 0u);
   EXPECT_EQ(tree_.GetSelectedItem(), nullptr);
   EXPECT_FALSE(tree_.DeleteItem(a));  // a stale handle
+}
+
+// Deleting a parent reports its children first to last, then the parent; a
+// notice that deletes a later sibling leaves that sibling reported once.
+TEST_F(TreeTest, DeletingChildrenReportsEachOnceInOrder) {
+  constexpr LPARAM kParent = 100;
+  constexpr LPARAM kChildren[] = {1, 2, 3, 4};
+  constexpr LPARAM kTrigger = 2, kAlso = 4;
+  HTREEITEM parent =
+      tree_.InsertItem(TVIF_TEXT | TVIF_PARAM, "parent", 0, 0, 0, 0, kParent, TVI_ROOT, TVI_LAST);
+  for (LPARAM data : kChildren) {
+    HTREEITEM k = tree_.InsertItem(TVIF_TEXT | TVIF_PARAM, "child", 0, 0, 0, 0, data, parent, TVI_LAST);
+    if (data == kAlso) g_deleteAlso = k;
+  }
+  tree_.Expand(parent, TVE_EXPAND);
+  g_deleteTrigger = kTrigger;
+  EXPECT_TRUE(tree_.DeleteItem(parent));
+  EXPECT_EQ(g_deletedData, (std::vector<LPARAM>{1, 2, 4, 3, kParent}));
+  EXPECT_EQ(tree_.GetCount(), 0u);
 }
 
 TEST_F(TreeTest, ScrollCodesMoveItsFirstVisibleRow) {
