@@ -264,12 +264,12 @@ bool RealIde::NewHostProjectAtOfferedLocation(const std::string& name) {
   return NewProjectOfType("", name, "End", name + ".elf", "project_new_offered_location");
 }
 
-bool RealIde::InsertFileByName(const std::string& typed) {
+bool RealIde::OpenInsertFileAndType(const std::string& text) {
   m_display.Key("alt+p");
   for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
   m_display.Key("Return");
   auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
-  ProgramState s = m_display.WaitFor(
+  const ProgramState s = m_display.WaitFor(
       [this, &field](const ProgramState& p) {
         const WindowState* name = field(p);
         const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
@@ -281,10 +281,16 @@ bool RealIde::InsertFileByName(const std::string& typed) {
   m_display.Click(name->rect.CenterX(), name->rect.CenterY());
   m_display.Key("ctrl+a");
   // One key at a time: the dialog follows the typed folders as they come.
-  for (char c : typed) {
+  for (char c : text) {
     m_display.Type(std::string(1, c));
     m_display.Sync();
   }
+  return true;
+}
+
+bool RealIde::InsertFileByName(const std::string& typed) {
+  if (!OpenInsertFileAndType(typed)) return false;
+  auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
   m_display.WaitFor(
       [&field, &typed](const ProgramState& p) {
         const WindowState* f = field(p);
@@ -295,7 +301,7 @@ bool RealIde::InsertFileByName(const std::string& typed) {
   // Its Open button; a click may first close the field's completion list.
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    s = m_display.Sync();
+    const ProgramState s = m_display.Sync();
     const WindowState* ok = s.Find("Button", kOkButton);
     if (closed(s) || !ok) break;
     m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
@@ -306,25 +312,9 @@ bool RealIde::InsertFileByName(const std::string& typed) {
 }
 
 bool RealIde::InsertAllFilesOf(const std::string& folder) {
-  m_display.Key("alt+p");
-  for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
-  m_display.Key("Return");
+  if (!OpenInsertFileAndType(folder)) return false;
   auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
-  ProgramState s = m_display.WaitFor(
-      [this, &field](const ProgramState& p) {
-        const WindowState* name = field(p);
-        const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
-        return dialog && m_display.HasInputFocus(dialog->xid);
-      },
-      "the keys in the file dialog");
-  const WindowState* name = field(s);
-  if (!name) return false;
-  m_display.Click(name->rect.CenterX(), name->rect.CenterY());
-  m_display.Key("ctrl+a");
-  for (char c : folder) {
-    m_display.Type(std::string(1, c));
-    m_display.Sync();
-  }
+  ProgramState s;
   m_display.Key("Return");
   m_display.WaitFor(
       [&field](const ProgramState& p) {

@@ -140,6 +140,9 @@ class RealIde {
   // An empty `folder` keeps the location the dialog offers.
   bool NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
                         const std::string& root, const std::string& picture);
+  // Project > Insert File, then `text` typed into its name field a key at
+  // a time; false when the dialog's field never came.
+  bool OpenInsertFileAndType(const std::string& text);
 
   RealDisplay m_display;
   unsigned long m_mainWindow = 0;
