@@ -51,7 +51,9 @@ TEST(RackConfigTest, SimulatorTakesRackAndReportsBadLine) {
 // one with a bad line names the line, and says so when no board is left.
 TEST(RackConfigTest, RackFileProblemsAreNamedWithTheFile) {
   const std::string dir = mirt_test::MakeTempDir("rack");
-  const std::string fifo = dir + "/r\xC3\xA4ck pipe";
+  const std::string fifo = dir +
+                           "/r\xC3\xA4"
+                           "ck pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   mirt_test::WriteFile(dir + "/bad.txt", "frobnicate 1\nboard x type=2\n");
   mirt_test::WriteFile(dir + "/mixed.txt", "board 3 type=6\nmodule 3 slot=99\n");
