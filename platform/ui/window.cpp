@@ -191,6 +191,14 @@ void SendWindowPosChanged(HWND h, const WINDOWPOS& wp) {
 
 void DestroyTree(HWND h, bool top);
 
+// The window system's coordinates are 16 bits wide: a rectangle beyond
+// them is held at their edge, so that no edge overflows an int.
+QRect WindowSystemRect(int x, int y, int cx, int cy) {
+  constexpr int kLeast = -32768, kMost = 32767;
+  return QRect(std::clamp(x, kLeast, kMost), std::clamp(y, kLeast, kMost), std::clamp(cx, 0, kMost),
+               std::clamp(cy, 0, kMost));
+}
+
 }  // namespace
 
 // ---- Classes ----
@@ -350,7 +358,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     width = parent ? 0 : 640;
     height = parent ? 0 : 480;
   }
-  w->rect = QRect(x, y, std::max(0, width), std::max(0, height));
+  w->rect = WindowSystemRect(x, y, width, height);
   w->client = DefaultClientRect(w->style, exStyle, QRect(QPoint(0, 0), w->rect.size()));
   HWND h = AllocHandle(w);
   if (parent)
@@ -737,7 +745,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   flags = wp.flags;
   QRect old = w->rect;
   QRect oldClient = w->client;
-  QRect nr(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
+  QRect nr = WindowSystemRect(wp.x, wp.y, wp.cx, wp.cy);
   if (IsShownTitled(*w, flags)) KeepUsable(nr);
   bool moved = nr.topLeft() != old.topLeft();
   bool sized = nr.size() != old.size();

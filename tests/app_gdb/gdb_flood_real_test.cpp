@@ -49,6 +49,9 @@ constexpr size_t kFlowingBytes = 8u << 20;  // the pane holds this much: the flo
 constexpr int kKeyAnswers = 8;
 constexpr auto kKeyAnswerLimit = std::chrono::milliseconds(100);
 constexpr auto kEndLimit = std::chrono::milliseconds(1000);
+// The sanitizers make every copy of the flood many times slower: their
+// build checks what happens, the optimised build also how fast.
+constexpr bool kTimed = !mirt_test::kAddressSanitizer;
 constexpr int kDebugWaitMs = 60000;
 // Peak memory: what the IDE used before the flood, the pane's text kept
 // twice (its own copy and the edit's), and room for the batches in flight.
@@ -105,7 +108,7 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
   };
   std::cout << "key answers while flooding: fastest " << ms(answers.front()) << " ms, median "
             << ms(answers[answers.size() / 2]) << " ms, slowest " << ms(answers.back()) << " ms" << std::endl;
-  EXPECT_LE(answers[answers.size() / 2], kKeyAnswerLimit);
+  if (kTimed) EXPECT_LE(answers[answers.size() / 2], kKeyAnswerLimit);
   const size_t flowing = PaneBytes(s);
   EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
 
@@ -114,10 +117,10 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
   s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
   const auto ended = Clock::now() - endAsked;
   std::cout << "Shift+F5 ended the session in " << ms(ended) << " ms" << std::endl;
-  EXPECT_LE(ended, kEndLimit);
+  if (kTimed) EXPECT_LE(ended, kEndLimit);
   // The IDE answers at once afterwards: nothing more flows in.
   const size_t kept = PaneBytes(s);
-  ASSERT_TRUE(display.TrySync(static_cast<int>(kEndLimit.count()), s));
+  ASSERT_TRUE(display.TrySync(kTimed ? static_cast<int>(kEndLimit.count()) : kDebugWaitMs, s));
   EXPECT_EQ(PaneBytes(s), kept);
 
   const long peak = ProcStatusKb(pid, "VmHWM");

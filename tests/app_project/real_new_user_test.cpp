@@ -123,7 +123,8 @@ void DismissToolkitDialog(RealIde& ide, const std::string& title) {
 
 // Escape once the layer's dialog `title` has the keyboard, and its end.
 void EscapeDialog(RealIde& ide, const std::string& title) {
-  const WindowState* d = Dialog(ide.SettledDialog(title), title);
+  const ProgramState settled = ide.SettledDialog(title);
+  const WindowState* d = Dialog(settled, title);
   const unsigned long xid = d ? d->xid : 0;
   ide.Display().WaitFor([&ide, xid](const ProgramState&) { return ide.Display().HasInputFocus(xid); },
                         "the keyboard in " + title);

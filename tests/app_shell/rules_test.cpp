@@ -216,7 +216,7 @@ const RouteCase kRouteCases[] = {
     {"/work/demo/demo.ins", "", ProjectFileGroup::kInstallation, "demo.ins"},
     {"/work/demo/sub/x.LIB", "sub;lib", ProjectFileGroup::kLibrary, "x.LIB"},
     {"/work/demo/sub/x.LIB", "lib", ProjectFileGroup::kLibrary, "sub/x.LIB"},
-    {"/work/demo/SUB/x.lib", "lib;sub", ProjectFileGroup::kLibrary, "x.lib"},
+    {"/work/demo/SUB/x.lib", "lib;sub", ProjectFileGroup::kLibrary, "SUB/x.lib"},  // "SUB" is not "sub"
     {"/work/demo/x.o", "", ProjectFileGroup::kObject, "x.o"},
     {"/work/demo/Makefile", "", ProjectFileGroup::kObject, "Makefile"},
     {"/elsewhere/lib/m.lib", "/elsewhere/lib", ProjectFileGroup::kLibrary, "m.lib"},
