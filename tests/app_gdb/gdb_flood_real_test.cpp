@@ -49,9 +49,10 @@ constexpr size_t kFlowingBytes = 8u << 20;  // the pane holds this much: the flo
 constexpr int kKeyAnswers = 8;
 constexpr auto kKeyAnswerLimit = std::chrono::milliseconds(100);
 constexpr auto kEndLimit = std::chrono::milliseconds(1000);
-// The sanitizers make every copy of the flood many times slower: their
-// build checks what happens, the optimised build also how fast.
-constexpr bool kTimed = !mirt_test::kAddressSanitizer;
+// The sanitizers make every copy of the flood many times slower and keep
+// freed memory aside: their build checks what happens, the optimised build
+// also how fast and in how much memory.
+constexpr bool kMeasured = !mirt_test::kAddressSanitizer;
 constexpr int kDebugWaitMs = 60000;
 // Peak memory: what the IDE used before the flood, the pane's text kept
 // twice (its own copy and the edit's), and room for the batches in flight.
@@ -108,7 +109,7 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
   };
   std::cout << "key answers while flooding: fastest " << ms(answers.front()) << " ms, median "
             << ms(answers[answers.size() / 2]) << " ms, slowest " << ms(answers.back()) << " ms" << std::endl;
-  if (kTimed) EXPECT_LE(answers[answers.size() / 2], kKeyAnswerLimit);
+  if (kMeasured) EXPECT_LE(answers[answers.size() / 2], kKeyAnswerLimit);
   const size_t flowing = PaneBytes(s);
   EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
 
@@ -117,16 +118,17 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
   s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
   const auto ended = Clock::now() - endAsked;
   std::cout << "Shift+F5 ended the session in " << ms(ended) << " ms" << std::endl;
-  if (kTimed) EXPECT_LE(ended, kEndLimit);
+  if (kMeasured) EXPECT_LE(ended, kEndLimit);
   // The IDE answers at once afterwards: nothing more flows in.
   const size_t kept = PaneBytes(s);
-  ASSERT_TRUE(display.TrySync(kTimed ? static_cast<int>(kEndLimit.count()) : kDebugWaitMs, s));
+  ASSERT_TRUE(display.TrySync(kMeasured ? static_cast<int>(kEndLimit.count()) : kDebugWaitMs, s));
   EXPECT_EQ(PaneBytes(s), kept);
 
   const long peak = ProcStatusKb(pid, "VmHWM");
   std::cout << "memory: " << before << " kB before, peak " << peak << " kB, pane " << kept / 1024 << " kB ("
             << flowing / 1024 << " kB while keys were pressed)" << std::endl;
-  EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kept) / 1024) + kSlackKb);
+  if (kMeasured)
+    EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kept) / 1024) + kSlackKb);
   display.SavePicture("gdb_flood_ended");
   ide.End();
 }
