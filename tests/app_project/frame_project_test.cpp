@@ -44,6 +44,16 @@ class ProjectFrameTest : public shell_test::ShellTest {
     ShellTest::TearDown();
     g_breakpointList.RemoveAll();
   }
+  // New Project of the X-ZOR environment: "task" in <dir>/zor/task/.
+  bool CreateZorTaskProject() {
+    NewProjectValues values;
+    values.name = "task";
+    values.location = dir + "/zor/task/";
+    values.environment = "X-ZOR-400 C++ (GNU xscale-elf)";
+    values.programNumber = "12h";
+    values.taskType = 1;
+    return mkdir((dir + "/zor").c_str(), 0755) == 0 && frame->CreateNewProject(values);
+  }
   // Texts of an item's children (the top level for null).
   std::vector<std::string> Children(HTREEITEM item) {
     CProjectTree* tree = frame->GetProjectTree();
@@ -223,14 +233,7 @@ TEST_F(ProjectFrameTest, NewHostProjectFromTheDialogBuildsWithMakeAndGcc) {
 
 TEST_F(ProjectFrameTest, NewZorProjectGetsItsMainSourceFromTheBoardTemplate) {
   Start();
-  NewProjectValues values;
-  values.name = "task";
-  values.location = dir + "/zor/task/";
-  values.environment = "X-ZOR-400 C++ (GNU xscale-elf)";
-  values.programNumber = "12h";
-  values.taskType = 1;
-  ASSERT_EQ(mkdir((dir + "/zor").c_str(), 0755), 0);
-  ASSERT_TRUE(frame->CreateNewProject(values));
+  ASSERT_TRUE(CreateZorTaskProject());
   std::string source = mirt_test::ReadFile(dir + "/zor/task/task.c");
   EXPECT_NE(source.find("#define PROGRAMM_NUMBER 0x12\n#define INTERRUPT_NUMBER ZOR1_IRQ_TIMERC"),
             std::string::npos);
@@ -366,14 +369,7 @@ TEST_F(ProjectFrameTest, AnEndWithoutQuestionsKeepsAChangedProjectBesideItsFile)
 // A new project never saved has no file to replace: the end saves it.
 TEST_F(ProjectFrameTest, AnEndWithoutQuestionsSavesANewProject) {
   Start();
-  NewProjectValues values;
-  values.name = "task";
-  values.location = dir + "/zor/task/";
-  values.environment = "X-ZOR-400 C++ (GNU xscale-elf)";
-  values.programNumber = "12h";
-  values.taskType = 1;
-  ASSERT_EQ(mkdir((dir + "/zor").c_str(), 0755), 0);
-  ASSERT_TRUE(frame->CreateNewProject(values));
+  ASSERT_TRUE(CreateZorTaskProject());
   const std::string path = dir + "/zor/task/task.kpj";
   ASSERT_FALSE(std::filesystem::exists(path));
   frame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);

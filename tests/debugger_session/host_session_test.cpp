@@ -22,6 +22,7 @@
 #include "platform/sys/path.h"
 #include "tests/debugger_session/board_program.h"
 #include "tests/debugger_session/frame_recorder.h"
+#include "tests/debugger_session/message_boxes.h"
 
 namespace session_test {
 namespace {
@@ -271,10 +272,7 @@ TEST_F(HostSessionTest, ABreakpointWhoseByteTheBoardCannotReadIsNotPlanted) {
     plat::ClearMessageBoxRecords();
     EXPECT_FALSE(list.AddUserBreakpoint(kAt));
     sim::Simulator::Instance().Faults().Clear();
-    bool told = false;
-    for (const auto& box : plat::MessageBoxRecords())
-      told = told || box.text.rfind("No breakpoint was set at 1234:0005", 0) == 0;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(session_test::SomeBoxStartsWith("No breakpoint was set at 1234:0005"));
     list.RemoveUserBreakpoint(kAt);
   }
   g_pDebugAccess = before;

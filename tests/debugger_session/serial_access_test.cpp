@@ -16,6 +16,7 @@
 #include "drivers/sim/simulator.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/registry.h"
+#include "tests/debugger_session/message_boxes.h"
 
 namespace session_test {
 namespace {
@@ -142,10 +143,7 @@ TEST_F(SerialAccessTest, ABreakpointWhoseReadTimesOutIsNotPlanted) {
     kernel->QueueRawReply({kAck, kShortLength});
     plat::ClearMessageBoxRecords();
     EXPECT_FALSE(list.AddUserBreakpoint(kAt));
-    bool told = false;
-    for (const auto& box : plat::MessageBoxRecords())
-      told = told || box.text.rfind("No breakpoint was set at 1234:0005", 0) == 0;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(session_test::SomeBoxStartsWith("No breakpoint was set at 1234:0005"));
     list.RemoveUserBreakpoint(kAt);
   }
   g_pDebugAccess = before;
