@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cstdint>
 
+#include "platform/ui/sure_width.h"
+
 namespace {
 constexpr UINT kGeometryTextFormat = DT_NOPREFIX | DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK;
 constexpr int kGeometryImageInset = 2;
@@ -557,8 +559,6 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
   if (!PrepareCell(pContext) || pContext->lvi.pszText == nullptr) return false;
   const char* text = pContext->lvi.pszText;
   const int length = CellMeasureLength(text);
-  for (int i = 0; i < length; ++i)
-    if (text[i] < ' ' || text[i] > '~') return false;
   CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();
   if (font == nullptr || font->GetSafeHandle() == nullptr) return false;
   const auto handle = static_cast<HFONT>(font->GetSafeHandle());
@@ -571,8 +571,8 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
     *pFont = handle;
     *pMaxChar = static_cast<int>(metrics.tmMaxCharWidth);
   }
-  // One more pixel a character for rounding and kerning.
-  const long long textWidth = static_cast<long long>(length) * (*pMaxChar + 1);
+  const long long textWidth = plat::SureTextWidth(text, static_cast<size_t>(length), *pMaxChar);
+  if (textWidth < 0) return false;
   // A wrapping label that fits its column is measured as one line.
   if ((CellMeasureFormat(col) & DT_SINGLELINE) == 0 && textWidth > col->cx) return false;
   CRect image;

@@ -12,14 +12,21 @@
 #include "platform/base/winstring.h"
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/imagelist.h"
+#include "platform/ui/sure_width.h"
 #include "platform/ui/system_classes.h"
 
 namespace mirt_ui {
 namespace {
 
 struct Node {
+  // The parent stays set while a deleted branch is taken down; the node is
+  // in the tree while its parent lists it at `index`.
   Node* parent = nullptr;
   std::vector<Node*> kids;
+  size_t index = 0;
+  // Rows under the node while it is expanded: its children and the rows
+  // under those that are expanded.
+  int rowsBelow = 0;
   std::string text;
   bool callbackText = false;
   int image = 0, selImage = 0;
@@ -48,6 +55,13 @@ struct TreeState {
   Node* pressed = nullptr;
   bool pressedWasSelected = false;
   POINT pressAt{0, 0};
+  // The widest right end, unscrolled, of the shown labels that may end
+  // beyond the inside (0 when all surely end within it).
+  int contentWidth = 0;
+  // The characters' widths in `charFont`, for labels' sure widths.
+  HFONT charFont = nullptr;
+  bool charsKnown = false;
+  plat::SureCharWidths chars{};
 };
 
 HTREEITEM H(Node* n) { return reinterpret_cast<HTREEITEM>(n); }
@@ -58,6 +72,34 @@ Node* N(TreeState& s, HTREEITEM h) {
 }
 
 bool Expanded(const Node* n) { return n->state & TVIS_EXPANDED; }
+
+bool Attached(const Node* n) {
+  return n->parent && n->index < n->parent->kids.size() && n->parent->kids[n->index] == n;
+}
+
+// The rows `k` takes: its own and those under it when expanded.
+int RowsOf(const Node* k) { return 1 + (Expanded(k) ? k->rowsBelow : 0); }
+
+// Adds `delta` rows under `p` and to each ancestor that shows them.
+void AddRows(Node* p, int delta) {
+  for (; p; p = p->parent) {
+    p->rowsBelow += delta;
+    if (!Attached(p) || !Expanded(p)) return;
+  }
+}
+
+void SetExpanded(Node* n, bool open) {
+  if (open == Expanded(n)) return;
+  AddRows(Attached(n) ? n->parent : nullptr, open ? n->rowsBelow : -n->rowsBelow);
+  if (open)
+    n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+  else
+    n->state &= ~TVIS_EXPANDED;
+}
+
+void Renumber(Node* p, size_t from) {
+  for (size_t i = from; i < p->kids.size(); ++i) p->kids[i]->index = i;
+}
 
 bool HasKids(HWND h, Node* n) {
   if (n->children == I_CHILDRENCALLBACK) {
@@ -72,18 +114,30 @@ bool HasKids(HWND h, Node* n) {
   return !n->kids.empty();
 }
 
-// The rows shown: items whose ancestors are all expanded, in order.
-void Visible(Node* parent, std::vector<Node*>* out) {
+// The rows shown are the items whose ancestors are all expanded, in order.
+int RowCount(const TreeState& s) { return s.root.rowsBelow; }
+
+// The item at `row` of the rows under `parent`, or null.
+Node* NodeAtRow(const Node* parent, int row) {
+  if (row < 0) return nullptr;
   for (Node* k : parent->kids) {
-    out->push_back(k);
-    if (Expanded(k)) Visible(k, out);
+    if (row == 0) return k;
+    --row;
+    const int below = Expanded(k) ? k->rowsBelow : 0;
+    if (row < below) return NodeAtRow(k, row);
+    row -= below;
   }
+  return nullptr;
 }
 
-std::vector<Node*> Rows(TreeState& s) {
-  std::vector<Node*> v;
-  Visible(&s.root, &v);
-  return v;
+Node* NodeAtRow(TreeState& s, int row) { return NodeAtRow(&s.root, row); }
+
+// The row after the shown item `n`, or null.
+Node* NextRow(Node* n) {
+  if (Expanded(n) && !n->kids.empty()) return n->kids[0];
+  for (; Attached(n); n = n->parent)
+    if (n->index + 1 < n->parent->kids.size()) return n->parent->kids[n->index + 1];
+  return nullptr;
 }
 
 int Level(const Node* n) {
@@ -132,11 +186,15 @@ int ImageWidth(TreeState& s) {
   return s.images ? ix + 3 : 0;
 }
 
+bool Measured(const Node* n, HFONT font) {
+  return !n->callbackText && n->labelWidth >= 0 && n->labelFont == font;
+}
+
 // The label's text width; a stored text is measured once per font. `dc`
 // holds the font already, or is null for one of the tree's own.
 int LabelWidth(HWND h, Node* n, HDC dc = nullptr) {
   const HFONT font = ControlFont(h);
-  if (!n->callbackText && n->labelWidth >= 0 && n->labelFont == font) return n->labelWidth;
+  if (Measured(n, font)) return n->labelWidth;
   const bool own = dc == nullptr;
   HGDIOBJ old = nullptr;
   if (own) {
@@ -166,56 +224,89 @@ RECT LabelRect(HWND h, TreeState& s, Node* n, int row) {
   return RECT{x, y, x + LabelWidth(h, n) + 4, y + ItemHeight(h, s)};
 }
 
-// Counts the visible rows before `n` into `row`; true once `n` is met.
-bool CountRowsTo(Node* parent, Node* n, int* row) {
-  for (Node* k : parent->kids) {
-    if (k == n) return true;
-    ++*row;
-    if (Expanded(k) && CountRowsTo(k, n, row)) return true;
-  }
-  return false;
-}
-
+// The row of `n` among the rows shown, or -1 when it is not shown: the
+// rows of the siblings before it and of theirs before each ancestor.
 int RowOf(TreeState& s, Node* n) {
   int row = 0;
-  return CountRowsTo(&s.root, n, &row) ? row : -1;
-}
-
-// The widest right end of the visible labels under `parent`, whose
-// children start at `x`; labels not measured yet are measured in `dc`.
-int WidestLabelEnd(HWND h, TreeState& s, Node* parent, int x, HDC* dc) {
-  int widest = 0;
-  for (Node* k : parent->kids) {
-    const bool measured = !k->callbackText && k->labelWidth >= 0 && k->labelFont == ControlFont(h);
-    if (!measured && !*dc) {
-      *dc = GetDC(h);
-      SelectObject(*dc, ControlFont(h));
+  for (Node* c = n; c != &s.root; c = c->parent) {
+    if (!Attached(c)) return -1;
+    Node* p = c->parent;
+    if (p != &s.root) {
+      if (!Expanded(p)) return -1;
+      ++row;
     }
-    widest = std::max(widest, x + LabelWidth(h, k, *dc) + 4);
-    if (Expanded(k)) widest = std::max(widest, WidestLabelEnd(h, s, k, x + s.indent, dc));
+    for (size_t i = 0; i < c->index; ++i) row += RowsOf(p->kids[i]);
   }
-  return widest;
+  return row;
 }
 
-// The right end of the widest label of the rows, unscrolled.
-int ContentWidth(HWND h, TreeState& s) {
+// Finds the right ends of labels for the sideways scroll range. A label
+// sure to end within the inside, `limit`, is not measured: it counts 0.
+struct LabelEnds {
+  HWND h;
+  TreeState& s;
+  HFONT font;
+  int limit;
   HDC dc = nullptr;
-  const int x = RootIndent(h, s) + s.left + ImageWidth(s) + 2;
-  const int widest = WidestLabelEnd(h, s, &s.root, x, &dc);
-  if (dc) ReleaseDC(h, dc);
-  return widest;
-}
 
-// A label wider than the tree is reached by scrolling sideways (unless
-// TVS_NOHSCROLL).
-void UpdateHorzScroll(HWND h, TreeState& s) {
-  if (StyleOf(h) & TVS_NOHSCROLL) {
-    s.left = 0;
-    return;
+  LabelEnds(HWND tree, TreeState& state, int inside) : h(tree), s(state), font(ControlFont(tree)), limit(inside) {}
+  LabelEnds(const LabelEnds&) = delete;
+  LabelEnds& operator=(const LabelEnds&) = delete;
+  ~LabelEnds() {
+    if (dc) ReleaseDC(h, dc);
   }
+
+  HDC Dc() {
+    if (!dc) {
+      dc = GetDC(h);
+      SelectObject(dc, font);
+    }
+    return dc;
+  }
+
+  bool CharsKnown() {
+    if (s.charFont != font) {
+      s.charsKnown = GetCharWidth(Dc(), plat::kFirstSureChar, plat::kLastSureChar, s.chars.data());
+      s.charFont = font;
+    }
+    return s.charsKnown;
+  }
+
+  // The right end of `k`'s label starting at `x`, or 0 when it surely ends
+  // within the inside.
+  int End(Node* k, int x) {
+    if (!Measured(k, font) && !k->callbackText && CharsKnown()) {
+      const long long sure = plat::SureTextWidth(k->text.data(), k->text.size(), s.chars);
+      if (sure >= 0 && x + sure + 4 <= limit) return 0;
+    }
+    return x + LabelWidth(h, k, Measured(k, font) ? nullptr : Dc()) + 4;
+  }
+
+  // The widest end of the shown labels under `parent`, whose children start at `x`.
+  int Widest(Node* parent, int x) {
+    int widest = 0;
+    for (Node* k : parent->kids) {
+      widest = std::max(widest, End(k, x));
+      if (Expanded(k)) widest = std::max(widest, Widest(k, x + s.indent));
+    }
+    return widest;
+  }
+};
+
+int Inside(HWND h) {
   RECT c;
   GetClientRect(h, &c);
-  const int width = ContentWidth(h, s);
+  return c.right;
+}
+
+// Where the labels of level 0 start, unscrolled.
+int LabelStart(HWND h, TreeState& s) { return RootIndent(h, s) + s.left + ImageWidth(s) + 2; }
+
+// Sets the sideways scroll range for content `width` wide.
+void SetHorzRange(HWND h, TreeState& s, int width) {
+  RECT c;
+  GetClientRect(h, &c);
+  s.contentWidth = width;
   s.left = std::clamp(s.left, 0, std::max(0, width - static_cast<int>(c.right)));
   SCROLLINFO si{sizeof si,
                 SIF_RANGE | SIF_PAGE | SIF_POS,
@@ -227,14 +318,19 @@ void UpdateHorzScroll(HWND h, TreeState& s) {
   SetScrollInfo(h, SB_HORZ, &si, TRUE);
 }
 
-int CountRows(const Node* parent) {
-  int rows = 0;
-  for (const Node* k : parent->kids) rows += 1 + (Expanded(k) ? CountRows(k) : 0);
-  return rows;
+// A label wider than the tree is reached by scrolling sideways (unless
+// TVS_NOHSCROLL).
+void UpdateHorzScroll(HWND h, TreeState& s) {
+  if (StyleOf(h) & TVS_NOHSCROLL) {
+    s.left = 0;
+    return;
+  }
+  LabelEnds ends(h, s, Inside(h));
+  SetHorzRange(h, s, ends.Widest(&s.root, LabelStart(h, s)));
 }
 
 void UpdateVertScroll(HWND h, TreeState& s) {
-  int rows = CountRows(&s.root);
+  int rows = RowCount(s);
   int page = PageRows(h, s);
   s.top = std::clamp(s.top, 0, std::max(0, rows - page));
   SCROLLINFO si{
@@ -256,7 +352,7 @@ void EnsureVisible(HWND h, TreeState& s, Node* n) {
   bool expanded = false;
   for (Node* p = n->parent; p && p->parent; p = p->parent)
     if (!Expanded(p)) {
-      p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+      SetExpanded(p, true);
       expanded = true;
     }
   int row = RowOf(s, n);
@@ -315,10 +411,7 @@ bool Expand(HWND h, TreeState& s, Node* n, UINT code, UINT action) {
   Fill(&nm.itemNew, n);
   (void)action;
   if (want != open && NotifyParentNm(h, &nm.hdr, TVN_ITEMEXPANDING)) return false;
-  if (want)
-    n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-  else
-    n->state &= ~TVIS_EXPANDED;
+  SetExpanded(n, want);
   if (!want && s.selected) {
     for (Node* p = s.selected->parent; p; p = p->parent)
       if (p == n) {
@@ -342,6 +435,7 @@ void DeleteDetached(HWND h, TreeState& s, Node* n);
 // list at once, so each goes without a search of its siblings. A child a
 // notice deleted already is passed over.
 void DeleteKids(HWND h, TreeState& s, Node* n) {
+  AddRows(n, -n->rowsBelow);
   std::vector<Node*> kids;
   kids.swap(n->kids);
   for (Node* k : kids)
@@ -361,11 +455,31 @@ void DeleteDetached(HWND h, TreeState& s, Node* n) {
   delete n;
 }
 
+// Takes `n` out of its parent's list.
+void Detach(Node* n) {
+  if (!Attached(n)) return;
+  Node* p = n->parent;
+  AddRows(p, -RowsOf(n));
+  p->kids.erase(p->kids.begin() + static_cast<long>(n->index));
+  Renumber(p, n->index);
+}
+
 void Delete(HWND h, TreeState& s, Node* n) {
   DeleteKids(h, s, n);
-  auto& sib = n->parent->kids;
-  sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
+  if (!s.all.count(n)) return;  // a notice deleted it
+  Detach(n);
   DeleteDetached(h, s, n);
+}
+
+// Shows a label inserted under shown rows in the sideways range: only a
+// wider one changes it.
+void WidenFor(HWND h, TreeState& s, Node* n) {
+  if (StyleOf(h) & TVS_NOHSCROLL) return;
+  for (Node* p = n->parent; p != &s.root; p = p->parent)
+    if (!Attached(p) || !Expanded(p)) return;
+  LabelEnds ends(h, s, Inside(h));
+  const int end = ends.End(n, LabelStart(h, s) + Level(n) * s.indent);
+  if (end > s.contentWidth) SetHorzRange(h, s, end);
 }
 
 Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
@@ -392,36 +506,38 @@ Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
     at = 0;
   } else if (ins->hInsertAfter == TVI_SORT) {
     at = 0;
-    while (at < kids.size() && lstrcmpi(TextOf(h, kids[at]).c_str(), TextOf(h, n).c_str()) <= 0) ++at;
+    const std::string text = TextOf(h, n);
+    while (at < kids.size() && lstrcmpi(TextOf(h, kids[at]).c_str(), text.c_str()) <= 0) ++at;
   } else if (ins->hInsertAfter != TVI_LAST && ins->hInsertAfter) {
-    auto pos = std::find(kids.begin(), kids.end(), reinterpret_cast<Node*>(ins->hInsertAfter));
-    if (pos != kids.end()) at = static_cast<size_t>(pos - kids.begin()) + 1;
+    Node* after = N(s, ins->hInsertAfter);
+    if (after && after->parent == parent && Attached(after)) at = after->index + 1;
   }
   kids.insert(kids.begin() + static_cast<long>(at), n);
+  Renumber(parent, at);
   s.all.insert(n);
-  Changed(h, s);
+  AddRows(parent, RowsOf(n));
+  // Only the new row can change the ranges.
+  UpdateVertScroll(h, s);
+  WidenFor(h, s, n);
+  InvalidateRect(h, nullptr, TRUE);
   return n;
 }
 
 Node* NextVisible(TreeState& s, Node* n, int step) {
-  std::vector<Node*> rows = Rows(s);
   int r = RowOf(s, n);
-  if (r < 0) return nullptr;
-  int t = r + step;
-  if (t < 0 || t >= static_cast<int>(rows.size())) return nullptr;
-  return rows[static_cast<size_t>(t)];
+  return r < 0 ? nullptr : NodeAtRow(s, r + step);
 }
 
 Node* Sibling(Node* n, int step) {
-  auto& k = n->parent->kids;
-  auto pos = std::find(k.begin(), k.end(), n) - k.begin() + step;
+  if (!Attached(n)) return nullptr;
+  const auto& k = n->parent->kids;
+  const long pos = static_cast<long>(n->index) + step;
   return pos >= 0 && pos < static_cast<long>(k.size()) ? k[static_cast<size_t>(pos)] : nullptr;
 }
 
-bool HasNextSibling(const Node* n) { return n->parent->kids.back() != n; }
+bool HasNextSibling(const Node* n) { return Attached(n) && n->index + 1 < n->parent->kids.size(); }
 
 Node* GetNext(HWND h, TreeState& s, UINT code, Node* n) {
-  std::vector<Node*> rows;
   switch (code) {
     case TVGN_ROOT:
       return s.root.kids.empty() ? nullptr : s.root.kids[0];
@@ -430,11 +546,9 @@ Node* GetNext(HWND h, TreeState& s, UINT code, Node* n) {
     case TVGN_DROPHILITE:
       return s.drop;
     case TVGN_FIRSTVISIBLE:
-      rows = Rows(s);
-      return s.top < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(s.top)] : nullptr;
+      return NodeAtRow(s, s.top);
     case TVGN_LASTVISIBLE:
-      rows = Rows(s);
-      return rows.empty() ? nullptr : rows.back();
+      return NodeAtRow(s, RowCount(s) - 1);
   }
   if (!n) return code == TVGN_CHILD ? GetNext(h, s, TVGN_ROOT, nullptr) : nullptr;
   switch (code) {
@@ -462,10 +576,9 @@ UINT HitTest(HWND h, TreeState& s, POINT p, Node** out) {
   if (p.y >= c.bottom) return TVHT_BELOW;
   if (p.x < 0) return TVHT_TOLEFT;
   if (p.x >= c.right) return TVHT_TORIGHT;
-  std::vector<Node*> rows = Rows(s);
   int row = s.top + p.y / ItemHeight(h, s);
-  if (row >= static_cast<int>(rows.size())) return TVHT_NOWHERE;
-  Node* n = rows[static_cast<size_t>(row)];
+  Node* n = NodeAtRow(s, row);
+  if (!n) return TVHT_NOWHERE;
   *out = n;
   int x0 = RootIndent(h, s) + Level(n) * s.indent;
   if (p.x < x0 - s.indent) return TVHT_ONITEMINDENT;
@@ -503,10 +616,9 @@ void PaintTreeview(HWND h, TreeState& s) {
   DWORD style = StyleOf(h);
   bool focused = GetFocus() == h;
   int ih = ItemHeight(h, s);
-  std::vector<Node*> rows = Rows(s);
   HPEN dots = CreatePen(PS_DOT, 1, GetSysColor(COLOR_BTNSHADOW));
-  for (int row = s.top; row < static_cast<int>(rows.size()); ++row) {
-    Node* n = rows[static_cast<size_t>(row)];
+  int row = s.top;
+  for (Node* n = NodeAtRow(s, row); n; n = NextRow(n), ++row) {
     int y = (row - s.top) * ih;
     if (y > c.bottom) break;
     int x0 = RootIndent(h, s) + Level(n) * s.indent;
@@ -650,9 +762,12 @@ BOOL GetItem(HWND h, TreeState& s, TVITEM* it) {
 BOOL SetItem(HWND h, TreeState& s, const TVITEM* it) {
   Node* n = it ? N(s, it->hItem) : nullptr;
   if (!n) return FALSE;
+  // Only a new label or rows shown or hidden change the scroll ranges.
+  bool reshaped = false;
   if (it->mask & TVIF_TEXT) {
     n->callbackText = it->pszText == LPSTR_TEXTCALLBACK;
     SetText(n, n->callbackText || !it->pszText ? std::string() : it->pszText);
+    reshaped = true;
   }
   if (it->mask & TVIF_IMAGE) n->image = it->iImage;
   if (it->mask & TVIF_SELECTEDIMAGE) n->selImage = it->iSelectedImage;
@@ -661,20 +776,24 @@ BOOL SetItem(HWND h, TreeState& s, const TVITEM* it) {
   if (it->mask & TVIF_STATE) {
     UINT mask = it->stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED);
     n->state = (n->state & ~mask) | (it->state & mask);
-    if (it->stateMask & TVIS_EXPANDED) {
-      if (it->state & TVIS_EXPANDED)
-        n->state |= TVIS_EXPANDED;
-      else
-        n->state &= ~TVIS_EXPANDED;
+    if ((it->stateMask & TVIS_EXPANDED) && Expanded(n) != ((it->state & TVIS_EXPANDED) != 0)) {
+      const bool once = n->state & TVIS_EXPANDEDONCE;
+      SetExpanded(n, it->state & TVIS_EXPANDED);
+      if (!once) n->state &= ~TVIS_EXPANDEDONCE;
+      reshaped = true;
     }
     if ((it->stateMask & TVIS_SELECTED) && (it->state & TVIS_SELECTED)) Select(h, s, n, TVC_UNKNOWN);
   }
-  Changed(h, s);
+  if (reshaped)
+    Changed(h, s);
+  else
+    InvalidateRect(h, nullptr, TRUE);
   return TRUE;
 }
 
 void Sort(HWND h, Node* parent, bool recurse, const std::function<bool(Node*, Node*)>& less) {
   std::stable_sort(parent->kids.begin(), parent->kids.end(), less);
+  Renumber(parent, 0);
   if (recurse)
     for (Node* k : parent->kids) Sort(h, k, true, less);
 }
@@ -816,14 +935,11 @@ bool KeyDown(HWND h, TreeState& s, WPARAM vk) {
   kd.wVKey = static_cast<WORD>(vk);
   if (NotifyParentNm(h, &kd.hdr, TVN_KEYDOWN) || !IsWindow(h)) return true;
   Node* n = s.selected;
-  std::vector<Node*> rows = Rows(s);
-  if (rows.empty()) return true;
-  if (!n) return Select(h, s, rows[0], TVC_BYKEYBOARD), true;
+  const int rows = RowCount(s);
+  if (rows == 0) return true;
+  if (!n) return Select(h, s, NodeAtRow(s, 0), TVC_BYKEYBOARD), true;
   int row = RowOf(s, n);
-  auto go = [&](int r) {
-    r = std::clamp(r, 0, static_cast<int>(rows.size()) - 1);
-    Select(h, s, rows[static_cast<size_t>(r)], TVC_BYKEYBOARD);
-  };
+  auto go = [&](int r) { Select(h, s, NodeAtRow(s, std::clamp(r, 0, rows - 1)), TVC_BYKEYBOARD); };
   switch (vk) {
     case VK_UP:
       go(row - 1);
@@ -841,7 +957,7 @@ bool KeyDown(HWND h, TreeState& s, WPARAM vk) {
       go(0);
       break;
     case VK_END:
-      go(static_cast<int>(rows.size()) - 1);
+      go(rows - 1);
       break;
     case VK_LEFT:
       if (Expanded(n) && HasKids(h, n))
@@ -938,11 +1054,13 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CHAR: {
       if (wp < ' ') return 0;
-      std::vector<Node*> rows = Rows(*s);
-      int start = s->selected ? RowOf(*s, s->selected) : -1;
+      const int rows = RowCount(*s);
+      const int start = s->selected ? RowOf(*s, s->selected) : -1;
       int want = mirt::ToUpper1252(static_cast<unsigned char>(wp));
-      for (size_t k = 1; k <= rows.size(); ++k) {
-        Node* n = rows[(static_cast<size_t>(start + 1) + k - 1) % rows.size()];
+      Node* n = start >= 0 ? s->selected : nullptr;
+      for (int k = 1; k <= rows; ++k) {
+        n = n ? NextRow(n) : nullptr;
+        if (!n) n = NodeAtRow(*s, 0);
         std::string t = TextOf(h, n);
         if (!t.empty() && mirt::ToUpper1252(static_cast<unsigned char>(t[0])) == want) {
           Select(h, *s, n, TVC_BYKEYBOARD);
