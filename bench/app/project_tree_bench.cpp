@@ -1,8 +1,9 @@
 // The project bar's tree with a generated project of many sources; each
 // benchmark times its work and a QTreeWidget of the same items and size
 // (uniform row heights) doing the same in the same run, at 10,000 and at
-// 40,000 sources, and reports the ratio at each size and the growth (time
-// per source at 40,000 against 10,000).
+// 40,000 sources, one side after the other (which first alternates from
+// round to round), and reports the medians of the rounds, their ratio at
+// each size and the growth (time per source at 40,000 against 10,000).
 //   clear           deleting every item (a project closed or switched) vs
 //                   QTreeWidget's clear (<= 1, growth <= 1.5)
 //   expand sources  expanding "Sources" and painting vs QTreeWidget
@@ -13,6 +14,7 @@
 //                   and painting (<= 1)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +39,9 @@ constexpr int kLargeProject = 40000;
 constexpr int kBarWidth = 300;
 constexpr int kBarHeight = 600;
 constexpr int kSelectedSource = 5000;
+// Rounds of each benchmark: single rounds of a few milliseconds scatter
+// on a busy machine, their median holds.
+constexpr int kRounds = 11;
 constexpr const char* kProjectName = "generated project.prj";
 constexpr const char* kSourcesGroup = "Sources";
 constexpr DWORD kBarTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
@@ -114,46 +119,68 @@ struct Pair {
 // readies both untimed, `ours` and `qt` do the work and paint.
 using OursStep = std::function<void(BarTree&)>;
 using QtStep = std::function<void(QtBarTree&)>;
+enum class First { kOurs, kQt };
 Pair Round(const std::vector<std::string>& names, const OursStep& prepareOurs, const OursStep& ours,
-           const QtStep& prepareQt, const QtStep& qt) {
+           const QtStep& prepareQt, const QtStep& qt, First first) {
   Pair p;
-  {
+  auto runOurs = [&] {
     BarTree tree(names);
     prepareOurs(tree);
     auto t0 = BarClock::now();
     ours(tree);
     p.ours = Seconds(t0, BarClock::now());
-  }
-  {
+  };
+  auto runQt = [&] {
     QtBarTree anchor(names);
     prepareQt(anchor);
     auto t0 = BarClock::now();
     qt(anchor);
     p.qt = Seconds(t0, BarClock::now());
+  };
+  if (first == First::kOurs) {
+    runOurs();
+    runQt();
+  } else {
+    runQt();
+    runOurs();
   }
   return p;
 }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each side's times of the rounds at one size.
+struct Times {
+  std::vector<double> ours, qt;
+  void Add(const Pair& p) {
+    ours.push_back(p.ours);
+    qt.push_back(p.qt);
+  }
+};
 
 void RunPair(benchmark::State& state, const OursStep& prepareOurs, const OursStep& ours,
              const QtStep& prepareQt, const QtStep& qt) {
   EnsureBarApp();
   const auto small = SourceNames(kSmallProject), large = SourceNames(kLargeProject);
-  Pair s, l;
+  Times s, l;
   for (auto _ : state) {
     state.PauseTiming();
-    Pair a = Round(small, prepareOurs, ours, prepareQt, qt);
-    Pair b = Round(large, prepareOurs, ours, prepareQt, qt);
-    s.ours += a.ours, s.qt += a.qt, l.ours += b.ours, l.qt += b.qt;
+    const First first = s.ours.size() % 2 ? First::kQt : First::kOurs;
+    s.Add(Round(small, prepareOurs, ours, prepareQt, qt, first));
+    l.Add(Round(large, prepareOurs, ours, prepareQt, qt, first));
     state.ResumeTiming();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_10k_ms"] = s.ours * 1e3 / n;
-  state.counters["qt_10k_ms"] = s.qt * 1e3 / n;
-  state.counters["ours_40k_ms"] = l.ours * 1e3 / n;
-  state.counters["qt_40k_ms"] = l.qt * 1e3 / n;
-  state.counters["ratio_10k"] = s.ours / s.qt;
-  state.counters["ratio_40k"] = l.ours / l.qt;
-  state.counters["growth"] = (l.ours / kLargeProject) / (s.ours / kSmallProject);
+  const double sOurs = Median(s.ours), sQt = Median(s.qt), lOurs = Median(l.ours), lQt = Median(l.qt);
+  state.counters["ours_10k_ms"] = sOurs * 1e3;
+  state.counters["qt_10k_ms"] = sQt * 1e3;
+  state.counters["ours_40k_ms"] = lOurs * 1e3;
+  state.counters["qt_40k_ms"] = lQt * 1e3;
+  state.counters["ratio_10k"] = sOurs / sQt;
+  state.counters["ratio_40k"] = lOurs / lQt;
+  state.counters["growth"] = (lOurs / kLargeProject) / (sOurs / kSmallProject);
 }
 
 void Nothing(BarTree&) {}
@@ -172,7 +199,7 @@ void BM_ProjectTreeClear(benchmark::State& state) {
         t.Paint();
       });
 }
-BENCHMARK(BM_ProjectTreeClear)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectTreeClear)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectTreeExpandSources(benchmark::State& state) {
   RunPair(
@@ -194,7 +221,7 @@ void BM_ProjectTreeExpandSources(benchmark::State& state) {
         t.Paint();
       });
 }
-BENCHMARK(BM_ProjectTreeExpandSources)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectTreeExpandSources)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectTreeExpandRoot(benchmark::State& state) {
   RunPair(
@@ -220,7 +247,7 @@ void BM_ProjectTreeExpandRoot(benchmark::State& state) {
         t.Paint();
       });
 }
-BENCHMARK(BM_ProjectTreeExpandRoot)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectTreeExpandRoot)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 HTREEITEM NthChild(CTreeCtrl& tree, HTREEITEM parent, int n) {
   HTREEITEM k = tree.GetChildItem(parent);
@@ -252,6 +279,6 @@ void BM_ProjectTreeSelectLabel(benchmark::State& state) {
         t.Paint();
       });
 }
-BENCHMARK(BM_ProjectTreeSelectLabel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectTreeSelectLabel)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

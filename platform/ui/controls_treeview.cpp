@@ -37,6 +37,12 @@ struct Node {
   // measured, and again once the text changes.
   int labelWidth = -1;
   HFONT labelFont = nullptr;
+  // The widest right end of the labels under it were it expanded, as the
+  // sideways range counts them (see LabelEnds) for the inside's width
+  // `widestLimit`; known while `widestKey` is the tree's.
+  int widest = 0;
+  int widestLimit = 0;
+  unsigned widestKey = 0;
 };
 
 struct TreeState {
@@ -55,13 +61,19 @@ struct TreeState {
   Node* pressed = nullptr;
   bool pressedWasSelected = false;
   POINT pressAt{0, 0};
-  // The widest right end, unscrolled, of the shown labels that may end
-  // beyond the inside (0 when all surely end within it).
+  // The widest right end of the shown labels, unscrolled, as the sideways
+  // range counts it (see LabelEnds).
   int contentWidth = 0;
   // The characters' widths in `charFont`, for labels' sure widths.
   HFONT charFont = nullptr;
   bool charsKnown = false;
   plat::SureCharWidths chars{};
+  // The key of the items' widest ends (never 0), new whenever a thing they
+  // depend on for every item changes: the font, where labels start, the
+  // indent.
+  unsigned widthKey = 1;
+  HFONT keyFont = nullptr;
+  int keyStart = 0, keyIndent = 0;
 };
 
 HTREEITEM H(Node* n) { return reinterpret_cast<HTREEITEM>(n); }
@@ -75,6 +87,11 @@ bool Expanded(const Node* n) { return n->state & TVIS_EXPANDED; }
 
 bool Attached(const Node* n) {
   return n->parent && n->index < n->parent->kids.size() && n->parent->kids[n->index] == n;
+}
+
+// The labels under `p` and its ancestors changed.
+void ForgetWidest(Node* p) {
+  for (; p; p = p->parent) p->widestKey = 0;
 }
 
 // The rows `k` takes: its own and those under it when expanded.
@@ -91,6 +108,7 @@ void AddRows(Node* p, int delta) {
 void SetExpanded(Node* n, bool open) {
   if (open == Expanded(n)) return;
   AddRows(Attached(n) ? n->parent : nullptr, open ? n->rowsBelow : -n->rowsBelow);
+  ForgetWidest(n->parent);
   if (open)
     n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
   else
@@ -216,6 +234,7 @@ int LabelWidth(HWND h, Node* n, HDC dc = nullptr) {
 void SetText(Node* n, std::string text) {
   n->text = std::move(text);
   n->labelWidth = -1;
+  ForgetWidest(n->parent);
 }
 
 RECT LabelRect(HWND h, TreeState& s, Node* n, int row) {
@@ -240,8 +259,10 @@ int RowOf(TreeState& s, Node* n) {
   return row;
 }
 
-// Finds the right ends of labels for the sideways scroll range. A label
-// sure to end within the inside, `limit`, is not measured: it counts 0.
+// Finds the right ends of labels for the sideways scroll range: at most
+// the widest end, and that end itself where it lies beyond the inside. A
+// label is measured only when the sure bound of its width may end beyond
+// `limit`, the inside's width; otherwise it counts with that bound.
 struct LabelEnds {
   HWND h;
   TreeState& s;
@@ -249,7 +270,15 @@ struct LabelEnds {
   int limit;
   HDC dc = nullptr;
 
-  LabelEnds(HWND tree, TreeState& state, int inside) : h(tree), s(state), font(ControlFont(tree)), limit(inside) {}
+  LabelEnds(HWND tree, TreeState& state, int inside, int start)
+      : h(tree), s(state), font(ControlFont(tree)), limit(inside) {
+    if (font != s.keyFont || start != s.keyStart || s.indent != s.keyIndent) {
+      s.widthKey = s.widthKey + 1 ? s.widthKey + 1 : 1;
+      s.keyFont = font;
+      s.keyStart = start;
+      s.keyIndent = s.indent;
+    }
+  }
   LabelEnds(const LabelEnds&) = delete;
   LabelEnds& operator=(const LabelEnds&) = delete;
   ~LabelEnds() {
@@ -272,23 +301,36 @@ struct LabelEnds {
     return s.charsKnown;
   }
 
-  // The right end of `k`'s label starting at `x`, or 0 when it surely ends
-  // within the inside.
+  // The right end of `k`'s label starting at `x`, or its sure bound when
+  // that lies within the limit.
   int End(Node* k, int x) {
     if (!Measured(k, font) && !k->callbackText && CharsKnown()) {
       const long long sure = plat::SureTextWidth(k->text.data(), k->text.size(), s.chars);
-      if (sure >= 0 && x + sure + 4 <= limit) return 0;
+      if (sure >= 0 && x + sure + 4 <= limit) return static_cast<int>(x + sure + 4);
     }
     return x + LabelWidth(h, k, Measured(k, font) ? nullptr : Dc()) + 4;
   }
 
-  // The widest end of the shown labels under `parent`, whose children start at `x`.
+  // The widest end of the labels shown under `parent` were it expanded,
+  // whose children start at `x`. It is kept unless a label is called back,
+  // and holds for any limit it lies within and any not below the one it
+  // was found for.
   int Widest(Node* parent, int x) {
+    if (parent->widestKey == s.widthKey && (parent->widest <= limit || limit >= parent->widestLimit))
+      return parent->widest;
     int widest = 0;
+    bool keep = true;
     for (Node* k : parent->kids) {
       widest = std::max(widest, End(k, x));
-      if (Expanded(k)) widest = std::max(widest, Widest(k, x + s.indent));
+      keep = keep && !k->callbackText;
+      if (Expanded(k)) {
+        widest = std::max(widest, Widest(k, x + s.indent));
+        keep = keep && k->widestKey == s.widthKey;
+      }
     }
+    parent->widest = widest;
+    parent->widestLimit = limit;
+    parent->widestKey = keep ? s.widthKey : 0;
     return widest;
   }
 };
@@ -325,8 +367,9 @@ void UpdateHorzScroll(HWND h, TreeState& s) {
     s.left = 0;
     return;
   }
-  LabelEnds ends(h, s, Inside(h));
-  SetHorzRange(h, s, ends.Widest(&s.root, LabelStart(h, s)));
+  const int start = LabelStart(h, s);
+  LabelEnds ends(h, s, Inside(h), start);
+  SetHorzRange(h, s, ends.Widest(&s.root, start));
 }
 
 void UpdateVertScroll(HWND h, TreeState& s) {
@@ -436,6 +479,7 @@ void DeleteDetached(HWND h, TreeState& s, Node* n);
 // notice deleted already is passed over.
 void DeleteKids(HWND h, TreeState& s, Node* n) {
   AddRows(n, -n->rowsBelow);
+  ForgetWidest(n);
   std::vector<Node*> kids;
   kids.swap(n->kids);
   for (Node* k : kids)
@@ -460,6 +504,7 @@ void Detach(Node* n) {
   if (!Attached(n)) return;
   Node* p = n->parent;
   AddRows(p, -RowsOf(n));
+  ForgetWidest(p);
   p->kids.erase(p->kids.begin() + static_cast<long>(n->index));
   Renumber(p, n->index);
 }
@@ -477,8 +522,9 @@ void WidenFor(HWND h, TreeState& s, Node* n) {
   if (StyleOf(h) & TVS_NOHSCROLL) return;
   for (Node* p = n->parent; p != &s.root; p = p->parent)
     if (!Attached(p) || !Expanded(p)) return;
-  LabelEnds ends(h, s, Inside(h));
-  const int end = ends.End(n, LabelStart(h, s) + Level(n) * s.indent);
+  const int start = LabelStart(h, s);
+  LabelEnds ends(h, s, Inside(h), start);
+  const int end = ends.End(n, start + Level(n) * s.indent);
   if (end > s.contentWidth) SetHorzRange(h, s, end);
 }
 
@@ -516,6 +562,7 @@ Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
   Renumber(parent, at);
   s.all.insert(n);
   AddRows(parent, RowsOf(n));
+  ForgetWidest(parent);
   // Only the new row can change the ranges.
   UpdateVertScroll(h, s);
   WidenFor(h, s, n);
