@@ -4,6 +4,10 @@
 // 40,000 sources, one side after the other (which first alternates from
 // round to round), and reports the medians of the rounds, their ratio at
 // each size and the growth (time per source at 40,000 against 10,000).
+// Each side starts its timed work with the caches flushed, as a project
+// closed or expanded after other work meets its items: otherwise the small
+// project's items would still lie in the caches from its filling and the
+// large one's not.
 //   clear           deleting every item (a project closed or switched) vs
 //                   QTreeWidget's clear (<= 1, growth <= 1.5)
 //   expand sources  expanding "Sources" and painting vs QTreeWidget
@@ -42,6 +46,9 @@ constexpr int kSelectedSource = 5000;
 // Rounds of each benchmark: single rounds of a few milliseconds scatter
 // on a busy machine, their median holds.
 constexpr int kRounds = 11;
+// More than the caches hold.
+constexpr size_t kFlushBytes = size_t{256} << 20;
+constexpr size_t kCacheLine = 64;
 constexpr const char* kProjectName = "generated project.prj";
 constexpr const char* kSourcesGroup = "Sources";
 constexpr DWORD kBarTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
@@ -51,6 +58,14 @@ void EnsureBarApp() {
   mirt_ui::EnsureApplication();
   static CWinApp* app = new CWinApp("ProjectTreeBench");
   (void)app;
+}
+
+// Reads and writes a byte of each cache line of a buffer larger
+// than the caches (a plain fill may bypass them).
+void FlushCaches() {
+  static std::vector<unsigned char> junk(kFlushBytes, 1);
+  for (size_t i = 0; i < junk.size(); i += kCacheLine) junk[i] = static_cast<unsigned char>(junk[i] + 1);
+  benchmark::DoNotOptimize(junk.data());
 }
 
 double Seconds(BarClock::time_point a, BarClock::time_point b) {
@@ -126,6 +141,7 @@ Pair Round(const std::vector<std::string>& names, const OursStep& prepareOurs, c
   auto runOurs = [&] {
     BarTree tree(names);
     prepareOurs(tree);
+    FlushCaches();
     auto t0 = BarClock::now();
     ours(tree);
     p.ours = Seconds(t0, BarClock::now());
@@ -133,6 +149,7 @@ Pair Round(const std::vector<std::string>& names, const OursStep& prepareOurs, c
   auto runQt = [&] {
     QtBarTree anchor(names);
     prepareQt(anchor);
+    FlushCaches();
     auto t0 = BarClock::now();
     qt(anchor);
     p.qt = Seconds(t0, BarClock::now());

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/base/charcase.h"
+#include "platform/base/chunk_pool.h"
 #include "platform/base/winstring.h"
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/imagelist.h"
@@ -47,7 +47,11 @@ struct Node {
 
 struct TreeState {
   Node root;
-  std::unordered_set<Node*> all;
+  // The items (besides the root); a handle is good while it names a live one.
+  mirt::ChunkPool<Node> nodes;
+  // Deletions under way, nested by notices; the pool gives its memory back
+  // only when none is.
+  int deleting = 0;
   Node* selected = nullptr;
   Node* drop = nullptr;
   int top = 0;   // first visible row
@@ -80,7 +84,7 @@ HTREEITEM H(Node* n) { return reinterpret_cast<HTREEITEM>(n); }
 
 Node* N(TreeState& s, HTREEITEM h) {
   auto* n = reinterpret_cast<Node*>(h);
-  return s.all.count(n) ? n : nullptr;
+  return s.nodes.Owns(n) ? n : nullptr;
 }
 
 bool Expanded(const Node* n) { return n->state & TVIS_EXPANDED; }
@@ -429,7 +433,7 @@ bool Select(HWND h, TreeState& s, Node* n, UINT action) {
   if (n) Fill(&nm.itemNew, n);
   if (NotifyParentNm(h, &nm.hdr, TVN_SELCHANGING)) return false;
   if (!IsWindow(h)) return false;
-  if (s.selected && s.all.count(s.selected)) s.selected->state &= ~TVIS_SELECTED;
+  if (s.selected && s.nodes.Owns(s.selected)) s.selected->state &= ~TVIS_SELECTED;
   s.selected = n;
   if (n) {
     n->state |= TVIS_SELECTED;
@@ -482,8 +486,16 @@ void DeleteKids(HWND h, TreeState& s, Node* n) {
   ForgetWidest(n);
   std::vector<Node*> kids;
   kids.swap(n->kids);
+  ++s.deleting;
   for (Node* k : kids)
-    if (s.all.count(k)) DeleteDetached(h, s, k);
+    if (s.nodes.Owns(k) && !Attached(k)) DeleteDetached(h, s, k);
+  --s.deleting;
+}
+
+// Gives the items' memory back once the tree is empty, unless a deletion
+// is under way that still reads deleted items.
+void ReleaseIfEmpty(TreeState& s) {
+  if (!s.deleting) s.nodes.ReleaseIfEmpty();
 }
 
 // Deletes a node that its parent no longer lists, with its children.
@@ -495,8 +507,7 @@ void DeleteDetached(HWND h, TreeState& s, Node* n) {
   if (s.selected == n) s.selected = nullptr;
   if (s.drop == n) s.drop = nullptr;
   if (s.editing == n) s.editing = nullptr;
-  s.all.erase(n);
-  delete n;
+  s.nodes.Delete(n);
 }
 
 // Takes `n` out of its parent's list.
@@ -511,7 +522,7 @@ void Detach(Node* n) {
 
 void Delete(HWND h, TreeState& s, Node* n) {
   DeleteKids(h, s, n);
-  if (!s.all.count(n)) return;  // a notice deleted it
+  if (!s.nodes.Owns(n)) return;  // a notice deleted it
   Detach(n);
   DeleteDetached(h, s, n);
 }
@@ -532,7 +543,7 @@ Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
   if (!ins) return nullptr;
   Node* parent = (!ins->hParent || ins->hParent == TVI_ROOT) ? &s.root : N(s, ins->hParent);
   if (!parent) return nullptr;
-  auto* n = new Node;
+  Node* n = s.nodes.New();
   n->parent = parent;
   const TVITEM& it = ins->item;
   if (it.mask & TVIF_TEXT) {
@@ -560,7 +571,6 @@ Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
   }
   kids.insert(kids.begin() + static_cast<long>(at), n);
   Renumber(parent, at);
-  s.all.insert(n);
   AddRows(parent, RowsOf(n));
   ForgetWidest(parent);
   // Only the new row can change the ranges.
@@ -723,12 +733,12 @@ void EndEdit(HWND h, TreeState& s, bool cancel) {
   Node* n = s.editing;
   std::string text = WindowTextOf(s.edit);
   NMTVDISPINFO di{};
-  if (n && s.all.count(n)) {
+  if (n && s.nodes.Owns(n)) {
     Fill(&di.item, n);
     di.item.mask |= TVIF_TEXT;
     di.item.pszText = cancel ? nullptr : text.data();
     di.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (NotifyParentNm(h, &di.hdr, TVN_ENDLABELEDIT) && !cancel && s.all.count(n)) {
+    if (NotifyParentNm(h, &di.hdr, TVN_ENDLABELEDIT) && !cancel && s.nodes.Owns(n)) {
       SetText(n, text);
       n->callbackText = false;
     }
@@ -858,6 +868,7 @@ LRESULT Command(HWND h, TreeState& s, UINT msg, WPARAM wp, LPARAM lp) {
       } else {
         return FALSE;
       }
+      ReleaseIfEmpty(s);
       Changed(h, s);
       return TRUE;
     }
@@ -881,7 +892,7 @@ LRESULT Command(HWND h, TreeState& s, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case TVM_GETCOUNT:
-      return static_cast<LRESULT>(s.all.size());
+      return static_cast<LRESULT>(s.nodes.Size());
     case TVM_GETINDENT:
       return s.indent;
     case TVM_SETINDENT:
@@ -1082,6 +1093,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY: {
       EndEdit(h, *s, true);
       DeleteKids(h, *s, &s->root);
+      ReleaseIfEmpty(*s);
       return DefWindowProc(h, msg, wp, lp);
     }
     case WM_SIZE:
