@@ -99,7 +99,8 @@ class ChunkPool {
       const auto s = reinterpret_cast<uintptr_t>(k.cells.get());
       byStart_.push_back(Range{s, s + k.count * sizeof(Cell), &k});
     }
-    std::sort(byStart_.begin(), byStart_.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+    std::sort(byStart_.begin(), byStart_.end(),
+              [](const Range& a, const Range& b) { return a.start < b.start; });
   }
 
   Cell* CellOf(const T* p) const {
