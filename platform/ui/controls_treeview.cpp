@@ -733,6 +733,7 @@ void EndEdit(HWND h, TreeState& s, bool cancel) {
   Node* n = s.editing;
   std::string text = WindowTextOf(s.edit);
   NMTVDISPINFO di{};
+  bool renamed = false;
   if (n && s.nodes.Owns(n)) {
     Fill(&di.item, n);
     di.item.mask |= TVIF_TEXT;
@@ -741,6 +742,7 @@ void EndEdit(HWND h, TreeState& s, bool cancel) {
     if (NotifyParentNm(h, &di.hdr, TVN_ENDLABELEDIT) && !cancel && s.nodes.Owns(n)) {
       SetText(n, text);
       n->callbackText = false;
+      renamed = true;
     }
   }
   HWND e = s.edit;
@@ -748,7 +750,12 @@ void EndEdit(HWND h, TreeState& s, bool cancel) {
   s.editing = nullptr;
   if (IsWindow(e)) DestroyWindow(e);
   s.ending = false;
-  if (IsWindow(h)) InvalidateRect(h, nullptr, TRUE);
+  if (!IsWindow(h)) return;
+  // A new label may change the sideways range.
+  if (renamed)
+    Changed(h, s);
+  else
+    InvalidateRect(h, nullptr, TRUE);
 }
 
 const char kTreeOfEdit[] = "MirtTreeOfEdit";
@@ -1084,7 +1091,12 @@ void ButtonDown(HWND h, TreeState& s, LPARAM lp, bool right) {
 
 LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT fontResult;
-  if (HandleFontMessage(h, msg, wp, lp, &fontResult)) return fontResult;
+  if (HandleFontMessage(h, msg, wp, lp, &fontResult)) {
+    // The rows' height and the labels' widths follow a new font.
+    if (msg == WM_SETFONT)
+      if (auto* st = ControlState<TreeState>(h)) UpdateScroll(h, *st);
+    return fontResult;
+  }
   TreeState* s;
   LRESULT answered;
   if (PaintedControlMessage(h, msg, wp, lp, &s, &answered, PaintTreeview)) return answered;

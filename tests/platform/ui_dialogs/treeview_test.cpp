@@ -3,6 +3,7 @@
 // label editing, deletion.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,175 @@ TEST_F(TreeTest, ScrollCodesMoveItsFirstVisibleRow) {
     tree_.SendMessage(WM_VSCROLL, MAKEWPARAM(step.code, kThumb), 0);
     EXPECT_EQ(tree_.GetFirstVisibleItem(), items[step.top]) << step.code;
   }
+}
+
+std::vector<std::string> SiblingsForward(CTreeCtrl& t, HTREEITEM first) {
+  std::vector<std::string> out;
+  for (HTREEITEM i = first; i; i = t.GetNextSiblingItem(i)) out.push_back((LPCSTR)t.GetItemText(i));
+  return out;
+}
+
+// The siblings from `first` on, found backwards from the last of them.
+std::vector<std::string> SiblingsBackward(CTreeCtrl& t, HTREEITEM first) {
+  HTREEITEM last = first;
+  while (HTREEITEM next = t.GetNextSiblingItem(last)) last = next;
+  std::vector<std::string> out;
+  for (HTREEITEM i = last; i; i = t.GetPrevSiblingItem(i)) out.insert(out.begin(), (LPCSTR)t.GetItemText(i));
+  return out;
+}
+
+std::vector<std::string> ShownRows(CTreeCtrl& t) {
+  std::vector<std::string> out;
+  for (HTREEITEM i = t.GetRootItem(); i; i = t.GetNextVisibleItem(i)) out.push_back((LPCSTR)t.GetItemText(i));
+  return out;
+}
+
+int ScrollMax(CTreeCtrl& t, int bar) {
+  SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+  ::GetScrollInfo(t.m_hWnd, bar, &si);
+  return si.nMax;
+}
+
+HTREEITEM ItemNamed(CTreeCtrl& t, const std::string& text) {
+  for (HTREEITEM i = t.GetRootItem(); i; i = t.GetNextItem(i, TVGN_NEXTVISIBLE))
+    if (std::string((LPCSTR)t.GetItemText(i)) == text) return i;
+  return nullptr;
+}
+
+// Next and previous siblings and the rows shown, after each insertion,
+// deletion, sort and expansion; the vertical range holds every row.
+TEST_F(TreeTest, SiblingsAndRowsFollowEachChange) {
+  using Names = std::vector<std::string>;
+  HTREEITEM b = tree_.InsertItem("b");
+  HTREEITEM d = tree_.InsertItem("d");
+  HTREEITEM a = tree_.InsertItem("a", TVI_ROOT, TVI_FIRST);
+  HTREEITEM c = tree_.InsertItem("c", TVI_ROOT, b);
+  tree_.InsertItem("e", TVI_ROOT, TVI_SORT);
+  HTREEITEM c1 = tree_.InsertItem("c1", c);
+  tree_.InsertItem("c2", c);
+  tree_.InsertItem("a1", a);
+  HTREEITEM z = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Names siblings;  // of the first top-level item on
+    Names rows;
+  };
+  const Step steps[] = {
+      {"inserted", [] {}, {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+      {"c expanded",
+       [&] { tree_.Expand(c, TVE_EXPAND); },
+       {"a", "b", "c", "d", "e"},
+       {"a", "b", "c", "c1", "c2", "d", "e"}},
+      {"a expanded",
+       [&] { tree_.Expand(a, TVE_EXPAND); },
+       {"a", "b", "c", "d", "e"},
+       {"a", "a1", "b", "c", "c1", "c2", "d", "e"}},
+      {"b deleted",
+       [&] { tree_.DeleteItem(b); },
+       {"a", "c", "d", "e"},
+       {"a", "a1", "c", "c1", "c2", "d", "e"}},
+      {"a deleted", [&] { tree_.DeleteItem(a); }, {"c", "d", "e"}, {"c", "c1", "c2", "d", "e"}},
+      {"c1 deleted", [&] { tree_.DeleteItem(c1); }, {"c", "d", "e"}, {"c", "c2", "d", "e"}},
+      {"the last deleted", [&] { tree_.DeleteItem(ItemNamed(tree_, "e")); }, {"c", "d"}, {"c", "c2", "d"}},
+      {"z inserted first",
+       [&] { z = tree_.InsertItem("z", TVI_ROOT, TVI_FIRST); },
+       {"z", "c", "d"},
+       {"z", "c", "c2", "d"}},
+      {"sorted", [&] { tree_.SortChildren(TVI_ROOT); }, {"c", "d", "z"}, {"c", "c2", "d", "z"}},
+      {"inserted after d",
+       [&] { tree_.InsertItem("y", TVI_ROOT, d); },
+       {"c", "d", "y", "z"},
+       {"c", "c2", "d", "y", "z"}},
+      {"c collapsed by its state",
+       [&] { tree_.SetItemState(c, 0, TVIS_EXPANDED); },
+       {"c", "d", "y", "z"},
+       {"c", "d", "y", "z"}},
+      {"c expanded by its state",
+       [&] { tree_.SetItemState(c, TVIS_EXPANDED, TVIS_EXPANDED); },
+       {"c", "d", "y", "z"},
+       {"c", "c2", "d", "y", "z"}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(SiblingsForward(tree_, tree_.GetRootItem()), step.siblings) << step.what;
+    EXPECT_EQ(SiblingsBackward(tree_, tree_.GetRootItem()), step.siblings) << step.what;
+    EXPECT_EQ(ShownRows(tree_), step.rows) << step.what;
+    const auto rows = static_cast<int>(step.rows.size());
+    EXPECT_EQ(ScrollMax(tree_, SB_VERT), rows - 1) << step.what;
+    EXPECT_EQ(std::string((LPCSTR)tree_.GetItemText(tree_.GetNextItem(nullptr, TVGN_LASTVISIBLE))),
+              step.rows.back())
+        << step.what;
+    EXPECT_EQ(tree_.GetPrevVisibleItem(tree_.GetRootItem()), nullptr) << step.what;
+  }
+  EXPECT_EQ(tree_.GetNextSiblingItem(z), nullptr);
+  EXPECT_EQ(tree_.GetPrevSiblingItem(tree_.GetRootItem()), nullptr);
+}
+
+// The sideways range ends at the right end of the widest label shown, and
+// is empty while every label shown fits.
+TEST_F(TreeTest, SidewaysRangeFollowsTheLabelsShown) {
+  constexpr auto kLong = "a label far longer than the tree is wide, reaching past its right edge";
+  constexpr auto kLonger = "a label far longer than the tree is wide, reaching past its right edge, and more";
+  constexpr auto kWide = "Überlänge: äöü ÄÖÜ ß éèê — a label of other letters, wider than the tree";
+  constexpr auto kShort = "short";
+  constexpr auto kFits = "a label that fits";
+  constexpr int kLargeFontHeight = -40;
+  LOGFONT lf{};
+  lf.lfHeight = kLargeFontHeight;
+  HFONT large = CreateFontIndirect(&lf);
+  auto before = reinterpret_cast<HFONT>(tree_.SendMessage(WM_GETFONT));
+  HTREEITEM parent = tree_.InsertItem("parent");
+  HTREEITEM label = tree_.InsertItem(kLong, parent);
+  HTREEITEM later = nullptr;
+  auto rightEnd = [&](HTREEITEM item) {
+    RECT r{};
+    tree_.GetItemRect(item, &r, TRUE);
+    return static_cast<int>(r.right);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    HTREEITEM* widest;  // null: every label fits
+  };
+  const Step steps[] = {
+      {"under a collapsed item", [] {}, nullptr},
+      {"expanded", [&] { tree_.Expand(parent, TVE_EXPAND); }, &label},
+      {"collapsed", [&] { tree_.Expand(parent, TVE_COLLAPSE); }, nullptr},
+      {"expanded again", [&] { tree_.Expand(parent, TVE_EXPAND); }, &label},
+      {"renamed short", [&] { tree_.SetItemText(label, kShort); }, nullptr},
+      {"renamed to other letters", [&] { tree_.SetItemText(label, kWide); }, &label},
+      {"renamed long", [&] { tree_.SetItemText(label, kLong); }, &label},
+      {"a longer one inserted", [&] { later = tree_.InsertItem(kLonger, parent); }, &later},
+      {"the longer one deleted", [&] { tree_.DeleteItem(later); }, &label},
+      {"renamed by editing",
+       [&] {
+         CEdit* edit = tree_.EditLabel(label);
+         ASSERT_NE(edit, nullptr);
+         ::SetWindowText(edit->m_hWnd, kShort);
+         ::SendMessage(edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+       },
+       nullptr},
+      {"renamed long by editing",
+       [&] {
+         CEdit* edit = tree_.EditLabel(label);
+         ASSERT_NE(edit, nullptr);
+         ::SetWindowText(edit->m_hWnd, kLonger);
+         ::SendMessage(edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+       },
+       &label},
+      {"renamed to fit", [&] { tree_.SetItemText(label, kFits); }, nullptr},
+      {"a larger font", [&] { tree_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(large), TRUE); },
+       &label},
+      {"the font before", [&] { tree_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(before), TRUE); },
+       nullptr},
+      {"deleted", [&] { tree_.DeleteItem(label); }, nullptr},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(ScrollMax(tree_, SB_HORZ), step.widest ? rightEnd(*step.widest) - 1 : 0) << step.what;
+  }
+  DeleteObject(large);
 }
 
 }  // namespace
