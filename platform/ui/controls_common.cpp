@@ -34,10 +34,13 @@ void NotifyParent(HWND ctl, int code) {
 }
 
 LRESULT NotifyParentNm(HWND ctl, NMHDR* hdr, UINT code) {
+  return NotifyNm(ctl, NotifyTarget(ctl), static_cast<UINT_PTR>(GetDlgCtrlID(ctl)), hdr, code);
+}
+
+LRESULT NotifyNm(HWND ctl, HWND target, UINT_PTR id, NMHDR* hdr, UINT code) {
   hdr->hwndFrom = ctl;
-  hdr->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(ctl));
+  hdr->idFrom = id;
   hdr->code = code;
-  HWND target = NotifyTarget(ctl);
   if (!target) return 0;
   return SendMessage(target, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
 }

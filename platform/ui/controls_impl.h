@@ -88,6 +88,8 @@ void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cur
 void NotifyParent(HWND ctl, int code);
 // WM_NOTIFY with the header filled in; returns the parent's answer.
 LRESULT NotifyParentNm(HWND ctl, NMHDR* hdr, UINT code);
+// The same to a target and with an id found before, for many notices in a row.
+LRESULT NotifyNm(HWND ctl, HWND target, UINT_PTR id, NMHDR* hdr, UINT code);
 // The window that gets a control's notifications (its parent; a combo
 // box's list and edit report to the combo box).
 HWND NotifyTarget(HWND ctl);

@@ -50,8 +50,11 @@ struct TreeState {
   // The items (besides the root); a handle is good while it names a live one.
   mirt::ChunkPool<Node> nodes;
   // Deletions under way, nested by notices; the pool gives its memory back
-  // only when none is.
+  // only when none is. The deletion notices of one go to the target and
+  // with the id found when it began.
   int deleting = 0;
+  HWND noticeTarget = nullptr;
+  UINT_PTR noticeId = 0;
   Node* selected = nullptr;
   Node* drop = nullptr;
   int top = 0;   // first visible row
@@ -486,7 +489,10 @@ void DeleteKids(HWND h, TreeState& s, Node* n) {
   ForgetWidest(n);
   std::vector<Node*> kids;
   kids.swap(n->kids);
-  ++s.deleting;
+  if (s.deleting++ == 0) {
+    s.noticeTarget = NotifyTarget(h);
+    s.noticeId = static_cast<UINT_PTR>(GetDlgCtrlID(h));
+  }
   for (Node* k : kids)
     if (s.nodes.Owns(k) && !Attached(k)) DeleteDetached(h, s, k);
   --s.deleting;
@@ -503,7 +509,10 @@ void DeleteDetached(HWND h, TreeState& s, Node* n) {
   DeleteKids(h, s, n);
   NMTREEVIEW nm{};
   Fill(&nm.itemOld, n);
-  NotifyParentNm(h, &nm.hdr, TVN_DELETEITEM);
+  if (s.deleting)
+    NotifyNm(h, s.noticeTarget, s.noticeId, &nm.hdr, TVN_DELETEITEM);
+  else
+    NotifyParentNm(h, &nm.hdr, TVN_DELETEITEM);
   if (s.selected == n) s.selected = nullptr;
   if (s.drop == n) s.drop = nullptr;
   if (s.editing == n) s.editing = nullptr;
