@@ -10,6 +10,7 @@
 #include "../ui/ui_test_support.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxctrl.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -403,6 +404,49 @@ TEST_F(TreeTest, SidewaysRangeFollowsTheLabelsShown) {
     EXPECT_EQ(ScrollMax(tree_, SB_HORZ), step.widest ? rightEnd(*step.widest) - 1 : 0) << step.what;
   }
   DeleteObject(large);
+}
+
+// Scrolled into the middle of nested open items, the paint draws each row
+// where its rectangle says: the selected label's highlight lies in its row
+// and in no other.
+TEST_F(TreeTest, PaintDrawsTheRowsFromTheFirstVisibleOne) {
+  constexpr int kChildren = 20;
+  constexpr int kSelectedChild = 5;
+  HTREEITEM a = tree_.InsertItem("a");
+  HTREEITEM a2 = nullptr;
+  for (int i = 1; i <= 3; ++i) {
+    HTREEITEM k = tree_.InsertItem(("a" + std::to_string(i)).c_str(), a);
+    if (i == 2) a2 = k;
+  }
+  HTREEITEM b = tree_.InsertItem("b");
+  HTREEITEM chosen = nullptr;
+  for (int i = 1; i <= kChildren; ++i) {
+    HTREEITEM k = tree_.InsertItem(("b" + std::to_string(i)).c_str(), b);
+    if (i == kSelectedChild) chosen = k;
+  }
+  tree_.InsertItem("c");
+  tree_.Expand(a, TVE_EXPAND);
+  tree_.Expand(b, TVE_EXPAND);
+  tree_.SetFocus();
+  tree_.SelectItem(chosen);
+  tree_.SelectSetFirstVisible(a2);
+  ASSERT_EQ(tree_.GetFirstVisibleItem(), a2);
+  tree_.UpdateWindow();
+  ui_test::Picture(tree_.m_hWnd)
+      .save(QString::fromStdString(mirt_test::PicturePath("treeview_scrolled_selection")));
+  RECT label{};
+  ASSERT_TRUE(tree_.GetItemRect(chosen, &label, TRUE));
+  const int height = static_cast<int>(tree_.SendMessage(TVM_GETITEMHEIGHT));
+  // Inside the highlight, clear of the focus rectangle's dots and the text.
+  const int x = label.left + 3;
+  const int y = label.top + 3;
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  // a, a1..a3, b, b1..b4 lie above the chosen item; a and a1 above a2.
+  constexpr int kChosenRow = 1 + 3 + 1 + kSelectedChild - 1, kFirstRow = 2;
+  EXPECT_EQ(label.top, (kChosenRow - kFirstRow) * height);
+  EXPECT_EQ(ui_test::Pixel(tree_.m_hWnd, x, y), highlight);
+  EXPECT_NE(ui_test::Pixel(tree_.m_hWnd, x, y - height), highlight);
+  EXPECT_NE(ui_test::Pixel(tree_.m_hWnd, x, y + height), highlight);
 }
 
 }  // namespace
