@@ -81,6 +81,9 @@ struct TreeState {
   unsigned widthKey = 1;
   HFONT keyFont = nullptr;
   int keyStart = 0, keyIndent = 0;
+  // The line height of `lineFont`; forgotten when a font is set.
+  HFONT lineFont = nullptr;
+  int lineHeight = 0;
 };
 
 HTREEITEM H(Node* n) { return reinterpret_cast<HTREEITEM>(n); }
@@ -171,9 +174,19 @@ int Level(const Node* n) {
   return l;
 }
 
+// The line height of the tree's font, found once per font.
+int LineHeight(HWND h, TreeState& s) {
+  const HFONT font = ControlFont(h);
+  if (font != s.lineFont) {
+    s.lineHeight = FontLineHeight(font);
+    s.lineFont = font;
+  }
+  return s.lineHeight;
+}
+
 int ItemHeight(HWND h, TreeState& s) {
   if (s.itemHeight) return s.itemHeight;
-  int fh = FontLineHeight(ControlFont(h)) + 3;
+  int fh = LineHeight(h, s) + 3;
   int ix = 0, iy = 0;
   if (s.images) ImageList_GetIconSize(s.images, &ix, &iy);
   return std::max(fh, iy + 1);
@@ -580,11 +593,14 @@ Node* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins) {
   }
   kids.insert(kids.begin() + static_cast<long>(at), n);
   Renumber(parent, at);
+  const int rows = RowCount(s);
   AddRows(parent, RowsOf(n));
   ForgetWidest(parent);
-  // Only the new row can change the ranges.
-  UpdateVertScroll(h, s);
-  WidenFor(h, s, n);
+  // Only the new row, if shown, can change the ranges.
+  if (RowCount(s) != rows) {
+    UpdateVertScroll(h, s);
+    WidenFor(h, s, n);
+  }
   InvalidateRect(h, nullptr, TRUE);
   return n;
 }
@@ -725,8 +741,7 @@ void PaintTreeview(HWND h, TreeState& s) {
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     }
     std::string t = TextOf(h, n);
-    TextOut(dc, label.left + 2, y + (ih - FontLineHeight(ControlFont(h))) / 2, t.c_str(),
-            static_cast<int>(t.size()));
+    TextOut(dc, label.left + 2, y + (ih - LineHeight(h, s)) / 2, t.c_str(), static_cast<int>(t.size()));
     if (focused && n == s.selected) DrawFocusRect(dc, &label);
   }
   DeleteObject(dots);
@@ -1103,7 +1118,10 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (HandleFontMessage(h, msg, wp, lp, &fontResult)) {
     // The rows' height and the labels' widths follow a new font.
     if (msg == WM_SETFONT)
-      if (auto* st = ControlState<TreeState>(h)) UpdateScroll(h, *st);
+      if (auto* st = ControlState<TreeState>(h)) {
+        st->lineFont = nullptr;
+        UpdateScroll(h, *st);
+      }
     return fontResult;
   }
   TreeState* s;
