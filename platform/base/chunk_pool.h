@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -29,9 +30,9 @@ class ChunkPool {
   // A default-made object.
   T* New() {
     Cell* cell;
-    if (!free_.empty()) {
-      cell = free_.back();
-      free_.pop_back();
+    if (freeHead_) {
+      cell = freeHead_;
+      std::memcpy(&freeHead_, cell->bytes, sizeof freeHead_);
     } else {
       if (chunks_.empty() || chunks_.back().used == chunks_.back().count) AddChunk();
       Chunk& c = chunks_.back();
@@ -50,7 +51,8 @@ class ChunkPool {
     p->~T();
     cell->live = false;
     --live_;
-    free_.push_back(cell);
+    std::memcpy(cell->bytes, &freeHead_, sizeof freeHead_);
+    freeHead_ = cell;
   }
 
   // Whether `p` names a live object of the pool.
@@ -67,12 +69,13 @@ class ChunkPool {
     if (live_) return;
     chunks_.clear();
     byStart_.clear();
-    free_.clear();
+    freeHead_ = nullptr;
   }
 
  private:
+  // A free cell's bytes hold the next free cell.
   struct Cell {
-    alignas(T) unsigned char bytes[sizeof(T)];
+    alignas(T) alignas(Cell*) unsigned char bytes[sizeof(T) < sizeof(Cell*) ? sizeof(Cell*) : sizeof(T)];
     bool live;
     T* Object() { return std::launder(reinterpret_cast<T*>(bytes)); }
   };
@@ -117,7 +120,7 @@ class ChunkPool {
 
   std::vector<Chunk> chunks_;
   std::vector<Range> byStart_;  // the chunks by address
-  std::vector<Cell*> free_;
+  Cell* freeHead_ = nullptr;
   size_t live_ = 0;
 };
 
