@@ -2,8 +2,11 @@
 // benchmark times its work and a QTreeWidget of the same items and size
 // (uniform row heights) doing the same in the same run, at 10,000 and at
 // 40,000 sources, one side after the other (which first alternates from
-// round to round), and reports the medians of the rounds, their ratio at
-// each size and the growth (time per source at 40,000 against 10,000).
+// round to round), and reports the medians of the rounds: each side's
+// time, the ratio of the two sides' times in a round at each size, and the
+// growth (time per source at 40,000 against 10,000 in the same round). A
+// ratio of times taken side by side holds while the machine as a whole
+// slows down and speeds up.
 // Each side starts its timed work with the caches flushed, as a project
 // closed or expanded after other work meets its items: otherwise the small
 // project's items would still lie in the caches from its filling and the
@@ -176,7 +179,20 @@ struct Times {
     ours.push_back(p.ours);
     qt.push_back(p.qt);
   }
+  std::vector<double> Ratios() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < ours.size(); ++i) r.push_back(ours[i] / qt[i]);
+    return r;
+  }
 };
+
+// Our time per source at 40,000 against 10,000, round by round.
+std::vector<double> Growths(const Times& small, const Times& large) {
+  std::vector<double> g;
+  for (size_t i = 0; i < small.ours.size(); ++i)
+    g.push_back((large.ours[i] / kLargeProject) / (small.ours[i] / kSmallProject));
+  return g;
+}
 
 void RunPair(benchmark::State& state, const OursStep& prepareOurs, const OursStep& ours,
              const QtStep& prepareQt, const QtStep& qt) {
@@ -190,14 +206,13 @@ void RunPair(benchmark::State& state, const OursStep& prepareOurs, const OursSte
     l.Add(Round(large, prepareOurs, ours, prepareQt, qt, first));
     state.ResumeTiming();
   }
-  const double sOurs = Median(s.ours), sQt = Median(s.qt), lOurs = Median(l.ours), lQt = Median(l.qt);
-  state.counters["ours_10k_ms"] = sOurs * 1e3;
-  state.counters["qt_10k_ms"] = sQt * 1e3;
-  state.counters["ours_40k_ms"] = lOurs * 1e3;
-  state.counters["qt_40k_ms"] = lQt * 1e3;
-  state.counters["ratio_10k"] = sOurs / sQt;
-  state.counters["ratio_40k"] = lOurs / lQt;
-  state.counters["growth"] = (lOurs / kLargeProject) / (sOurs / kSmallProject);
+  state.counters["ours_10k_ms"] = Median(s.ours) * 1e3;
+  state.counters["qt_10k_ms"] = Median(s.qt) * 1e3;
+  state.counters["ours_40k_ms"] = Median(l.ours) * 1e3;
+  state.counters["qt_40k_ms"] = Median(l.qt) * 1e3;
+  state.counters["ratio_10k"] = Median(s.Ratios());
+  state.counters["ratio_40k"] = Median(l.Ratios());
+  state.counters["growth"] = Median(Growths(s, l));
 }
 
 void Nothing(BarTree&) {}
