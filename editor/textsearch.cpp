@@ -191,6 +191,54 @@ bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, cons
   return true;
 }
 
+// Backward over lines exactly as loaded: each block of loaded texts is
+// scanned for the rightmost string that ends by byte `to` of `line` (and
+// begins at or after the limit line's text), and the hit is mapped back to
+// its line, which is where `line` is left; at the limit line or the first
+// line without a hit. False when the blocks do not hold the lines as
+// expected: `line` is then where the caller's walk goes on.
+bool TextsearchSkipLoadedBack(EditLine*& line, int to, const EditLine* limit, const LiteralScan& scan,
+                              const LoadedLines& loaded) {
+  if (scan.HasNul()) return false;  // a string could span two texts
+  while (line != nullptr && line != limit && line->text != nullptr) {
+    LoadedLines::Span span;
+    long following = 0;
+    if (!loaded.TextSpanOf(line->text, &span) || loaded.LinesFrom(line->lineNumber - 1, &following) != line)
+      return false;
+    const char* start = span.begin;
+    long firstLine = span.firstLine;
+    bool limitHere = limit != nullptr && limit->lineNumber - 1 >= span.firstLine;
+    if (limitHere) {
+      if (limit->text == nullptr || limit->text < span.begin || limit->text > line->text) return false;
+      start = limit->text;
+      firstLine = limit->lineNumber - 1;
+    }
+    const char* stop = line->text + to;
+    long at = scan.FindLast(start, static_cast<size_t>(stop - start));
+    if (at >= 0) {
+      const char* hit = start + at;
+      EditLine* found = hit >= line->text ? line : loaded.LineOfText(span, hit, firstLine);
+      if (found == nullptr || found->text == nullptr || hit < found->text || hit >= found->text + found->length)
+        return false;
+      line = found;
+      return true;
+    }
+    if (limitHere) {
+      line = const_cast<EditLine*>(limit);
+      return true;
+    }
+    if (span.firstLine == 0) {
+      line = nullptr;
+      return true;
+    }
+    EditLine* before = loaded.LineAt(span.firstLine - 1);
+    if (before == nullptr || before->next() != loaded.LineAt(span.firstLine)) return false;
+    line = before;
+    to = static_cast<int>(before->length);
+  }
+  return true;
+}
+
 struct Search {
   FindRecord* rec;
   Prepared* p;
@@ -318,15 +366,19 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
   Search search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
   if (!search.p->valid) return FALSE;
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
-  bool skip = search.forward && !search.p->scan.Empty();
+  const bool skip = !search.p->scan.Empty();
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {
     Seen seen = nullptr;
-    if (skip) {
+    if (skip && search.forward) {
       // The start line is scanned from the start on, with the lines after.
-      auto from = [&pos](const EditLine* at) { return at == pos.line ? pos.offset : 0; };
-      if (asLoaded == nullptr ||
-          !TextsearchSkipLoaded(line, from(line), limit.line, search.p->scan, *asLoaded, &seen))
-        line = TextsearchSkip(line, from(line), limit.line, search.p->scan, &seen);
+      int from = line == pos.line ? pos.offset : 0;
+      if (asLoaded == nullptr || !TextsearchSkipLoaded(line, from, limit.line, search.p->scan, *asLoaded, &seen))
+        line = TextsearchSkip(line, from, limit.line, search.p->scan, &seen);
+      if (line == nullptr) break;
+    } else if (skip && asLoaded != nullptr) {
+      int to = line == pos.line ? pos.offset : static_cast<int>(line->length);
+      // Where the blocks do not hold the lines, each line is looked at.
+      if (!TextsearchSkipLoadedBack(line, to, limit.line, search.p->scan, *asLoaded)) asLoaded = nullptr;
       if (line == nullptr) break;
     }
     int len = line->text != nullptr ? line->length : 0;
