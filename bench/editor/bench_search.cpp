@@ -292,8 +292,8 @@ void Search(benchmark::State& state, Cores cores) {
       t = Clock::now();
       countMarked = MarkAll(p);
       mark = std::min(mark, Since(t));
+      ClearMarks();
     }
-    ClearMarks();
     if (countOurs != countPcre || countOurs != countRe2 || countOurs == 0 ||
         (withMemmem && countOurs != countMem) || countMarked != linesPcre) {
       state.SkipWithError(("counts differ: " + std::to_string(countOurs) + " " + std::to_string(countPcre) +

@@ -19,8 +19,8 @@ Window::Window() {
   owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
   doc = new CMirt2Doc;
   view = new CMirt2View;
-  view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, kWidth, kHeight),
-               &owner, AFX_IDW_PANE_FIRST);
+  view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+               CRect(0, 0, kWidth, kHeight), &owner, AFX_IDW_PANE_FIRST);
   doc->AddView(view);
 }
 

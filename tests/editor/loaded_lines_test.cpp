@@ -280,9 +280,12 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
     bytes += std::to_string(i) + ";";
     if (i % kCallsEvery == 0 && i % kEvery != 0) bytes += "  p = reallocmemcpy(q); xMalloc(r, realloc(s));;";
     // Now and then a line ends in a lone LF or CR, after a word.
-    if (i % kLoneEndsEvery == 1) bytes += " zebrafish\n";
-    else if (i % kLoneEndsEvery == 2) bytes += " zebrafish\r";
-    else bytes += "\r\n";
+    if (i % kLoneEndsEvery == 1)
+      bytes += " zebrafish\n";
+    else if (i % kLoneEndsEvery == 2)
+      bytes += " zebrafish\r";
+    else
+      bytes += "\r\n";
   }
   // A lone CR ends the file: it stays in the last line's bytes.
   bytes += "last ZEBRAFISH memcpy(x)\r";
@@ -343,7 +346,9 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
           return AllMatches(b, rec, late, early, asLoaded);
         };
         std::vector<Match> walked = search(loaded, nullptr);
-        if (&r == &ranges[0]) EXPECT_FALSE(walked.empty());  // the whole file
+        if (&r == &ranges[0]) {
+          EXPECT_FALSE(walked.empty());  // the whole file
+        }
         EXPECT_EQ(search(loaded, loaded.LinesAsLoaded()), walked);
         // Lines of their own, whose texts may hold anything, agree.
         EXPECT_EQ(search(own, nullptr), walked);
@@ -390,8 +395,8 @@ TEST(LoadedLines, MatchesAtTheBlocksEdgesAreFoundBothWays) {
   loaded.SetLockFiles(FALSE);
   ASSERT_EQ(loaded.LoadFile(LoadedFixture(bytes).c_str()), 0);
   ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
-  for (UINT flags : {UINT{FIND_FORWARD | FIND_MATCH_CASE}, UINT{FIND_MATCH_CASE}, UINT{FIND_FORWARD | FIND_REGEX},
-                     UINT{FIND_REGEX}}) {
+  for (UINT flags : {UINT{FIND_FORWARD | FIND_MATCH_CASE}, UINT{FIND_MATCH_CASE},
+                     UINT{FIND_FORWARD | FIND_REGEX}, UINT{FIND_REGEX}}) {
     FindRecord rec;
     rec.pattern = (flags & FIND_REGEX) ? "ed?ge" : kWord;
     rec.flags = flags;
@@ -410,10 +415,48 @@ TEST(LoadedLines, MatchesAtTheBlocksEdgesAreFoundBothWays) {
         EditPos late = At(loaded, edge, 4);
         std::vector<Match> both = {{edge - 1, early.offset}, {edge, 0}};
         if (!forward) std::reverse(both.begin(), both.end());
-        EXPECT_EQ(AllMatches(loaded, rec, forward ? early : late, forward ? late : early, loaded.LinesAsLoaded()),
-                  both);
+        EXPECT_EQ(
+            AllMatches(loaded, rec, forward ? early : late, forward ? late : early, loaded.LinesAsLoaded()),
+            both);
       }
     }
+  }
+}
+
+// A search goes on from where the last one found its match without
+// looking its block up again; a file loaded again into the same buffer
+// (its blocks likely at the same addresses, its texts laid out otherwise)
+// is looked up afresh.
+TEST(LoadedLines, ASearchAfterTheFileIsLoadedAgainFindsTheNewTexts) {
+  constexpr int kLines = 40000;  // texts over several blocks
+  constexpr int kEvery = 7;
+  // Each file's lines are longer than the last one's.
+  auto fileOf = [&](int pad) {
+    std::string bytes;
+    for (int i = 0; i < kLines; ++i)
+      bytes += std::string(static_cast<size_t>(pad), ' ') + (i % kEvery == 0 ? "wanted" : "other") + " " +
+               std::to_string(i) + "\r\n";
+    return bytes;
+  };
+  EditBuffer loaded;
+  loaded.SetLockFiles(FALSE);
+  FindRecord rec;
+  rec.pattern = "wanted";
+  rec.flags = FIND_FORWARD | FIND_MATCH_CASE;
+  int lastFound = 1;  // the line the last search found its last match on
+  for (int pad : {1, 9, 30}) {
+    SCOPED_TRACE(pad);
+    ASSERT_EQ(loaded.LoadFile(LoadedFixture(fileOf(pad)).c_str()), 0);
+    ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+    // From that line on first, where the last search left off.
+    std::vector<Match> fromThere =
+        AllMatches(loaded, rec, At(loaded, lastFound, 0), EditPos{}, loaded.LinesAsLoaded());
+    EXPECT_EQ(fromThere, AllMatches(loaded, rec, At(loaded, lastFound, 0), EditPos{}, nullptr));
+    std::vector<Match> walked = AllMatches(loaded, rec, At(loaded, 1, 0), EditPos{}, nullptr);
+    EXPECT_EQ(walked.size(), static_cast<size_t>((kLines + kEvery - 1) / kEvery));
+    EXPECT_EQ(AllMatches(loaded, rec, At(loaded, 1, 0), EditPos{}, loaded.LinesAsLoaded()), walked);
+    lastFound = walked[walked.size() / 3].line;
+    AllMatches(loaded, rec, At(loaded, 1, 0), At(loaded, lastFound, 3), loaded.LinesAsLoaded());
   }
 }
 
