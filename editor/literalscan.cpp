@@ -236,6 +236,7 @@ void LiteralScan::Set(const std::vector<std::string>& strings, Fold fold) {
   m_strings.clear();
   m_hasNul = false;
   m_reach = 0;
+  m_longest = 0;
   for (const std::string& s : strings) m_hasNul = m_hasNul || s.find('\0') != std::string::npos;
   m_fold = fold == Fold::kLowerCase ? LowerCaseTable() : nullptr;
   for (const std::string& s : strings) {
@@ -244,6 +245,7 @@ void LiteralScan::Set(const std::vector<std::string>& strings, Fold fold) {
       return;
     }
     m_strings.push_back({s, 0, 0});
+    m_longest = std::max(m_longest, s.size());
   }
   if (m_strings.empty()) return;
   // A single string is found by memchr for its rarest byte when that byte
@@ -484,12 +486,25 @@ long LiteralScan::Find(const char* p, size_t n) const {
   return -1;
 }
 
+// Scanned forward a stretch at a time from the end on back, the stretch
+// growing, so that a near occurrence costs little and a far one few scans.
 long LiteralScan::FindLast(const char* p, size_t n) const {
   if (m_strings.empty()) return -1;
-  const std::string& s = m_strings[0].text;
-  if (n < s.size()) return -1;
-  for (size_t at = n - s.size() + 1; at-- > 0;) {
-    if (Equal(p + at, s)) return static_cast<long>(at);
+  constexpr size_t kFirstStretch = 256;
+  constexpr size_t kLongestStretch = 256u << 10;
+  // No occurrence begins at or after `end`: those were scanned for.
+  for (size_t end = n, stretch = kFirstStretch; end > 0; stretch = std::min(stretch * 2, kLongestStretch)) {
+    size_t start = end > stretch ? end - stretch : 0;
+    size_t stop = std::min(n, end + m_longest - 1);
+    long last = -1;
+    for (size_t s = start; s < stop;) {
+      long at = Find(p + s, stop - s);
+      if (at < 0) break;
+      last = static_cast<long>(s) + at;
+      s = static_cast<size_t>(last) + 1;
+    }
+    if (last >= 0) return last;
+    end = start;
   }
   return -1;
 }

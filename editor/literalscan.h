@@ -81,7 +81,8 @@ class LiteralScan {
   // Offset of an occurrence of one of the strings in [p, p + n), or -1: the
   // leftmost when there is a single string.
   long Find(const char* p, size_t n) const;
-  // Offset of the rightmost occurrence of the first string, or -1.
+  // Offset of the rightmost occurrence of one of the strings that lies
+  // wholly in [p, p + n), or -1.
   long FindLast(const char* p, size_t n) const;
   // How far before the occurrence Find gives another may begin: the
   // leftmost one lies at most this many bytes before it.
@@ -107,4 +108,5 @@ class LiteralScan {
   bool m_isKey[256] = {};
   bool m_hasNul = false;
   size_t m_reach = 0;
+  size_t m_longest = 0;  // bytes of the longest string
 };

@@ -1,6 +1,7 @@
 #include "editor/loadedlines.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/sys/zeroed_pages.h"
 
@@ -14,6 +15,11 @@ constexpr size_t kLastLoadedBlock = 32u << 20;
 constexpr size_t kLoadedPage = 4096;
 constexpr size_t kLoadedFirstResidentStep = 16u << 10;
 constexpr size_t kLoadedResidentStep = 256u << 10;
+
+unsigned long LoadedNextVersion() {
+  static std::atomic<unsigned long> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 }  // namespace
 
@@ -98,8 +104,12 @@ void LoadedLines::Blocks::Clear() {
   m_at = m_end = m_resident = nullptr;
 }
 
+LoadedLines::LoadedLines() : m_version(LoadedNextVersion()) {}
+
 bool LoadedLines::Adopt(LoadedLines& other) {
   if (!m_texts.ReserveFor(other.m_texts) || !m_records.ReserveFor(other.m_records)) return false;
+  m_version = LoadedNextVersion();
+  other.m_version = LoadedNextVersion();
   m_texts.MoveFrom(other.m_texts);
   m_records.MoveFrom(other.m_records);
   return true;
@@ -115,6 +125,7 @@ void LoadedLines::Clear() {
   m_texts.Clear();
   m_records.Clear();
   m_recordCount = 0;
+  m_version = LoadedNextVersion();
 }
 
 EditLine* LoadedLines::TakeRecord() {

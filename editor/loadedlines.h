@@ -14,7 +14,7 @@
 
 class LoadedLines {
  public:
-  LoadedLines() = default;
+  LoadedLines();
   ~LoadedLines() { Clear(); }
   LoadedLines(const LoadedLines&) = delete;
   LoadedLines& operator=(const LoadedLines&) = delete;
@@ -47,6 +47,10 @@ class LoadedLines {
   // the k-th record after it for k below the count.
   EditLine* LinesFrom(long index, long* count) const;
   long LineCount() const { return m_recordCount; }
+  // Changes when the blocks are given back or taken over, and differs
+  // between any two objects of the process: what was learnt of the blocks
+  // holds while it stays.
+  unsigned long Version() const { return m_version; }
   // The line of the span whose text (or its NUL) holds p, looked for from
   // line `from` on.
   EditLine* LineOfText(const Span& span, const char* p, long from) const;
@@ -88,4 +92,5 @@ class LoadedLines {
   Blocks m_texts;
   Blocks m_records;
   long m_recordCount = 0;
+  unsigned long m_version = 0;
 };

@@ -138,6 +138,30 @@ EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const 
   return line;
 }
 
+// Where the last search over lines as loaded found its match: the line,
+// its block of texts and how many records follow its own, so that the next
+// search from that line or one after it in the run (Find Next, Mark All
+// and Replace All go on from a match) need not look them up.
+struct LoadedPlace {
+  const LoadedLines* loaded = nullptr;
+  unsigned long version = 0;
+  const EditLine* line = nullptr;
+  LoadedLines::Span span{};
+  long following = 0;  // lines whose records follow line's
+
+  // The lines whose records follow `at`'s when `at` is in this place's run
+  // of `lines` with its text still in the block (a line changed since has
+  // its text elsewhere), else 0.
+  long Following(const EditLine* at, const LoadedLines& lines) const {
+    if (&lines != loaded || at < line || at >= line + following || lines.Version() != version) return 0;
+    return at->text >= span.begin && at->text < span.end ? following - (at - line) : 0;
+  }
+};
+LoadedPlace& LastLoadedPlace() {
+  thread_local LoadedPlace place;
+  return place;
+}
+
 // The same over lines exactly as loaded: each block of loaded texts is
 // scanned whole from the line on, and a hit is mapped back to its line by
 // its place among the block's texts. False when the blocks do not hold the
@@ -147,11 +171,17 @@ bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, cons
   *seen = nullptr;
   // Line numbers are the loaded order (from 1), as nothing changed since.
   long end = limit != nullptr ? limit->lineNumber - 1 : -1;
+  LoadedPlace& place = LastLoadedPlace();
   while (line != nullptr && line != limit && line->text != nullptr) {
     LoadedLines::Span span;
     long following = 0;  // lines whose records follow line's
-    if (!loaded.TextSpanOf(line->text, &span) || loaded.LinesFrom(line->lineNumber - 1, &following) != line)
+    if (long known = place.Following(line, loaded); known > 0) {
+      span = place.span;
+      following = known;
+    } else if (!loaded.TextSpanOf(line->text, &span) ||
+               loaded.LinesFrom(line->lineNumber - 1, &following) != line) {
       return false;
+    }
     const char* stop = span.end;
     bool limitHere = limit != nullptr && end < span.endLine;
     if (limitHere) {
@@ -164,17 +194,24 @@ bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, cons
     if (at >= 0) {
       const char* hit = begin + at;
       // Hits are often close by, among the records that follow line's
-      // (read side by side, not one through the other); else the block's
-      // texts are searched.
+      // (read side by side, not one through the other, so that the
+      // hardware fetches them ahead); else the block's texts are searched.
       constexpr long kNearLines = 32;
       EditLine* found = nullptr;
-      for (long n = 0; n < std::min(following, kNearLines) && found == nullptr; ++n) {
+      long n = 0;
+      for (; n < std::min(following, kNearLines) && found == nullptr; ++n) {
         if (line[n].text != nullptr && hit <= line[n].text + line[n].length) found = &line[n];
       }
-      if (found == nullptr) found = loaded.LineOfText(span, hit, line->lineNumber - 1);
+      if (found == nullptr) {
+        found = loaded.LineOfText(span, hit, line->lineNumber - 1);
+        n = 0;
+        if (found != nullptr && found >= line && found < line + following) n = found - line + 1;
+      }
       if (found == nullptr || found->text == nullptr || hit < found->text ||
           hit > found->text + found->length)
         return false;
+      place =
+          n > 0 ? LoadedPlace{&loaded, loaded.Version(), found, span, following - (n - 1)} : LoadedPlace{};
       line = found;
       if (hit < found->text + found->length) *seen = hit;
       return true;
@@ -187,6 +224,55 @@ bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, cons
     if (next == nullptr && span.endLine < loaded.LineCount()) return false;
     line = next;
     from = 0;
+  }
+  return true;
+}
+
+// Backward over lines exactly as loaded: each block of loaded texts is
+// scanned for the rightmost string that ends by byte `to` of `line` (and
+// begins at or after the limit line's text), and the hit is mapped back to
+// its line, which is where `line` is left; at the limit line or the first
+// line without a hit. False when the blocks do not hold the lines as
+// expected: `line` is then where the caller's walk goes on.
+bool TextsearchSkipLoadedBack(EditLine*& line, int to, const EditLine* limit, const LiteralScan& scan,
+                              const LoadedLines& loaded) {
+  if (scan.HasNul()) return false;  // a string could span two texts
+  while (line != nullptr && line != limit && line->text != nullptr) {
+    LoadedLines::Span span;
+    long following = 0;
+    if (!loaded.TextSpanOf(line->text, &span) || loaded.LinesFrom(line->lineNumber - 1, &following) != line)
+      return false;
+    const char* start = span.begin;
+    long firstLine = span.firstLine;
+    bool limitHere = limit != nullptr && limit->lineNumber - 1 >= span.firstLine;
+    if (limitHere) {
+      if (limit->text == nullptr || limit->text < span.begin || limit->text > line->text) return false;
+      start = limit->text;
+      firstLine = limit->lineNumber - 1;
+    }
+    const char* stop = line->text + to;
+    long at = scan.FindLast(start, static_cast<size_t>(stop - start));
+    if (at >= 0) {
+      const char* hit = start + at;
+      EditLine* found = hit >= line->text ? line : loaded.LineOfText(span, hit, firstLine);
+      if (found == nullptr || found->text == nullptr || hit < found->text ||
+          hit >= found->text + found->length)
+        return false;
+      line = found;
+      return true;
+    }
+    if (limitHere) {
+      line = const_cast<EditLine*>(limit);
+      return true;
+    }
+    if (span.firstLine == 0) {
+      line = nullptr;
+      return true;
+    }
+    EditLine* before = loaded.LineAt(span.firstLine - 1);
+    if (before == nullptr || before->next() != loaded.LineAt(span.firstLine)) return false;
+    line = before;
+    to = static_cast<int>(before->length);
   }
   return true;
 }
@@ -318,15 +404,20 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
   Search search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
   if (!search.p->valid) return FALSE;
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
-  bool skip = search.forward && !search.p->scan.Empty();
+  const bool skip = !search.p->scan.Empty();
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {
     Seen seen = nullptr;
-    if (skip) {
+    if (skip && search.forward) {
       // The start line is scanned from the start on, with the lines after.
-      auto from = [&pos](const EditLine* at) { return at == pos.line ? pos.offset : 0; };
+      int from = line == pos.line ? pos.offset : 0;
       if (asLoaded == nullptr ||
-          !TextsearchSkipLoaded(line, from(line), limit.line, search.p->scan, *asLoaded, &seen))
-        line = TextsearchSkip(line, from(line), limit.line, search.p->scan, &seen);
+          !TextsearchSkipLoaded(line, from, limit.line, search.p->scan, *asLoaded, &seen))
+        line = TextsearchSkip(line, from, limit.line, search.p->scan, &seen);
+      if (line == nullptr) break;
+    } else if (skip && asLoaded != nullptr) {
+      int to = line == pos.line ? pos.offset : static_cast<int>(line->length);
+      // Where the blocks do not hold the lines, each line is looked at.
+      if (!TextsearchSkipLoadedBack(line, to, limit.line, search.p->scan, *asLoaded)) asLoaded = nullptr;
       if (line == nullptr) break;
     }
     int len = line->text != nullptr ? line->length : 0;

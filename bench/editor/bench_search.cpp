@@ -1,13 +1,17 @@
-// Searching the loaded 100 MB file for every match of a pattern, as Mark
-// All or Replace All do (FindText from each match on), against PCRE2 with
-// its JIT and RE2 finding every match in the file's bytes in one block,
-// and for a plain pattern with case a memmem loop over the same bytes.
-// Each side's time is the fastest of a few rounds, each started with the
-// caches flushed; the counts must agree. BM_SearchOneCore runs the same
-// with the whole process held to one processor.
-//   ratio_pcre2  = ours / PCRE2-JIT   (<= 1.5 for /0)
-//   ratio_re2    = ours / RE2         (< 1 for the patterns led by a literal)
-//   ratio_memmem = ours / memmem      (<= 1 for the frequent word, /6)
+// Searching the 100 MB file, opened into a source view as a user opens it,
+// through the view's own paths: every match by the view's search (Find and
+// Find Next, from each match on) and the Mark All command (every line with
+// a match bookmarked, the view repainted). The anchors are PCRE2 with its
+// JIT and RE2 finding every match in the file's bytes in one block, and
+// for a plain pattern with case a memmem loop over the same bytes. Each
+// side's time is the fastest of a few rounds, each started with the caches
+// flushed; the counts must agree (Mark All's with the lines PCRE2's matches
+// lie on). BM_SearchOneCore runs the same with the whole process held to
+// one processor.
+//   ratio_pcre2   = find / PCRE2-JIT     (<= 1.2 for /0 and /6)
+//   ratio_markall = Mark All / PCRE2-JIT (<= 1.2 for /0 and /6)
+//   ratio_re2     = find / RE2           (< 1 for the patterns led by a literal)
+//   ratio_memmem  = find / memmem        (<= 1 for the rare word, /5, and /6)
 #include <benchmark/benchmark.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -29,7 +33,7 @@
 #include <vector>
 
 #include "bench/editor/bench_text.h"
-#include "editor/editbuffer.h"
+#include "bench/editor/bench_view_window.h"
 #include "editor/textsearch.h"
 
 namespace {
@@ -50,14 +54,14 @@ void FlushCaches() {
   benchmark::DoNotOptimize(sum);
 }
 
-EditBuffer& Loaded() {
-  static EditBuffer* buffer = [] {
-    auto* b = new EditBuffer;
-    b->SetLockFiles(FALSE);
-    b->LoadFile(bench_text::BigFile().c_str());
-    return b;
+// The file open in a view for the whole program.
+CMirt2View& Loaded() {
+  static bench_view::Window* window = [] {
+    auto* w = new bench_view::Window;
+    w->Open(bench_text::BigFile());
+    return w;
   }();
-  return *buffer;
+  return *window->view;
 }
 
 const std::string& FileBytes() {
@@ -150,17 +154,53 @@ std::string Quoted(const Pattern& p) {
   return q;
 }
 
-long Ours(const Pattern& p) {
+FindRecord Record(const Pattern& p) {
   FindRecord rec;
   rec.pattern = p.text;
   rec.flags = FIND_FORWARD | (p.matchCase ? int{FIND_MATCH_CASE} : 0) | (p.regex ? int{FIND_REGEX} : 0);
-  EditPos pos{Loaded().m_pLines, 0}, none;
+  return rec;
+}
+
+// Every match through the view's search, each from the last one on.
+long Ours(const Pattern& p) {
+  FindRecord rec = Record(p);
+  CMirt2View& view = Loaded();
+  EditPos pos{view.FirstLine(), 0}, none;
   long count = 0;
-  while (FindText(pos, none, &rec, Loaded().LinesAsLoaded())) {
+  while (view.SearchText(pos, none, &rec)) {
     ++count;
     pos.offset += std::max(1, rec.matchLength);
   }
   return count;
+}
+
+// The Mark All command; returns the lines it bookmarked.
+long MarkAll(const Pattern& p) {
+  FindRecord rec = Record(p);
+  Loaded().MarkAllMatches(rec);
+  return Loaded().GetDocument()->m_editBuffer.m_nBookmarks;
+}
+
+void ClearMarks() { Loaded().OnClearAllBookmarks(); }
+
+// The lines PCRE2's matches lie on (not timed).
+long Pcre2Lines(pcre2_code* code, pcre2_match_data* match) {
+  const std::string& bytes = FileBytes();
+  auto subject = reinterpret_cast<PCRE2_SPTR>(bytes.data());
+  long lines = 0;
+  long line = 0;
+  long lastMarked = -1;
+  PCRE2_SIZE counted = 0;
+  for (PCRE2_SIZE at = 0; at <= bytes.size();) {
+    if (pcre2_jit_match(code, subject, bytes.size(), at, 0, match, nullptr) < 0) break;
+    PCRE2_SIZE* v = pcre2_get_ovector_pointer(match);
+    line += std::count(bytes.begin() + long(counted), bytes.begin() + long(v[0]), '\n');
+    counted = v[0];
+    if (line != lastMarked) ++lines;
+    lastMarked = line;
+    at = std::max(v[1], v[0] + 1);
+  }
+  return lines;
 }
 
 long Pcre2(const Pattern& p, pcre2_code* code, pcre2_match_data* match) {
@@ -223,10 +263,11 @@ void Search(benchmark::State& state, Cores cores) {
   reOptions.set_posix_syntax(true);
   reOptions.set_one_line(false);
   RE2 re(quoted, reOptions);
+  const long linesPcre = Pcre2Lines(code, match);
   OneCore pinned(cores);
   for (auto _ : state) {
-    double ours = 1e9, pcre = 1e9, re2 = 1e9, mem = 1e9;
-    long countOurs = 0, countPcre = 0, countRe2 = 0, countMem = -1;
+    double ours = 1e9, pcre = 1e9, re2 = 1e9, mem = 1e9, mark = 1e9;
+    long countOurs = 0, countPcre = 0, countRe2 = 0, countMem = -1, countMarked = 0;
     for (int round = 0; round < kRounds; ++round) {
       FlushCaches();
       auto t = Clock::now();
@@ -246,16 +287,26 @@ void Search(benchmark::State& state, Cores cores) {
       t = Clock::now();
       countOurs = Ours(p);
       ours = std::min(ours, Since(t));
+      ClearMarks();
+      FlushCaches();
+      t = Clock::now();
+      countMarked = MarkAll(p);
+      mark = std::min(mark, Since(t));
+      ClearMarks();
     }
     if (countOurs != countPcre || countOurs != countRe2 || countOurs == 0 ||
-        (withMemmem && countOurs != countMem)) {
+        (withMemmem && countOurs != countMem) || countMarked != linesPcre) {
       state.SkipWithError(("counts differ: " + std::to_string(countOurs) + " " + std::to_string(countPcre) +
-                           " " + std::to_string(countRe2) + " " + std::to_string(countMem))
+                           " " + std::to_string(countRe2) + " " + std::to_string(countMem) + "; lines " +
+                           std::to_string(countMarked) + " " + std::to_string(linesPcre))
                               .c_str());
       break;
     }
     state.SetIterationTime(ours);
     state.counters["matches"] = double(countOurs);
+    state.counters["find_ms"] = ours * 1e3;
+    state.counters["markall_ms"] = mark * 1e3;
+    state.counters["ratio_markall"] = mark / pcre;
     state.counters["pcre2_ms"] = pcre * 1e3;
     state.counters["re2_ms"] = re2 * 1e3;
     state.counters["ratio_pcre2"] = ours / pcre;

@@ -15,7 +15,7 @@
 //                     left_to_paint_px after it (0), scroll_us against
 //                     full_paint_us (a paint of the whole screen)
 //   BM_ViewReplaceAll Replace All of a word on 1,000,000 lines vs the
-//                     engine's search for it (ratio <= 3); growth: time per
+//                     view's search for it (ratio <= 3); growth: time per
 //                     match against 100,000 lines (linear: about 1)
 #include <benchmark/benchmark.h>
 
@@ -32,17 +32,15 @@
 #include <string>
 
 #include "bench/editor/bench_text.h"
+#include "bench/editor/bench_view_window.h"
 #include "editor/textsearch.h"
-#include "editor/view/cmirt2view.h"
-#include "platform/ui/application.h"
-#include "platform/ui/ui.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 800;
+using bench_view::kHeight;
+using bench_view::kWidth;
 constexpr int kTypeLine = 1000000;
 constexpr int kSmallLines = 100;
 constexpr int kTypings = 200;
@@ -64,39 +62,7 @@ long ViewBenchResident() {
   return resident * 4096;
 }
 
-void ViewBenchApp() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  mirt_ui::EnsureApplication();
-  static CWinApp* app = new CWinApp("EditorViewBench");
-  (void)app;
-}
-
-// A source view filling a top-level window.
-struct ViewBenchWindow {
-  ViewBenchWindow() {
-    ViewBenchApp();
-    owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
-    doc = new CMirt2Doc;
-    view = new CMirt2View;
-    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                 CRect(0, 0, kWidth, kHeight), &owner, AFX_IDW_PANE_FIRST);
-    doc->AddView(view);
-  }
-  ~ViewBenchWindow() { owner.DestroyWindow(); }  // the view goes with it, the document with its view
-  bool Open(const std::string& path) {
-    if (!doc->LoadSourceFile(path.c_str())) return false;
-    view->OnInitialUpdate();
-    view->UpdateWindow();
-    return true;
-  }
-  void Paint() {
-    view->Invalidate(FALSE);
-    view->UpdateWindow();
-  }
-  CWnd owner;
-  CMirt2Doc* doc = nullptr;
-  CMirt2View* view = nullptr;
-};
+using ViewBenchWindow = bench_view::Window;
 
 std::string ViewBenchWriteLines(int lines, const char* word, const char* name) {
   std::string path = "/tmp/mirt_view_bench_" + std::to_string(::getpid()) + "_" + name + ".c";
@@ -130,7 +96,7 @@ double QsciOpen(const std::string& path) {
 
 void BM_ViewOpen(benchmark::State& state) {
   const std::string& path = bench_text::BigFile();
-  ViewBenchApp();
+  bench_view::EnsureApp();
   double size = double(QFile(QString::fromStdString(path)).size());
   for (auto _ : state) {
     double ours = 1e9, qsci = 1e9, load = 1e9, memory = 0;
@@ -265,11 +231,11 @@ double ViewBenchReplaceAll(int lines, double* search) {
   find.flags = FIND_FORWARD | FIND_MATCH_CASE;
   find.pattern = kWord;
   auto t = Clock::now();
-  EditPos pos{w.doc->m_editBuffer.m_pLines, 0};
+  EditPos pos{w.view->FirstLine(), 0};
   EditPos limit;
   int found = 0;
-  // As the view's own find does: the loaded texts scanned block by block.
-  while (pos.line != nullptr && FindText(pos, limit, &find, w.doc->m_editBuffer.LinesAsLoaded())) {
+  // The view's own search, as Find Next runs it.
+  while (pos.line != nullptr && w.view->SearchText(pos, limit, &find)) {
     ++found;
     pos.offset += find.matchLength;
   }

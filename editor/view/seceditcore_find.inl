@@ -122,9 +122,11 @@ void SECEditCore<TBase>::OnFindNext() {
   }
 }
 
+// While the lines are as loaded, their texts are scanned a block at a time.
 template <class TBase>
 BOOL SECEditCore<TBase>::SearchText(EditPos& pos, EditPos& limit, FindRecord* rec) {
-  return FindText(pos, limit, rec);
+  EditBuffer* buf = Buf();
+  return FindText(pos, limit, rec, buf != nullptr ? buf->LinesAsLoaded() : nullptr);
 }
 
 template <class TBase>
@@ -341,7 +343,7 @@ void SECEditCore<TBase>::ReplaceMatch(FindRecord& rec, OEFindDlg* dialog) {
       EditPos limit{m_pSelEndLine, ColumnOffset(m_pSelEndLine, m_nSelEndColumn)};
       FindRecord probe = rec;
       probe.flags |= FIND_FORWARD;
-      if (FindText(pos, limit, &probe)) rec.substituted = probe.substituted;
+      if (SearchText(pos, limit, &probe)) rec.substituted = probe.substituted;
     }
     ReplaceSelected(rec, TRUE);
     RefreshLineCount();

@@ -237,33 +237,55 @@ struct Match {
   bool operator==(const Match&) const = default;
 };
 
-// Every match from `from` on towards `limit` (a null limit line: to the end).
+constexpr size_t kMostMatches = 200000;  // a search that never ends stops here
+
+// Every match from `from` towards `limit` (a null limit line: to the end
+// or the start). Backward each next search ends before the last match's
+// last byte.
 std::vector<Match> AllMatches(EditBuffer& b, const FindRecord& pattern, EditPos from, EditPos limit,
                               const LoadedLines* asLoaded) {
   std::vector<Match> out;
   FindRecord rec = pattern;
   EditPos pos = from;
-  while (FindText(pos, limit, &rec, asLoaded)) {
+  const bool forward = (rec.flags & FIND_FORWARD) != 0;
+  while (FindText(pos, limit, &rec, asLoaded) && out.size() <= kMostMatches) {
     out.push_back({pos.line->lineNumber, pos.offset});
-    pos.offset += std::max(1, rec.matchLength);
+    if (forward)
+      pos.offset += std::max(1, rec.matchLength);
+    else
+      pos.offset += std::max(1, rec.matchLength) - 1;
   }
   return out;
 }
 
+// The end of the last line.
+EditPos EndOf(EditBuffer& b) {
+  EditLine* last = b.GetTail(b.m_pLines);
+  return {last, static_cast<int>(last->length)};
+}
+
 }  // namespace
 
-// Over lines as loaded a search scans whole blocks of texts; it finds what
-// the line by line search finds, with limits anywhere, across the blocks.
+// Over lines as loaded a search scans whole blocks of texts, forward and
+// backward; it finds what the line by line search finds, with limits
+// anywhere, across the blocks, and with line ends of every kind.
 TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
   constexpr int kLines = 60000;    // texts over several blocks
   constexpr int kEvery = 997;      // a rare word's spacing
   constexpr int kCallsEvery = 13;  // a line of calls whose names overlap
+  constexpr int kLoneEndsEvery = 1009;
   std::string bytes;
   for (int i = 0; i < kLines; ++i) {
     bytes += i % kEvery == 0 ? "  size_t zebrafish = " : "  size_t other = ";
     bytes += std::to_string(i) + ";";
     if (i % kCallsEvery == 0 && i % kEvery != 0) bytes += "  p = reallocmemcpy(q); xMalloc(r, realloc(s));;";
-    bytes += "\r\n";
+    // Now and then a line ends in a lone LF or CR, after a word.
+    if (i % kLoneEndsEvery == 1)
+      bytes += " zebrafish\n";
+    else if (i % kLoneEndsEvery == 2)
+      bytes += " zebrafish\r";
+    else
+      bytes += "\r\n";
   }
   // A lone CR ends the file: it stays in the last line's bytes.
   bytes += "last ZEBRAFISH memcpy(x)\r";
@@ -274,6 +296,7 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
   ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
   EditBuffer own;
   Reference(loaded, own, bytes);
+  const int lastLine = loaded.GetTail(loaded.m_pLines)->lineNumber;
 
   const struct {
     const char* pattern;
@@ -289,9 +312,12 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
       {"(lloc|reallocmem|cpy\\(q)", FIND_MATCH_CASE | FIND_REGEX},
       {"(MALLOC|memcpy)\\(", FIND_REGEX},
       {"[a-z]\\)$", FIND_MATCH_CASE | FIND_REGEX},
+      {"fish$", FIND_MATCH_CASE | FIND_REGEX},
   };
+  // From the earlier place to the later one forward, back from the later
+  // one to the earlier one backward (line 0: the end of the text).
   const struct {
-    int fromLine, fromOffset, limitLine, limitOffset;  // limit line 0: none
+    int fromLine, fromOffset, toLine, toOffset;
   } ranges[] = {
       {1, 0, 0, 0},          {2, 5, 0, 0},
       {1, 0, 30000, 10},     {997, 3, 998, 0},
@@ -299,24 +325,138 @@ TEST(LoadedLines, SearchingTheLoadedBlocksFindsWhatTheLineWalkFinds) {
       {2, 0, 998, 12},  // the limit cuts a rare match
       {2, 0, 998, 18},  // the limit just holds it
       {1, 0, kLines + 1, 9}, {45000, 0, kLines + 1, 0},
+      {1011, 8, 1011, 20},  // within one line, mid-line both
   };
-  for (const auto& p : patterns) {
-    for (const auto& r : ranges) {
-      SCOPED_TRACE(std::string(p.pattern) + " from line " + std::to_string(r.fromLine) + " to " +
-                   std::to_string(r.limitLine));
-      FindRecord rec;
-      rec.pattern = p.pattern;
-      rec.flags = FIND_FORWARD | p.flags;
-      EditPos from = At(loaded, r.fromLine, r.fromOffset);
-      EditPos limit = r.limitLine != 0 ? At(loaded, r.limitLine, r.limitOffset) : EditPos{};
-      std::vector<Match> walked = AllMatches(loaded, rec, from, limit, nullptr);
-      if (&r == &ranges[0]) EXPECT_FALSE(walked.empty());  // the whole file
-      EXPECT_EQ(AllMatches(loaded, rec, from, limit, loaded.LinesAsLoaded()), walked);
-      // Lines of their own, whose texts may hold anything, agree.
-      EditPos ownFrom = At(own, r.fromLine, r.fromOffset);
-      EditPos ownLimit = r.limitLine != 0 ? At(own, r.limitLine, r.limitOffset) : EditPos{};
-      EXPECT_EQ(AllMatches(own, rec, ownFrom, ownLimit, nullptr), walked);
+  for (UINT direction : {UINT{FIND_FORWARD}, UINT{0}}) {
+    for (const auto& p : patterns) {
+      for (const auto& r : ranges) {
+        SCOPED_TRACE(std::string(p.pattern) + (direction != 0 ? " forward" : " backward") + " from line " +
+                     std::to_string(r.fromLine) + " to " + std::to_string(r.toLine));
+        FindRecord rec;
+        rec.pattern = p.pattern;
+        rec.flags = direction | p.flags;
+        auto place = [&](EditBuffer& b, int line, int offset) {
+          return line != 0 ? At(b, std::min(line, lastLine), offset) : EndOf(b);
+        };
+        auto search = [&](EditBuffer& b, const LoadedLines* asLoaded) {
+          EditPos early = place(b, r.fromLine, r.fromOffset);
+          EditPos late = place(b, r.toLine, r.toOffset);
+          EditPos none;
+          if (direction != 0) return AllMatches(b, rec, early, r.toLine != 0 ? late : none, asLoaded);
+          return AllMatches(b, rec, late, early, asLoaded);
+        };
+        std::vector<Match> walked = search(loaded, nullptr);
+        if (&r == &ranges[0]) {
+          EXPECT_FALSE(walked.empty());  // the whole file
+        }
+        EXPECT_EQ(search(loaded, loaded.LinesAsLoaded()), walked);
+        // Lines of their own, whose texts may hold anything, agree.
+        EXPECT_EQ(search(own, nullptr), walked);
+      }
     }
+  }
+}
+
+// Matches at the edges of the loaded blocks: a word begins the first text
+// of each block and ends the last one. Every search forward and backward
+// from and to those edges finds what the line walk finds.
+TEST(LoadedLines, MatchesAtTheBlocksEdgesAreFoundBothWays) {
+  constexpr int kLines = 60000;  // texts over several blocks
+  constexpr const char* kWord = "edge";
+  // Lines of one length, so that the blocks break at the same lines in both files.
+  auto lineOf = [](int i, bool first, bool last) {
+    std::string number = std::to_string(100000 + i);
+    return std::string(first ? "edge" : "    ") + " line " + number + (last ? " edge" : "     ") + "\r\n";
+  };
+  std::string plain;
+  for (int i = 0; i < kLines; ++i) plain += lineOf(i, false, false);
+  EditBuffer probe;
+  probe.SetLockFiles(FALSE);
+  ASSERT_EQ(probe.LoadFile(LoadedFixture(plain).c_str()), 0);
+  ASSERT_NE(probe.LinesAsLoaded(), nullptr);
+  std::vector<int> firsts;  // each block's first line
+  LoadedLines::Span span{};
+  for (EditLine* l = probe.m_pLines; l != nullptr; l = l->next()) {
+    if (l->lineNumber == 1 || !(l->text >= span.begin && l->text < span.end)) {
+      ASSERT_TRUE(probe.LinesAsLoaded()->TextSpanOf(l->text, &span));
+      firsts.push_back(l->lineNumber);
+    }
+  }
+  ASSERT_GT(firsts.size(), 2u);
+  std::string bytes;
+  for (int i = 0; i < kLines; ++i) {
+    int n = i + 1;
+    bool first = std::find(firsts.begin(), firsts.end(), n) != firsts.end();
+    bool last = std::find(firsts.begin(), firsts.end(), n + 1) != firsts.end() || n == kLines;
+    bytes += lineOf(i, first, last);
+  }
+  ASSERT_EQ(bytes.size(), plain.size());
+  EditBuffer loaded;
+  loaded.SetLockFiles(FALSE);
+  ASSERT_EQ(loaded.LoadFile(LoadedFixture(bytes).c_str()), 0);
+  ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+  for (UINT flags : {UINT{FIND_FORWARD | FIND_MATCH_CASE}, UINT{FIND_MATCH_CASE},
+                     UINT{FIND_FORWARD | FIND_REGEX}, UINT{FIND_REGEX}}) {
+    FindRecord rec;
+    rec.pattern = (flags & FIND_REGEX) ? "ed?ge" : kWord;
+    rec.flags = flags;
+    const bool forward = (flags & FIND_FORWARD) != 0;
+    for (int edge : firsts) {
+      SCOPED_TRACE("block from line " + std::to_string(edge) + (forward ? " forward" : " backward"));
+      // Just past the word that begins the block, up to the block's last line's word.
+      EditPos from = At(loaded, edge, forward ? 1 : 0);
+      EditPos none;
+      std::vector<Match> walked = AllMatches(loaded, rec, from, none, nullptr);
+      EXPECT_EQ(AllMatches(loaded, rec, from, none, loaded.LinesAsLoaded()), walked);
+      if (edge > 1) {
+        // Between the word that ends the block before and the one that
+        // begins this one, both held by the range.
+        EditPos early = At(loaded, edge - 1, Content(loaded, edge - 1) - 4);
+        EditPos late = At(loaded, edge, 4);
+        std::vector<Match> both = {{edge - 1, early.offset}, {edge, 0}};
+        if (!forward) std::reverse(both.begin(), both.end());
+        EXPECT_EQ(
+            AllMatches(loaded, rec, forward ? early : late, forward ? late : early, loaded.LinesAsLoaded()),
+            both);
+      }
+    }
+  }
+}
+
+// A search goes on from where the last one found its match without
+// looking its block up again; a file loaded again into the same buffer
+// (its blocks likely at the same addresses, its texts laid out otherwise)
+// is looked up afresh.
+TEST(LoadedLines, ASearchAfterTheFileIsLoadedAgainFindsTheNewTexts) {
+  constexpr int kLines = 40000;  // texts over several blocks
+  constexpr int kEvery = 7;
+  // Each file's lines are longer than the last one's.
+  auto fileOf = [&](int pad) {
+    std::string bytes;
+    for (int i = 0; i < kLines; ++i)
+      bytes += std::string(static_cast<size_t>(pad), ' ') + (i % kEvery == 0 ? "wanted" : "other") + " " +
+               std::to_string(i) + "\r\n";
+    return bytes;
+  };
+  EditBuffer loaded;
+  loaded.SetLockFiles(FALSE);
+  FindRecord rec;
+  rec.pattern = "wanted";
+  rec.flags = FIND_FORWARD | FIND_MATCH_CASE;
+  int lastFound = 1;  // the line the last search found its last match on
+  for (int pad : {1, 9, 30}) {
+    SCOPED_TRACE(pad);
+    ASSERT_EQ(loaded.LoadFile(LoadedFixture(fileOf(pad)).c_str()), 0);
+    ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+    // From that line on first, where the last search left off.
+    std::vector<Match> fromThere =
+        AllMatches(loaded, rec, At(loaded, lastFound, 0), EditPos{}, loaded.LinesAsLoaded());
+    EXPECT_EQ(fromThere, AllMatches(loaded, rec, At(loaded, lastFound, 0), EditPos{}, nullptr));
+    std::vector<Match> walked = AllMatches(loaded, rec, At(loaded, 1, 0), EditPos{}, nullptr);
+    EXPECT_EQ(walked.size(), static_cast<size_t>((kLines + kEvery - 1) / kEvery));
+    EXPECT_EQ(AllMatches(loaded, rec, At(loaded, 1, 0), EditPos{}, loaded.LinesAsLoaded()), walked);
+    lastFound = walked[walked.size() / 3].line;
+    AllMatches(loaded, rec, At(loaded, 1, 0), At(loaded, lastFound, 3), loaded.LinesAsLoaded());
   }
 }
 

@@ -3,6 +3,7 @@
 // drawn at random, written out in the engine's syntax and matched by both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -335,10 +336,14 @@ TEST(LiteralScan, FindsWhatAPlainSearchFinds) {
       EXPECT_LE(at - static_cast<long>(scan.Reach()), static_cast<long>(leftmost))
           << strings[0] << " in " << text;
     }
-    if (strings.size() == 1) {
-      EXPECT_EQ(at, static_cast<long>(seen.find(strings[0])));
-      EXPECT_EQ(scan.FindLast(text.data(), text.size()), static_cast<long>(seen.rfind(strings[0])));
+    if (strings.size() == 1) EXPECT_EQ(at, static_cast<long>(seen.find(strings[0])));
+    // Backward: the rightmost occurrence of any of the strings.
+    long rightmost = -1;
+    for (const std::string& s : strings) {
+      size_t last = seen.rfind(s);
+      if (last != std::string::npos) rightmost = std::max(rightmost, static_cast<long>(last));
     }
+    EXPECT_EQ(scan.FindLast(text.data(), text.size()), rightmost) << strings[0] << " in " << text;
   }
 }
 

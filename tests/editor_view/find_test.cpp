@@ -2,7 +2,9 @@
 // and without wrap, Mark All, Replace, Replace All, the history and F3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/findhistory.h"
 #include "editor/view/oefinddlg.h"
@@ -394,6 +396,84 @@ TEST_F(FindTest, AWrappedMatchIsNotUnderTheDialogThatFoundIt) {
         << "the match's row at " << matchTop << " under " << r.top << ".." << r.bottom;
     Press(d, IDCANCEL);
   }
+}
+
+// Find forward and backward (from mid-line, from a selection, wrapping)
+// and Mark All over a file as loaded, whose texts the search scans a block
+// at a time, find what they find once an edit made the search walk the
+// lines one by one (the edited line's text no longer lies in the blocks).
+TEST_F(FindTest, FindAndMarkAllFindTheSameOverLoadedBlocksAndEditedLines) {
+  constexpr int kLines = 40000;  // texts over several blocks
+  constexpr int kEvery = 1999;   // the word's spacing
+  constexpr auto kWord = "zebrafish";
+  constexpr int kEditedLine = 2 * kEvery + 1;  // holds the word
+  std::string text;
+  for (int i = 1; i <= kLines; ++i) {
+    text += "    total = weight * " + std::to_string(i);
+    if (i % kEvery == 1) text += i % 2 == 0 ? " zebrafish;" : "; zebrafish";
+    text += "\r\n";
+  }
+  Load(text);
+  struct Step {
+    const char* pattern;
+    UINT flags;
+    int line, column, selection;  // where the caret (and a selection as long) starts
+    int finds;
+  };
+  const Step kSteps[] = {
+      {kWord, FIND_FORWARD | FIND_MATCH_CASE, 1, 0, 0, 25},
+      {kWord, FIND_MATCH_CASE, 1, 0, 0, 25},  // backward from the start: wraps to the end
+      {kWord, FIND_FORWARD, kEvery + 1, 12, 0, 3},
+      {kWord, 0, 3 * kEvery + 1, 30, 0, 3},  // backward from mid-line, after the line's word
+      {"zebra[a-z]+", FIND_FORWARD | FIND_REGEX, kEditedLine, 27, 9, 2},
+      {"zebra[a-z]+", FIND_REGEX, kEditedLine, 27, 9, 2},  // backward from a selection
+      {"fish$", FIND_FORWARD | FIND_REGEX | FIND_MATCH_CASE, kLines - 10, 0, 0, 3},
+  };
+  auto run = [&] {
+    std::vector<std::string> seen;
+    for (const Step& step : kSteps) {
+      view->ClearSelection(FALSE);
+      Put(step.line, step.column);
+      if (step.selection > 0) {
+        view->SelectRange({buf->GetLine(step.line), step.column}, step.selection, FALSE);
+        Put(step.line, step.column + step.selection);
+      }
+      FindRecord rec;
+      rec.pattern = step.pattern;
+      rec.flags = step.flags;
+      for (int i = 0; i < step.finds && view->SearchAndSelect(rec, TRUE, nullptr); ++i)
+        seen.push_back(std::to_string(view->m_nCaretLine) + ":" + std::to_string(view->m_nCaretColumn) + " " +
+                       Selected());
+    }
+    FindRecord rec;
+    rec.pattern = kWord;
+    view->MarkAllMatches(rec);
+    for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next())
+      if (l->flags & LINE_BOOKMARK) seen.push_back("mark " + std::to_string(l->lineNumber));
+    Command(ID_EDIT_CLEAR_BOOKMARKS);
+    return seen;
+  };
+  ASSERT_NE(buf->LinesAsLoaded(), nullptr);
+  std::vector<std::string> asLoaded = run();
+  EXPECT_TRUE(Messages().empty());
+  // The word's lines, forward and wrapping, then backward and wrapping.
+  constexpr int kWordLines = (kLines - 1) / kEvery + 1;
+  auto lineOf = [](const std::string& seen) { return std::stoi(seen); };
+  ASSERT_GE(asLoaded.size(), 50u);
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(lineOf(asLoaded[i]), 1 + (i % kWordLines) * kEvery) << i;
+    EXPECT_EQ(lineOf(asLoaded[25 + i]), 1 + (kWordLines - 1 - i % kWordLines) * kEvery) << i;
+  }
+  EXPECT_EQ(std::count_if(asLoaded.begin(), asLoaded.end(),
+                          [](const std::string& s) { return s.rfind("mark ", 0) == 0; }),
+            kWordLines);
+  // The edited line keeps its text: a word typed and taken back.
+  Put(kEditedLine, 0);
+  Type("x");
+  Key(VK_BACK);
+  ASSERT_EQ(LineText(kEditedLine), "    total = weight * " + std::to_string(kEditedLine) + "; zebrafish");
+  ASSERT_EQ(buf->LinesAsLoaded(), nullptr);
+  EXPECT_EQ(run(), asLoaded);
 }
 
 }  // namespace

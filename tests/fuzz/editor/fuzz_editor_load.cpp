@@ -43,6 +43,7 @@ std::vector<std::string> LinesOf(EditBuffer& buffer) {
   return out;
 }
 
+// Every match forward from the start, then every one backward from the end.
 std::vector<std::pair<int, int>> Matches(EditBuffer& buffer, const std::string& pattern,
                                          const LoadedLines* asLoaded) {
   std::vector<std::pair<int, int>> out;
@@ -53,6 +54,13 @@ std::vector<std::pair<int, int>> Matches(EditBuffer& buffer, const std::string& 
   while (FindText(pos, none, &rec, asLoaded)) {
     out.emplace_back(pos.line->lineNumber, pos.offset);
     pos.offset += rec.matchLength > 0 ? rec.matchLength : 1;
+  }
+  rec.flags = FIND_MATCH_CASE;
+  EditLine* last = buffer.GetTail(buffer.m_pLines);
+  pos = {last, static_cast<int>(last->length)};
+  while (FindText(pos, none, &rec, asLoaded)) {
+    out.emplace_back(pos.line->lineNumber, pos.offset);
+    pos.offset += rec.matchLength > 0 ? rec.matchLength - 1 : 0;
   }
   return out;
 }
