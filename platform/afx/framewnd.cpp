@@ -399,8 +399,7 @@ BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   UINT id = static_cast<UINT>(hdr->idFrom);
   if (info->uFlags & TTF_IDISHWND)
     id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(hdr->idFrom)));
-  CString full;
-  if (id == 0 || !full.LoadString(id)) return FALSE;
+  const CString full = id ? afx::FrameworkString(id) : CString();
   const int nl = full.Find('\n');
   if (nl < 0) return FALSE;
   lstrcpyn(info->szText, full.Mid(nl + 1), sizeof info->szText);
