@@ -38,6 +38,7 @@ ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEACTIVATE()
+ON_WM_TIMER()
 ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -330,29 +331,12 @@ void CControlBar::OnWindowPosChanging(WINDOWPOS* lpWndPos) { CWnd::OnWindowPosCh
 // gives its tip text on the heap (malloc/_strdup: the tip filter frees it).
 INT_PTR CControlBar::OnToolHitTest(CPoint, TOOLINFO*) const { return -1; }
 
-BOOL CControlBar::SetStatusText(INT_PTR nHit) {
-  CWnd* owner = GetOwner();
-  if (!owner) return FALSE;
-  if (nHit == -1) {
-    if (!(m_nStateFlags & statusSet)) return FALSE;
-    owner->SendMessage(WM_POPMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-    m_nStateFlags &= ~statusSet;
-    return TRUE;
-  }
-  owner->SendMessage(WM_SETMESSAGESTRING, static_cast<WPARAM>(nHit));
-  m_nStateFlags |= statusSet;
-  return TRUE;
-}
-
-void CControlBar::ResetTimer(UINT nEvent, UINT nTime) {
-  KillTimer(1);
-  KillTimer(2);
-  SetTimer(nEvent, nTime, nullptr);
-}
-
 // ---- Commands ----
 
-BOOL CControlBar::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg) FlyByMouse(*pMsg);
+  return CWnd::PreTranslateMessage(pMsg);
+}
 
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -86,6 +86,11 @@ class CControlBar : public CWnd {
   INT_PTR OnToolHitTest(CPoint point, struct tagTOOLINFOA* pTI) const override;
   BOOL SetStatusText(INT_PTR nHit);
   void ResetTimer(UINT nEvent, UINT nTime);
+  // Fly-by prompts (CBRS_FLYBY): a mouse message on the bar or within it
+  // shows the prompt of the tool under the pointer on the owner's status
+  // bar once the pointer has rested there; the idle message comes back
+  // when the pointer leaves the tools (the timers look for it).
+  void FlyByMouse(const MSG& msg);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -103,6 +108,7 @@ class CControlBar : public CWnd {
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT nMsg);
+  void OnTimer(UINT_PTR nIDEvent);
 
   // Members the docking uses.
   DWORD m_dwStyle = 0;
@@ -121,6 +127,7 @@ class CControlBar : public CWnd {
   void* m_pData = nullptr;
   UINT m_nStateFlags = 0;
   HWND m_hWndOwner = nullptr;
+  INT_PTR m_nFlyByHit = -1;  // the tool the pointer was last seen on (-1: none)
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -10,6 +10,7 @@
 #include "platform/afx/view.h"
 #include "platform/afx/winapp.h"
 #include "platform/afx/winthread.h"
+#include "platform/ui/commctrl.h"
 #include "platform/ui/tooltip.h"
 #include "platform/ui/ui.h"
 
@@ -389,6 +390,23 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 HACCEL CFrameWnd::GetDefaultAccelerator() { return m_hAccelTable; }
+
+BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (CWnd::OnNotify(wParam, lParam, pResult)) return TRUE;
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (!hdr || hdr->code != TTN_NEEDTEXT) return FALSE;
+  auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+  UINT id = static_cast<UINT>(hdr->idFrom);
+  if (info->uFlags & TTF_IDISHWND)
+    id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(hdr->idFrom)));
+  const CString full = id ? afx::FrameworkString(id) : CString();
+  const int nl = full.Find('\n');
+  if (nl < 0) return FALSE;
+  lstrcpyn(info->szText, full.Mid(nl + 1), sizeof info->szText);
+  info->lpszText = info->szText;
+  if (pResult) *pResult = 0;
+  return TRUE;
+}
 
 // Mouse messages reach the tool tips of the nearest window under this frame
 // that has them (a bar with CBRS_TOOLTIPS, or the frame); windows inside

@@ -77,6 +77,9 @@ class CFrameWnd : public CWnd {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A tool tip asking for its text (TTN_NEEDTEXT) that no handler answered
+  // gets the part after the line feed of its command's string.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void PostNcDestroy() override;
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   virtual HACCEL GetDefaultAccelerator();

@@ -7,6 +7,7 @@
 #include "platform/afx/winapp.h"
 #include "platform/sys/file.h"
 #include "platform/sys/thread.h"
+#include "platform/ui/modal_idle.h"
 #include "platform/ui/ui.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -89,6 +90,14 @@ BOOL CWinThread::PumpMessage() {
   }
   return TRUE;
 }
+
+namespace {
+// While a modal loop waits, the thread's windows get their idle update.
+void ModalLoopIdle() {
+  if (CWinThread* thread = AfxGetThread()) thread->OnIdle(0);
+}
+const bool kModalLoopIdle = (mirt_ui::SetModalIdleWork(&ModalLoopIdle), true);
+}  // namespace
 
 BOOL CWinThread::OnIdle(LONG lCount) {
   if (lCount <= 0) {

@@ -12,6 +12,12 @@ namespace mirt_ui {
 namespace {
 
 const UINT_PTR kShowTimer = 1;
+// While a tip is up, the pointer is looked for this often: a tip whose
+// pointer left its tool goes, also when no window relays the move.
+const UINT_PTR kLeaveTimer = 2;
+const UINT kLeaveCheckMs = 100;
+// The tip stands this far below the pointer.
+const int kBelowPointer = 20;
 
 struct Tool {
   UINT flags = 0;
@@ -83,6 +89,17 @@ int HitTool(TipState& s, HWND w, POINT p) {
   return -1;
 }
 
+// Where a tip of this size stands for the pointer at `p`: below it, kept
+// within the screen (above the pointer when there is no room below).
+POINT TipPlace(POINT p, SIZE size) {
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  POINT at{p.x, p.y + kBelowPointer};
+  if (at.y + size.cy > screenH) at.y = p.y - size.cy;
+  at.x = std::max(0, std::min(at.x, screenW - size.cx));
+  at.y = std::max(0, std::min(at.y, screenH - size.cy));
+  return at;
+}
+
 std::string TextOf(HWND tip, const Tool& t) {
   if (t.resource) {
     char buf[512] = {0};
@@ -110,6 +127,7 @@ std::string TextOf(HWND tip, const Tool& t) {
 
 void Hide(HWND h, TipState& s) {
   KillTimer(h, kShowTimer);
+  KillTimer(h, kLeaveTimer);
   if (s.shown >= 0) {
     s.shown = -1;
     ShowWindow(h, SW_HIDE);
@@ -132,8 +150,35 @@ void ShowTip(HWND h, TipState& s) {
   POINT p;
   GetCursorPos(&p);
   SetWindowText(h, s.text.c_str());
-  SetWindowPos(h, HWND_TOPMOST, p.x, p.y + 20, r.right + 8, r.bottom + 4, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  const POINT at = TipPlace(p, SIZE{r.right + 8, r.bottom + 4});
+  SetWindowPos(h, HWND_TOPMOST, at.x, at.y, r.right + 8, r.bottom + 4, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(h, nullptr, TRUE);
+  SetTimer(h, kLeaveTimer, kLeaveCheckMs, nullptr);
+}
+
+// The tool's area on the screen.
+RECT ToolOnScreen(const Tool& t) {
+  RECT r{0, 0, 0, 0};
+  if (t.flags & TTF_IDISHWND) {
+    GetWindowRect(reinterpret_cast<HWND>(t.id), &r);
+    return r;
+  }
+  r = t.rect;
+  MapWindowPoints(t.hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The tip goes once the pointer has left its tool (or the tool's window has gone).
+void CheckPointer(HWND h, TipState& s) {
+  if (s.shown < 0 || s.shown >= static_cast<int>(s.tools.size())) return Hide(h, s);
+  const Tool& t = s.tools[static_cast<size_t>(s.shown)];
+  POINT p;
+  GetCursorPos(&p);
+  const RECT r = ToolOnScreen(t);
+  if (!IsWindow(t.hwnd) || !PtInRect(&r, p)) {
+    Hide(h, s);
+    s.hover = -1;
+  }
 }
 
 void Relay(HWND h, TipState& s, const MSG* m) {
@@ -187,6 +232,7 @@ LRESULT CALLBACK TipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
       if (wp == kShowTimer) ShowTip(h, *s);
+      if (wp == kLeaveTimer) CheckPointer(h, *s);
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;

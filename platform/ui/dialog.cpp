@@ -12,6 +12,7 @@
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/dialog_impl.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/modal_idle.h"
 #include "platform/ui/system_classes.h"
 
 namespace mirt_ui {
@@ -332,9 +333,11 @@ INT_PTR RunModalDialog(HWND h, HWND owner, bool (*pretranslate)(HWND, MSG*)) {
   plat::DialogAction action;
   if (!st->ended && TakeDialogAction(&action)) action(h);
   bool headless = plat::IsHeadless();
+  ModalIdle idle;
   while (IsWindow(h) && (st = DialogStateOf(h)) && !st->ended) {
     MSG m;
     if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      idle.Took(m.message);
       if (m.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(m.wParam));
         break;
@@ -353,7 +356,7 @@ INT_PTR RunModalDialog(HWND h, HWND owner, bool (*pretranslate)(HWND, MSG*)) {
       if (IsWindow(h) && (st = DialogStateOf(h)) && !st->ended) EndDialog(h, IDCANCEL);
       continue;
     }
-    WaitMessage();
+    if (!idle.RunIfDue()) WaitMessage();
   }
   INT_PTR result = IDCANCEL;
   if (IsWindow(h) && (st = DialogStateOf(h))) result = st->result;

@@ -3,11 +3,14 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QThread>
 #include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread_queue.h"
@@ -194,6 +197,9 @@ void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held) {
 
 SHORT GetKeyState(int vk) {
   BYTE k = ThreadQueue::Current()->keys[vk & 0xFF];
+  // A lock key's toggle is the display's: it may have been switched while
+  // another program had the keys.
+  if (bool lit = false; LockKeyLit(vk, &lit)) k = static_cast<BYTE>((k & ~1) | (lit ? 1 : 0));
   SHORT r = (k & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
   return static_cast<SHORT>(r | (k & 1));
 }
@@ -235,6 +241,13 @@ void NoteCursorPos(POINT p) { g_cursorPos = p; }
 
 BOOL GetCursorPos(LPPOINT p) {
   if (!p) return FALSE;
+  // On a display the pointer is where it is now, also over other programs'
+  // windows, where none of ours sees it move; headless runs keep the last
+  // input's point.
+  if (!plat::IsHeadless() && QThread::currentThread() == qApp->thread()) {
+    const QPoint now = QCursor::pos();
+    g_cursorPos = POINT{now.x(), now.y()};
+  }
   *p = g_cursorPos;
   return TRUE;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
+#include "platform/ui/modal_idle.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/wnd_obj.h"
 
@@ -32,12 +33,14 @@ bool RunPersonDialog(QDialog& dialog) {
   PersonDialogScope scope;
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
+  ModalIdle idle;
   while (dialog.isVisible()) {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
+      if (!idle.RunIfDue()) WaitMessage();
       continue;
     }
+    idle.Took(m.message);
     if (m.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(m.wParam));
       dialog.reject();

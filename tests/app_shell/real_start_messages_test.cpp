@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -116,6 +118,57 @@ TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
   for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
     std::this_thread::sleep_for(kEndWaitStep);
   EXPECT_FALSE(display.ProgramRunning());
+}
+
+// The status bar's key indicators at its right end: lit, a pane shows its
+// text (black); unlit, nothing but the pane's face and edges.
+constexpr long long kStatusBarId = 59393;
+constexpr int kIndicatorsWidth = 105;  // CAP, NUM and SCRL with their gaps
+constexpr unsigned kText = 0x000000;
+
+bool IndicatorsShowText(RealDisplay& display, const ProgramState& s) {
+  const WindowState* bar = s.Find("AfxControlBar42", kStatusBarId);
+  if (!bar) return false;
+  const std::vector<unsigned> pixels =
+      display.Pixels({bar->rect.x + bar->rect.width - kIndicatorsWidth, bar->rect.y + 2, kIndicatorsWidth,
+                      bar->rect.height - 4});
+  return std::find(pixels.begin(), pixels.end(), kText) != pixels.end();
+}
+
+// A file named on the command line that is a folder: while the box says so,
+// the main window behind it shows the keyboard's state (a fresh X server has
+// every lock off), and a lock switched on afterwards shows.
+TEST_P(StartMessagesRealInput, TheIndicatorsBehindTheStartBoxShowTheKeyboardsState) {
+  const std::string folder = mirt_test::MakeTempDir("realnotfile") + "/f\xC3\xB6lder one.c";
+  std::filesystem::create_directories(folder);
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2", {folder})) << display.Error();
+  ProgramState s = display.WaitFor(
+      [&](const ProgramState& p) {
+        return BoxSaying(p, "is not a regular file") && p.TopLevelTitled(kMainTitle) &&
+               p.Find("AfxControlBar42", kStatusBarId) && !IndicatorsShowText(display, p);
+      },
+      "the box, with every indicator unlit behind it", kStartTimeoutMs);
+  display.SavePicture(Picture("start_box_indicators"));
+  AnswerBox(display, "is not a regular file", Picture("start_box_answered"));
+  display.WaitFor([](const ProgramState& p) { return !BoxSaying(p, "is not a regular file"); },
+                  "the box gone");
+  display.Key("Caps_Lock");
+  display.WaitFor([&](const ProgramState& p) { return IndicatorsShowText(display, p); }, "CAP lit");
+  display.Key("Caps_Lock");
+  display.WaitFor([&](const ProgramState& p) { return !IndicatorsShowText(display, p); }, "CAP unlit again");
+}
+
+// Caps Lock switched on before the IDE starts (the keys went to no window
+// of it) shows lit once the main window is up.
+TEST_P(StartMessagesRealInput, ALockSwitchedBeforeTheStartShowsLit) {
+  RealDisplay display(GetParam());
+  display.Key("Caps_Lock");
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
+  display.WaitFor(
+      [&](const ProgramState& p) { return p.TopLevelTitled(kMainTitle) && IndicatorsShowText(display, p); },
+      "CAP lit", kStartTimeoutMs);
+  display.SavePicture(Picture("start_caps_lock"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, StartMessagesRealInput,

@@ -3,6 +3,7 @@
 // button dragged onto the other bar moves there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,3 +111,75 @@ TEST(ToolBarRealInputTest, ACustomiseDragMovesAButtonToTheOtherBar) {
   EXPECT_EQ(Commands(s), (std::vector<int>{0, 0, 0, 0}));
   display.SavePicture("toolbar_customise_drag");
 }
+
+namespace {
+
+constexpr auto kTipClass = "tooltips_class32";
+constexpr auto kIdlePrompt = "Ready";
+constexpr unsigned kTipFill = 0xFFFFE1;  // the tip's own background
+// A tip stands below the pointer, or above it where the screen ends.
+constexpr int kTipReach = 48;
+
+struct TipCase {
+  const char* where;
+  std::vector<std::string> args;
+  unsigned bar, id;
+  const char* prompt;
+  const char* tip;
+};
+
+class ToolBarTipRealInput : public ::testing::TestWithParam<WindowManager> {};
+
+const mirt_test::WindowState* ShownTip(const ProgramState& s) { return s.Find(kTipClass); }
+
+// Resting on a button shows its tip near the pointer and on the screen and
+// its prompt in the status bar; leaving the bar takes both away again.
+TEST_P(ToolBarTipRealInput, RestingOnAButtonShowsItsTipAndPromptUntilThePointerLeaves) {
+  const TipCase cases[] = {
+      {"docked", {}, kStandard, kIdNew, "Make a new thing", "New thing"},
+      {"floating", {"--float"}, kMore, kIdPrint, "Print the thing", "Print thing"},
+      {"screen corner", {"--corner"}, kStandard, kIdOpen, "Open a thing", "Open thing"},
+  };
+  for (const TipCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    RealDisplay display(GetParam());
+    ProgramState s = Started(display, c.args);
+    EXPECT_EQ(s.Value("status"), kIdlePrompt);
+    const std::vector<Button> buttons = Buttons(s);
+    const Button* button = Find(buttons, c.bar, c.id);
+    ASSERT_NE(button, nullptr);
+    const int x = button->rect.CenterX(), y = button->rect.CenterY();
+    display.MoveTo(x, y);
+    s = display.WaitFor(
+        [&](const ProgramState& st) {
+          const mirt_test::WindowState* tip = ShownTip(st);
+          return tip && tip->text == c.tip && st.Value("status") == c.prompt;
+        },
+        "the tip and the prompt");
+    const mirt_test::WindowState* tip = ShownTip(s);
+    ASSERT_NE(tip, nullptr) << "status: " << s.Value("status");
+    display.SavePicture(std::string("tip_") + c.where +
+                        (GetParam() == WindowManager::kNone ? "" : "_openbox"));
+    EXPECT_TRUE(display.IsMapped(tip->xid));
+    const mirt_test::ScreenRect screen{0, 0, RealDisplay::kScreenWidth, RealDisplay::kScreenHeight};
+    EXPECT_TRUE(screen.Contains(tip->rect.x, tip->rect.y) &&
+                screen.Contains(tip->rect.x + tip->rect.width - 1, tip->rect.y + tip->rect.height - 1))
+        << tip->rect.x << "," << tip->rect.y << " " << tip->rect.width << "x" << tip->rect.height;
+    EXPECT_LE(std::abs(tip->rect.CenterY() - y), kTipReach);
+    EXPECT_LE(tip->rect.x, x);
+    EXPECT_GT(tip->rect.x + tip->rect.width, x - kTipReach);
+    // What the tip paints is on the screen: its background inside the frame.
+    EXPECT_EQ(display.PixelAt(tip->rect.x + 1, tip->rect.y + 1), kTipFill);
+    // Away from the bars, onto the frame's empty client area.
+    display.MoveTo(x, y + kTipReach * 3);
+    display.WaitFor(
+        [&](const ProgramState& st) { return !ShownTip(st) && st.Value("status") == kIdlePrompt; },
+        "the tip gone and the idle prompt back");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, ToolBarTipRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+}  // namespace
