@@ -229,19 +229,26 @@ void RecalcClient(Wnd& w) {
 
 namespace {
 
+// What a backing image shows where nothing was drawn: the desktop's black
+// means nothing drawn there; a window starts white.
+QRgb BlankPixel(const Wnd& w) {
+  return w.cls && w.cls->name == kDesktopClass ? QRgb{0xFF000000u} : QRgb{0xFFFFFFFFu};
+}
+
 // The backing image at the window's size, made now.
 void RegistryMakeImage(Wnd& w) {
   w.imageLate = false;
   QSize s(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
   if (w.image.size() == s) return;
   QImage img(s, QImage::Format_RGB32);
-  // What the old image covers is copied row by row; the rest starts white.
+  const QRgb blank = BlankPixel(w);
+  // What the old image covers is copied row by row; the rest starts blank.
   const QImage& old = w.image;
   const bool copies = !old.isNull() && old.format() == QImage::Format_RGB32;
   const int keptRows = copies ? std::min(old.height(), s.height()) : 0;
   const int keptWidth = copies ? std::min(old.width(), s.width()) : 0;
   if (keptRows == 0 || keptWidth == 0) {
-    img.fill(Qt::white);
+    img.fill(blank);
     if (!copies && !old.isNull()) {
       QPainter p(&img);
       p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -252,11 +259,11 @@ void RegistryMakeImage(Wnd& w) {
     for (int y = 0; y < keptRows; ++y) {
       auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
       std::memcpy(row, old.constScanLine(y), keptBytes);
-      std::fill(row + keptWidth, row + s.width(), QRgb{0xFFFFFFFFu});
+      std::fill(row + keptWidth, row + s.width(), blank);
     }
     for (int y = keptRows; y < s.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-      std::fill(row, row + s.width(), QRgb{0xFFFFFFFFu});
+      std::fill(row, row + s.width(), blank);
     }
   }
   w.image = std::move(img);
@@ -265,17 +272,17 @@ void RegistryMakeImage(Wnd& w) {
 }  // namespace
 
 void ResizeImage(Wnd& w) {
-  // A window not shown gets its image at its size when it is first drawn
-  // on or shown; until then it keeps the one it has (one white pixel at first).
-  if (!IsWindowVisible(w.handle) && !(w.cls && w.cls->name == kDesktopClass)) {
-    if (w.image.isNull()) {
-      w.image = QImage(1, 1, QImage::Format_RGB32);
-      w.image.fill(Qt::white);
-    }
-    w.imageLate = w.image.size() != QSize(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
-    return;
+  // The image at the window's size is made when something first draws on
+  // it or it is painted (ImageReady): a window sized again and again before
+  // its first paint (a frame maximised once shown, its bars laid out anew)
+  // makes one image, and a window never shown none. Until then it keeps the
+  // one it has (one white pixel at first; the desktop, black, none).
+  const bool desktop = w.cls && w.cls->name == kDesktopClass;
+  if (w.image.isNull() && !desktop) {
+    w.image = QImage(1, 1, QImage::Format_RGB32);
+    w.image.fill(Qt::white);
   }
-  RegistryMakeImage(w);
+  w.imageLate = w.image.size() != QSize(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
 }
 
 QImage& ImageReady(Wnd& w) {

@@ -80,7 +80,7 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
                                  // caption the layer draws shows the active colours
   int showState = SW_SHOWNORMAL;
   QImage image;            // backing image of the whole window (ImageReady)
-  bool imageLate = false;  // the image is not yet at the window's size: it is not shown
+  bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -160,8 +160,8 @@ QPoint ClientOriginOnScreen(const Wnd& w);
 QPoint WindowOriginOnScreen(const Wnd& w);
 QRect NonClientClientRect(const Wnd& w, const QRect& windowRect);  // default NC sizes
 void RecalcClient(Wnd& w);                                         // sends WM_NCCALCSIZE
-// Fits the backing image to the window's rectangle, keeping its pixels; for
-// a window not shown that is left until ImageReady.
+// Marks the backing image for fitting to the window's rectangle, keeping its
+// pixels: the fit is left until ImageReady.
 void ResizeImage(Wnd& w);
 // The backing image at the window's size, for drawing on it or showing it.
 QImage& ImageReady(Wnd& w);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/cdc.h"
 #include "platform/ui/cwnd.h"
+#include "platform/ui/wnd_obj.h"
 #include "tests/support/test_support.h"
 #include "ui_test_support.h"
 
@@ -484,6 +485,30 @@ TEST_F(GdiTest, HiddenWindowPaintsItsScrollBarWhenShown) {
   GetScrollInfo(child, SB_VERT, &got);
   EXPECT_EQ(got.nPos, si.nPos);
   DestroyWindow(top);
+}
+
+// The desktop's screen-sized image is made when something first draws on
+// it (a drag outline), black where nothing is drawn; asking for the
+// desktop window makes none.
+TEST_F(GdiTest, TheDesktopImageIsMadeBlackWhenFirstDrawnOn) {
+  constexpr COLORREF kNothing = RGB(0, 0, 0);
+  constexpr COLORREF kOutline = RGB(0xF0, 0x80, 0x10);
+  constexpr RECT kBox{10, 20, 30, 25};
+  ASSERT_TRUE(GetDesktopWindow());
+  EXPECT_TRUE(mirt_ui::DesktopWnd()->image.isNull()) << "made before anything drew on the desktop";
+  HDC dc = GetDC(nullptr);
+  HBRUSH brush = CreateSolidBrush(kOutline);
+  FillRect(dc, &kBox, brush);
+  const int right = GetSystemMetrics(SM_CXSCREEN) - 1, bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+  EXPECT_EQ(GetPixel(dc, 15, 22), kOutline);
+  EXPECT_EQ(GetPixel(dc, 9, 22), kNothing);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kNothing);
+  EXPECT_EQ(GetPixel(dc, right, bottom), kNothing);
+  // What was drawn is taken off again, as a drag's end does.
+  FillRect(dc, &kBox, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(GetPixel(dc, 15, 22), kNothing);
+  DeleteObject(brush);
+  ReleaseDC(nullptr, dc);
 }
 
 // Fonts made one after another, each differing from the first in one field
