@@ -32,7 +32,7 @@ constexpr int kScreenHeight = 800;
 constexpr double kMapGoal = 1.2;
 constexpr int kSmallProject = 10000;
 constexpr int kLargeProject = 40000;
-constexpr int kProjectRounds = 3;
+constexpr int kProjectRounds = 7;
 constexpr int kSourcesPerFolder = 100;
 constexpr auto kProjectHead = "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=big\r\nSOURCEFILES=";
 constexpr auto kProjectTail = "\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nOBJSUFFIX=o\r\n";
@@ -133,20 +133,21 @@ double LoadAndFill(bench_shell::BenchShell& shell, const std::string& project) {
 }
 
 struct ProjectTimes {
-  double share = 1e9, anchor = 1e9;  // the fastest rounds
+  double share = 0, anchor = 0;
 };
 
+// The fastest start with the project less the fastest with none, and the
+// fastest load and fill, over the rounds.
 ProjectTimes TimeProject(bench_shell::BenchShell& shell, const std::string& project) {
-  ProjectTimes t;
+  double with = 1e9, without = 1e9, anchor = 1e9;
   for (int round = 0; round < kProjectRounds; ++round) {
     shell.SetProject(project);
-    const double with = shell.StartUp();
+    with = std::min(with, shell.StartUp());
     shell.SetProject("");
-    const double without = shell.StartUp();
-    t.share = std::min(t.share, with - without);
-    t.anchor = std::min(t.anchor, LoadAndFill(shell, project));
+    without = std::min(without, shell.StartUp());
+    anchor = std::min(anchor, LoadAndFill(shell, project));
   }
-  return t;
+  return ProjectTimes{with - without, anchor};
 }
 
 void BM_StartUpWithLargeProject(benchmark::State& state) {
@@ -165,8 +166,8 @@ void BM_StartUpWithLargeProject(benchmark::State& state) {
   state.counters["share_40k_ms"] = large.share * 1e3;
   state.counters["load_fill_40k_ms"] = large.anchor * 1e3;
   state.counters["ratio_40k"] = large.share / large.anchor;
-  state.counters["growth"] =
-      (large.share / kLargeProject) / (small.share / kSmallProject);
+  state.counters["load_fill_10k_ms"] = small.anchor * 1e3;
+  state.counters["growth"] = (large.share / kLargeProject) / (small.share / kSmallProject);
 }
 BENCHMARK(BM_StartUpWithLargeProject)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
