@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -43,6 +42,15 @@ double DecodeAndFormatOurs(char* line) {
   return Seconds(t);
 }
 
+// "%08x: " without a format call, so that the anchor pays for no more
+// than its decoding and formatting.
+void WriteAddress(DWORD at, char* line) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 7; i >= 0; --i, at >>= 4) line[i] = kHex[at & 0xF];
+  line[8] = ':';
+  line[9] = ' ';
+}
+
 // Zydis on the same bytes in this process: each instruction decoded and
 // formatted (Intel syntax) after its "%08x: " address, a byte given up as
 // undecodable where Zydis finds no instruction.
@@ -57,7 +65,7 @@ double DecodeAndFormatZydis(char* line) {
   auto t = Clock::now();
   DWORD at = 0;
   while (at < kCodeBytes) {
-    std::snprintf(line, kDisassLineSize, "%08x: ", static_cast<unsigned>(at));
+    WriteAddress(at, line);
     if (ZYAN_FAILED(ZydisDecoderDecodeFull(&decoder, code + at, kCodeBytes - at, &instruction, operands))) {
       std::strcpy(line + kDisassTextColumn, "db");
       ++at;

@@ -577,16 +577,6 @@ BOOL ShowWindow(HWND h, int cmd) {
     if (cmd == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
     if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->style |= WS_MINIMIZE;
     w->showState = cmd;
-    // A window first shown maximised takes the work area at once, so that
-    // it is laid out and painted at that size, not first at its normal one
-    // (the window manager's frame then takes what it needs of it).
-    if (cmd == SW_SHOWMAXIMIZED && !was) {
-      RECT work{};
-      SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-      SetWindowPos(h, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      if (!IsWindow(h)) return was;
-    }
   }
   SetWindowPos(h, nullptr, 0, 0, 0, 0, flags);
   if (show && w->widget && !w->parent) {
