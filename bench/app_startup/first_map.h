@@ -10,11 +10,11 @@
 namespace bench_startup {
 
 struct FirstMap {
-  bool mapped = false;          // false: the program ended or no window came in time
-  double seconds = 0;           // from the fork to the server's MapNotify
-  double mappedPeakBytes = 0;   // the program's peak resident memory at that moment
-  double settledSeconds = 0;    // from the fork until it stopped using the processor after the map
-  double peakBytes = 0;         // its peak resident memory then
+  bool mapped = false;         // false: the program ended or no window came in time
+  double seconds = 0;          // from the fork to the server's MapNotify
+  double mappedPeakBytes = 0;  // the program's peak resident memory at that moment
+  double settledSeconds = 0;   // from the fork until it stopped using the processor after the map
+  double peakBytes = 0;        // its peak resident memory then
 };
 
 // Starts `argv` (with `env` added, on the server, QT_QPA_PLATFORM=xcb),

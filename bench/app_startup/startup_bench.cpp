@@ -29,7 +29,6 @@ namespace {
 constexpr int kMapRounds = 7;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
-constexpr double kMapGoal = 1.2;
 constexpr int kSmallProject = 10000;
 constexpr int kLargeProject = 40000;
 constexpr int kProjectRounds = 7;
@@ -37,9 +36,7 @@ constexpr int kSourcesPerFolder = 100;
 constexpr auto kProjectHead = "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=big\r\nSOURCEFILES=";
 constexpr auto kProjectTail = "\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nOBJSUFFIX=o\r\n";
 
-std::string ProgramFolder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-}
+std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -87,7 +84,6 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
   state.counters["time_ratio"] = Median(ours) / Median(theirs);
   state.counters["settled_ratio"] = Median(oursSettled) / Median(theirsSettled);
   state.counters["memory_ratio"] = Median(oursPeak) / Median(theirsPeak);
-  (void)kMapGoal;
 }
 BENCHMARK(BM_StartUpToFirstMap)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -179,9 +179,9 @@ bool RealDisplay::Start(const std::string& program, const std::vector<std::strin
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   program_ = SpawnChild(argv,
-                   {"DISPLAY=" + DisplayName(), "QT_QPA_PLATFORM=xcb",
-                    "MIRT_TEST_HOOK=" + std::to_string(fds[1]), "XAUTHORITY=/dev/null"},
-                   fds[1], ChildOutput::kKept);
+                        {"DISPLAY=" + DisplayName(), "QT_QPA_PLATFORM=xcb",
+                         "MIRT_TEST_HOOK=" + std::to_string(fds[1]), "XAUTHORITY=/dev/null"},
+                        fds[1], ChildOutput::kKept);
   ::close(fds[1]);
   hookFd_ = fds[0];
   // A child of the program may hold the hook open after the program has
