@@ -9,6 +9,7 @@ packages=(
   clang llvm libclang-rt-14-dev          # fuzzing (libFuzzer) and llvm-windres
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpcre2-dev libre2-dev                # anchors of the search benchmark only
+  libzydis-dev                           # the disassembler benchmark's anchor only
   qt6-base-dev libgl-dev libqscintilla2-qt6-dev
   fonts-liberation fonts-dejavu-core     # "Courier New" and the dialog font
   fonts-wqy-microhei                     # CJK letters in file names (the fallback font)

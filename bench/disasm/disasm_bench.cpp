@@ -1,11 +1,13 @@
-// Decoding speed: 1 MB of 16-bit code against objdump on the same bytes,
-// and a screen of 60 lines at any address through the line source against
-// decoding those 60 lines alone (ratio measured in one run, at most 2).
+// Decoding speed: 1 MB of 16-bit code against Zydis decoding and formatting
+// the same bytes in this process (at most 1), and a screen of 60 lines at
+// any address through the line source against decoding those 60 lines
+// alone (ratio measured in one run, at most 2).
+#include <Zydis/Zydis.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,46 +22,89 @@
 namespace {
 
 bench_code::MemoryTarget g_target;
-
-void BM_DecodeAndFormat1MB(benchmark::State& state) {
-  CDisassx86 disass(&g_target);
-  char line[kDisassLineSize];
-  for (auto _ : state) {
-    DWORD at = 0;
-    while (at < 0x100000) at = disass.FormatLine(at, line);
-    benchmark::DoNotOptimize(line[10]);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 0x100000);
-}
-BENCHMARK(BM_DecodeAndFormat1MB)->Unit(benchmark::kMillisecond);
-
-void BM_Objdump1MB(benchmark::State& state) {
-  if (std::system("objdump --version >/dev/null 2>&1") != 0) {
-    state.SkipWithError("objdump is not installed");
-    return;
-  }
-  std::string file = "/tmp/mirt_disasm_bench_" + std::to_string(std::random_device()()) + ".bin";
-  FILE* f = std::fopen(file.c_str(), "wb");
-  std::fwrite(bench_code::Code().data(), 1, bench_code::Code().size(), f);
-  std::fclose(f);
-  std::string cmd = "objdump -D -b binary -m i8086 -M intel " + file + " >/dev/null";
-  for (auto _ : state) {
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("objdump failed");
-  }
-  std::remove(file.c_str());
-  state.SetBytesProcessed(int64_t(state.iterations()) * 0x100000);
-}
-BENCHMARK(BM_Objdump1MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-using bench_code::DecodeScreen;
-using bench_code::kScreenLines;
-constexpr int kJumps = 64;
+constexpr DWORD kCodeBytes = 0x100000;
+constexpr int kFormatRounds = 5;
+constexpr double kZydisRatioGoal = 1.0;
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
+
+// Our decoder's listing lines of the whole megabyte.
+double DecodeAndFormatOurs(char* line) {
+  CDisassx86 disass(&g_target);
+  auto t = Clock::now();
+  DWORD at = 0;
+  while (at < kCodeBytes) at = disass.FormatLine(at, line);
+  benchmark::DoNotOptimize(line[10]);
+  return Seconds(t);
+}
+
+// "%08x: " without a format call, so that the anchor pays for no more
+// than its decoding and formatting.
+void WriteAddress(DWORD at, char* line) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 7; i >= 0; --i, at >>= 4) line[i] = kHex[at & 0xF];
+  line[8] = ':';
+  line[9] = ' ';
+}
+
+// Zydis on the same bytes in this process: each instruction decoded and
+// formatted (Intel syntax) after its "%08x: " address, a byte given up as
+// undecodable where Zydis finds no instruction.
+double DecodeAndFormatZydis(char* line) {
+  ZydisDecoder decoder;
+  ZydisDecoderInit(&decoder, ZYDIS_MACHINE_MODE_REAL_16, ZYDIS_STACK_WIDTH_16);
+  ZydisFormatter formatter;
+  ZydisFormatterInit(&formatter, ZYDIS_FORMATTER_STYLE_INTEL);
+  const BYTE* code = bench_code::Code().data();
+  ZydisDecodedInstruction instruction;
+  ZydisDecodedOperand operands[ZYDIS_MAX_OPERAND_COUNT];
+  auto t = Clock::now();
+  DWORD at = 0;
+  while (at < kCodeBytes) {
+    WriteAddress(at, line);
+    if (ZYAN_FAILED(ZydisDecoderDecodeFull(&decoder, code + at, kCodeBytes - at, &instruction, operands))) {
+      std::strcpy(line + kDisassTextColumn, "db");
+      ++at;
+      continue;
+    }
+    ZydisFormatterFormatInstruction(&formatter, &instruction, operands, instruction.operand_count_visible,
+                                    line + kDisassTextColumn, kDisassLineSize - kDisassTextColumn, at,
+                                    ZYAN_NULL);
+    at += instruction.length;
+  }
+  benchmark::DoNotOptimize(line[10]);
+  return Seconds(t);
+}
+
+// Decoding and formatting the megabyte against Zydis doing the same in
+// this process, alternately, the fastest of each kept.
+void BM_DecodeAndFormat1MB(benchmark::State& state) {
+  char line[kDisassLineSize];
+  double ours = 1e9, zydis = 1e9;
+  for (auto _ : state) {
+    for (int round = 0; round < kFormatRounds; ++round) {
+      ours = std::min(ours, DecodeAndFormatOurs(line));
+      zydis = std::min(zydis, DecodeAndFormatZydis(line));
+    }
+    state.SetIterationTime(ours);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kCodeBytes);
+  state.counters["zydis_ms"] = zydis * 1e3;
+  state.counters["ratio_zydis"] = ours / zydis;
+  if (ours / zydis > kZydisRatioGoal)
+    state.SkipWithError(("decoding and formatting takes " + std::to_string(ours / zydis) +
+                         " times Zydis's, more than the goal")
+                            .c_str());
+}
+BENCHMARK(BM_DecodeAndFormat1MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+using bench_code::DecodeScreen;
+using bench_code::kScreenLines;
+constexpr int kJumps = 64;
 
 std::vector<DWORD> RandomAddresses(std::mt19937& rng) {
   std::vector<DWORD> v(kJumps);

@@ -140,6 +140,12 @@ const QRegion& SurfaceClip(Dc& dc) {
   if (dc.hasSystemClip) r &= dc.systemClip.translated(dc.origin);
   if (dc.st.hasClip) r &= dc.st.clip.translated(dc.origin);
   if (QImage* s = Surface(dc)) r &= QRegion(s->rect());
+  if (dc.kind == Dc::kWindow && dc.wnd && !dc.overlay) {
+    // What shown children cover is theirs to show: the window's drawing
+    // there would never be seen. What it may draw on is blank at first.
+    r = VisibleInImage(*dc.wnd, r);
+    FillUnfilled(*dc.wnd, r);
+  }
   dc.clipCache = std::move(r);
   dc.clipValid = true;
   return dc.clipCache;

@@ -34,10 +34,11 @@ class OverlayWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    FlushSurface(&wnd_->image);
+    QImage& image = ImageReady(*wnd_);
+    FlushSurface(&image);
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(e->rect().topLeft(), wnd_->image, e->rect().translated(pos()));
+    p.drawImage(e->rect().topLeft(), image, e->rect().translated(pos()));
   }
 
  private:
@@ -76,8 +77,9 @@ WndPtr DesktopWnd() {
     int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     w->rect = QRect(0, 0, cx, cy);
     w->client = w->rect;
-    w->image = QImage(cx, cy, QImage::Format_RGB32);
-    w->image.fill(Qt::black);
+    // The screen-sized image is made black when something first draws on
+    // the desktop (ImageReady), not for every program that asks for it.
+    w->imageLate = true;
     w->queue = ThreadQueue::Current();
     AllocHandle(w);
     w->proc = nullptr;
@@ -92,10 +94,11 @@ void ShowDesktopArea(const QRect& area) {
   Wnd& desk = *DesktopWnd();
   auto* widget = static_cast<OverlayWidget*>(desk.widget.data());
   if (!widget) return;
-  QRect changed = area.isNull() ? desk.image.rect() : area & desk.image.rect();
-  FlushSurface(&desk.image);
+  QImage& image = ImageReady(desk);
+  QRect changed = area.isNull() ? image.rect() : area & image.rect();
+  FlushSurface(&image);
   QRegion was = widget->drawn;
-  widget->drawn = (widget->drawn - changed) | DrawnIn(desk.image, changed);
+  widget->drawn = (widget->drawn - changed) | DrawnIn(image, changed);
   if (widget->drawn.isEmpty()) {
     widget->hide();
     return;

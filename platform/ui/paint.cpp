@@ -304,13 +304,19 @@ QRegion ShiftPixels(Wnd& w, int dx, int dy, const QRect& scroll, const QRect& cl
   QRect src = area.translated(-dx, -dy) & scroll;
   QRect dst = src.translated(dx, dy) & area;
   src = dst.translated(-dx, -dy);
-  FlushSurface(&w.image);
+  // A shown window's pixels move in its image at its size; a hidden one's
+  // image waits (what it holds is painted again once shown).
+  QImage& pixels = IsWindowVisible(w.handle) ? ImageReady(w) : w.image;
+  FlushSurface(&pixels);
   if (!dst.isEmpty()) {
-    QRect image = w.image.rect();
+    QRect image = pixels.rect();
     QRect from = src.translated(w.client.topLeft());
     // Only pixels the image holds, moved to where it holds them.
     QRect held = from & image & image.translated(-dx, -dy);
-    if (!held.isEmpty()) PaintMovePixels(w.image, held, held.topLeft() + QPoint(dx, dy));
+    if (!held.isEmpty()) {
+      FillUnfilled(w, held);
+      PaintMovePixels(pixels, held, held.topLeft() + QPoint(dx, dy));
+    }
   }
   ShowImage(w, area.translated(w.client.topLeft()));
   return QRegion(area) - QRegion(dst);

@@ -1,4 +1,4 @@
-// The window and class registries, geometry helpers and backing images.
+// The window and class registries and geometry helpers.
 #include <QApplication>
 #include <QPainter>
 #include <QThread>
@@ -227,62 +227,6 @@ void RecalcClient(Wnd& w) {
   again->client = client;
 }
 
-namespace {
-
-// The backing image at the window's size, made now.
-void RegistryMakeImage(Wnd& w) {
-  w.imageLate = false;
-  QSize s(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
-  if (w.image.size() == s) return;
-  QImage img(s, QImage::Format_RGB32);
-  // What the old image covers is copied row by row; the rest starts white.
-  const QImage& old = w.image;
-  const bool copies = !old.isNull() && old.format() == QImage::Format_RGB32;
-  const int keptRows = copies ? std::min(old.height(), s.height()) : 0;
-  const int keptWidth = copies ? std::min(old.width(), s.width()) : 0;
-  if (keptRows == 0 || keptWidth == 0) {
-    img.fill(Qt::white);
-    if (!copies && !old.isNull()) {
-      QPainter p(&img);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, old);
-    }
-  } else {
-    const size_t keptBytes = sizeof(QRgb) * static_cast<size_t>(keptWidth);
-    for (int y = 0; y < keptRows; ++y) {
-      auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-      std::memcpy(row, old.constScanLine(y), keptBytes);
-      std::fill(row + keptWidth, row + s.width(), QRgb{0xFFFFFFFFu});
-    }
-    for (int y = keptRows; y < s.height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-      std::fill(row, row + s.width(), QRgb{0xFFFFFFFFu});
-    }
-  }
-  w.image = std::move(img);
-}
-
-}  // namespace
-
-void ResizeImage(Wnd& w) {
-  // A window not shown gets its image at its size when it is first drawn
-  // on or shown; until then it keeps the one it has (one white pixel at first).
-  if (!IsWindowVisible(w.handle) && !(w.cls && w.cls->name == kDesktopClass)) {
-    if (w.image.isNull()) {
-      w.image = QImage(1, 1, QImage::Format_RGB32);
-      w.image.fill(Qt::white);
-    }
-    w.imageLate = w.image.size() != QSize(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
-    return;
-  }
-  RegistryMakeImage(w);
-}
-
-QImage& ImageReady(Wnd& w) {
-  if (w.imageLate) RegistryMakeImage(w);
-  return w.image;
-}
-
 void ShowImage(Wnd& w, const QRect& area) {
   if (w.noRedraw || !w.widget) return;
   if (w.cls && w.cls->name == kDesktopClass) {
@@ -319,7 +263,7 @@ QWidget* WidgetOf(HWND h) {
 
 QImage* ImageOf(HWND h) {
   auto w = Find(h);
-  return w ? &ImageReady(*w) : nullptr;
+  return w ? &ImageShown(*w) : nullptr;
 }
 
 QImage Capture(HWND h) {
@@ -329,7 +273,7 @@ QImage Capture(HWND h) {
   if (w->widget && !qobject_cast<WndWidget*>(w->widget.data()))
     img = w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   else
-    img = ImageReady(*w).copy();
+    img = ImageShown(*w).copy();
   QPainter p(&img);
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
     auto c = Find(*it);

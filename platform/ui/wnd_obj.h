@@ -80,7 +80,8 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
                                  // caption the layer draws shows the active colours
   int showState = SW_SHOWNORMAL;
   QImage image;            // backing image of the whole window (ImageReady)
-  bool imageLate = false;  // the image is not yet at the window's size: it is not shown
+  bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
+  QRegion unfilled;        // image pixels never made blank (children covered them): FillUnfilled
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -160,11 +161,18 @@ QPoint ClientOriginOnScreen(const Wnd& w);
 QPoint WindowOriginOnScreen(const Wnd& w);
 QRect NonClientClientRect(const Wnd& w, const QRect& windowRect);  // default NC sizes
 void RecalcClient(Wnd& w);                                         // sends WM_NCCALCSIZE
-// Fits the backing image to the window's rectangle, keeping its pixels; for
-// a window not shown that is left until ImageReady.
+// Marks the backing image for fitting to the window's rectangle, keeping its
+// pixels: the fit is left until ImageReady.
 void ResizeImage(Wnd& w);
 // The backing image at the window's size, for drawing on it or showing it.
 QImage& ImageReady(Wnd& w);
+// The same for showing it: what no child covers now is blank where never drawn.
+QImage& ImageShown(Wnd& w);
+// The part of an area of the window's image (image coordinates) its shown
+// children leave visible: what drawing on the window may change.
+QRegion VisibleInImage(const Wnd& w, const QRegion& area);
+// Makes the pixels of the area that were never made blank blank now.
+void FillUnfilled(Wnd& w, const QRegion& area);
 void ShowImage(Wnd& w, const QRect& windowArea = QRect());  // widget repaint
 // The desktop window: drawing on it (drag outlines) shows in a shaped
 // window around what was drawn, which takes no input.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,44 +38,6 @@ using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point end) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Starts a child that dies with the test program. keepFd stays open in it.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd,
-            bool quiet) {
-  pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  ::setpgid(0, 0);
-  for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-  if (quiet) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-  }
-  if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  ::execvp(args[0], args.data());
-  ::_exit(127);
-}
-
-void Stop(pid_t& pid, int signal = SIGTERM) {
-  if (pid <= 0) return;
-  ::kill(-pid, signal);
-  ::kill(pid, signal);
-  auto end = Clock::now() + std::chrono::seconds(2);
-  while (::waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() > end) {
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      break;
-    }
-    ::usleep(2000);
-  }
-  pid = -1;
 }
 
 // Reads what came on `fd`; false when nothing came in time, the pipe was
@@ -174,13 +135,23 @@ std::string ProgramState::Value(const std::string& key) const {
   return "";
 }
 
-RealDisplay::RealDisplay(WindowManager wm, int width, int height) {
-  if (!StartServer(width, height)) {
-    ADD_FAILURE() << "no X server: " << error_;
+RealDisplay::RealDisplay(WindowManager wm, int width, int height) : server_(wm, width, height) {
+  if (!server_.Connection()) {
+    ADD_FAILURE() << "no X server: " << server_.Error();
     return;
   }
-  if (wm == WindowManager::kOpenbox && !StartWindowManager())
-    ADD_FAILURE() << "no window manager: " << error_;
+  if (!server_.Ok()) ADD_FAILURE() << "no window manager: " << server_.Error();
+  Display* d = Dpy(server_.Connection());
+  int ev, err, major, minor;
+  if (!XTestQueryExtension(d, &ev, &err, &major, &minor)) {
+    ADD_FAILURE() << "the server has no XTEST";
+    return;
+  }
+  display_ = d;
+  // A key is pressed and released by two requests; on a loaded machine the
+  // server's auto-repeat could fire between them and type the key twice.
+  XAutoRepeatOff(d);
+  XSync(d, False);
 }
 
 RealDisplay::~RealDisplay() { StopAll(); }
@@ -189,83 +160,12 @@ void RealDisplay::StopAll() {
   // At once: a program on the layer takes SIGTERM as the end of the
   // session and writes its settings and recovery files, which the next
   // test sharing its settings folder would find.
-  Stop(program_, SIGKILL);
+  StopChild(program_, SIGKILL);
   if (hookFd_ >= 0) ::close(hookFd_);
   hookFd_ = -1;
   if (programFd_ >= 0) ::close(programFd_);
   programFd_ = -1;
-  if (display_) XCloseDisplay(Dpy(display_));
-  display_ = nullptr;
-  Stop(wm_);
-  Stop(server_);
-}
-
-bool RealDisplay::StartServer(int width, int height) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                   "-noreset", "+extension", "XTEST"},
-                  {}, fds[1], true);
-  ::close(fds[1]);
-  std::string got;
-  auto end = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-  while (got.find('\n') == std::string::npos && MsLeft(end) > 0)
-    if (!ReadAvailable(fds[0], got, MsLeft(end))) break;
-  ::close(fds[0]);
-  if (got.find('\n') == std::string::npos) {
-    error_ = "Xvfb did not start (is it installed? scripts/setup.sh)";
-    return false;
-  }
-  number_ = std::atoi(got.c_str());
-  display_ = XOpenDisplay(DisplayName().c_str());
-  if (!display_) {
-    error_ = "cannot open " + DisplayName();
-    return false;
-  }
-  int ev, err, major, minor;
-  if (!XTestQueryExtension(Dpy(display_), &ev, &err, &major, &minor)) {
-    error_ = "the server has no XTEST";
-    return false;
-  }
-  // A key is pressed and released by two requests; on a loaded machine the
-  // server's auto-repeat could fire between them and type the key twice.
-  XAutoRepeatOff(Dpy(display_));
-  XSync(Dpy(display_), False);
-  return true;
-}
-
-bool RealDisplay::StartWindowManager() {
-  Display* d = Dpy(display_);
-  wm_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + DisplayName()}, -1, true);
-  // openbox names itself on the root window as soon as it owns the screen,
-  // but manages new windows only once its start-up has also published the
-  // work area; a program mapped in between keeps a bare window.
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-  const Atom workArea = XInternAtom(d, "_NET_WORKAREA", False);
-  auto has = [&](Atom property, Atom kind, unsigned long least) {
-    Atom type;
-    int format;
-    unsigned long n = 0, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), property, 0, 4, False, kind, &type, &format, &n, &after,
-                           &data) != Success ||
-        !data)
-      return false;
-    XFree(data);
-    return n >= least;
-  };
-  auto end = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-  while (MsLeft(end) > 0) {
-    if (has(check, XA_WINDOW, 1) && has(workArea, XA_CARDINAL, 4)) return true;
-    if (::waitpid(wm_, nullptr, WNOHANG) == wm_) {
-      wm_ = -1;
-      break;
-    }
-    ::usleep(5000);  // another program's start-up: nothing to sync with
-  }
-  error_ = "openbox did not start (is it installed? scripts/setup.sh)";
-  return false;
+  display_ = nullptr;  // the server's own connection, closed with it
 }
 
 bool RealDisplay::Start(const std::string& program, const std::vector<std::string>& args) {
@@ -278,10 +178,10 @@ bool RealDisplay::Start(const std::string& program, const std::vector<std::strin
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  program_ = Spawn(argv,
-                   {"DISPLAY=" + DisplayName(), "QT_QPA_PLATFORM=xcb",
-                    "MIRT_TEST_HOOK=" + std::to_string(fds[1]), "XAUTHORITY=/dev/null"},
-                   fds[1], false);
+  program_ = SpawnChild(argv,
+                        {"DISPLAY=" + DisplayName(), "QT_QPA_PLATFORM=xcb",
+                         "MIRT_TEST_HOOK=" + std::to_string(fds[1]), "XAUTHORITY=/dev/null"},
+                        fds[1], ChildOutput::kKept);
   ::close(fds[1]);
   hookFd_ = fds[0];
   // A child of the program may hold the hook open after the program has

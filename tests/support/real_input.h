@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace mirt_test {
+#include "tests/support/x_server.h"
 
-enum class WindowManager { kNone, kOpenbox };
+namespace mirt_test {
 
 // Names tests run with and without a window manager get: "Bare", "Openbox"
 // (the last argument of INSTANTIATE_TEST_SUITE_P).
@@ -143,12 +143,10 @@ class RealDisplay {
   int ProgramExitStatus() const { return exitStatus_; }
   pid_t ProgramPid() const { return program_; }
   const std::string& Error() const { return error_; }
-  std::string DisplayName() const { return ":" + std::to_string(number_); }
+  std::string DisplayName() const { return server_.DisplayName(); }
 
  private:
-  bool StartServer(int width, int height);
   void TypeCharacter(char32_t c);
-  bool StartWindowManager();
   bool ReadLine(std::string& line, int timeoutMs);
   // Waits until the server has taken input sent to it (a grab may hold it).
   void AwaitTaken(const std::function<bool()>& taken, const std::string& what);
@@ -158,10 +156,10 @@ class RealDisplay {
   Waited Wait(const std::function<bool(const ProgramState&)>& condition, int timeoutMs, ProgramState& s);
   void StopAll();
 
-  pid_t server_ = -1, wm_ = -1, program_ = -1;
+  XServer server_;
+  pid_t program_ = -1;
   int exitStatus_ = -1;
-  int number_ = -1;
-  void* display_ = nullptr;  // Display*
+  void* display_ = nullptr;  // Display*: the server's connection, once it has XTEST
   int hookFd_ = -1;
   int programFd_ = -1;  // the program's process descriptor: readable once it has ended
   std::string buffer_;

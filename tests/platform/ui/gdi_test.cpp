@@ -8,6 +8,7 @@
 
 #include "platform/ui/cdc.h"
 #include "platform/ui/cwnd.h"
+#include "platform/ui/wnd_obj.h"
 #include "tests/support/test_support.h"
 #include "ui_test_support.h"
 
@@ -484,6 +485,64 @@ TEST_F(GdiTest, HiddenWindowPaintsItsScrollBarWhenShown) {
   GetScrollInfo(child, SB_VERT, &got);
   EXPECT_EQ(got.nPos, si.nPos);
   DestroyWindow(top);
+}
+
+// A window that draws nothing of its own: no background erased, an empty paint.
+LRESULT CALLBACK BareProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) return 1;
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+// A big shown window sized twice before its first paint gets its image at
+// the last size, white where nothing drew; where its shown child covered it
+// the image is left alone until the child moves away, and is white there too.
+TEST_F(GdiTest, AWindowSizedBeforeItsFirstPaintIsWhiteWhereItsChildWas) {
+  constexpr int kWidth = 600, kHeight = 400, kChildHeight = 150;
+  constexpr COLORREF kBlank = RGB(255, 255, 255);
+  HWND top = MakeTop(200, 100, WS_POPUP | WS_VISIBLE, BareProc);
+  HWND child = CreateWindowEx(0, "UiTestPlain", "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kChildHeight, top,
+                              nullptr, nullptr, nullptr);
+  SetWindowPos(top, nullptr, 0, 0, kWidth / 2, kHeight / 2, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(top, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  UpdateWindow(top);
+  EXPECT_EQ(Pixel(top, kWidth - 1, kHeight - 1), kBlank);
+  EXPECT_EQ(Pixel(top, 10, kChildHeight + 10), kBlank);
+  MoveWindow(child, 0, kHeight - kChildHeight, kWidth, kChildHeight, TRUE);
+  UpdateWindow(top);
+  for (int y : {0, kChildHeight / 2, kChildHeight - 1})
+    for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(Pixel(top, x, y), kBlank) << x << "," << y;
+  EXPECT_EQ(Picture(top).pixel(kWidth / 2, 10) & 0xFFFFFF, 0xFFFFFFu);
+  DestroyWindow(top);
+}
+
+// The desktop's screen-sized image is made when something first draws on
+// it (a drag outline), black where nothing is drawn; asking for the
+// desktop window makes none.
+TEST_F(GdiTest, TheDesktopImageIsMadeBlackWhenFirstDrawnOn) {
+  constexpr COLORREF kNothing = RGB(0, 0, 0);
+  constexpr COLORREF kOutline = RGB(0xF0, 0x80, 0x10);
+  constexpr RECT kBox{10, 20, 30, 25};
+  ASSERT_TRUE(GetDesktopWindow());
+  EXPECT_TRUE(mirt_ui::DesktopWnd()->image.isNull()) << "made before anything drew on the desktop";
+  HDC dc = GetDC(nullptr);
+  HBRUSH brush = CreateSolidBrush(kOutline);
+  FillRect(dc, &kBox, brush);
+  const int right = GetSystemMetrics(SM_CXSCREEN) - 1, bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+  EXPECT_EQ(GetPixel(dc, 15, 22), kOutline);
+  EXPECT_EQ(GetPixel(dc, 9, 22), kNothing);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kNothing);
+  EXPECT_EQ(GetPixel(dc, right, bottom), kNothing);
+  // What was drawn is taken off again, as a drag's end does.
+  FillRect(dc, &kBox, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(GetPixel(dc, 15, 22), kNothing);
+  DeleteObject(brush);
+  ReleaseDC(nullptr, dc);
 }
 
 // Fonts made one after another, each differing from the first in one field

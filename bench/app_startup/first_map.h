@@ -1,0 +1,27 @@
+// A program started on a private X server, timed to its first mapped
+// top-level window as the server reports it, with its peak memory then.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/x_server.h"
+
+namespace bench_startup {
+
+struct FirstMap {
+  bool mapped = false;         // false: the program ended or no window came in time
+  double seconds = 0;          // from the fork to the server's MapNotify
+  double mappedPeakBytes = 0;  // the program's peak resident memory at that moment
+  double settledSeconds = 0;   // from the fork until it stopped using the processor after the map
+  double peakBytes = 0;        // its peak resident memory then
+};
+
+// Starts `argv` (with `env` added, on the server, QT_QPA_PLATFORM=xcb),
+// waits for its first top-level window (the window manager's frame, with
+// one) to be mapped, then until it has settled (its first paints done),
+// reads its peak memory, and ends it at once.
+FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env);
+
+}  // namespace bench_startup

@@ -1,0 +1,170 @@
+// The IDE's start-up, each benchmark with its anchor in the same run.
+//   to first map   the IDE program (bin/mirt2, a fresh settings folder)
+//                  started on a private X server with openbox until its
+//                  first window is mapped, and its peak memory then, vs a
+//                  bare QMainWindow with a QScintilla editor
+//                  (bare_qsci_window), alternately (<= 1.2 in time and
+//                  in memory)
+//   large project  in-process start-up to the first idle pass with a
+//                  project of 40,000 sources (and of 10,000) less the
+//                  start-up with none, vs that project's load and the
+//                  project tree's fill alone (<= 1), linear from 10,000
+//                  to 40,000 sources (growth <= 1.5)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_frame.h"
+#include "bench/app_shell/bench_shell.h"
+#include "bench/app_startup/first_map.h"
+#include "project/project_data.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr int kMapRounds = 7;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+constexpr int kSmallProject = 10000;
+constexpr int kLargeProject = 40000;
+constexpr int kProjectRounds = 7;
+constexpr int kSourcesPerFolder = 100;
+constexpr auto kProjectHead = "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=big\r\nSOURCEFILES=";
+constexpr auto kProjectTail = "\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nOBJSUFFIX=o\r\n";
+
+std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// ---- To the first mapped window ----
+
+void BM_StartUpToFirstMap(benchmark::State& state) {
+  mirt_test::XServer server(mirt_test::WindowManager::kOpenbox, kScreenWidth, kScreenHeight);
+  if (!server.Ok()) {
+    state.SkipWithError(server.Error().c_str());
+    return;
+  }
+  const std::string bench = ProgramFolder();
+  const std::vector<std::string> ide{bench + "/../bin/mirt2"};
+  const std::vector<std::string> anchor{bench + "/bare_qsci_window"};
+  std::vector<double> ours, theirs, oursPeak, theirsPeak, oursSettled, theirsSettled;
+  for (auto _ : state) {
+    for (int round = 0; round < kMapRounds; ++round) {
+      // A settings folder of its own each start: every start is a first one.
+      mirt_test::ScratchDir settings("startup-settings");
+      const bench_startup::FirstMap a =
+          bench_startup::StartToFirstMap(server, ide, {"MIRT_CONFIG_DIR=" + settings.Path()});
+      const bench_startup::FirstMap b = bench_startup::StartToFirstMap(server, anchor, {});
+      if (!a.mapped || !b.mapped) {
+        state.SkipWithError(!a.mapped ? "the IDE mapped no window" : "the anchor mapped no window");
+        return;
+      }
+      ours.push_back(a.seconds);
+      theirs.push_back(b.seconds);
+      oursPeak.push_back(a.peakBytes);
+      theirsPeak.push_back(b.peakBytes);
+      oursSettled.push_back(a.settledSeconds);
+      theirsSettled.push_back(b.settledSeconds);
+    }
+    state.SetIterationTime(Median(ours));
+  }
+  state.counters["ours_ms"] = Median(ours) * 1e3;
+  state.counters["anchor_ms"] = Median(theirs) * 1e3;
+  state.counters["ours_mb"] = Median(oursPeak) / 1e6;
+  state.counters["anchor_mb"] = Median(theirsPeak) / 1e6;
+  state.counters["ours_settled_ms"] = Median(oursSettled) * 1e3;
+  state.counters["anchor_settled_ms"] = Median(theirsSettled) * 1e3;
+  state.counters["time_ratio"] = Median(ours) / Median(theirs);
+  state.counters["settled_ratio"] = Median(oursSettled) / Median(theirsSettled);
+  state.counters["memory_ratio"] = Median(oursPeak) / Median(theirsPeak);
+}
+BENCHMARK(BM_StartUpToFirstMap)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- With a large project ----
+
+// Projects of generated sources (each an existing empty file) in the
+// shell's folder: one of `count` sources and one of none.
+struct LargeProjectShell {
+  LargeProjectShell() : shell("startup-project") {
+    none = shell.MakeFile("none.kpj", std::string(kProjectHead) + kProjectTail);
+    for (int count : {kSmallProject, kLargeProject}) projects.push_back(MakeProject(count));
+  }
+  std::string MakeProject(int count) {
+    std::string sources;
+    for (int i = 0; i < count; ++i) {
+      const std::string folder = "src/module" + std::to_string(i / kSourcesPerFolder);
+      if (i % kSourcesPerFolder == 0) std::filesystem::create_directories(shell.Dir() + "/" + folder);
+      const std::string name = folder + "/unit" + std::to_string(i) + ".c";
+      if (count == kLargeProject) shell.MakeFile(name, "");
+      sources += name + " ";
+    }
+    return shell.MakeFile("p" + std::to_string(count) + ".kpj", kProjectHead + sources + kProjectTail);
+  }
+  bench_shell::BenchShell shell;
+  std::string none;
+  std::vector<std::string> projects;  // 10,000 and 40,000 sources
+};
+
+// The project's load and the tree's fill, as opening it does, in a shell
+// started with none.
+double LoadAndFill(bench_shell::BenchShell& shell, const std::string& project) {
+  shell.SetProject("");
+  shell.Start();
+  const auto t0 = bench_shell::Clock::now();
+  g_project.Clear();
+  g_project.SetFilePath(project.c_str());
+  g_project.Load(kProjectFile);
+  if (g_pMainFrame) g_pMainFrame->FillProjectTree();
+  const double seconds = bench_shell::SecondsSince(t0);
+  shell.ShutDown();
+  g_project.Clear();
+  return seconds;
+}
+
+struct ProjectTimes {
+  double share = 0, anchor = 0;
+};
+
+// The fastest start with the project less the fastest with none, and the
+// fastest load and fill, over the rounds.
+ProjectTimes TimeProject(bench_shell::BenchShell& shell, const std::string& project) {
+  double with = 1e9, without = 1e9, anchor = 1e9;
+  for (int round = 0; round < kProjectRounds; ++round) {
+    shell.SetProject(project);
+    with = std::min(with, shell.StartUp());
+    shell.SetProject("");
+    without = std::min(without, shell.StartUp());
+    anchor = std::min(anchor, LoadAndFill(shell, project));
+  }
+  return ProjectTimes{with - without, anchor};
+}
+
+void BM_StartUpWithLargeProject(benchmark::State& state) {
+  static LargeProjectShell* shell = new LargeProjectShell;
+  bench_shell::BenchShell& s = shell->shell;
+  // The process's first start is not timed (see app_shell_bench).
+  s.SetProject(shell->projects.back());
+  s.StartUp();
+  ProjectTimes small, large;
+  for (auto _ : state) {
+    small = TimeProject(s, shell->projects.front());
+    large = TimeProject(s, shell->projects.back());
+    state.SetIterationTime(large.share);
+  }
+  state.counters["share_10k_ms"] = small.share * 1e3;
+  state.counters["share_40k_ms"] = large.share * 1e3;
+  state.counters["load_fill_40k_ms"] = large.anchor * 1e3;
+  state.counters["ratio_40k"] = large.share / large.anchor;
+  state.counters["load_fill_10k_ms"] = small.anchor * 1e3;
+  state.counters["growth"] = (large.share / kLargeProject) / (small.share / kSmallProject);
+}
+BENCHMARK(BM_StartUpWithLargeProject)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Backing images of windows: made at the window's size when something first
+// draws on it or it is painted. A big image is mapped fresh from the system
+// and left untouched where shown children cover it: those pixels are never
+// seen, and pages never written take no memory. They are made white when a
+// drawing may reach them (a child moved away) or pixels move out of them.
+#include <sys/mman.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/system_classes.h"
+#include "platform/ui/window.h"
+#include "platform/ui/wnd_obj.h"
+#include "platform/ui/wnd_widget.h"
+
+namespace mirt_ui {
+namespace {
+
+// Images of at least this many bytes are mapped and leave covered parts untouched.
+constexpr size_t kMappedImageBytes = 256 * 1024;
+
+bool IsDesktop(const Wnd& w) { return w.cls && w.cls->name == kDesktopClass; }
+
+// What a backing image shows where nothing was drawn: the desktop's black
+// means nothing drawn there; a window starts white.
+QRgb BlankPixel(const Wnd& w) { return IsDesktop(w) ? QRgb{0xFF000000u} : QRgb{0xFFFFFFFFu}; }
+
+// An image in memory mapped for it alone (all zero, no page resident yet);
+// an ordinary one when the mapping fails.
+QImage MappedImage(const QSize& s) {
+  const qsizetype stride = qsizetype{4} * s.width();
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(s.height());
+  void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (data == MAP_FAILED) return QImage(s, QImage::Format_RGB32);
+  struct Mapping {
+    void* data;
+    size_t bytes;
+  };
+  return QImage(
+      static_cast<uchar*>(data), s.width(), s.height(), stride, QImage::Format_RGB32,
+      [](void* info) {
+        auto* m = static_cast<Mapping*>(info);
+        ::munmap(m->data, m->bytes);
+        delete m;
+      },
+      new Mapping{data, bytes});
+}
+
+void Fill(QImage& img, const QRegion& area, QRgb colour) {
+  for (const QRect& r : area) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+      std::fill(row + r.left(), row + r.right() + 1, colour);
+    }
+  }
+}
+
+// The part of the window's image its shown children cover and paint whole
+// (a shaped or transparent child lets the window show through).
+QRegion CoveredByChildren(const Wnd& w) {
+  QRegion covered;
+  for (HWND c : w.children) {
+    auto kid = Find(c);
+    if (!kid || !(kid->style & WS_VISIBLE) || (kid->exStyle & WS_EX_TRANSPARENT)) continue;
+    if (kid->widget && !kid->widget->mask().isEmpty()) continue;
+    covered += kid->rect.translated(w.client.topLeft());
+  }
+  return covered;
+}
+
+// The backing image at the window's size, made now. What the old image
+// holds is kept; the rest starts blank, but where children cover a big one.
+void MakeImage(Wnd& w) {
+  w.imageLate = false;
+  const QSize s(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
+  if (w.image.size() == s) return;
+  const QRect all(QPoint(0, 0), s);
+  const bool mapped = !IsDesktop(w) && size_t{4} * s.width() * s.height() >= kMappedImageBytes;
+  QImage img = mapped ? MappedImage(s) : QImage(s, QImage::Format_RGB32);
+  const QRgb blank = BlankPixel(w);
+  const QImage& old = w.image;
+  QRegion fresh(all);
+  QRegion unfilled;
+  if (!old.isNull() && old.format() != QImage::Format_RGB32) {
+    img.fill(blank);
+    QPainter p(&img);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, old);
+    fresh = QRegion();
+  } else if (!old.isNull()) {
+    const QRect kept = all & old.rect();
+    unfilled = w.unfilled & kept;
+    for (const QRect& r : QRegion(kept) - unfilled) {
+      const size_t bytes = sizeof(QRgb) * static_cast<size_t>(r.width());
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(img.scanLine(y)) + r.left(),
+                    reinterpret_cast<const QRgb*>(old.constScanLine(y)) + r.left(), bytes);
+    }
+    fresh -= kept;
+  }
+  const QRegion covered = mapped ? CoveredByChildren(w) & fresh : QRegion();
+  Fill(img, fresh - covered, blank);
+  w.unfilled = unfilled + covered;
+  w.image = std::move(img);
+}
+
+}  // namespace
+
+void ResizeImage(Wnd& w) {
+  // The image at the window's size is made when something first draws on
+  // it or it is painted (ImageReady): a window sized again and again before
+  // its first paint (a frame maximised once shown, its bars laid out anew)
+  // makes one image, and a window never shown none. Until then it keeps the
+  // one it has (one white pixel at first; the desktop, black, none).
+  if (w.image.isNull() && !IsDesktop(w)) {
+    w.image = QImage(1, 1, QImage::Format_RGB32);
+    w.image.fill(Qt::white);
+  }
+  w.imageLate = w.image.size() != QSize(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
+}
+
+QImage& ImageReady(Wnd& w) {
+  if (w.imageLate) MakeImage(w);
+  return w.image;
+}
+
+QImage& ImageShown(Wnd& w) {
+  QImage& img = ImageReady(w);
+  if (!w.unfilled.isEmpty()) FillUnfilled(w, VisibleInImage(w, w.unfilled));
+  return img;
+}
+
+QRegion VisibleInImage(const Wnd& w, const QRegion& area) {
+  const QRegion covered = CoveredByChildren(w);
+  return covered.isEmpty() ? area : area - covered;
+}
+
+void FillUnfilled(Wnd& w, const QRegion& area) {
+  if (w.unfilled.isEmpty()) return;
+  const QRegion now = w.unfilled & area;
+  if (now.isEmpty()) return;
+  Fill(ImageReady(w), now, BlankPixel(w));
+  w.unfilled -= now;
+}
+
+}  // namespace mirt_ui

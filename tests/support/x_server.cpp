@@ -1,0 +1,154 @@
+#include "tests/support/x_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+// Xlib's macros (Status, None, Bool) clash with other headers: last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace mirt_test {
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kStopGraceMs = 2000;
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point end) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+Display* Dpy(void* d) { return static_cast<Display*>(d); }
+
+// Reads what came on `fd` within the time; false when nothing came.
+bool ReadSome(int fd, std::string& into, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
+  char buf[256];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n <= 0) return false;
+  into.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd,
+                 ChildOutput output) {
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  ::setpgid(0, 0);
+  for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+  if (output == ChildOutput::kDiscarded) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+  }
+  if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::execvp(args[0], args.data());
+  ::_exit(127);
+}
+
+void StopChild(pid_t& pid, int signal) {
+  if (pid <= 0) return;
+  ::kill(-pid, signal);
+  ::kill(pid, signal);
+  auto end = Clock::now() + std::chrono::milliseconds(kStopGraceMs);
+  while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() > end) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      break;
+    }
+    ::usleep(2000);
+  }
+  pid = -1;
+}
+
+XServer::XServer(WindowManager wm, int width, int height) {
+  if (StartServer(width, height) && wm == WindowManager::kOpenbox) StartWindowManager();
+}
+
+XServer::~XServer() {
+  if (display_) XCloseDisplay(Dpy(display_));
+  display_ = nullptr;
+  StopChild(wm_);
+  StopChild(server_);
+}
+
+bool XServer::StartServer(int width, int height) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    error_ = "no pipe for the X server's display number";
+    return false;
+  }
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server_ = SpawnChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                        "tcp", "-noreset", "+extension", "XTEST"},
+                       {}, fds[1], ChildOutput::kDiscarded);
+  ::close(fds[1]);
+  std::string got;
+  auto end = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (got.find('\n') == std::string::npos && MsLeft(end) > 0)
+    if (!ReadSome(fds[0], got, MsLeft(end))) break;
+  ::close(fds[0]);
+  if (got.find('\n') == std::string::npos) {
+    error_ = "Xvfb did not start (is it installed? scripts/setup.sh)";
+    return false;
+  }
+  number_ = std::atoi(got.c_str());
+  display_ = XOpenDisplay(DisplayName().c_str());
+  if (!display_) {
+    error_ = "cannot open " + DisplayName();
+    return false;
+  }
+  return true;
+}
+
+bool XServer::StartWindowManager() {
+  Display* d = Dpy(display_);
+  wm_ = SpawnChild({"openbox", "--sm-disable"}, {"DISPLAY=" + DisplayName()}, -1, ChildOutput::kDiscarded);
+  // openbox names itself on the root window as soon as it owns the screen,
+  // but manages new windows only once its start-up has also published the
+  // work area; a program mapped in between keeps a bare window.
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom workArea = XInternAtom(d, "_NET_WORKAREA", False);
+  auto has = [&](Atom property, Atom kind, unsigned long least) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), property, 0, 4, False, kind, &type, &format, &n, &after,
+                           &data) != Success ||
+        !data)
+      return false;
+    XFree(data);
+    return n >= least;
+  };
+  auto end = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (MsLeft(end) > 0) {
+    if (has(check, XA_WINDOW, 1) && has(workArea, XA_CARDINAL, 4)) return true;
+    if (::waitpid(wm_, nullptr, WNOHANG) == wm_) {
+      wm_ = -1;
+      break;
+    }
+    ::usleep(5000);  // another program's start-up: nothing to sync with
+  }
+  error_ = "openbox did not start (is it installed? scripts/setup.sh)";
+  return false;
+}
+
+}  // namespace mirt_test
