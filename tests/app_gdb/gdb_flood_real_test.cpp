@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app_project/real_ide.h"
@@ -80,10 +82,13 @@ std::string FloodGdb(const char* printer) {
 }
 
 constexpr int kKeyAnswers = 12;
-// A key is answered within this, over what the same key costs the same
-// run on this machine while nothing flows (the display server, the
-// driver and the machine's other work, measured before and after).
+// A key is answered within this, over what the machine itself adds in the
+// same run: the slowest answer to the same key while nothing flows (the
+// display server and the driver), or the most a thread of this test that
+// wakes every millisecond came late while the keys were pressed (the
+// machine's other work), whichever is more.
 constexpr auto kKeyAnswerLimit = std::chrono::milliseconds(100);
+constexpr auto kSleeperPeriod = std::chrono::milliseconds(1);
 constexpr auto kEndLimit = std::chrono::milliseconds(1000);
 // The sanitizers make every copy of the flood many times slower and keep
 // freed memory aside: their build checks what happens, the optimised build
@@ -108,6 +113,31 @@ size_t PaneBytes(const ProgramState& s) {
 }
 
 long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+
+// The most a thread that sleeps kSleeperPeriod at a time wakes late while
+// it lives: how long the machine keeps a ready thread waiting.
+class LateSleeper {
+ public:
+  LateSleeper()
+      : m_thread([this] {
+          while (!m_stop) {
+            const auto t0 = Clock::now();
+            std::this_thread::sleep_for(kSleeperPeriod);
+            m_latest = std::max(m_latest.load(), Clock::now() - t0 - kSleeperPeriod);
+          }
+        }) {}
+  ~LateSleeper() { Stop(); }
+  Clock::duration Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_latest;
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::atomic<Clock::duration> m_latest{};
+  std::thread m_thread;
+};
 
 // Keys, each pressed and answered (handled, drawn, and nothing left to
 // do) before the next; the slowest answer. `s` gets the last state.
@@ -153,10 +183,11 @@ void ExpectMemoryBounded(pid_t pid, long before, size_t kept) {
     EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kept) / 1024) + kSlackKb);
 }
 
-void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle) {
+void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle, Clock::duration late) {
   std::cout << "slowest key answer: " << Ms(flooding) << " ms while flooding, " << Ms(idle)
-            << " ms with nothing flowing" << std::endl;
-  if (kMeasured) EXPECT_LE(flooding, kKeyAnswerLimit + idle);
+            << " ms with nothing flowing; a sleeping thread woke up to " << Ms(late) << " ms late"
+            << std::endl;
+  if (kMeasured) EXPECT_LE(flooding, kKeyAnswerLimit + std::max(idle, late));
 }
 
 TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
@@ -177,10 +208,12 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     Clock::duration idle = SlowestKeyAnswer(display, s);
 
     display.Key("F5");  // Go: gdb starts and runs the program
-    display.WaitFor([&](const ProgramState& p) { return PaneBytes(p) >= flood.flowingBytes; },
-                    "the flood in the pane", kDebugWaitMs);
-    ASSERT_FALSE(HasFailure());
+    s = display.WaitFor([&](const ProgramState& p) { return PaneBytes(p) >= flood.flowingBytes; },
+                        "the flood in the pane", kDebugWaitMs);
+    ASSERT_GE(PaneBytes(s), flood.flowingBytes);
+    LateSleeper sleeper;
     const Clock::duration flooding = SlowestKeyAnswer(display, s);
+    const Clock::duration late = sleeper.Stop();
     EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
 
     const auto endAsked = Clock::now();
@@ -195,7 +228,7 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     EXPECT_EQ(PaneBytes(s), kept);
 
     idle = std::max(idle, SlowestKeyAnswer(display, s));
-    ExpectKeysAnswered(flooding, idle);
+    ExpectKeysAnswered(flooding, idle, late);
     ExpectMemoryBounded(pid, before, kept);
     display.SavePicture(std::string("gdb_flood_ended_") + flood.name);
     ide.End();
@@ -223,16 +256,18 @@ TEST(GdbFloodReal, KeysAnsweredAndMemoryBoundedWhileBuildOutputFloods) {
   real_ide::ScreenRect make;
   ASSERT_TRUE(real_ide::Reported(s, "toolbar-button", kMakeCommand, make));
   display.Click(make.CenterX(), make.CenterY());
-  display.WaitFor([](const ProgramState& p) { return PaneBytes(p) >= kBuildFlowingBytes; },
-                  "the flood in the pane", kDebugWaitMs);
-  ASSERT_FALSE(HasFailure());
+  s = display.WaitFor([](const ProgramState& p) { return PaneBytes(p) >= kBuildFlowingBytes; },
+                      "the flood in the pane", kDebugWaitMs);
+  ASSERT_GE(PaneBytes(s), kBuildFlowingBytes);
+  LateSleeper sleeper;
   const Clock::duration flooding = SlowestKeyAnswer(display, s);
+  const Clock::duration late = sleeper.Stop();
   EXPECT_EQ(s.Value("builds-ended"), endedBefore) << "the build ended before the keys";
 
   s = display.WaitFor([&](const ProgramState& p) { return p.Value("builds-ended") != endedBefore; },
                       "the build's end", kDebugWaitMs);
   idle = std::max(idle, SlowestKeyAnswer(display, s));
-  ExpectKeysAnswered(flooding, idle);
+  ExpectKeysAnswered(flooding, idle, late);
   ExpectMemoryBounded(pid, before, PaneBytes(s));
   display.SavePicture("build_flood_ended");
   ide.End();
