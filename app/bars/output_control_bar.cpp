@@ -57,15 +57,15 @@ void OutputBarReportRows(CTextDisplay& pane, const char* key, std::string& out) 
 // kOutputReportLineMax bytes), so that a report stays small however much
 // output the pane holds, and its size in bytes under `sizeKey`.
 void OutputBarReportPane(const CTextDisplay& pane, const char* key, const char* sizeKey, std::string& out) {
-  const std::string& text = pane.GetStoredText();
+  const mirt::ChunkedText& text = pane.GetStoredText();
   std::vector<std::string> lines;
   size_t end = text.size();
   while (end > 0 && lines.size() < kOutputReportLines) {
-    const size_t cut = text.find_last_of("\r\n", end - 1);
-    const size_t start = cut == std::string::npos ? 0 : cut + 1;
+    const size_t cut = text.FindLastOf("\r\n", end - 1);
+    const size_t start = cut == mirt::ChunkedText::npos ? 0 : cut + 1;
     if (end > start)
-      lines.push_back(text.substr(start, std::min<size_t>(end - start, size_t{kOutputReportLineMax})));
-    end = cut == std::string::npos ? 0 : cut;
+      lines.push_back(text.Substr(start, std::min<size_t>(end - start, size_t{kOutputReportLineMax})));
+    end = cut == mirt::ChunkedText::npos ? 0 : cut;
   }
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) out += std::string(key) + " " + *line + "\n";
   out += std::string(sizeKey) + " " + std::to_string(text.size()) + "\n";

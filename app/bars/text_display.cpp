@@ -1,6 +1,8 @@
 #include "app/bars/text_display.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "app/build/compiler_message.h"
 #include "project/project_data.h"
@@ -24,28 +26,33 @@ void CTextDisplay::AppendText(const char* text) {
   // A line feed already behind a carriage return is a line end as it is.
   // A line longer than kTextDisplayLineBreak goes on in the next row, as
   // a long line wraps in the pane: no row costs its drawing more than that.
-  const size_t before = m_text.size();
+  const size_t length = text ? std::strlen(text) : 0;
+  std::string piece;
+  piece.reserve(length + length / kTextDisplayLineBreak * 2 + 2);
   size_t column = 0;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\n') {
-      if (p == text || p[-1] != '\r') m_text += '\r';
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      if (i == 0 || text[i - 1] != '\r') piece += '\r';
       column = 0;
-    } else if (*p != '\r' && ++column > kTextDisplayLineBreak) {
-      m_text += "\r\n";
+    } else if (c != '\r' && ++column > kTextDisplayLineBreak) {
+      piece += "\r\n";
       column = 1;
     }
-    m_text += *p;
+    piece += c;
   }
-  m_text += "\r\n";
+  piece += "\r\n";
+  const size_t before = m_text.size();
+  m_text.Append(piece);
   if (!m_hWnd) return;
   // The window holds the stored text; only the new piece goes in, at the
   // end, so a long build log costs each append no more than its own bytes.
   if (GetWindowTextLength() != static_cast<int>(before)) {
-    SetWindowText(m_text.c_str());
+    SetWindowText(m_text.Str().c_str());
     return;
   }
   SetSel(static_cast<int>(before), static_cast<int>(before), TRUE);
-  ReplaceSel(m_text.c_str() + before);
+  ReplaceSel(piece.c_str());
 }
 
 int CTextDisplay::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -55,7 +62,7 @@ int CTextDisplay::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CTextDisplay::Clear() {
-  m_text.clear();
+  m_text.Clear();
   if (m_hWnd) SetWindowText("");
 }
 
@@ -101,7 +108,7 @@ void CTextDisplay::OpenMessageAt(int selectionStart) {
   std::string line(buffer, static_cast<size_t>(std::max(length, 0)));
   CompilerMessageLocation location;
   if (!ParseCompilerMessage(line, g_project.kind, location)) return;
-  size_t found = m_text.find(line);
+  size_t found = m_text.Find(line);
   if (found != std::string::npos) {
     SetSel(static_cast<int>(found), static_cast<int>(found + line.size()));
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/base/chunked_text.h"
 #include "platform/ui/afxctrl.h"
 
 class CMainFrame;
@@ -24,7 +25,7 @@ class CTextDisplay : public CEdit {
   // Line feeds become CR LF; the text and a final CR LF are appended.
   void AppendText(const char* text);
   void Clear();
-  const std::string& GetStoredText() const { return m_text; }
+  const mirt::ChunkedText& GetStoredText() const { return m_text; }
   TextDisplayKind GetKind() const { return m_kind; }
   void SetOwner(CMainFrame* owner) { m_pOwner = owner; }
   // Scrolls so that the last line comes into view.
@@ -39,7 +40,7 @@ class CTextDisplay : public CEdit {
 
   TextDisplayKind m_kind;
   CMainFrame* m_pOwner = nullptr;
-  std::string m_text;
+  mirt::ChunkedText m_text;  // in blocks: a long log grows without being copied
 
   DECLARE_MESSAGE_MAP()
 };

@@ -100,13 +100,13 @@ void MfProjectReportState(std::string& out) {
     }
   out += "builds-ended " + std::to_string(frame->m_nBuildsEnded) + "\n";
   // The Build pane's last line.
-  const std::string& build = frame->GetOutputBar().GetBuildPane().GetStoredText();
-  size_t end = build.find_last_not_of("\r\n");
-  if (end != std::string::npos) {
-    size_t start = build.find_last_of("\r\n", end);
+  const mirt::ChunkedText& build = frame->GetOutputBar().GetBuildPane().GetStoredText();
+  size_t end = build.FindLastNotOf("\r\n");
+  if (end != mirt::ChunkedText::npos) {
+    size_t start = build.FindLastOf("\r\n", end);
     out += "build-pane-last-line " +
-           build.substr(start == std::string::npos ? 0 : start + 1,
-                        end + 1 - (start == std::string::npos ? 0 : start + 1)) +
+           build.Substr(start == mirt::ChunkedText::npos ? 0 : start + 1,
+                        end + 1 - (start == mirt::ChunkedText::npos ? 0 : start + 1)) +
            "\n";
   }
   CProjectTree* tree = frame->GetProjectTree();

@@ -87,10 +87,11 @@ bool JourneyStoppedAt(int line) {
 bool JourneyInTheIde(CMainFrame* frame) {
   CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
   frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);
-  if (!WaitServingMessages([&] { return pane.GetStoredText().find(kJourneyBuildEnd) != std::string::npos; },
-                           kJourneyWaitMs))
+  if (!WaitServingMessages(
+          [&] { return pane.GetStoredText().Str().find(kJourneyBuildEnd) != std::string::npos; },
+          kJourneyWaitMs))
     return false;
-  if (pane.GetStoredText().find("successfully") == std::string::npos) return false;
+  if (pane.GetStoredText().Str().find("successfully") == std::string::npos) return false;
   for (int line : kJourneyStops) {
     frame->SendMessage(WM_COMMAND, ID_DEBUG_STEP_OVER);
     if (!WaitServingMessages([line] { return JourneyStoppedAt(line); }, kJourneyWaitMs)) return false;

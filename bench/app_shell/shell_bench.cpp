@@ -11,7 +11,8 @@
 //                 1x (growth <= 12)
 //   session output a gdb session's program writing 10 MB of lines without pause: read by
 //                 the session's reader, sent to the frame, shown in the Build pane (painted
-//                 as it comes), vs the build output's anchor on the same bytes (<= 1)
+//                 as it comes), vs the build output's anchor on the same bytes (<= 1); the
+//                 lines of 80 bytes (/0) or of 1 MB each (/1)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -205,13 +206,42 @@ constexpr auto kSessionGdb =
     "done\n";
 constexpr int kSessionWaitSeconds = 600;
 
+// The program's output lines: of 80 bytes, or of kLongLine bytes.
+enum class SessionLines { kShort = 0, kLong = 1 };
+constexpr size_t kLongLine = 1u << 20;
+// How the session cuts a long line, and the pane its rows.
+constexpr size_t kSessionPiece = 65536, kPaneRow = 1024;
+
+std::string SessionFlood(size_t bytes, SessionLines lines) {
+  std::string flood;
+  const std::string chunk =
+      lines == SessionLines::kShort ? OutputChunk() : std::string(kLongLine - 1, 'x') + "\n";
+  while (flood.size() < bytes) flood += chunk;
+  return flood;
+}
+
+// The bytes the Build pane holds for `flood`: the session hands a long line
+// on in pieces, the pane shows each piece in rows ended by CR LF.
+size_t ShownBytes(const std::string& flood) {
+  size_t shown = 0;
+  for (size_t start = 0; start < flood.size();) {
+    const size_t end = flood.find('\n', start);
+    for (size_t left = end - start;;) {
+      const size_t piece = std::min(left, kSessionPiece);
+      shown += piece + 2 * std::max<size_t>(1, (piece + kPaneRow - 1) / kPaneRow);
+      left -= piece;
+      if (left == 0) break;
+    }
+    start = end + 1;
+  }
+  return shown;
+}
+
 // A gdb session whose program writes `bytes` of output lines at once (a
 // stand-in gdb), from Go until the Build pane holds all of it; the frame
 // handles its messages and paints the pane as it goes.
-double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes) {
-  std::string flood;
-  const std::string chunk = OutputChunk();
-  while (flood.size() < bytes) flood += chunk;
+double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes, SessionLines lines) {
+  const std::string flood = SessionFlood(bytes, lines);
   const std::string floodFile = shell.MakeFile("flood.txt", flood);
   const std::string gdb = shell.MakeFile("gdb.sh", kSessionGdb);
   const std::string program = shell.MakeFile("program",
@@ -221,8 +251,7 @@ double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes) {
   ::setenv("MIRT_GDB", ("/bin/sh \"" + gdb + "\"").c_str(), 1);
   CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
   frame->GetOutputBar().ClearBuild();
-  // Each line feed becomes CR LF in the pane.
-  const size_t shown = flood.size() + static_cast<size_t>(std::count(flood.begin(), flood.end(), '\n'));
+  const size_t shown = ShownBytes(flood);
   int active = 0;
   CDebuggerGDB debugger(program.c_str(), frame->m_hWnd, &active);
   auto t0 = Clock::now();
@@ -244,10 +273,11 @@ void BM_SessionOutput(benchmark::State& state) {
   shell.SetReopen({});
   shell.App().InitInstance();
   CMainFrame* frame = g_pMainFrame;
-  const size_t bytes = static_cast<size_t>(state.range(0)) * kChunkBytes;
+  const size_t bytes = kOutputBytes;
+  const auto lines = static_cast<SessionLines>(state.range(0));
   double ours = 0, anchor = 0;
   for (auto _ : state) {
-    ours += StreamSession(shell, frame, bytes);
+    ours += StreamSession(shell, frame, bytes, lines);
     anchor += StreamAnchor(frame, bytes);
   }
   state.counters["ratio"] = ours / anchor;
@@ -255,6 +285,10 @@ void BM_SessionOutput(benchmark::State& state) {
   state.counters["anchor_ms"] = anchor * 1000 / static_cast<double>(state.iterations());
   shell.ShutDown();
 }
-BENCHMARK(BM_SessionOutput)->Arg(kOutputBytes / kChunkBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionOutput)
+    ->Arg(static_cast<int>(SessionLines::kShort))
+    ->Arg(static_cast<int>(SessionLines::kLong))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

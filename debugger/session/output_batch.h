@@ -8,8 +8,10 @@
 
 class COutputBatch {
  public:
-  // The most a batch gathers before it goes, whatever is still waiting.
-  static constexpr size_t kSendBytes = 256 * 1024;
+  // The most a batch gathers before it goes, whatever is still waiting:
+  // small enough that the GUI thread takes input between two batches of a
+  // flood within a few milliseconds.
+  static constexpr size_t kSendBytes = 64 * 1024;
 
   void Add(const char* text, size_t length) { m_text.append(text, length); }
   bool Empty() const { return m_text.empty(); }

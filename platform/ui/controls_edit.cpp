@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/charcase.h"
+#include "platform/base/chunked_text.h"
 #include "platform/base/winstring.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls_impl.h"
@@ -17,12 +18,15 @@
 namespace mirt_ui {
 namespace {
 
+using mirt::ChunkedText;
+
 struct EditState {
-  std::string text;
+  // In blocks: a pane that takes a long log grows without copying it.
+  ChunkedText text;
   int anchor = 0, caret = 0;
   int limit = 30000;
   bool modified = false;
-  std::string undoText;
+  ChunkedText undoText;
   int undoAnchor = 0, undoCaret = 0;
   bool canUndo = false;
   char password = 0;
@@ -43,10 +47,12 @@ bool Multi(HWND h) { return StyleOf(h) & ES_MULTILINE; }
 int SelMin(const EditState& s) { return std::min(s.anchor, s.caret); }
 int SelMax(const EditState& s) { return std::max(s.anchor, s.caret); }
 
-// Line starts of the text; a line ends before "\r\n" or "\n".
-void AppendLineStarts(std::vector<int>& v, const std::string& t, size_t from) {
-  for (size_t i = from; i < t.size(); ++i)
-    if (t[i] == '\n') v.push_back(static_cast<int>(i) + 1);
+// Line starts of the text; a line ends before "\r\n" or "\n". `t`
+// begins at `offset` of the whole text.
+template <class Text>
+void AppendLineStarts(std::vector<int>& v, const Text& t, size_t offset) {
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i] == '\n') v.push_back(static_cast<int>(offset + i) + 1);
 }
 
 const std::vector<int>& LineStarts(const EditState& s) {
@@ -58,7 +64,7 @@ const std::vector<int>& LineStarts(const EditState& s) {
   return s.starts;
 }
 
-int LineEnd(const std::string& t, const std::vector<int>& starts, int line) {
+int LineEnd(const ChunkedText& t, const std::vector<int>& starts, int line) {
   if (line + 1 >= static_cast<int>(starts.size())) return static_cast<int>(t.size());
   int end = starts[line + 1] - 1;  // the '\n'
   if (end > starts[line] && t[end - 1] == '\r') --end;
@@ -140,17 +146,24 @@ int LineTop(HWND h, const EditState& s, int line) {
 
 // One character on or back from `pos`: a valid UTF-8 sequence is one
 // character, as it shows; any other byte is one.
-int CharRight(const std::string& t, int pos) {
-  if (pos >= static_cast<int>(t.size())) return pos + 1;
-  const int n = Utf8SequenceLength(t.data() + pos, static_cast<int>(t.size()) - pos);
-  return pos + std::max(n, 1);
+template <class Text>
+int SequenceLengthAt(const Text& t, int pos) {
+  char bytes[4];
+  const int n = std::min(4, static_cast<int>(t.size()) - pos);
+  for (int i = 0; i < n; ++i) bytes[i] = t[static_cast<size_t>(pos + i)];
+  return Utf8SequenceLength(bytes, n);
 }
 
-int CharLeft(const std::string& t, int pos) {
+template <class Text>
+int CharRight(const Text& t, int pos) {
+  if (pos >= static_cast<int>(t.size())) return pos + 1;
+  return pos + std::max(SequenceLengthAt(t, pos), 1);
+}
+
+template <class Text>
+int CharLeft(const Text& t, int pos) {
   for (int back = 2; back <= 4 && pos - back >= 0; ++back)
-    if (pos <= static_cast<int>(t.size()) &&
-        Utf8SequenceLength(t.data() + pos - back, static_cast<int>(t.size()) - (pos - back)) == back)
-      return pos - back;
+    if (pos <= static_cast<int>(t.size()) && SequenceLengthAt(t, pos - back) == back) return pos - back;
   return pos - 1;
 }
 
@@ -160,7 +173,7 @@ POINT PosFromChar(HWND h, const EditState& s, int pos) {
   int line = Multi(h) ? LineOf(starts, pos) : 0;
   int start = Multi(h) ? starts[line] : 0;
   int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
-  std::string lineText = s.text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  std::string lineText = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   int x = LineX(h, m.dc(), s, lineText) + Extent(m.dc(), s, lineText, std::min(pos, end) - start);
   return POINT{x, LineTop(h, s, line)};
 }
@@ -178,17 +191,23 @@ int CharFromPos(HWND h, const EditState& s, int x, int y) {
   }
   int start = Multi(h) ? starts[line] : 0;
   int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
-  std::string lineText = s.text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  std::string lineText = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   int x0 = LineX(h, m.dc(), s, lineText);
-  int best = start;
-  int prev = 0;
-  for (int i = CharRight(lineText, 0); i <= end - start; i = CharRight(lineText, i)) {
-    int w = Extent(m.dc(), s, lineText, i);
-    if (x - x0 < (prev + w) / 2) break;
-    best = start + i;
-    prev = w;
+  // The last character boundary whose middle with the one before lies left
+  // of x. The widths grow with the boundary, so a binary search measures a
+  // few prefixes instead of each one (a long row would cost its square).
+  std::vector<int> bounds{0};
+  for (int i = CharRight(lineText, 0); i <= end - start; i = CharRight(lineText, i)) bounds.push_back(i);
+  auto width = [&](size_t k) { return Extent(m.dc(), s, lineText, bounds[k]); };
+  size_t lo = 0, hi = bounds.size() - 1;
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (x - x0 < (width(mid - 1) + width(mid)) / 2)
+      hi = mid - 1;
+    else
+      lo = mid;
   }
-  return best;
+  return start + bounds[lo];
 }
 
 void UpdateCaret(HWND h, EditState& s) {
@@ -230,7 +249,7 @@ void ScrollCaretIntoView(HWND h, EditState& s) {
   const std::vector<int>& starts = LineStarts(s);
   int line = Multi(h) ? LineOf(starts, s.caret) : 0;
   int start = Multi(h) ? starts[line] : 0;
-  std::string lineText = s.text.substr(static_cast<size_t>(start), static_cast<size_t>(s.caret - start));
+  std::string lineText = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(s.caret - start));
   int x = Extent(m.dc(), s, lineText, s.caret - start);
   int oldX = s.scrollX, oldFirst = s.firstLine;
   if (x - s.scrollX > width - 1) s.scrollX = x - width + std::max(1, width / 4);
@@ -323,9 +342,9 @@ bool ReplaceSel(HWND h, EditState& s, std::string ins, bool undoable, bool notif
   const bool append = a == b && a == static_cast<int>(s.text.size());
   // Lines before the one the change starts in stay as they are.
   const int firstChanged = Multi(h) ? LineOf(LineStarts(s), a) : 0;
-  s.text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
+  s.text.Replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
   if (append && s.startsValid)
-    AppendLineStarts(s.starts, s.text, static_cast<size_t>(a));
+    AppendLineStarts(s.starts, ins, static_cast<size_t>(a));
   else
     s.startsValid = false;
   s.anchor = s.caret = a + static_cast<int>(ins.size());
@@ -345,7 +364,7 @@ ClipText FieldText(HWND h) {
 void Copy(HWND h, EditState& s) {
   if (s.password || SelMin(s) == SelMax(s)) return;
   SetClipboardText(h,
-                   s.text.substr(static_cast<size_t>(SelMin(s)), static_cast<size_t>(SelMax(s) - SelMin(s))),
+                   s.text.Substr(static_cast<size_t>(SelMin(s)), static_cast<size_t>(SelMax(s) - SelMin(s))),
                    FieldText(h));
 }
 
@@ -363,7 +382,7 @@ void Clear(HWND h, EditState& s) {
 
 void Undo(HWND h, EditState& s) {
   if (!s.canUndo) return;
-  std::swap(s.text, s.undoText);
+  s.text.Swap(s.undoText);
   s.startsValid = false;
   std::swap(s.anchor, s.undoAnchor);
   std::swap(s.caret, s.undoCaret);
@@ -376,13 +395,13 @@ bool IsWordChar(char c) {
   return u > ' ' && !strchr("\t\r\n.,;:!?()[]{}<>\"'=+-*/\\|&^%$#@~`", c);
 }
 
-int WordLeft(const std::string& t, int pos) {
+int WordLeft(const ChunkedText& t, int pos) {
   while (pos > 0 && !IsWordChar(t[pos - 1])) --pos;
   while (pos > 0 && IsWordChar(t[pos - 1])) --pos;
   return pos;
 }
 
-int WordRight(const std::string& t, int pos) {
+int WordRight(const ChunkedText& t, int pos) {
   int n = static_cast<int>(t.size());
   while (pos < n && IsWordChar(t[pos])) ++pos;
   while (pos < n && !IsWordChar(t[pos])) ++pos;
@@ -598,7 +617,7 @@ void PaintEdit(HWND h, EditState& s) {
     if (top + lh <= ps.rcPaint.top) continue;
     int start = Multi(h) ? starts[line] : 0;
     int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
-    std::string text = s.text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    std::string text = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
     std::string shown = Shown(s, text);
     int x0 = LineX(h, dc, s, text);
     DrawLineText(dc, s, x0, top, shown, x0);
@@ -638,8 +657,7 @@ LRESULT GetLine(EditState& s, int line, char* buf) {
   memcpy(&max, buf, sizeof max);
   int start = starts[line], end = LineEnd(s.text, starts, line);
   int n = std::min<int>(max, end - start);
-  memcpy(buf, s.text.data() + start, static_cast<size_t>(n));
-  return n;
+  return static_cast<LRESULT>(s.text.CopyOut(static_cast<size_t>(start), static_cast<size_t>(n), buf));
 }
 
 LRESULT EditCommand(HWND h, EditState& s, UINT msg, WPARAM wp, LPARAM lp) {
@@ -773,11 +791,12 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       EditState* st = s;
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
       if (cs->style & ES_PASSWORD) st->password = '*';
-      if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) st->text = cs->lpszName;
+      std::string name = cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "";
       if (!(cs->style & ES_MULTILINE)) {
-        size_t cut = st->text.find_first_of("\r\n");
-        if (cut != std::string::npos) st->text.resize(cut);
+        size_t cut = name.find_first_of("\r\n");
+        if (cut != std::string::npos) name.resize(cut);
       }
+      st->text.Assign(name);
       st->startsValid = false;
       return DefWindowProc(h, msg, wp, lp);
     }
@@ -789,7 +808,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (static_cast<int>(t.size()) > s->limit && s->limit < 0x7FFFFFFE)
         t.resize(static_cast<size_t>(s->limit));
-      s->text = t;
+      s->text.Assign(t);
       s->startsValid = false;
       s->anchor = s->caret = 0;
       s->scrollX = 0;
@@ -808,7 +827,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       int n = static_cast<int>(wp);
       if (!buf || n <= 0) return 0;
       int len = std::min<int>(n - 1, static_cast<int>(s->text.size()));
-      memcpy(buf, s->text.data(), static_cast<size_t>(len));
+      s->text.CopyOut(0, static_cast<size_t>(len), buf);
       buf[len] = 0;
       return len;
     }

@@ -205,8 +205,13 @@ bool RootDisabled(HWND h) {
   return root && !IsWindowEnabled(root);
 }
 
-bool PeekCore(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
-  q->ServeSent();
+void PumpQt(ThreadQueue* q) {
+  if (!q->guiThread) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  NoteToolkitEventsProcessed();
+}
+
+bool PeekPosted(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
   for (;;) {
     if (TakePosted(q, msg, filter, lo, hi, remove)) {
       if (remove) {
@@ -224,6 +229,36 @@ bool PeekCore(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool remo
     *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quitCode), 0, NowMs(), {0, 0}, 0};
     if (remove) q->quit = false;
     return true;
+  }
+  return false;
+}
+
+// Nothing posted, to paint or due: the thread has done all it was given
+// (another thread may be sending meanwhile).
+bool NothingLeft(ThreadQueue* q) {
+  MSG m;
+  {
+    std::lock_guard<std::mutex> lock(q->m);
+    if (!q->posted.empty() || q->quit) return false;
+  }
+  if (TakePaint(q, &m, nullptr, 0, 0)) return false;
+  const auto now = Clock::now();
+  return std::none_of(q->timers.begin(), q->timers.end(),
+                      [now](const auto& t) { return !t.system && t.due <= now; });
+}
+
+bool PeekCore(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
+  // A sync of the test driver is answered once this thread has done all it
+  // was given, also while another thread's sends keep coming.
+  if (q->guiThread && TestSyncRipe() && NothingLeft(q)) AnswerTestSync();
+  q->ServeSent();
+  if (PeekPosted(q, msg, filter, lo, hi, remove)) return true;
+  // Input the toolkit holds comes before painting and timers, as a person's
+  // keys come before WM_PAINT: a stream of sent messages and the painting
+  // each causes never keeps it waiting.
+  if (q->guiThread) {
+    PumpQt(q);
+    if (PeekPosted(q, msg, filter, lo, hi, remove)) return true;
   }
   if (TakePaint(q, msg, filter, lo, hi)) return true;
   if (TakeTimer(q, msg, filter, lo, hi, remove)) return true;
@@ -250,6 +285,7 @@ void WaitForInput(ThreadQueue* q) {
       wake->start(static_cast<int>(wait.count()));
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    NoteToolkitEventsProcessed();
     return;
   }
   std::unique_lock<std::mutex> lock(q->m);
@@ -258,10 +294,6 @@ void WaitForInput(ThreadQueue* q) {
     q->cv.wait_for(lock, wait, ready);
   else
     q->cv.wait(lock, ready);
-}
-
-void PumpQt(ThreadQueue* q) {
-  if (q->guiThread) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 std::mutex g_regMutex;
@@ -293,9 +325,7 @@ BOOL PeekMessage(LPMSG msg, HWND h, UINT lo, UINT hi, UINT remove) {
   ThreadQueue* q = ThreadQueue::Current();
   MSG tmp;
   if (!msg) msg = &tmp;
-  if (PeekCore(q, msg, h, lo, hi, remove & PM_REMOVE)) return TRUE;
-  PumpQt(q);
-  return PeekCore(q, msg, h, lo, hi, remove & PM_REMOVE);
+  return PeekCore(q, msg, h, lo, hi, remove & PM_REMOVE) ? TRUE : FALSE;
 }
 
 BOOL GetMessage(LPMSG msg, HWND h, UINT lo, UINT hi) {

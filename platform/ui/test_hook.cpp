@@ -46,10 +46,15 @@ class SyncFilter : public QAbstractNativeEventFilter {
     auto* cm = static_cast<xcb_client_message_event_t*>(message);
     if (cm->type != atom_) return false;
     pending.push_back(cm->data.data32[0]);
+    arrivedAtPass = passes;
     QTimer::singleShot(0, qApp, ServeInToolkitModalLoop);
     return true;
   }
   std::vector<uint32_t> pending;
+  // Passes through the toolkit's events, and the one during which the
+  // last sync came: input the server gave before it may still wait in the
+  // toolkit's own queue until the pass after.
+  uint64_t passes = 0, arrivedAtPass = 0;
 
  private:
   xcb_atom_t atom_;
@@ -108,11 +113,15 @@ std::string Hex(const void* p) {
   return s;
 }
 
-// A window's text; an edit of this thread keeps what it shows itself, and
-// tells it (what was typed into it).
+// A window's text, its first kShownTextMax bytes; an edit of this thread
+// keeps what it shows itself, and tells it (what was typed into it). A pane
+// holding a long log costs each state no more than that.
+constexpr int kShownTextMax = 64 * 1024;
+
 std::string ShownText(HWND h, const Wnd& w) {
-  if (!w.cls || ::strcasecmp(w.cls->name.c_str(), "Edit") != 0 || !FindOwn(h)) return w.text;
-  std::string text(static_cast<size_t>(std::max(GetWindowTextLength(h), 0)) + 1, '\0');
+  if (!w.cls || ::strcasecmp(w.cls->name.c_str(), "Edit") != 0 || !FindOwn(h))
+    return w.text.substr(0, kShownTextMax);
+  std::string text(static_cast<size_t>(std::clamp(GetWindowTextLength(h), 0, kShownTextMax)) + 1, '\0');
   text.resize(static_cast<size_t>(std::max(GetWindowText(h, text.data(), static_cast<int>(text.size())), 0)));
   return text;
 }
@@ -132,7 +141,10 @@ void WindowLine(std::string& out, HWND h) {
   out += line;
   out += w->cls ? w->cls->name : "";
   out += '\t';
-  for (char ch : ShownText(h, *w)) out += ch == '\n' || ch == '\r' ? ' ' : ch;
+  std::string text = ShownText(h, *w);
+  std::replace_if(
+      text.begin(), text.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+  out += text;
   out += '\n';
   for (HWND c : w->children) WindowLine(out, c);
 }
@@ -218,17 +230,37 @@ void AddTestStateReporter(TestStateReporter reporter) {
   if (Hook* hook = TheHook()) hook->reporters.push_back(std::move(reporter));
 }
 
-bool ServeTestHook() {
+bool TestSyncWaiting() {
   Hook* hook = TheHook();
-  if (!hook || hook->filter->pending.empty()) return false;
-  // Input that came before the sync may still wait in Qt's own queue.
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  MSG m;
-  if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return true;
+  return hook && !hook->filter->pending.empty();
+}
+
+void NoteToolkitEventsProcessed() {
+  if (Hook* hook = TheHook()) ++hook->filter->passes;
+}
+
+bool TestSyncRipe() {
+  Hook* hook = TheHook();
+  return hook && !hook->filter->pending.empty() && hook->filter->passes >= hook->filter->arrivedAtPass + 2;
+}
+
+void AnswerTestSync() {
+  Hook* hook = TheHook();
+  if (!hook) return;
   // Everything drawn so far reaches the server before the answer.
   free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
   for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
   hook->filter->pending.clear();
+}
+
+bool ServeTestHook() {
+  if (!TestSyncWaiting()) return false;
+  // Input that came before the sync may still wait in Qt's own queue.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  NoteToolkitEventsProcessed();
+  MSG m;
+  if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return true;
+  if (TestSyncWaiting()) AnswerTestSync();
   return true;
 }
 

@@ -6,7 +6,8 @@
 // The driver sends the client message "_MIRT_TEST_SYNC" (first long: a
 // sequence number) to the window named in the hook's greeting. The message
 // arrives after every input the driver sent before it; once the GUI thread's
-// queue is empty after it, the hook writes the program's state to the
+// queue is empty after it (nothing posted, to paint or due, while other
+// threads may still send), the hook writes the program's state to the
 // descriptor:
 //   hello <native window> <pid>            once, when the hook starts
 //   state <sequence>                       then lines of the state:
@@ -14,7 +15,8 @@
 //   menu <bar item> <hot item of each open popup level>  (-1: none)
 //   native <n>                             native top-level windows alive
 //   wnd <hwnd> <parent> <owner> <id> <x> <y> <cx> <cy> <visible> <xid> <class>\t<text>
-//                                          every window, rectangle on screen
+//                                          every window, rectangle on screen,
+//                                          the first 64 KB of its text
 //   wnd lines of widgets marked by ShowInTestState (handle: the widget)
 //   <program lines>                        added by the program's reporters
 //   end
@@ -40,5 +42,16 @@ void AddTestStateReporter(TestStateReporter reporter);
 // when nothing is left to do. True when it answered (the caller looks again
 // before it waits).
 bool ServeTestHook();
+// True while a sync waits for its answer.
+bool TestSyncWaiting();
+// The queue tells each pass through the toolkit's events; a sync is ripe
+// two passes after it came, when the input given before it has reached
+// the queue.
+void NoteToolkitEventsProcessed();
+bool TestSyncRipe();
+// Answers the waiting syncs now: the caller found nothing of its own left
+// to do (nothing posted, to paint or due), though another thread may be
+// sending meanwhile.
+void AnswerTestSync();
 
 }  // namespace mirt_ui

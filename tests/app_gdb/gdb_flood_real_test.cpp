@@ -1,17 +1,21 @@
-// A gdb session whose program floods its output, in the IDE on a real
-// display: a stand-in gdb answers "r" with three lines of 50 MB. While
-// they flow the IDE answers keys at once, Shift+F5 ends the session within
-// a second, and the IDE's memory stays within a small multiple of what
-// the Build pane holds.
+// Output that floods in, in the IDE on a real display: a stand-in gdb whose
+// program prints without pause (three lines of 50 MB, millions of short
+// lines, a loop that never ends), and a stand-in make that does the same.
+// While it flows the IDE answers every key at once, Shift+F5 ends the
+// session within a second, and the IDE's memory stays within a small
+// multiple of what the Build pane holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app_project/real_ide.h"
@@ -32,22 +36,59 @@ constexpr auto kProject =
     "TOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nCFLAGS=-g "
     "-O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kSource = "int main(void) { return 0; }\n";
-// gdb's stand-in: a prompt after each command; "r" floods as a running
-// program does (gdb reads nothing meanwhile), then the program ends.
-constexpr auto kFloodGdb =
+constexpr auto kToolFolder = "Werkzeug für Flut";
+constexpr auto kMakeCommand = "32794";
+
+// What the flooding program prints (a shell command), and how much of it
+// the Build pane holds when the keys are pressed.
+struct Flood {
+  const char* name;
+  const char* printer;
+  size_t flowingBytes;
+};
+// Legend: three lines of 50 MB each; two million lines of 80 bytes; a shell
+// loop that prints short lines until it is ended.
+constexpr Flood kGdbFloods[] = {
+    {"long lines", "for n in 1 2 3; do head -c 52428800 /dev/zero | tr '\\0' x; echo; done", 8u << 20},
+    {"short lines",
+     "yes 'a line of eighty bytes from a program that prints without pause ...............' | head -n "
+     "2000000",
+     8u << 20},
+    {"loop", "while :; do echo \"tick $n\"; n=$((n+1)); done", 256u << 10},
+};
+// The build's stand-in: make prints a million lines of 80 bytes.
+constexpr auto kFloodMake =
     "#!/bin/sh\n"
-    "printf '(gdb) '\n"
-    "while IFS= read -r command; do\n"
-    "  case \"$command\" in\n"
-    "    r|c) for n in 1 2 3; do head -c 52428800 /dev/zero | tr '\\0' x; echo; done\n"
-    "         echo '[Inferior 1 (process 1) exited normally]' ;;\n"
-    "    q) exit 0 ;;\n"
-    "  esac\n"
-    "  printf '(gdb) '\n"
-    "done\n";
-constexpr size_t kFlowingBytes = 8u << 20;  // the pane holds this much: the flood is on
-constexpr int kKeyAnswers = 8;
+    "yes 'gcc -c a_source_file_with_a_long_name.c -o a_source_file_with_a_long_name.o ...' | head -n "
+    "1000000\n";
+constexpr size_t kBuildFlowingBytes = 8u << 20;
+
+// gdb's stand-in: a prompt after each command; "r" runs `printer` as a
+// running program prints (gdb reads nothing meanwhile), then the program ends.
+std::string FloodGdb(const char* printer) {
+  return std::string(
+             "#!/bin/sh\n"
+             "printf '(gdb) '\n"
+             "while IFS= read -r command; do\n"
+             "  case \"$command\" in\n"
+             "    r|c) n=0; ") +
+         printer +
+         "\n"
+         "         echo '[Inferior 1 (process 1) exited normally]' ;;\n"
+         "    q) exit 0 ;;\n"
+         "  esac\n"
+         "  printf '(gdb) '\n"
+         "done\n";
+}
+
+constexpr int kKeyAnswers = 12;
+// A key is answered within this, over what the machine itself adds in the
+// same run: the slowest answer to the same key while nothing flows (the
+// display server and the driver), or the most a thread of this test that
+// wakes every millisecond came late while the keys were pressed (the
+// machine's other work), whichever is more.
 constexpr auto kKeyAnswerLimit = std::chrono::milliseconds(100);
+constexpr auto kSleeperPeriod = std::chrono::milliseconds(1);
 constexpr auto kEndLimit = std::chrono::milliseconds(1000);
 // The sanitizers make every copy of the flood many times slower and keep
 // freed memory aside: their build checks what happens, the optimised build
@@ -71,65 +112,164 @@ size_t PaneBytes(const ProgramState& s) {
   return v.empty() ? 0 : std::stoull(v);
 }
 
-TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
-  const std::string folder = mirt_test::MakeTempDir("gdbflood") + "/" + kFolder;
-  std::filesystem::create_directories(folder);
-  mirt_test::WriteFile(folder + "/demo.c", kSource);
-  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", kProject);
-  // Any ELF file makes a host program for the session; the stand-in never runs it.
-  std::filesystem::copy_file("/bin/true", folder + "/demo prog.elf");
-  const std::string gdb = mirt_test::WriteFile(folder + "/fake gdb.sh", kFloodGdb);
-  ASSERT_EQ(chmod(gdb.c_str(), 0755), 0);
-  ASSERT_EQ(setenv("MIRT_GDB", ("\"" + gdb + "\"").c_str(), 1), 0);
+long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
-  RealIde ide(WindowManager::kNone);
-  ASSERT_TRUE(ide.Start({project}));
-  RealDisplay& display = ide.Display();
-  const pid_t pid = display.ProgramPid();
-  const long before = ProcStatusKb(pid, "VmRSS");
+// The most a thread that sleeps kSleeperPeriod at a time wakes late while
+// it lives: how long the machine keeps a ready thread waiting.
+class LateSleeper {
+ public:
+  LateSleeper()
+      : m_thread([this] {
+          while (!m_stop) {
+            const auto t0 = Clock::now();
+            std::this_thread::sleep_for(kSleeperPeriod);
+            m_latest = std::max(m_latest.load(), Clock::now() - t0 - kSleeperPeriod);
+          }
+        }) {}
+  ~LateSleeper() { Stop(); }
+  Clock::duration Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_latest;
+  }
 
-  display.Key("F5");  // Go: gdb starts and runs the program
-  display.WaitFor([](const ProgramState& p) { return PaneBytes(p) >= kFlowingBytes; },
-                  "the flood in the pane", kDebugWaitMs);
-  ASSERT_FALSE(HasFailure());
+ private:
+  std::atomic<bool> m_stop{false};
+  std::atomic<Clock::duration> m_latest{};
+  std::thread m_thread;
+};
 
-  // Keys while it flows: each answered (handled, and the program idle
-  // again) within the limit.
-  std::vector<Clock::duration> answers;
-  ProgramState s;
+// Keys, each pressed and answered (handled, drawn, and nothing left to
+// do) before the next; the slowest answer. `s` gets the last state.
+Clock::duration SlowestKeyAnswer(RealDisplay& display, ProgramState& s) {
+  Clock::duration slowest{};
   for (int i = 0; i < kKeyAnswers; ++i) {
     const auto t0 = Clock::now();
     display.Key(i % 2 ? "Up" : "Down");
-    ASSERT_TRUE(display.TrySync(kDebugWaitMs, s));
-    answers.push_back(Clock::now() - t0);
+    if (!display.TrySync(kDebugWaitMs, s)) {
+      ADD_FAILURE() << "no answer to a key";
+      return slowest;
+    }
+    slowest = std::max(slowest, Clock::now() - t0);
   }
-  std::sort(answers.begin(), answers.end());
-  const auto ms = [](Clock::duration d) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-  };
-  std::cout << "key answers while flooding: fastest " << ms(answers.front()) << " ms, median "
-            << ms(answers[answers.size() / 2]) << " ms, slowest " << ms(answers.back()) << " ms" << std::endl;
-  if (kMeasured) EXPECT_LE(answers[answers.size() / 2], kKeyAnswerLimit);
-  const size_t flowing = PaneBytes(s);
-  EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
+  return slowest;
+}
 
-  const auto endAsked = Clock::now();
-  display.Key("shift+F5");
-  s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
-  const auto ended = Clock::now() - endAsked;
-  std::cout << "Shift+F5 ended the session in " << ms(ended) << " ms" << std::endl;
-  if (kMeasured) EXPECT_LE(ended, kEndLimit);
-  // The IDE answers at once afterwards: nothing more flows in.
-  const size_t kept = PaneBytes(s);
-  ASSERT_TRUE(display.TrySync(kMeasured ? static_cast<int>(kEndLimit.count()) : kDebugWaitMs, s));
-  EXPECT_EQ(PaneBytes(s), kept);
+struct Folder {
+  std::string path, project;
+};
 
+Folder MakeProjectFolder(const std::string& tempName) {
+  Folder f;
+  f.path = mirt_test::MakeTempDir(tempName) + "/" + kFolder;
+  std::filesystem::create_directories(f.path);
+  mirt_test::WriteFile(f.path + "/demo.c", kSource);
+  f.project = mirt_test::WriteFile(f.path + "/demo.kpj", kProject);
+  // Any ELF file makes a host program for the session; the stand-in never runs it.
+  std::filesystem::copy_file("/bin/true", f.path + "/demo prog.elf");
+  return f;
+}
+
+void WriteScript(const std::string& path, const std::string& text) {
+  mirt_test::WriteFile(path, text);
+  ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+}
+
+void ExpectMemoryBounded(pid_t pid, long before, size_t kept) {
   const long peak = ProcStatusKb(pid, "VmHWM");
-  std::cout << "memory: " << before << " kB before, peak " << peak << " kB, pane " << kept / 1024 << " kB ("
-            << flowing / 1024 << " kB while keys were pressed)" << std::endl;
+  std::cout << "memory: " << before << " kB before, peak " << peak << " kB, pane " << kept / 1024 << " kB"
+            << std::endl;
   if (kMeasured)
     EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kept) / 1024) + kSlackKb);
-  display.SavePicture("gdb_flood_ended");
+}
+
+void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle, Clock::duration late) {
+  std::cout << "slowest key answer: " << Ms(flooding) << " ms while flooding, " << Ms(idle)
+            << " ms with nothing flowing; a sleeping thread woke up to " << Ms(late) << " ms late"
+            << std::endl;
+  if (kMeasured) EXPECT_LE(flooding, kKeyAnswerLimit + std::max(idle, late));
+}
+
+TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
+  for (const Flood& flood : kGdbFloods) {
+    SCOPED_TRACE(flood.name);
+    std::cout << "flood: " << flood.name << std::endl;
+    const Folder folder = MakeProjectFolder("gdbflood");
+    const std::string gdb = folder.path + "/fake gdb.sh";
+    WriteScript(gdb, FloodGdb(flood.printer));
+    ASSERT_EQ(setenv("MIRT_GDB", ("\"" + gdb + "\"").c_str(), 1), 0);
+
+    RealIde ide(WindowManager::kNone);
+    ASSERT_TRUE(ide.Start({folder.project}));
+    RealDisplay& display = ide.Display();
+    const pid_t pid = display.ProgramPid();
+    const long before = ProcStatusKb(pid, "VmRSS");
+    ProgramState s;
+    Clock::duration idle = SlowestKeyAnswer(display, s);
+
+    display.Key("F5");  // Go: gdb starts and runs the program
+    s = display.WaitFor([&](const ProgramState& p) { return PaneBytes(p) >= flood.flowingBytes; },
+                        "the flood in the pane", kDebugWaitMs);
+    ASSERT_GE(PaneBytes(s), flood.flowingBytes);
+    LateSleeper sleeper;
+    const Clock::duration flooding = SlowestKeyAnswer(display, s);
+    const Clock::duration late = sleeper.Stop();
+    EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
+
+    const auto endAsked = Clock::now();
+    display.Key("shift+F5");
+    s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
+    const auto ended = Clock::now() - endAsked;
+    std::cout << "Shift+F5 ended the session in " << Ms(ended) << " ms" << std::endl;
+    if (kMeasured) EXPECT_LE(ended, kEndLimit);
+    // Nothing more flows in.
+    const size_t kept = PaneBytes(s);
+    ASSERT_TRUE(display.TrySync(kMeasured ? static_cast<int>(kEndLimit.count()) : kDebugWaitMs, s));
+    EXPECT_EQ(PaneBytes(s), kept);
+
+    idle = std::max(idle, SlowestKeyAnswer(display, s));
+    ExpectKeysAnswered(flooding, idle, late);
+    ExpectMemoryBounded(pid, before, kept);
+    display.SavePicture(std::string("gdb_flood_ended_") + flood.name);
+    ide.End();
+  }
+}
+
+TEST(GdbFloodReal, KeysAnsweredAndMemoryBoundedWhileBuildOutputFloods) {
+  const Folder folder = MakeProjectFolder("buildflood");
+  const std::string tools = folder.path + "/" + kToolFolder;
+  std::filesystem::create_directories(tools);
+  WriteScript(tools + "/make", kFloodMake);
+  std::string project = kProject;
+  project.replace(project.find("TOOLDIR=/usr/bin"), std::strlen("TOOLDIR=/usr/bin"), "TOOLDIR=" + tools);
+  mirt_test::WriteFile(folder.project, project);
+
+  RealIde ide(WindowManager::kNone);
+  ASSERT_TRUE(ide.Start({folder.project}));
+  RealDisplay& display = ide.Display();
+  const pid_t pid = display.ProgramPid();
+  const long before = ProcStatusKb(pid, "VmRSS");
+  ProgramState s;
+  Clock::duration idle = SlowestKeyAnswer(display, s);
+  const std::string endedBefore = s.Value("builds-ended");
+
+  real_ide::ScreenRect make;
+  ASSERT_TRUE(real_ide::Reported(s, "toolbar-button", kMakeCommand, make));
+  display.Click(make.CenterX(), make.CenterY());
+  s = display.WaitFor([](const ProgramState& p) { return PaneBytes(p) >= kBuildFlowingBytes; },
+                      "the flood in the pane", kDebugWaitMs);
+  ASSERT_GE(PaneBytes(s), kBuildFlowingBytes);
+  LateSleeper sleeper;
+  const Clock::duration flooding = SlowestKeyAnswer(display, s);
+  const Clock::duration late = sleeper.Stop();
+  EXPECT_EQ(s.Value("builds-ended"), endedBefore) << "the build ended before the keys";
+
+  s = display.WaitFor([&](const ProgramState& p) { return p.Value("builds-ended") != endedBefore; },
+                      "the build's end", kDebugWaitMs);
+  idle = std::max(idle, SlowestKeyAnswer(display, s));
+  ExpectKeysAnswered(flooding, idle, late);
+  ExpectMemoryBounded(pid, before, PaneBytes(s));
+  display.SavePicture("build_flood_ended");
   ide.End();
 }
 

@@ -52,7 +52,7 @@ const NamedSource kNames[] = {
 
 class FileNamesTest : public shell_test::ShellTest, public ::testing::WithParamInterface<NamedSource> {
  protected:
-  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText(); }
+  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText().Str(); }
   bool WaitForBuildResult() {
     return WaitServingMessages(
         [this] {

@@ -79,8 +79,8 @@ class ProjectFrameTest : public shell_test::ShellTest {
     Pump();
     return path;
   }
-  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText(); }
-  std::string DebugPane() { return frame->GetOutputBar().GetDebugPane().GetStoredText(); }
+  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText().Str(); }
+  std::string DebugPane() { return frame->GetOutputBar().GetDebugPane().GetStoredText().Str(); }
   std::string CurrentFolder() {
     char buffer[4096] = {};
     GetCurrentDirectory(sizeof buffer, buffer);

@@ -78,7 +78,7 @@ class ProjectNamesTest : public shell_test::ShellTest {
     }
     return out;
   }
-  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText(); }
+  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText().Str(); }
   // Project > Make, to its result line.
   std::string Make() {
     frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);

@@ -85,7 +85,7 @@ class SettingsBuildTest : public shell_test::ShellTest {
         << BuildPane();
     return BuildPane();
   }
-  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText(); }
+  std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText().Str(); }
   // The Build pane's line that holds `part`.
   static std::string LineWith(const std::string& text, const std::string& part) {
     size_t at = text.find(part);

@@ -132,8 +132,8 @@ TEST_F(ShellTest, APaneKeepsItsWholeTextBeyondAnEditsUsualLimit) {
   for (size_t i = 0; i < kLines; ++i)
     frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(kLine));
   CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
-  EXPECT_GT(pane.GetStoredText().size(), 30000u);
-  EXPECT_EQ(PaneText(pane), pane.GetStoredText());
+  EXPECT_GT(pane.GetStoredText().Str().size(), 30000u);
+  EXPECT_EQ(PaneText(pane), pane.GetStoredText().Str());
   EXPECT_EQ(pane.GetLineCount(), static_cast<int>(kLines) + 1);
 }
 

@@ -44,7 +44,8 @@ TEST_F(ShellTest, AGccErrorDoubleClickedInTheBuildPaneOpensTheSourceAtItsLine) {
   int start = 0, end = 0;
   pane.GetSel(start, end);
   const std::string kLine = "main.c:15: parse error before ';'";
-  EXPECT_EQ(pane.GetStoredText().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), kLine);
+  EXPECT_EQ(pane.GetStoredText().Str().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
+            kLine);
   Picture(frame->m_hWnd, "build_message_opened");
 }
 

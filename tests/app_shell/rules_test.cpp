@@ -250,12 +250,12 @@ TEST(PlacementText, RectanglesReadFromTheirFixedColumns) {
 TEST(OutputBar, ALineWrittenInTwoPiecesAppearsOnceItIsComplete) {
   COutputControlBar bar;
   bar.AppendBuildText("gcc -c ma");
-  EXPECT_EQ(bar.GetBuildPane().GetStoredText(), "");
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "");
   bar.AppendBuildText("in.c\n");
-  EXPECT_EQ(bar.GetBuildPane().GetStoredText(), "gcc -c main.c\r\n");
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "gcc -c main.c\r\n");
   EXPECT_EQ(bar.GetPendingBuildText(), "");
   bar.AppendBuildText("ok\r\n");
-  EXPECT_EQ(bar.GetBuildPane().GetStoredText(), "gcc -c main.c\r\nok\r\n")
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "gcc -c main.c\r\nok\r\n")
       << "a CR LF line end is one line end";
 }
 
@@ -264,17 +264,17 @@ TEST(OutputBar, ClearingTheBuildPaneDropsAPieceWaitingForItsLineFeed) {
   bar.AppendBuildText("(gdb) ");
   bar.ClearBuild();
   bar.AppendBuildText("gcc -c main.c\n");
-  EXPECT_EQ(bar.GetBuildPane().GetStoredText(), "gcc -c main.c\r\n");
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "gcc -c main.c\r\n");
 }
 
 TEST(TextDisplay, AppendedTextEndsALineAndItsLineFeedsBecomeLineEnds) {
   CTextDisplay display;
   display.AppendText("a\nb");
-  EXPECT_EQ(display.GetStoredText(), "a\r\nb\r\n");
+  EXPECT_EQ(display.GetStoredText().Str(), "a\r\nb\r\n");
   display.AppendText("");
-  EXPECT_EQ(display.GetStoredText(), "a\r\nb\r\n\r\n");
+  EXPECT_EQ(display.GetStoredText().Str(), "a\r\nb\r\n\r\n");
   display.Clear();
-  EXPECT_EQ(display.GetStoredText(), "");
+  EXPECT_EQ(display.GetStoredText().Str(), "");
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "platform/base/chunked_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mirt {
+
+void ChunkedText::Append(std::string_view text) {
+  while (!text.empty()) {
+    if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
+      m_blocks.emplace_back();
+      m_blocks.back().reserve(kBlock);
+    }
+    std::string& last = m_blocks.back();
+    const size_t n = std::min(text.size(), kBlock - last.size());
+    last.append(text.data(), n);
+    m_size += n;
+    text.remove_prefix(n);
+  }
+}
+
+void ChunkedText::Replace(size_t at, size_t count, std::string_view text) {
+  at = std::min(at, m_size);
+  count = std::min(count, m_size - at);
+  if (at == m_size) return Append(text);
+  const std::string after = Substr(at + count);
+  std::string whole = Substr(0, at);
+  whole.append(text);
+  whole.append(after);
+  Assign(whole);
+}
+
+void ChunkedText::Assign(std::string_view text) {
+  Clear();
+  Append(text);
+}
+
+void ChunkedText::Clear() {
+  m_blocks.clear();
+  m_size = 0;
+}
+
+void ChunkedText::Swap(ChunkedText& other) {
+  m_blocks.swap(other.m_blocks);
+  std::swap(m_size, other.m_size);
+}
+
+std::string ChunkedText::Substr(size_t at, size_t count) const {
+  at = std::min(at, m_size);
+  std::string out(std::min(count, m_size - at), '\0');
+  CopyOut(at, out.size(), out.data());
+  return out;
+}
+
+size_t ChunkedText::CopyOut(size_t at, size_t count, char* out) const {
+  at = std::min(at, m_size);
+  count = std::min(count, m_size - at);
+  for (size_t done = 0; done < count;) {
+    const std::string& block = m_blocks[(at + done) / kBlock];
+    const size_t offset = (at + done) % kBlock;
+    const size_t n = std::min(count - done, block.size() - offset);
+    std::memcpy(out + done, block.data() + offset, n);
+    done += n;
+  }
+  return count;
+}
+
+size_t ChunkedText::FindLast(std::string_view set, size_t at, bool in) const {
+  if (empty()) return npos;
+  for (size_t i = std::min(at, m_size - 1) + 1; i-- > 0;)
+    if ((set.find((*this)[i]) != std::string_view::npos) == in) return i;
+  return npos;
+}
+
+size_t ChunkedText::FindLastOf(std::string_view set, size_t at) const { return FindLast(set, at, true); }
+size_t ChunkedText::FindLastNotOf(std::string_view set, size_t at) const { return FindLast(set, at, false); }
+
+bool ChunkedText::MatchesAt(size_t at, std::string_view what) const {
+  if (at + what.size() > m_size) return false;
+  for (size_t i = 0; i < what.size(); ++i)
+    if ((*this)[at + i] != what[i]) return false;
+  return true;
+}
+
+size_t ChunkedText::Find(std::string_view what, size_t at) const {
+  if (at > m_size) return npos;
+  if (what.empty()) return at;
+  // Each block is searched for the first byte; the rest is compared there.
+  while (at < m_size) {
+    const std::string& block = m_blocks[at / kBlock];
+    const size_t offset = at % kBlock;
+    const void* hit = std::memchr(block.data() + offset, what[0], block.size() - offset);
+    if (!hit) {
+      at += block.size() - offset;
+      continue;
+    }
+    at += static_cast<size_t>(static_cast<const char*>(hit) - (block.data() + offset));
+    if (MatchesAt(at, what)) return at;
+    ++at;
+  }
+  return npos;
+}
+
+bool ChunkedText::operator==(std::string_view text) const {
+  if (m_size != text.size()) return false;
+  for (size_t i = 0, done = 0; i < m_blocks.size(); done += m_blocks[i].size(), ++i)
+    if (text.compare(done, m_blocks[i].size(), m_blocks[i]) != 0) return false;
+  return true;
+}
+
+}  // namespace mirt

@@ -1,0 +1,58 @@
+// A text kept in blocks of kBlock bytes: appending never moves what is
+// kept, so a text of any length grows at the cost of its new bytes alone,
+// without copying or touching the bytes before (a log that grows to
+// hundreds of megabytes costs each append the same). A change inside
+// builds the text anew.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirt {
+
+class ChunkedText {
+ public:
+  static constexpr size_t npos = std::string::npos;
+  static constexpr size_t kBlock = 64 * 1024;
+
+  ChunkedText() = default;
+  explicit ChunkedText(std::string_view text) { Append(text); }
+
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  // Every block but the last is full.
+  char operator[](size_t at) const { return m_blocks[at / kBlock][at % kBlock]; }
+  char back() const { return (*this)[m_size - 1]; }
+
+  void Append(std::string_view text);
+  // `count` bytes from `at` become `text` (std::string::replace).
+  void Replace(size_t at, size_t count, std::string_view text);
+  void Assign(std::string_view text);
+  void Clear();
+  void Swap(ChunkedText& other);
+
+  // The bytes from `at`, at most `count` of them.
+  std::string Substr(size_t at, size_t count = npos) const;
+  std::string Str() const { return Substr(0); }
+  // Copies at most `count` bytes from `at` to `out`; the number copied.
+  size_t CopyOut(size_t at, size_t count, char* out) const;
+  // std::string's searches for one of / none of the bytes of `set`, from
+  // `at` backwards.
+  size_t FindLastOf(std::string_view set, size_t at = npos) const;
+  size_t FindLastNotOf(std::string_view set, size_t at = npos) const;
+  // The first place from `at` where `what` starts.
+  size_t Find(std::string_view what, size_t at = 0) const;
+
+  bool operator==(std::string_view text) const;
+
+ private:
+  size_t FindLast(std::string_view set, size_t at, bool in) const;
+  bool MatchesAt(size_t at, std::string_view what) const;
+
+  std::vector<std::string> m_blocks;
+  size_t m_size = 0;
+};
+
+}  // namespace mirt
