@@ -3,6 +3,8 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "platform/ui/text1252.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window_kind.h"
+#include "platform/ui/window_manager_impl.h"
 #include "platform/ui/wnd_obj.h"
 #include "platform/ui/wnd_widget.h"
 
@@ -560,6 +563,19 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   return wasDisabled;
 }
 
+namespace {
+
+// Where a top-level window shown maximised goes when no window manager
+// places it: its screen's work area, less a frame put around it before.
+QRect MaximisedRect(const Wnd& w) {
+  QScreen* screen = w.widget->screen();
+  QRect r = screen ? screen->availableGeometry() : w.rect;
+  if (QWindow* native = w.widget->windowHandle()) r = r.marginsRemoved(native->frameMargins());
+  return r;
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND h, int cmd) {
   auto w = Find(h);
   if (!w) return FALSE;
@@ -580,7 +596,19 @@ BOOL ShowWindow(HWND h, int cmd) {
   }
   SetWindowPos(h, nullptr, 0, 0, 0, 0, flags);
   if (show && w->widget && !w->parent) {
-    if (cmd == SW_SHOWMAXIMIZED) w->widget->showMaximized();
+    if (cmd == SW_SHOWMAXIMIZED) {
+      // Sized at once, as the window system would: what is laid out and
+      // opened next sees the maximised size. The window manager's answer
+      // is let in; without one (or none in time) the layer sizes it.
+      w->widget->showMaximized();
+      const bool answered = AwaitMaximisedByManager(*w);
+      if (!IsWindow(h)) return was;
+      if (!answered) {
+        const QRect r = MaximisedRect(*w);
+        SetWindowPos(h, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!IsWindow(h)) return was;
+      }
+    }
     if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->widget->showMinimized();
     if (cmd == SW_RESTORE) w->widget->showNormal();
     if (!(flags & SWP_NOACTIVATE) && !(w->style & WS_MINIMIZE)) {

@@ -180,6 +180,76 @@ TEST_P(ShellRealInput, EveryDocumentTheLastRunSavedReopensShown) {
   }
 }
 
+// How a document comes up with the IDE: named on its command line, or
+// reopened from the last run's "Open Files" with no placement kept.
+enum class StartOpen { kCommandLine, kReopened };
+// Legend: how the document comes, the pictures' name.
+struct StartDocument {
+  StartOpen how;
+  const char* picture;
+};
+constexpr StartDocument kStartDocuments[] = {
+    {StartOpen::kCommandLine, "start_file_command_line"},
+    {StartOpen::kReopened, "start_file_reopened"},
+};
+
+// The first shown document window whose title begins with `file`.
+const mirt_test::WindowState* DocumentWindow(const ProgramState& s, const std::string& file) {
+  for (const mirt_test::WindowState& w : s.windows)
+    if (w.visible && w.parent != "0" && w.text.rfind(file, 0) == 0) return &w;
+  return nullptr;
+}
+
+// A document opened as the IDE starts, with settings of its own, gets the
+// size File > Open gives a document: three quarters of the laid-out client
+// area, not of the frame as it was before it was shown maximised.
+TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
+  constexpr auto kStartFile = "start file \xc3\xa4.c", kOpenedFile = "opened file \xc3\xb6.c";
+  constexpr int kShare = 4;  // the client area's quarters a document takes
+  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  const std::string folder = mirt_test::MakeTempDir("start size \xc3\xbc");
+  const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
+  const std::string openedPath = mirt_test::WriteFile(folder + "/" + kOpenedFile, "int opened;\n");
+  for (const StartDocument& start : kStartDocuments) {
+    SCOPED_TRACE(start.picture);
+    real_ide::FreshConfigFolder config(std::string(start.picture) + (openbox ? "_openbox" : ""));
+    std::vector<std::string> args;
+    if (start.how == StartOpen::kCommandLine) {
+      args.push_back(startPath);
+    } else {
+      {
+        real_ide::RealIde first(GetParam());
+        ASSERT_TRUE(first.Start());
+        first.End();
+      }
+      ASSERT_TRUE(SaveOpenFile(config.Path() + "/HKEY_CURRENT_USER.reg", startPath, "", kShowNormal));
+    }
+    real_ide::RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start(args));
+    RealDisplay& display = ide.Display();
+    ProgramState s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, kStartFile); },
+                                     "the document opened at the start", kStartTimeoutMs);
+    const mirt_test::ScreenRect started = DocumentWindow(s, kStartFile)->rect;
+    display.SavePicture(std::string(start.picture) + (openbox ? "_openbox" : ""));
+    // The main window, shown maximised, fills the screen with its frame.
+    const mirt_test::ScreenRect frame = display.FrameRect(ide.MainWindow());
+    EXPECT_EQ(frame.width, RealDisplay::kScreenWidth);
+    EXPECT_EQ(frame.height, RealDisplay::kScreenHeight);
+    ASSERT_TRUE(ide.OpenFileByName(openedPath));
+    s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, kOpenedFile); },
+                        "the document opened by File > Open");
+    const mirt_test::ScreenRect opened = DocumentWindow(s, kOpenedFile)->rect;
+    const mirt_test::WindowState* client = s.Find("MDICLIENT");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(started.width, opened.width);
+    EXPECT_EQ(started.height, opened.height);
+    EXPECT_GE(started.width, client->rect.width * (kShare - 1) / kShare - kShare);
+    EXPECT_GE(started.height, client->rect.height * (kShare - 1) / kShare - kShare);
+    display.SavePicture(std::string(start.picture) + "_and_opened" + (openbox ? "_openbox" : ""));
+    ide.End();
+  }
+}
+
 // Whether the window's frame offers minimise and maximise: the actions the
 // window manager allows, or without one the decorations the window asks for.
 bool OffersMinimiseOrMaximise(RealDisplay& display, unsigned long xid, WindowManager wm) {
