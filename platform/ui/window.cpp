@@ -103,6 +103,7 @@ void PlaceWidget(Wnd& w) {
   if (p) g.translate(p->client.topLeft());
   auto* ww = qobject_cast<WndWidget*>(w.widget.data());
   if (ww) ww->applying = true;
+  if (!p) ApplySizeLimits(w, g.size());
   w.widget->setGeometry(g);
   if (ww) ww->applying = false;
   if (p) ClipToParentClient(w, *p, g);
