@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "platform/ui/application.h"
 #include "platform/ui/caret.h"
@@ -527,9 +528,11 @@ BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* out) {
   RECT r{};
   GetWindowRect(h, &r);
   const bool topLevel = !w->parent;
-  if (topLevel && w->widget && out->showCmd != SW_SHOWNORMAL && w->widget->normalGeometry().isValid()) {
-    QRect n = w->widget->normalGeometry();
-    r = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
+  if (topLevel && w->widget && out->showCmd != SW_SHOWNORMAL) {
+    // The rectangle before a maximised show, as the layer or else the
+    // toolkit kept it.
+    const QRect n = w->restoredRect.isValid() ? w->restoredRect : w->widget->normalGeometry();
+    if (n.isValid()) r = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
   }
   if (!topLevel) {
     POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
@@ -598,6 +601,7 @@ BOOL ShowWindow(HWND h, int cmd) {
   SetWindowPos(h, nullptr, 0, 0, 0, 0, flags);
   if (show && w->widget && !w->parent) {
     if (cmd == SW_SHOWMAXIMIZED) {
+      if (!w->restoredRect.isValid()) w->restoredRect = w->rect;
       // Sized at once, as the window system would: what is laid out and
       // opened next sees the maximised size. The window manager's answer
       // is let in; without one (or none in time) the layer sizes it.
@@ -611,7 +615,14 @@ BOOL ShowWindow(HWND h, int cmd) {
       }
     }
     if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->widget->showMinimized();
-    if (cmd == SW_RESTORE) w->widget->showNormal();
+    if (cmd == SW_RESTORE) {
+      w->widget->showNormal();
+      // Back where it was before a maximised show, at once too.
+      if (const QRect r = std::exchange(w->restoredRect, QRect()); r.isValid()) {
+        SetWindowPos(h, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!IsWindow(h)) return was;
+      }
+    }
     if (!(flags & SWP_NOACTIVATE) && !(w->style & WS_MINIMIZE)) {
       // Made active before it had a native window (while being created), it
       // asks for the keyboard now that it is shown.
