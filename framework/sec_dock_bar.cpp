@@ -66,14 +66,6 @@ void SECDockBar::OnDestroy() {
   CControlBar::OnDestroy();
 }
 
-BOOL SECDockBar::PreTranslateMessage(MSG* pMsg) {
-  // Alt keys in a floating bar reach the docking frame's menu.
-  if (pMsg->message == WM_SYSKEYDOWN) {
-    if (CFrameWnd* frame = GetDockingFrame()) frame->PostMessage(WM_SYSCOMMAND, SC_KEYMENU, pMsg->lParam);
-  }
-  return CDockBar::PreTranslateMessage(pMsg);
-}
-
 int SECDockBar::GetDockedVisibleCount() const {
   int n = 0;
   for (int i = 0; i < m_arrBars.GetSize(); ++i)

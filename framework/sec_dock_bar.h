@@ -92,7 +92,6 @@ class SECDockBar : public CDockBar {
   int GetDockedVisibleCount() const override;
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
   void DoPaint(CDC* pDC) override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // Neighbours and places.
   CControlBar* GetPrevBarInRow(CControlBar* pBar);

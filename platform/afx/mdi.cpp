@@ -260,6 +260,10 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
   mcs.cy = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top;
   mcs.style = dwStyle & ~(WS_MAXIMIZE | WS_VISIBLE);
   mcs.lParam = reinterpret_cast<LPARAM>(pContext);
+  // A layout the frame still owes (bars shown or hidden since) is done
+  // first: a default size is a share of the client area as it will show.
+  if (pParentWnd->m_nIdleFlags & CFrameWnd::idleLayout)
+    pParentWnd->RecalcLayout(pParentWnd->m_nIdleFlags & CFrameWnd::idleNotify);
   HWND client = pParentWnd->m_hWndMDIClient;
   RECT area;
   ::GetClientRect(client, &area);

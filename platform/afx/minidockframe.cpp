@@ -100,7 +100,35 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
   CMiniFrameWnd::OnNcLButtonDblClk(nHitTest, point);
 }
 
+namespace {
+
+// The keys of a menu bar that reach a floating frame, its own or passed up
+// by its children: Alt with a letter (as SC_KEYMENU), F10 and a lone Alt's
+// release. Alt+Space stays: it asks for the frame's own system menu.
+bool IsMenuKey(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCHAR:
+      return wParam != ' ';
+    case WM_SYSCOMMAND:
+      return (wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ';
+    case WM_SYSKEYDOWN:
+      return wParam == VK_F10 && !(::GetKeyState(VK_SHIFT) & 0x8000);
+    case WM_SYSKEYUP:
+      return wParam == VK_MENU;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 LRESULT CMiniDockFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The frame has no menu: the docking frame's menu takes its menu keys.
+  if (HWND docking = ::GetWindow(m_hWnd, GW_OWNER); docking && IsMenuKey(message, wParam, lParam)) {
+    if (message == WM_SYSCHAR)
+      return ::SendMessage(docking, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+    return ::SendMessage(docking, message, wParam, lParam);
+  }
   if (message == WM_NCHITTEST) {
     // A dynamic bar resizes from every border.
     LRESULT hit = CMiniFrameWnd::WindowProc(message, wParam, lParam);

@@ -380,7 +380,9 @@ BOOL ChooseColor(LPCHOOSECOLOR cc) {
   if (!cc) return FALSE;
   plat::CommonDialogAnswer a = Ask("color", "Color", [&](plat::CommonDialogAnswer* out) {
     COLORREF c = cc->rgbResult;
-    QColor q = QColorDialog::getColor(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    QColorDialog d(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    if (!RunPersonDialog(d)) return;
+    const QColor q = d.selectedColor();
     if (!q.isValid()) return;
     out->ok = true;
     out->color = RGB(q.red(), q.green(), q.blue());
@@ -393,11 +395,11 @@ BOOL ChooseColor(LPCHOOSECOLOR cc) {
 BOOL ChooseFont(LPCHOOSEFONT cf) {
   if (!cf || !cf->lpLogFont) return FALSE;
   plat::CommonDialogAnswer a = Ask("font", "Font", [&](plat::CommonDialogAnswer* out) {
-    bool ok = false;
     QFont initial(Q(cf->lpLogFont->lfFaceName));
     if (cf->iPointSize > 0) initial.setPointSize(cf->iPointSize / 10);
-    QFont f = QFontDialog::getFont(&ok, initial);
-    if (!ok) return;
+    QFontDialog d(initial);
+    if (!RunPersonDialog(d)) return;
+    const QFont f = d.selectedFont();
     out->ok = true;
     out->values.push_back(To1252(f.family()));
     out->number = f.pointSize();

@@ -3,11 +3,13 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal_idle.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
 
 namespace mirt_ui {
@@ -24,6 +26,15 @@ class PersonDialogScope {
  private:
   ThreadQueue* queue_;
 };
+// The layer's window a dialog of the toolkit's answers for: the active
+// one, else the shown top-level window in front.
+QWidget* DialogOwner() {
+  if (QWidget* active = WidgetOf(GetActiveWindow()); active && active->isVisible()) return active;
+  for (HWND h : TopLevels())
+    if (QWidget* w = IsWindowVisible(h) ? WidgetOf(h) : nullptr) return w;
+  return nullptr;
+}
+
 }  // namespace
 
 bool RunPersonDialog(QDialog& dialog) {
@@ -32,6 +43,13 @@ bool RunPersonDialog(QDialog& dialog) {
   // first close is still asking).
   PersonDialogScope scope;
   dialog.setWindowModality(Qt::ApplicationModal);
+  // Transient for that window: the window manager keeps it above its owner
+  // and frames it as the owner's dialog.
+  if (QWidget* owner = DialogOwner()) {
+    owner->winId();
+    dialog.winId();
+    if (QWindow* native = dialog.windowHandle()) native->setTransientParent(owner->windowHandle());
+  }
   dialog.show();
   ModalIdle idle;
   while (dialog.isVisible()) {

@@ -3,11 +3,14 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "platform/ui/application.h"
 #include "platform/ui/caret.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/text1252.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window_kind.h"
+#include "platform/ui/window_manager_impl.h"
 #include "platform/ui/wnd_obj.h"
 #include "platform/ui/wnd_widget.h"
 
@@ -100,6 +104,7 @@ void PlaceWidget(Wnd& w) {
   if (p) g.translate(p->client.topLeft());
   auto* ww = qobject_cast<WndWidget*>(w.widget.data());
   if (ww) ww->applying = true;
+  if (!p) ApplySizeLimits(w, g.size());
   w.widget->setGeometry(g);
   if (ww) ww->applying = false;
   if (p) ClipToParentClient(w, *p, g);
@@ -523,9 +528,11 @@ BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* out) {
   RECT r{};
   GetWindowRect(h, &r);
   const bool topLevel = !w->parent;
-  if (topLevel && w->widget && out->showCmd != SW_SHOWNORMAL && w->widget->normalGeometry().isValid()) {
-    QRect n = w->widget->normalGeometry();
-    r = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
+  if (topLevel && w->widget && out->showCmd != SW_SHOWNORMAL) {
+    // The rectangle before a maximised show, as the layer or else the
+    // toolkit kept it.
+    const QRect n = w->restoredRect.isValid() ? w->restoredRect : w->widget->normalGeometry();
+    if (n.isValid()) r = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
   }
   if (!topLevel) {
     POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
@@ -560,6 +567,19 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   return wasDisabled;
 }
 
+namespace {
+
+// Where a top-level window shown maximised goes when no window manager
+// places it: its screen's work area, less a frame put around it before.
+QRect MaximisedRect(const Wnd& w) {
+  QScreen* screen = w.widget->screen();
+  QRect r = screen ? screen->availableGeometry() : w.rect;
+  if (QWindow* native = w.widget->windowHandle()) r = r.marginsRemoved(native->frameMargins());
+  return r;
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND h, int cmd) {
   auto w = Find(h);
   if (!w) return FALSE;
@@ -580,9 +600,29 @@ BOOL ShowWindow(HWND h, int cmd) {
   }
   SetWindowPos(h, nullptr, 0, 0, 0, 0, flags);
   if (show && w->widget && !w->parent) {
-    if (cmd == SW_SHOWMAXIMIZED) w->widget->showMaximized();
+    if (cmd == SW_SHOWMAXIMIZED) {
+      if (!w->restoredRect.isValid()) w->restoredRect = w->rect;
+      // Sized at once, as the window system would: what is laid out and
+      // opened next sees the maximised size. The window manager's answer
+      // is let in; without one (or none in time) the layer sizes it.
+      w->widget->showMaximized();
+      const bool answered = AwaitMaximisedByManager(*w);
+      if (!IsWindow(h)) return was;
+      if (!answered) {
+        const QRect r = MaximisedRect(*w);
+        SetWindowPos(h, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!IsWindow(h)) return was;
+      }
+    }
     if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->widget->showMinimized();
-    if (cmd == SW_RESTORE) w->widget->showNormal();
+    if (cmd == SW_RESTORE) {
+      w->widget->showNormal();
+      // Back where it was before a maximised show, at once too.
+      if (const QRect r = std::exchange(w->restoredRect, QRect()); r.isValid()) {
+        SetWindowPos(h, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!IsWindow(h)) return was;
+      }
+    }
     if (!(flags & SWP_NOACTIVATE) && !(w->style & WS_MINIMIZE)) {
       // Made active before it had a native window (while being created), it
       // asks for the keyboard now that it is shown.

@@ -54,6 +54,16 @@ void ApplyWindowKind(Wnd& w) {
   if (flags & Qt::WindowDoesNotAcceptFocus) w.widget->setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
+void ApplySizeLimits(Wnd& w, const QSize& size) {
+  if (!w.widget || w.parent) return;
+  const WindowKind kind = KindOf(w.style, w.exStyle, w.owner != nullptr);
+  const bool fixed = (kind == WindowKind::kDialog || kind == WindowKind::kMain) && !(w.style & WS_THICKFRAME);
+  const QSize least = fixed ? size : QSize(0, 0),
+              most = fixed ? size : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (w.widget->minimumSize() != least) w.widget->setMinimumSize(least);
+  if (w.widget->maximumSize() != most) w.widget->setMaximumSize(most);
+}
+
 void ApplyOwner(Wnd& w) {
   if (!w.widget || w.parent || !w.owner) return;
   auto owner = Find(w.owner);

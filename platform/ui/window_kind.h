@@ -20,5 +20,9 @@ WindowKind KindOf(DWORD style, DWORD exStyle, bool owned);
 void ApplyWindowKind(Wnd& w);
 // After the widget's native window exists: ties an owned window to its owner.
 void ApplyOwner(Wnd& w);
+// Before a top-level window takes `size`: a captioned one without a sizing
+// border keeps that size, and the window manager is told so (and offers
+// neither resizing nor maximising); any other may take any size.
+void ApplySizeLimits(Wnd& w, const QSize& size);
 
 }  // namespace mirt_ui

@@ -79,6 +79,7 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   bool clippedToParent = false;  // its widget's mask cuts what lies outside the parent's client area  // a
                                  // caption the layer draws shows the active colours
   int showState = SW_SHOWNORMAL;
+  QRect restoredRect;      // a top-level window maximised by the layer: its rectangle before (else invalid)
   QImage image;            // backing image of the whole window (ImageReady)
   bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
   QRegion unfilled;        // image pixels never made blank (children covered them): FillUnfilled

@@ -195,6 +195,38 @@ TEST_P(ToolsRealInputTest, InsEditorTypingVerdictCheckAndSave) {
   EXPECT_EQ(mirt_test::ReadFile(file), "Q8DEVICE 1\r\nQ5DEVICE 1\r\nQ8PAR 10 0 1");
 }
 
+// The tools' dialogs, modeless and modal, keep their size and ask for neither a minimise nor a
+// maximise button; a window manager then offers no maximising of one of
+// fixed size (openbox 3.6 offers minimising every dialog whatever it asks).
+TEST_P(ToolsRealInputTest, AToolDialogsFrameHasNoMinimiseOrMaximise) {
+  for (const char* tool : {"memory", "eeprom"}) {
+    SCOPED_TRACE(tool);
+    ProgramState s = StartTool({tool});
+    const auto* dialog = s.Find("#32770");
+    ASSERT_NE(dialog, nullptr);
+    const unsigned long xid = dialog->xid;
+    mirt_test::FrameRequest r = mirt_test::FrameRequestOf(*display, xid);
+    if (GetParam() == WindowManager::kOpenbox)
+      display->WaitFor(
+          [&](const ProgramState&) {
+            r = mirt_test::FrameRequestOf(*display, xid);
+            return r.managerAllowsMinimise;
+          },
+          "the window manager's answer to the dialog's hints");
+    // An owned one is its owner's dialog (the probe opens the memory tool unowned).
+    if (dialog->owner != "0") {
+      EXPECT_EQ(r.type, "_NET_WM_WINDOW_TYPE_DIALOG");
+      EXPECT_NE(r.transientFor, 0u);
+    }
+    EXPECT_FALSE(r.minimise);
+    EXPECT_FALSE(r.maximise);
+    EXPECT_TRUE(r.fixedSize);
+    if (GetParam() == WindowManager::kOpenbox) EXPECT_FALSE(r.managerAllowsMaximise);
+    display->SavePicture(std::string("tool_frame_") + tool +
+                         (GetParam() == WindowManager::kOpenbox ? "_openbox" : ""));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, ToolsRealInputTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());

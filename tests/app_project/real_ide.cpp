@@ -268,6 +268,10 @@ bool RealIde::OpenInsertFileAndType(const std::string& text) {
   m_display.Key("alt+p");
   for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
   m_display.Key("Return");
+  return TypeIntoFileDialog(text);
+}
+
+bool RealIde::TypeIntoFileDialog(const std::string& text) {
   auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
   const ProgramState s = m_display.WaitFor(
       [this, &field](const ProgramState& p) {
@@ -280,16 +284,28 @@ bool RealIde::OpenInsertFileAndType(const std::string& text) {
   if (!name) return false;
   m_display.Click(name->rect.CenterX(), name->rect.CenterY());
   m_display.Key("ctrl+a");
-  // One key at a time: the dialog follows the typed folders as they come.
-  for (char c : text) {
-    m_display.Type(std::string(1, c));
+  // One letter at a time (all bytes of a UTF-8 letter together): the
+  // dialog follows the typed folders as they come.
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    m_display.Type(text.substr(at, end - at));
     m_display.Sync();
+    at = end;
   }
   return true;
 }
 
 bool RealIde::InsertFileByName(const std::string& typed) {
-  if (!OpenInsertFileAndType(typed)) return false;
+  return OpenInsertFileAndType(typed) && ChooseTypedFile(typed, "project_insert_file_typed");
+}
+
+bool RealIde::OpenFileByName(const std::string& typed) {
+  m_display.Key("ctrl+o");
+  return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "file_open_typed");
+}
+
+bool RealIde::ChooseTypedFile(const std::string& typed, const std::string& picture) {
   auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
   m_display.WaitFor(
       [&field, &typed](const ProgramState& p) {
@@ -297,7 +313,7 @@ bool RealIde::InsertFileByName(const std::string& typed) {
         return f && f->text == typed;
       },
       "the typed name in the file dialog");
-  m_display.SavePicture("project_insert_file_typed");
+  m_display.SavePicture(picture);
   // Its Open button; a click may first close the field's completion list.
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {

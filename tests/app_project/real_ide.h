@@ -94,6 +94,9 @@ class RealIde {
   // dialog's name field key by key, and its OK; false when the dialog did
   // not come or did not go.
   bool InsertFileByName(const std::string& typed);
+  // File > Open (Ctrl+O), `typed` typed into the file dialog's name field
+  // key by key, and its OK; false when the dialog did not come or did not go.
+  bool OpenFileByName(const std::string& typed);
   // Project > Insert File Into Project, `folder` typed into the name field
   // and entered, every file of its list chosen (a click on the first, then
   // Ctrl+A), and its OK; false when the dialog did not come or did not go.
@@ -143,6 +146,12 @@ class RealIde {
   // Project > Insert File, then `text` typed into its name field a key at
   // a time; false when the dialog's field never came.
   bool OpenInsertFileAndType(const std::string& text);
+  // Once a file dialog is coming: `text` typed into its name field a key at
+  // a time; false when the field never came.
+  bool TypeIntoFileDialog(const std::string& text);
+  // The typed name shown in the file dialog's field (its picture under
+  // `picture`), then its OK; false when the dialog did not go.
+  bool ChooseTypedFile(const std::string& typed, const std::string& picture);
 
   RealDisplay m_display;
   unsigned long m_mainWindow = 0;

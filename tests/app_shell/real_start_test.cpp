@@ -180,48 +180,157 @@ TEST_P(ShellRealInput, EveryDocumentTheLastRunSavedReopensShown) {
   }
 }
 
-// Whether the window's frame offers minimise and maximise: the actions the
-// window manager allows, or without one the decorations the window asks for.
-bool OffersMinimiseOrMaximise(RealDisplay& display, unsigned long xid, WindowManager wm) {
-  if (wm == WindowManager::kOpenbox) {
-    for (const std::string& action : display.Property(xid, "_NET_WM_ALLOWED_ACTIONS"))
-      if (action == "_NET_WM_ACTION_MINIMIZE" || action.rfind("_NET_WM_ACTION_MAXIMIZE", 0) == 0) return true;
-    return false;
-  }
-  // Flags, functions, decorations: without decorations given, a frame has them all.
-  constexpr long kDecorationsGiven = 2, kMinimiseDecoration = 0x20, kMaximiseDecoration = 0x40;
-  const std::vector<std::string> hints = display.Property(xid, "_MOTIF_WM_HINTS");
-  if (hints.size() < 3 || !(std::stol(hints[0]) & kDecorationsGiven)) return true;
-  return (std::stol(hints[2]) & (kMinimiseDecoration | kMaximiseDecoration)) != 0;
+// How a document comes up with the IDE: named on its command line, or
+// reopened from the last run's "Open Files" with no placement kept.
+enum class StartOpen { kCommandLine, kReopened };
+// Legend: how the document comes, the pictures' name.
+struct StartDocument {
+  StartOpen how;
+  const char* picture;
+};
+constexpr StartDocument kStartDocuments[] = {
+    {StartOpen::kCommandLine, "start_file_command_line"},
+    {StartOpen::kReopened, "start_file_reopened"},
+};
+
+// The first shown document window whose title begins with `file`.
+const mirt_test::WindowState* DocumentWindow(const ProgramState& s, const std::string& file) {
+  for (const mirt_test::WindowState& w : s.windows)
+    if (w.visible && w.parent != "0" && w.text.rfind(file, 0) == 0) return &w;
+  return nullptr;
 }
 
-// A modal dialog (Help > About) has neither a minimise nor a maximise
-// button; the main window has both.
-TEST_P(ShellRealInput, AModalDialogsFrameHasNoMinimiseOrMaximise) {
-  constexpr auto kAboutTitle = "About MIRT";
-  if (GetParam() == WindowManager::kOpenbox)
-    GTEST_SKIP() << "openbox still offers both on most runs though the hints say neither";
-  real_ide::RealIde ide(GetParam());
-  ASSERT_TRUE(ide.Start());
-  RealDisplay& display = ide.Display();
-  const unsigned long mainXid = ide.MainWindow();
-  display.Key("alt+h");
-  display.Key("Down");
-  display.Key("Return");
-  const ProgramState s = ide.SettledDialog(kAboutTitle);
-  const mirt_test::WindowState* about = s.TopLevelTitled(kAboutTitle);
-  ASSERT_NE(about, nullptr);
-  ASSERT_NE(about->xid, 0u);
-  // The window manager reads the hints once it manages the window, in its own time.
-  display.WaitFor(
-      [&](const ProgramState&) { return !OffersMinimiseOrMaximise(display, about->xid, GetParam()); },
-      "the dialog's frame without minimise and maximise");
-  EXPECT_TRUE(OffersMinimiseOrMaximise(display, mainXid, GetParam()));
-  display.SavePicture(GetParam() == WindowManager::kNone ? "about_frame" : "about_frame_openbox");
-  display.Key("Escape");
-  display.WaitFor([&](const ProgramState& p) { return p.TopLevelTitled(kAboutTitle) == nullptr; },
-                  "the About box closed");
-  ide.End();
+// A document opened as the IDE starts, with settings of its own, gets the
+// size File > Open gives a document: three quarters of the laid-out client
+// area, not of the frame as it was before it was shown maximised.
+TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
+  constexpr auto kStartFile = "start file \xc3\xa4.c", kOpenedFile = "opened file \xc3\xb6.c";
+  constexpr int kShare = 4;  // the client area's quarters a document takes
+  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  const std::string folder = mirt_test::MakeTempDir("start size \xc3\xbc");
+  const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
+  const std::string openedPath = mirt_test::WriteFile(folder + "/" + kOpenedFile, "int opened;\n");
+  for (const StartDocument& start : kStartDocuments) {
+    SCOPED_TRACE(start.picture);
+    real_ide::FreshConfigFolder config(std::string(start.picture) + (openbox ? "_openbox" : ""));
+    std::vector<std::string> args;
+    if (start.how == StartOpen::kCommandLine) {
+      args.push_back(startPath);
+    } else {
+      {
+        real_ide::RealIde first(GetParam());
+        ASSERT_TRUE(first.Start());
+        first.End();
+      }
+      ASSERT_TRUE(SaveOpenFile(config.Path() + "/HKEY_CURRENT_USER.reg", startPath, "", kShowNormal));
+    }
+    real_ide::RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start(args));
+    RealDisplay& display = ide.Display();
+    ProgramState s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, kStartFile); },
+                                     "the document opened at the start", kStartTimeoutMs);
+    const mirt_test::ScreenRect started = DocumentWindow(s, kStartFile)->rect;
+    display.SavePicture(std::string(start.picture) + (openbox ? "_openbox" : ""));
+    // The main window, shown maximised, fills the screen with its frame.
+    const mirt_test::ScreenRect frame = display.FrameRect(ide.MainWindow());
+    EXPECT_EQ(frame.width, RealDisplay::kScreenWidth);
+    EXPECT_EQ(frame.height, RealDisplay::kScreenHeight);
+    ASSERT_TRUE(ide.OpenFileByName(openedPath));
+    s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, kOpenedFile); },
+                        "the document opened by File > Open");
+    const mirt_test::ScreenRect opened = DocumentWindow(s, kOpenedFile)->rect;
+    const mirt_test::WindowState* client = s.Find("MDICLIENT");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(started.width, opened.width);
+    EXPECT_EQ(started.height, opened.height);
+    EXPECT_GE(started.width, client->rect.width * (kShare - 1) / kShare - kShare);
+    EXPECT_GE(started.height, client->rect.height * (kShare - 1) / kShare - kShare);
+    display.SavePicture(std::string(start.picture) + "_and_opened" + (openbox ? "_openbox" : ""));
+    ide.End();
+  }
+}
+
+// Legend: a dialog of the IDE, the keys that open it from the main window
+// with a document open, its title, whether a person may size it (a file
+// dialog), the picture's name.
+struct IdeDialog {
+  std::vector<std::string> keys;
+  const char* title;
+  bool sizable;
+  const char* picture;
+};
+const IdeDialog kIdeDialogs[] = {
+    {{"alt+h", "Down", "Return"}, "About MIRT", false, "about_frame"},
+    {{"alt+f", "Up", "Up", "Return"}, "Editor options", false, "options_frame"},  // File > Options
+    {{"ctrl+o"}, "Open A File", true, "open_frame"},
+    {{"ctrl+f"}, "Find", false, "find_frame"},
+    {{"ctrl+h"}, "Replace", false, "replace_frame"},
+};
+
+// A dialog's frame asks for neither a minimise nor a maximise button, is a
+// dialog transient for its owner, keeps its size unless a person may size
+// it; a window manager then offers no maximising of a dialog of fixed size.
+// (openbox 3.6 offers minimising every dialog whatever it asks.)
+void ExpectDialogFrame(RealDisplay& display, unsigned long xid, unsigned long owner, bool sizable,
+                       WindowManager wm) {
+  mirt_test::FrameRequest r = mirt_test::FrameRequestOf(display, xid);
+  if (wm == WindowManager::kOpenbox)
+    display.WaitFor(
+        [&](const ProgramState&) {
+          r = mirt_test::FrameRequestOf(display, xid);
+          return r.managerAllowsMinimise;
+        },
+        "the window manager's answer to the dialog's hints");
+  EXPECT_EQ(r.type, "_NET_WM_WINDOW_TYPE_DIALOG");
+  EXPECT_EQ(r.transientFor, owner);
+  EXPECT_FALSE(r.minimise);
+  EXPECT_FALSE(r.maximise);
+  EXPECT_EQ(r.fixedSize, !sizable);
+  if (wm == WindowManager::kOpenbox) EXPECT_EQ(r.managerAllowsMaximise, sizable);
+}
+
+// The IDE's dialogs (its own, the toolkit's file dialog, Find and Replace)
+// have frames without minimise and maximise buttons; the main window's
+// frame has both. So has the message box of a folder named at the start.
+TEST_P(ShellRealInput, ADialogsFrameHasNoMinimiseOrMaximise) {
+  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  const std::string folder = mirt_test::MakeTempDir("dialog frames \xc3\xa4");
+  const std::string source = mirt_test::WriteFile(folder + "/frame file \xc3\xb6.c", "int frame;\n");
+  {
+    real_ide::RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({source}));
+    RealDisplay& display = ide.Display();
+    const unsigned long mainXid = ide.MainWindow();
+    const mirt_test::FrameRequest main = mirt_test::FrameRequestOf(display, mainXid);
+    EXPECT_TRUE(main.minimise && main.maximise && !main.fixedSize);
+    for (const IdeDialog& dialog : kIdeDialogs) {
+      SCOPED_TRACE(dialog.title);
+      for (const std::string& key : dialog.keys) display.Key(key);
+      const ProgramState s = display.WaitFor(
+          [&](const ProgramState& p) {
+            const mirt_test::WindowState* w = p.TopLevelTitled(dialog.title);
+            return w && w->xid != 0 && display.IsMapped(w->xid);
+          },
+          std::string("the dialog ") + dialog.title);
+      ExpectDialogFrame(display, s.TopLevelTitled(dialog.title)->xid, mainXid, dialog.sizable, GetParam());
+      display.SavePicture(std::string(dialog.picture) + (openbox ? "_openbox" : ""));
+      display.Key("Escape");
+      display.WaitFor([&](const ProgramState& p) { return p.TopLevelTitled(dialog.title) == nullptr; },
+                      std::string("the dialog closed: ") + dialog.title);
+    }
+    ide.End();
+  }
+  // A folder named at the start: the message box that says it is no file.
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2", {folder})) << display.Error();
+  const ProgramState s = display.WaitFor(
+      [&](const ProgramState& p) {
+        const mirt_test::WindowState* box = p.Find("#32770");
+        return box && box->xid != 0 && display.IsMapped(box->xid) && MainWindowShown(p);
+      },
+      "the box saying the folder is no file", kStartTimeoutMs);
+  ExpectDialogFrame(display, s.Find("#32770")->xid, real_ide::MainWindowXid(s), false, GetParam());
+  display.SavePicture(openbox ? "message_box_frame_openbox" : "message_box_frame");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, ShellRealInput,

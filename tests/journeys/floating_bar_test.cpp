@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
@@ -19,7 +20,7 @@ using real_ide::RealIde;
 using real_ide::WindowManager;
 using real_ide::WindowState;
 
-constexpr long long kProjectBar = 59142;
+constexpr long long kProjectBar = 59142, kProjectTree = 3097;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
 constexpr int kFloatAttempts = 3;
@@ -75,6 +76,46 @@ bool FloatFrameAboveMain(RealDisplay& display, const ProgramState& s) {
          display.IsStackedAbove(frame->xid, main->xid);
 }
 
+// Floats the shown Project bar by double clicks on its gripper, the keys
+// first at the main window; the state once its frame stands above the
+// main frame.
+ProgramState FloatProjectBar(RealDisplay& display) {
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& p) {
+        const WindowState* w = FloatWindow(p, kProjectBar);
+        return w && w->visible && w->rect.width > 0;
+      },
+      "the Project bar");
+  EXPECT_EQ(FloatDockSide(s, kProjectBar), AFX_IDW_DOCKBAR_LEFT);
+  // The keys to the main window first: a window manager may take a click
+  // on an inactive window for itself.
+  const WindowState* started = FloatMainWindow(s);
+  if (!started) {
+    ADD_FAILURE() << "no main window";
+    return s;
+  }
+  display.Click(started->rect.CenterX(), started->rect.y + started->rect.height - kStatusBarReach);
+  s = display.WaitFor(
+      [&display](const ProgramState& p) {
+        const WindowState* main = FloatMainWindow(p);
+        return main && main->xid != 0 && display.HasInputFocus(main->xid);
+      },
+      "the keys at the main window", kFocusWaitMs);
+  // A busy machine may take the two clicks apart: while the bar stays
+  // docked, the gripper is double-clicked again.
+  for (int attempt = 0; attempt < kFloatAttempts; ++attempt) {
+    const WindowState* bar = FloatWindow(s, kProjectBar);
+    if (!bar) break;
+    display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+    auto floated = [](const ProgramState& p) {
+      return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT;
+    };
+    if (display.TryWaitFor(floated, kFloatWaitMs, &s)) break;
+  }
+  return display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
+                         "the Project bar floating above the main frame");
+}
+
 class FloatingBarJourney : public testing::TestWithParam<WindowManager> {};
 
 TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterARestart) {
@@ -87,37 +128,7 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
     RealIde ide(GetParam());
     ASSERT_TRUE(ide.Start({project}));
     RealDisplay& display = ide.Display();
-    ProgramState s = display.WaitFor(
-        [](const ProgramState& p) {
-          const WindowState* w = FloatWindow(p, kProjectBar);
-          return w && w->visible && w->rect.width > 0;
-        },
-        "the Project bar");
-    ASSERT_EQ(FloatDockSide(s, kProjectBar), AFX_IDW_DOCKBAR_LEFT);
-    // The keys to the main window first: a window manager may take a click
-    // on an inactive window for itself.
-    const WindowState* started = FloatMainWindow(s);
-    ASSERT_NE(started, nullptr);
-    display.Click(started->rect.CenterX(), started->rect.y + started->rect.height - kStatusBarReach);
-    s = display.WaitFor(
-        [&display](const ProgramState& p) {
-          const WindowState* main = FloatMainWindow(p);
-          return main && main->xid != 0 && display.HasInputFocus(main->xid);
-        },
-        "the keys at the main window", kFocusWaitMs);
-    // A busy machine may take the two clicks apart: while the bar stays
-    // docked, the gripper is double-clicked again.
-    for (int attempt = 0; attempt < kFloatAttempts; ++attempt) {
-      const WindowState* bar = FloatWindow(s, kProjectBar);
-      ASSERT_NE(bar, nullptr);
-      display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
-      auto floated = [](const ProgramState& p) {
-        return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT;
-      };
-      if (display.TryWaitFor(floated, kFloatWaitMs, &s)) break;
-    }
-    s = display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
-                        "the Project bar floating above the main frame");
+    ProgramState s = FloatProjectBar(display);
     display.SavePicture("project_bar_floating");
     floated = FloatTopLevel(s, kProjectBar)->rect;
     const WindowState* main = FloatMainWindow(s);
@@ -140,6 +151,78 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
   EXPECT_EQ(restored.x, floated.x);
   EXPECT_EQ(restored.y, floated.y);
   EXPECT_EQ(FloatClose(display, *FloatMainWindow(s)), 0);
+}
+
+// Legend: keys pressed one after the other in the floating bar, and the
+// menu state they leave ("hot item of the bar" and, with a menu open, its
+// hot item).
+struct MenuKeys {
+  std::vector<std::string> keys;
+  const char* menu;
+};
+// Without a document the bar holds File, Project, View, Debug and Help (F10
+// is the IDE's Step Over, not a menu key).
+const MenuKeys kMenuKeys[] = {
+    {{"alt+f"}, "0 0"},           // Alt with File's letter: File open, its first item hot
+    {{"alt", "Down"}, "0 0"},     // a lone Alt highlights File; Down opens it
+    {{"alt", "Right"}, "1"},      // a lone Alt highlights File; Right moves to Project
+    {{"alt+p", "Right"}, "2 0"},  // Project open; Right opens View, the next menu
+};
+constexpr auto kNoMenu = "-1";
+
+// Each of the keys above, with the keys in the floating Project bar's
+// tree, reaches the main frame's menu; Esc leaves the keys in the tree.
+void MenuKeysFromTheFloatingBar(RealIde& ide, const std::string& picture) {
+  RealDisplay& display = ide.Display();
+  for (const MenuKeys& keys : kMenuKeys) {
+    SCOPED_TRACE(keys.keys.front());
+    ProgramState s = display.Sync();
+    const WindowState* tree = s.Find("SysTreeView32", kProjectTree);
+    ASSERT_NE(tree, nullptr);
+    const std::string treeHandle = tree->hwnd;
+    ASSERT_TRUE(ide.ClickUntil(tree->rect, [&](const ProgramState& p) {
+      return p.focus == treeHandle && p.Value("menu") == kNoMenu;
+    }));
+    for (const std::string& key : keys.keys) display.Key(key);
+    s = display.WaitFor([&](const ProgramState& p) { return p.Value("menu") == keys.menu; },
+                        std::string("the menu state ") + keys.menu);
+    display.SavePicture(picture + "_" + keys.keys.front());
+    for (int level = 0; level < 2 && s.Value("menu") != kNoMenu; ++level) {
+      display.Key("Escape");
+      s = display.Sync();
+    }
+    s = display.WaitFor([&](const ProgramState& p) { return p.Value("menu") == kNoMenu; },
+                        "the menus closed");
+    EXPECT_EQ(s.focus, treeHandle);
+  }
+}
+
+// The Project bar floated, its tree with the keys: Alt with a letter and a
+// lone Alt work the main frame's menu, as they do docked; and so
+// again after a restart brought the bar back floating.
+TEST_P(FloatingBarJourney, AltKeysInTheFloatingProjectBarWorkTheMainMenu) {
+  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  real_ide::FreshConfigFolder config(openbox ? "floatingkeys_openbox" : "floatingkeys");
+  const std::string folder = mirt_test::MakeTempDir("floating keys \xc3\xa4");
+  mirt_test::WriteFile(folder + "/demo.c", mirt_test::kHostDebugProgram);
+  const std::string project =
+      mirt_test::WriteFile(folder + "/demo \xc3\xb6.kpj", mirt_test::kHostDebugProject);
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({project}));
+    FloatProjectBar(ide.Display());
+    MenuKeysFromTheFloatingBar(ide, openbox ? "floating_keys_openbox" : "floating_keys");
+    const ProgramState s = ide.Display().Sync();
+    ASSERT_NE(FloatMainWindow(s), nullptr);
+    ASSERT_EQ(FloatClose(ide.Display(), *FloatMainWindow(s)), 0);
+  }
+  RealIde again(GetParam());
+  ASSERT_TRUE(again.Start());
+  RealDisplay& display = again.Display();
+  display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
+                  "the Project bar floating again");
+  MenuKeysFromTheFloatingBar(again, openbox ? "floating_keys_again_openbox" : "floating_keys_again");
+  EXPECT_EQ(FloatClose(display, *FloatMainWindow(display.Sync())), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, FloatingBarJourney,

@@ -131,11 +131,22 @@ TEST(LayoutJourney, DockedFloatedAndCustomisedBarsComeBackAfterARestart) {
   EXPECT_LT(output->rect.x - frame.x, kGripperReach);
   display.SavePicture("layout_output_left");
 
-  // Alt+drag of a button to below the frame takes it off the tool bar.
+  // Alt+drag of a button to below the frame takes it off the tool bar: the
+  // maximised frame, which fills the screen, is restored first (its system
+  // menu's Restore), so that the screen has room below it.
+  display.Key("alt+space");
+  display.Key("r");
+  s = display.WaitFor(
+      [](const ProgramState& p) {
+        const WindowState* w = LayoutMainWindow(p);
+        return w && w->rect.y + w->rect.height + kOffFrameGap < RealDisplay::kScreenHeight;
+      },
+      "the main window restored");
+  const ScreenRect restoredFrame = LayoutMainWindow(s)->rect;
   ASSERT_TRUE(Reported(s, "toolbar-button", kDraggedOffCommand, button));
   display.KeyDown("alt");
-  display.Drag(button.CenterX(), button.CenterY(), button.CenterX(), frame.y + frame.height + kOffFrameGap,
-               kDragSteps);
+  display.Drag(button.CenterX(), button.CenterY(), button.CenterX(),
+               restoredFrame.y + restoredFrame.height + kOffFrameGap, kDragSteps);
   display.KeyUp("alt");
   display.Key("Escape");  // a lone Alt may have woken the menu
   s = display.WaitFor([](const ProgramState& p) { return !LayoutHasCommand(p, kDraggedOffCommand); },
@@ -180,6 +191,7 @@ TEST(LayoutJourney, DockedFloatedAndCustomisedBarsComeBackAfterARestart) {
                       "the end of the session", kDebugWaitMs);
 
   const ScreenRect outputLeft = LayoutWindow(s, kOutputBar)->rect;
+  const int outputLeftInFrame = outputLeft.x - LayoutMainWindow(s)->rect.x;
   const std::vector<std::string> commands = LayoutToolBarCommands(s);
   ASSERT_EQ(LayoutClose(display), 0);
 
@@ -193,7 +205,8 @@ TEST(LayoutJourney, DockedFloatedAndCustomisedBarsComeBackAfterARestart) {
   const WindowState* restored = LayoutWindow(s, kOutputBar);
   ASSERT_NE(restored, nullptr);
   EXPECT_TRUE(restored->visible);
-  EXPECT_EQ(restored->rect.x, outputLeft.x);
+  // At the same place within the main window (which comes back maximised).
+  EXPECT_EQ(restored->rect.x - LayoutMainWindow(s)->rect.x, outputLeftInFrame);
   EXPECT_EQ(restored->rect.width, outputLeft.width);
   // The Variable bar floats, hidden until a debug session shows it: no
   // empty floating frame stands on the screen.

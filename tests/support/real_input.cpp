@@ -534,6 +534,43 @@ std::vector<std::string> RealDisplay::Property(unsigned long xid, const std::str
   return items;
 }
 
+FrameRequest FrameRequestOf(RealDisplay& display, unsigned long xid) {
+  // _MOTIF_WM_HINTS: flags, functions, decorations (legend of their bits).
+  constexpr long kFunctionsGiven = 1, kDecorationsGiven = 2;
+  constexpr long kAllFunctions = 1, kMinimiseFunction = 8, kMaximiseFunction = 16;
+  constexpr long kAllDecorations = 1, kMinimiseDecoration = 0x20, kMaximiseDecoration = 0x40;
+  // WM_NORMAL_HINTS: flags, four unused, least width and height, most width and height.
+  constexpr long kLeastGiven = 16, kMostGiven = 32;
+  constexpr size_t kLeastAt = 5, kMostAt = 7;
+  FrameRequest r;
+  const std::vector<std::string> types = display.Property(xid, "_NET_WM_WINDOW_TYPE");
+  if (!types.empty()) r.type = types.front();
+  r.transientFor = display.TransientFor(xid);
+  const std::vector<std::string> motif = display.Property(xid, "_MOTIF_WM_HINTS");
+  if (motif.size() >= 3) {
+    const long flags = std::stol(motif[0]), functions = std::stol(motif[1]),
+               decorations = std::stol(motif[2]);
+    auto asks = [&](long given, long all, long items, long bit) {
+      return !(flags & given) || (items & all) || (items & bit);
+    };
+    r.minimise = asks(kFunctionsGiven, kAllFunctions, functions, kMinimiseFunction) ||
+                 asks(kDecorationsGiven, kAllDecorations, decorations, kMinimiseDecoration);
+    r.maximise = asks(kFunctionsGiven, kAllFunctions, functions, kMaximiseFunction) ||
+                 asks(kDecorationsGiven, kAllDecorations, decorations, kMaximiseDecoration);
+  }
+  const std::vector<std::string> size = display.Property(xid, "WM_NORMAL_HINTS");
+  if (size.size() > kMostAt + 1) {
+    const long flags = std::stol(size[0]);
+    r.fixedSize = (flags & kLeastGiven) && (flags & kMostGiven) && size[kLeastAt] == size[kMostAt] &&
+                  size[kLeastAt + 1] == size[kMostAt + 1];
+  }
+  for (const std::string& action : display.Property(xid, "_NET_WM_ALLOWED_ACTIONS")) {
+    r.managerAllowsMinimise = r.managerAllowsMinimise || action == "_NET_WM_ACTION_MINIMIZE";
+    r.managerAllowsMaximise = r.managerAllowsMaximise || action.rfind("_NET_WM_ACTION_MAXIMIZE", 0) == 0;
+  }
+  return r;
+}
+
 bool RealDisplay::IsMapped(unsigned long xid) {
   XWindowAttributes a{};
   return display_ && XGetWindowAttributes(Dpy(display_), xid, &a) && a.map_state == IsViewable;

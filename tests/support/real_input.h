@@ -63,6 +63,20 @@ struct ProgramState {
 // rectangle goes to `r`.
 bool Reported(const ProgramState& s, const std::string& key, const std::string& what, ScreenRect& r);
 
+class RealDisplay;
+
+// What a top-level window asks of a window manager for its frame (the
+// hints a manager reads): its type, its owner, whether it asks for the
+// minimise and maximise buttons (all when it names none), whether its size
+// is fixed; and, when a manager answers, what that allows.
+struct FrameRequest {
+  std::string type;  // the first _NET_WM_WINDOW_TYPE ("" when none)
+  unsigned long transientFor = 0;
+  bool minimise = true, maximise = true, fixedSize = false;
+  bool managerAllowsMinimise = false, managerAllowsMaximise = false;
+};
+FrameRequest FrameRequestOf(RealDisplay& display, unsigned long xid);
+
 class RealDisplay {
  public:
   static constexpr int kScreenWidth = 1280;

@@ -590,6 +590,20 @@ TEST_F(DocTest, ChildrenTileCascadeAndMaximise) {
   EXPECT_FALSE(maximised);
 }
 
+// A child opened while the frame owes a layout (a bar hidden since) takes
+// three quarters of the client area as it shows once laid out.
+TEST_F(DocTest, ANewChildTakesItsShareOfTheClientAreaAsItWillShow) {
+  constexpr int kShare = 4;  // the client area's quarters a new child takes
+  main->ShowControlBar(&main->one, FALSE, TRUE);
+  NewDoc(App().text);
+  CRect client, child;
+  ::GetClientRect(main->m_hWndMDIClient, &client);
+  main->MDIGetActive()->GetWindowRect(&child);
+  EXPECT_FALSE(main->one.IsWindowVisible());
+  EXPECT_EQ(child.Width(), client.Width() * (kShare - 1) / kShare);
+  EXPECT_EQ(child.Height(), client.Height() * (kShare - 1) / kShare);
+}
+
 TEST_F(DocTest, ChildrenMoveByTheirCaptionAndMaximiseByADoubleClick) {
   NewDoc(App().text);
   CMDIChildWnd* child = main->MDIGetActive();

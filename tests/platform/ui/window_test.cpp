@@ -415,6 +415,35 @@ TEST_F(WindowTest, AWorkerWaitingInSendMessageServesWhatIsSentBackToIt) {
   DestroyWindow(h);
 }
 
+// Shown maximised, a top-level window has its new size at once (what is
+// laid out next sees it); its placement keeps the rectangle before, and a
+// restore brings that back at once.
+TEST_F(WindowTest, AMaximisedShowSizesAtOnceAndARestoreGoesBack) {
+  constexpr RECT kNormal{10, 20, 310, 220};
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "UiTestMaximised";
+  RegisterClass(&wc);
+  HWND h = CreateWindowEx(0, "UiTestMaximised", "", WS_OVERLAPPEDWINDOW, kNormal.left, kNormal.top,
+                          kNormal.right - kNormal.left, kNormal.bottom - kNormal.top, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  ShowWindow(h, SW_SHOWMAXIMIZED);
+  RECT r{};
+  GetWindowRect(h, &r);
+  EXPECT_GT(r.right - r.left, kNormal.right - kNormal.left);
+  EXPECT_GT(r.bottom - r.top, kNormal.bottom - kNormal.top);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(h, &placement);
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(CRect(placement.rcNormalPosition), CRect(kNormal));
+  ShowWindow(h, SW_RESTORE);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(CRect(r), CRect(kNormal));
+  DestroyWindow(h);
+}
+
 TEST_F(WindowTest, TheClassIconServesAsItsSmallIconToo) {
   const HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
   WNDCLASS wc{};

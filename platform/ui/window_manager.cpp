@@ -1,0 +1,68 @@
+#include "platform/ui/window_manager_impl.h"
+
+#include <xcb/xcb.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+namespace mirt_ui {
+
+namespace {
+
+constexpr char kManagerCheckAtom[] = "_NET_SUPPORTING_WM_CHECK";
+constexpr int kAnswerStepMs = 20;
+
+xcb_connection_t* XcbConnection() {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// The window manager's frame fills the window's work area.
+bool FillsWorkArea(const QWidget& widget) {
+  const QWindow* native = widget.windowHandle();
+  const QScreen* screen = widget.screen();
+  return native && screen && !native->frameMargins().isNull() &&
+         widget.frameGeometry() == screen->availableGeometry();
+}
+
+}  // namespace
+
+bool WindowManagerRuns() {
+  xcb_connection_t* c = XcbConnection();
+  if (!c) return false;
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 1, std::strlen(kManagerCheckAtom), kManagerCheckAtom), nullptr);
+  if (!atom) return false;
+  const xcb_atom_t check = atom->atom;
+  std::free(atom);
+  if (check == XCB_ATOM_NONE) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool runs = reply && xcb_get_property_value_length(reply) > 0;
+  std::free(reply);
+  return runs;
+}
+
+bool AwaitMaximisedByManager(Wnd& w) {
+  const QPointer<QWidget> widget = w.widget;
+  if (!widget || w.parent || !WindowManagerRuns()) return false;
+  // A tick wakes the wait when nothing else comes; only the window
+  // system's events are handled: input stays queued for later, in order.
+  QTimer tick;
+  tick.start(kAnswerStepMs);
+  QElapsedTimer waited;
+  waited.start();
+  while (widget && !FillsWorkArea(*widget) && waited.elapsed() < kMaximiseAnswerMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  return widget && FillsWorkArea(*widget);
+}
+
+}  // namespace mirt_ui

@@ -1,0 +1,21 @@
+// Private: the window manager of the display, when one runs, and waiting
+// for its answer to a maximised show.
+#pragma once
+
+#include "platform/ui/wnd_obj.h"
+
+namespace mirt_ui {
+
+// True when a window manager runs on the display (one that says so on the
+// root window, as managers following the desktop's conventions do).
+bool WindowManagerRuns();
+
+// After a top-level window was shown maximised: lets the window manager's
+// answer in (its frame around the window, filling the work area), so that
+// what is laid out and opened next sees the size the window keeps. True
+// once it came; false at once without a window manager, and after
+// `kMaximiseAnswerMs` when the answer does not come.
+constexpr int kMaximiseAnswerMs = 2000;
+bool AwaitMaximisedByManager(Wnd& w);
+
+}  // namespace mirt_ui
