@@ -9,7 +9,9 @@
 #include "ytn1/ytn1.h"
 
 namespace {
-constexpr WORD kLed = 0x402, kTimer = 0x501, kTime = 0x701, kDate = 0x702, kSerial = 0x801;
+// The driver's channel kinds.
+constexpr WORD kLedChannel = 0x402, kTimerChannel = 0x501, kSerialChannel = 0x801;
+constexpr WORD kTimeChannel = 0x701, kDateChannel = 0x702;
 constexpr WORD kTimerStart = 166, kTimerStop = 167, kSerialInfo = 72;
 }  // namespace
 
@@ -29,13 +31,13 @@ DWORD CBoardFamily::OpenChannel(std::initializer_list<WORD> words, WORD blockSiz
 void CBoardFamily::OpenLedChannel() {
   CloseIfOpen(&ledChannel[0]);
   CloseIfOpen(&ledChannel[1]);
-  ledChannel[0] = OpenChannel({kLed, 1, 1, 0}, 18);
-  ledChannel[1] = OpenChannel({kLed, 0, 0, 0}, 18);
+  ledChannel[0] = OpenChannel({kLedChannel, 1, 1, 0}, 18);
+  ledChannel[1] = OpenChannel({kLedChannel, 0, 0, 0}, 18);
 }
 
 void CBoardFamily::OpenLedChannelA() {
   CloseIfOpen(&ledChannel[0]);
-  ledChannel[0] = OpenChannel({kLed, 0, 0, 0}, 16);
+  ledChannel[0] = OpenChannel({kLedChannel, 0, 0, 0}, 16);
 }
 
 void CBoardFamily::CloseLedChannel() {
@@ -51,8 +53,8 @@ void CBoardFamily::SetLedA(WORD led, BYTE value) {
 
 void CBoardFamily::OpenClockChannel() {
   CloseClockChannel();
-  clockChannel[0] = OpenChannel({kTime}, 18);
-  clockChannel[1] = OpenChannel({kDate}, 18);
+  clockChannel[0] = OpenChannel({kTimeChannel}, 18);
+  clockChannel[1] = OpenChannel({kDateChannel}, 18);
 }
 
 void CBoardFamily::CloseClockChannel() {
@@ -108,12 +110,12 @@ void CBoardFamily::ReadParameterWordA() {
 
 void CBoardFamily::OpenTimerChannel() {
   CloseTimerChannel();
-  for (WORD i = 0; i < 3; ++i) timerChannel[i] = OpenChannel({kTimer, i, i}, 18);
+  for (WORD i = 0; i < 3; ++i) timerChannel[i] = OpenChannel({kTimerChannel, i, i}, 18);
 }
 
 void CBoardFamily::OpenTimerChannelA() {
   CloseTimerChannelA();
-  for (WORD i = 0; i < 2; ++i) timerChannel[i] = OpenChannel({kTimer, i, i}, 16);
+  for (WORD i = 0; i < 2; ++i) timerChannel[i] = OpenChannel({kTimerChannel, i, i}, 16);
 }
 
 void CBoardFamily::CloseTimerChannel() {
@@ -141,7 +143,7 @@ void CBoardFamily::OpenSerialChannel(WORD index) {
   WORD setting =
       serialSetting[0][index] | serialSetting[1][index] | serialSetting[2][index] | serialSetting[3][index];
   CloseIfOpen(&serialChannel[index]);
-  serialChannel[index] = OpenChannel({kSerial, m, m, 0, 0, 0, 0, 0, setting}, 18);
+  serialChannel[index] = OpenChannel({kSerialChannel, m, m, 0, 0, 0, 0, 0, setting}, 18);
 }
 
 void CBoardFamily::CloseSerialChannel(WORD index) {

@@ -22,6 +22,21 @@ function(mirt_pch target)
   endif()
 endfunction()
 
+# mirt_use_lld(): every target links with lld when the compiler can use it:
+# it links the many test programs several times faster than the system's
+# default linker (MIRT_LLD=OFF keeps the default).
+function(mirt_use_lld)
+  option(MIRT_LLD "Link with lld when it is installed" ON)
+  if(NOT MIRT_LLD)
+    return()
+  endif()
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld MIRT_HAVE_LLD)
+  if(MIRT_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endfunction()
+
 # mirt_std_pch_target(): the owner of the shared precompiled standard headers,
 # compiled as the libraries are (position-independent).
 function(mirt_std_pch_target)
@@ -39,7 +54,7 @@ endfunction()
 
 # mirt_library(<name> STATIC|SHARED [HIDDEN] [PCH h] [DIRS d...] [EXCLUDE f...] [LIBS l...])
 # HIDDEN: hidden symbol visibility. PCH: the library's own precompiled header
-# (see mirt_pch).
+# (see mirt_pch). With MIRT_UNITY the sources compile in batches of 8.
 # A library of the .cpp files of the given folders (default: the current
 # one). A static library without sources yet becomes an interface library.
 function(mirt_library name kind)
@@ -62,6 +77,11 @@ function(mirt_library name kind)
     return()
   endif()
   add_library(${name} ${kind} ${all})
+  if(MIRT_UNITY)
+    # Each batch parses the shared headers once. Names at namespace scope are
+    # unique within a library, so that its sources can share a batch.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set(pch_header "")
@@ -77,11 +97,14 @@ function(mirt_library name kind)
 endfunction()
 
 # mirt_test_optimisation(<target>): test code is compiled for a short build,
-# not for speed: -O1 in optimised configurations (the code under test keeps
-# the configuration's level).
+# not for speed: -O1 in optimised configurations, unoptimised under the
+# sanitizers (which check unoptimised code as closely); the code under test
+# keeps the configuration's level.
 function(mirt_test_optimisation target)
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     target_compile_options(${target} PRIVATE -O1)
+  elseif(MIRT_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 

@@ -28,6 +28,8 @@ function(mirt_resources target rc)
   add_custom_command(OUTPUT ${cpp}
     COMMAND ${CMAKE_COMMAND} -DIN=${res} -DOUT=${cpp} -P ${PROJECT_SOURCE_DIR}/cmake/res_to_cpp.cmake
     DEPENDS ${res} ${PROJECT_SOURCE_DIR}/cmake/res_to_cpp.cmake)
+  # The image alone: one compile, never merged into a unity batch.
+  set_source_files_properties(${cpp} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${cpp})
   target_link_libraries(${target} PRIVATE mirtplatform_ui)
 endfunction()

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
+  lld                                    # links the test programs faster (used when present)
   make gdb                               # the host environment's builds and debug sessions
   clang llvm libclang-rt-14-dev          # fuzzing (libFuzzer) and llvm-windres
   googletest libgtest-dev libgmock-dev libbenchmark-dev

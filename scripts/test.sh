@@ -54,18 +54,22 @@ step "include check" scripts/check-includes.sh
 # in the sanitizer build, which checks more. Nothing here times the
 # benchmarks: the sanitizer build compiles and links them, unoptimised, so
 # that they keep building.
+# Both builds are one-off: each library's sources compile in batches
+# (MIRT_UNITY), which parses the shared headers once per batch.
 step "build (release, without tests)" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DMIRT_TESTS=OFF \
-  -DMIRT_BENCH=OFF
+  -DMIRT_BENCH=OFF -DMIRT_UNITY=ON
 
 # One clang build serves the sanitizer suite, the fuzz targets and the
-# benchmarks' build check. Each test
+# benchmarks' build check, optimised a little (-O1) and with line tables
+# only (-g1: the sanitizers' reports name file and line). Each test
 # program runs its tests in one process, the programs in a random order (a process per
 # test costs more than most tests).
 step "copy the tree to '$awkward'" copy_tree
 san="$awkward/build/sanitize"
 step "build (address and undefined-behaviour sanitizers, fuzz targets, benchmarks)" \
   env CC=clang CXX=clang++ "$awkward/scripts/build.sh" "$san" -DCMAKE_BUILD_TYPE=Debug -DMIRT_FUZZ=ON \
-  -DMIRT_BENCH=ON -DMIRT_TEST_PER_PROGRAM=ON "-DCMAKE_CXX_FLAGS=-O1 -g1" "-DCMAKE_C_FLAGS=-O1 -g1"
+  -DMIRT_BENCH=ON -DMIRT_TEST_PER_PROGRAM=ON -DMIRT_UNITY=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
 step "test (sanitizers, random order)" \
   ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure
 step "fuzz" scripts/fuzz.sh "$san/fuzzers" ${FUZZ_RUNS:+"$FUZZ_RUNS"}

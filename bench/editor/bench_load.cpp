@@ -23,25 +23,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/editor/bench_measure.h"
 #include "bench/editor/bench_text.h"
 #include "editor/editbuffer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_measure::Clock;
+using bench_measure::ResidentBytes;
+using bench_measure::SecondsSince;
 constexpr int kRuns = 5;
-
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-long ResidentBytes() {
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (f != nullptr) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 struct Result {
   double load = 0;    // seconds
@@ -74,13 +65,13 @@ Result Baseline(const char* path) {
     p = static_cast<const char*>(std::memchr(p, '\n', bytes + got - p));
     if (p != nullptr) ++p;
   }
-  r.load = Since(t);
+  r.load = SecondsSince(t);
   r.memory = double(ResidentBytes() - before);
   r.lines = static_cast<long>(starts.size());
   t = Clock::now();
   std::free(bytes);
   std::vector<uint32_t>().swap(starts);
-  r.close = Since(t);
+  r.close = SecondsSince(t);
   return r;
 }
 
@@ -91,18 +82,18 @@ Result Load(const char* path) {
   long before = ResidentBytes();
   auto t = Clock::now();
   int rc = buffer->LoadFile(path);
-  r.load = Since(t);
+  r.load = SecondsSince(t);
   r.memory = double(ResidentBytes() - before);
   r.lines = rc == 0 ? buffer->m_nLineCount : -1;
   t = Clock::now();
   delete buffer;
-  r.close = Since(t);
+  r.close = SecondsSince(t);
   return r;
 }
 
 // Processors a child may run on: all, or the first two it may use (the
 // load's side thread then shares them with the loading thread).
-enum class Cores { kAll, kTwo };
+enum class ChildCores { kAll, kTwo };
 
 void HoldToTwo() {
   cpu_set_t allowed, two;
@@ -118,7 +109,7 @@ void HoldToTwo() {
 }
 
 // Runs `work` in a child process and brings its result back.
-Result InChild(Result (*work)(const char*), const char* path, Cores cores) {
+Result InChild(Result (*work)(const char*), const char* path, ChildCores cores) {
   int fds[2];
   Result r;
   r.lines = -1;
@@ -126,7 +117,7 @@ Result InChild(Result (*work)(const char*), const char* path, Cores cores) {
   pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    if (cores == Cores::kTwo) HoldToTwo();
+    if (cores == ChildCores::kTwo) HoldToTwo();
     Result mine = work(path);
     ssize_t sent = ::write(fds[1], &mine, sizeof mine);
     ::_exit(sent == static_cast<ssize_t>(sizeof mine) ? 0 : 1);  // no exit handlers: the file stays
@@ -146,7 +137,7 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void Load(benchmark::State& state, Cores cores) {
+void Load(benchmark::State& state, ChildCores cores) {
   const std::string& path = bench_text::BigFile();
   double size = 0;
   {
@@ -182,8 +173,8 @@ void Load(benchmark::State& state, Cores cores) {
     state.counters["close_ratio"] = Median(close) / median;
   }
 }
-void BM_LoadFile(benchmark::State& state) { Load(state, Cores::kAll); }
-void BM_LoadFileTwoCores(benchmark::State& state) { Load(state, Cores::kTwo); }
+void BM_LoadFile(benchmark::State& state) { Load(state, ChildCores::kAll); }
+void BM_LoadFileTwoCores(benchmark::State& state) { Load(state, ChildCores::kTwo); }
 BENCHMARK(BM_LoadFile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFileTwoCores)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

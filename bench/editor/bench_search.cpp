@@ -32,16 +32,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/editor/bench_measure.h"
 #include "bench/editor/bench_text.h"
 #include "bench/editor/bench_view_window.h"
 #include "editor/textsearch.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_measure::Clock;
+using bench_measure::SecondsSince;
 constexpr int kRounds = 3;
-
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // Reads a block larger than the caches, so that each side starts with its
 // data out of them, as a search of a big file meets it (RE2 right after
@@ -93,14 +93,14 @@ constexpr Pattern kPatterns[] = {
 };
 
 // Whether the search may use the machine's processors or one only.
-enum class Cores { kAll, kOne };
+enum class SearchCores { kAll, kOne };
 
 // Holds every thread of the process (and those started meanwhile) to the
 // processor the caller runs on, and gives each its own set back after.
 class OneCore {
  public:
-  explicit OneCore(Cores cores) {
-    if (cores == Cores::kAll) return;
+  explicit OneCore(SearchCores cores) {
+    if (cores == SearchCores::kAll) return;
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(std::max(0, sched_getcpu()), &one);
@@ -244,7 +244,7 @@ long Re2(const RE2& re) {
   return count;
 }
 
-void Search(benchmark::State& state, Cores cores) {
+void Search(benchmark::State& state, SearchCores cores) {
   const Pattern& p = kPatterns[state.range(0)];
   Loaded();
   FileBytes();
@@ -272,26 +272,26 @@ void Search(benchmark::State& state, Cores cores) {
       FlushCaches();
       auto t = Clock::now();
       countPcre = Pcre2(p, code, match);
-      pcre = std::min(pcre, Since(t));
+      pcre = std::min(pcre, SecondsSince(t));
       FlushCaches();
       t = Clock::now();
       countRe2 = Re2(re);
-      re2 = std::min(re2, Since(t));
+      re2 = std::min(re2, SecondsSince(t));
       if (withMemmem) {
         FlushCaches();
         t = Clock::now();
         countMem = Memmem(p);
-        mem = std::min(mem, Since(t));
+        mem = std::min(mem, SecondsSince(t));
       }
       FlushCaches();
       t = Clock::now();
       countOurs = Ours(p);
-      ours = std::min(ours, Since(t));
+      ours = std::min(ours, SecondsSince(t));
       ClearMarks();
       FlushCaches();
       t = Clock::now();
       countMarked = MarkAll(p);
-      mark = std::min(mark, Since(t));
+      mark = std::min(mark, SecondsSince(t));
       ClearMarks();
     }
     if (countOurs != countPcre || countOurs != countRe2 || countOurs == 0 ||
@@ -321,8 +321,8 @@ void Search(benchmark::State& state, Cores cores) {
   pcre2_match_data_free(match);
   pcre2_code_free(code);
 }
-void BM_Search(benchmark::State& state) { Search(state, Cores::kAll); }
-void BM_SearchOneCore(benchmark::State& state) { Search(state, Cores::kOne); }
+void BM_Search(benchmark::State& state) { Search(state, SearchCores::kAll); }
+void BM_SearchOneCore(benchmark::State& state) { Search(state, SearchCores::kOne); }
 constexpr int kLastPattern = static_cast<int>(std::size(kPatterns)) - 1;
 BENCHMARK(BM_Search)
     ->DenseRange(0, kLastPattern)

@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/editor/bench_measure.h"
 #include "editor/editbuffer.h"
 #include "editor/undorecord.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_measure::Clock;
+using bench_measure::SecondsSince;
 constexpr int kSmall = 100000;
 constexpr int kLarge = 1000000;
 constexpr int kLineWidth = 64;
-
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 struct Timing {
   double typing = 0;  // seconds for all characters
@@ -43,12 +43,12 @@ Timing TypeAndUndo(int n, Layout layout) {
     }
     buffer.InsertChar(EditPos{line, offset++}, static_cast<char>('a' + i % 26), TRUE, TRUE);
   }
-  r.typing = Since(t);
+  r.typing = SecondsSince(t);
   r.records = buffer.m_nUndoCount;
   t = Clock::now();
   while (buffer.Undo()) {
   }
-  r.undo = Since(t);
+  r.undo = SecondsSince(t);
   return r;
 }
 

@@ -31,13 +31,16 @@
 #include <cstring>
 #include <string>
 
+#include "bench/editor/bench_measure.h"
 #include "bench/editor/bench_text.h"
 #include "bench/editor/bench_view_window.h"
 #include "editor/textsearch.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_measure::Clock;
+using bench_measure::ResidentBytes;
+using bench_measure::SecondsSince;
 
 using bench_view::kHeight;
 using bench_view::kWidth;
@@ -49,18 +52,6 @@ constexpr const char* kWord = "kiwi";
 constexpr const char* kReplacement = "melon";
 constexpr int kManyMatches = 1000000;
 constexpr int kFewMatches = 100000;
-
-double ViewBenchSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-long ViewBenchResident() {
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (f != nullptr) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * 4096;
-}
 
 using ViewBenchWindow = bench_view::Window;
 
@@ -91,7 +82,7 @@ double QsciOpen(const std::string& path) {
   editor.SendScintilla(kQsciSetText, bytes.constData());
   editor.repaint();
   editor.viewport()->repaint();
-  return ViewBenchSince(t);
+  return SecondsSince(t);
 }
 
 void BM_ViewOpen(benchmark::State& state) {
@@ -101,7 +92,7 @@ void BM_ViewOpen(benchmark::State& state) {
   for (auto _ : state) {
     double ours = 1e9, qsci = 1e9, load = 1e9, memory = 0;
     for (int round = 0; round < kRounds; ++round) {
-      long before = ViewBenchResident();
+      long before = ResidentBytes();
       auto t = Clock::now();
       {
         ViewBenchWindow w;
@@ -109,15 +100,15 @@ void BM_ViewOpen(benchmark::State& state) {
           state.SkipWithError("open failed");
           return;
         }
-        ours = std::min(ours, ViewBenchSince(t));
-        if (round == 0) memory = double(ViewBenchResident() - before);
+        ours = std::min(ours, SecondsSince(t));
+        if (round == 0) memory = double(ResidentBytes() - before);
       }
       {
         EditBuffer buffer;
         buffer.SetLockFiles(FALSE);
         t = Clock::now();
         buffer.LoadFile(path.c_str());
-        load = std::min(load, ViewBenchSince(t));
+        load = std::min(load, SecondsSince(t));
       }
       qsci = std::min(qsci, QsciOpen(path));
     }
@@ -144,13 +135,13 @@ void BM_ViewPaintAtEnd(benchmark::State& state) {
       w.view->MoveBottomOfFile(FALSE);
       auto t = Clock::now();
       w.Paint();
-      end = std::min(end, ViewBenchSince(t));
+      end = std::min(end, SecondsSince(t));
       w.Open(path);
       w.view->MoveBottomOfFile(FALSE);
       w.view->MoveTopOfFile(FALSE);
       t = Clock::now();
       w.Paint();
-      start = std::min(start, ViewBenchSince(t));
+      start = std::min(start, SecondsSince(t));
     }
     state.SetIterationTime(end);
     state.counters["end_us"] = end * 1e6;
@@ -167,7 +158,7 @@ double ViewBenchType(ViewBenchWindow& w) {
     w.view->SendMessage(WM_CHAR, 'x', 1);
     w.view->UpdateWindow();
   }
-  return ViewBenchSince(t) / kTypings;
+  return SecondsSince(t) / kTypings;
 }
 
 // The first 100 lines of the big file, and the one of them that reads as
@@ -209,12 +200,12 @@ void BM_ViewTypeAt(benchmark::State& state) {
   constexpr int kScrolls = 100;
   auto t = Clock::now();
   for (int i = 0; i < kScrolls; ++i) big.view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-  double scroll = ViewBenchSince(t) / kScrolls;
+  double scroll = SecondsSince(t) / kScrolls;
   RECT dirty{0, 0, 0, 0};
   ::GetUpdateRect(big.view->m_hWnd, &dirty, FALSE);
   t = Clock::now();
   big.Paint();
-  double full = ViewBenchSince(t);
+  double full = SecondsSince(t);
   state.counters["left_to_paint_px"] = double(dirty.bottom - dirty.top);
   state.counters["scroll_us"] = scroll * 1e6;
   state.counters["full_paint_us"] = full * 1e6;
@@ -239,13 +230,13 @@ double ViewBenchReplaceAll(int lines, double* search) {
     ++found;
     pos.offset += find.matchLength;
   }
-  *search = ViewBenchSince(t);
+  *search = SecondsSince(t);
   FindRecord rec = find;
   rec.replacement = kReplacement;
   t = Clock::now();
   w.view->ReplaceAllMatches(rec, nullptr);
   w.view->UpdateWindow();
-  double replace = ViewBenchSince(t);
+  double replace = SecondsSince(t);
   std::remove(path.c_str());
   return found == lines ? replace : -1;
 }

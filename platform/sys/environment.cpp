@@ -1,5 +1,7 @@
 #include "platform/sys/environment.h"
 
+#include <unistd.h>  // environ
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -8,8 +10,6 @@
 
 #include "platform/base/winerror.h"
 #include "platform/sys/equal_no_case.h"
-
-extern char** environ;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <unistd.h>  // also environ
 
 #include <cerrno>
 #include <cstring>
@@ -18,8 +18,6 @@
 #include "platform/sys/path.h"
 #include "platform/sys/stream_object.h"
 #include "platform/sys/waitable.h"
-
-extern char** environ;
 
 namespace {
 

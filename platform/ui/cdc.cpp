@@ -13,7 +13,7 @@ IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 namespace {
 std::mutex g_cdcMutex;
-std::map<HDC, std::unique_ptr<CDC>>& g_temps = *new std::map<HDC, std::unique_ptr<CDC>>;
+std::map<HDC, std::unique_ptr<CDC>>& g_tempDCs = *new std::map<HDC, std::unique_ptr<CDC>>;
 }  // namespace
 
 CDC::~CDC() {
@@ -23,7 +23,7 @@ CDC::~CDC() {
 CDC* PASCAL CDC::FromHandle(HDC h) {
   if (!h) return nullptr;
   std::lock_guard<std::mutex> lock(g_cdcMutex);
-  auto& slot = g_temps[h];
+  auto& slot = g_tempDCs[h];
   if (!slot) slot = std::make_unique<CDC>();
   slot->m_hDC = slot->m_hAttribDC = h;
   return slot.get();
@@ -31,8 +31,8 @@ CDC* PASCAL CDC::FromHandle(HDC h) {
 
 void PASCAL CDC::DeleteTempMap() {
   std::lock_guard<std::mutex> lock(g_cdcMutex);
-  for (auto& [h, dc] : g_temps) dc->m_hDC = dc->m_hAttribDC = nullptr;
-  g_temps.clear();
+  for (auto& [h, dc] : g_tempDCs) dc->m_hDC = dc->m_hAttribDC = nullptr;
+  g_tempDCs.clear();
 }
 
 BOOL CDC::Attach(HDC h) {

@@ -15,15 +15,15 @@ IMPLEMENT_DYNCREATE(CImageList, CObject)
 namespace {
 std::mutex g_cimagelistMutex;
 // Temporary wrappers, one per handle; never owning it.
-std::map<HIMAGELIST, std::unique_ptr<CImageList>>& g_temps =
+std::map<HIMAGELIST, std::unique_ptr<CImageList>>& g_tempImageLists =
     *new std::map<HIMAGELIST, std::unique_ptr<CImageList>>;
 
 void ForgetTemp(HIMAGELIST h) {
   std::lock_guard<std::mutex> lock(g_cimagelistMutex);
-  auto it = g_temps.find(h);
-  if (it == g_temps.end()) return;
+  auto it = g_tempImageLists.find(h);
+  if (it == g_tempImageLists.end()) return;
   it->second->m_hImageList = nullptr;
-  g_temps.erase(it);
+  g_tempImageLists.erase(it);
 }
 
 HBITMAP HandleOf(CBitmap* b) { return b ? static_cast<HBITMAP>(b->m_hObject) : nullptr; }
@@ -35,15 +35,15 @@ CImageList* PASCAL CImageList::FromHandle(HIMAGELIST h) {
   if (!h) return nullptr;
   std::lock_guard<std::mutex> lock(g_cimagelistMutex);
   // Wrappers of lists destroyed through the handle go.
-  for (auto it = g_temps.begin(); it != g_temps.end();) {
+  for (auto it = g_tempImageLists.begin(); it != g_tempImageLists.end();) {
     if (!mirt_ui::ImageListFind(it->first)) {
       it->second->m_hImageList = nullptr;
-      it = g_temps.erase(it);
+      it = g_tempImageLists.erase(it);
     } else {
       ++it;
     }
   }
-  auto& slot = g_temps[h];
+  auto& slot = g_tempImageLists[h];
   if (!slot) {
     slot = std::make_unique<CImageList>();
     slot->m_hImageList = h;

@@ -19,7 +19,7 @@ struct ButtonState {
   HANDLE image = nullptr;
 };
 
-UINT TypeOf(HWND h) { return static_cast<UINT>(GetWindowLong(h, GWL_STYLE)) & BS_TYPEMASK; }
+UINT ButtonType(HWND h) { return static_cast<UINT>(GetWindowLong(h, GWL_STYLE)) & BS_TYPEMASK; }
 
 bool IsCheckType(UINT t) {
   return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
@@ -45,7 +45,7 @@ void DrawPush(HWND h, HDC dc, ButtonState& s, const std::string& text, bool enab
   RECT r;
   GetClientRect(h, &r);
   DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
-  if (TypeOf(h) == BS_DEFPUSHBUTTON) {
+  if (ButtonType(h) == BS_DEFPUSHBUTTON) {
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     InflateRect(&r, -1, -1);
   }
@@ -74,7 +74,7 @@ void DrawCheck(HWND h, HDC dc, ButtonState& s, const std::string& text, bool ena
   int top = (r.top + r.bottom - box) / 2;
   RECT b =
       leftText ? RECT{r.right - box, top, r.right, top + box} : RECT{r.left, top, r.left + box, top + box};
-  UINT state = IsRadioType(TypeOf(h)) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+  UINT state = IsRadioType(ButtonType(h)) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
   if (s.check == BST_CHECKED) state |= DFCS_CHECKED;
   if (s.check == BST_INDETERMINATE) state |= DFCS_CHECKED | DFCS_INACTIVE;
   if (s.pushed) state |= DFCS_PUSHED;
@@ -119,7 +119,7 @@ void DrawGroup(HWND h, HDC dc, const std::string& text, bool enabled) {
 // lower in the z-order, show through.
 void UpdateGroupMask(HWND h) {
   QWidget* w = WidgetOf(h);
-  if (!w || TypeOf(h) != BS_GROUPBOX) return;
+  if (!w || ButtonType(h) != BS_GROUPBOX) return;
   RECT r;
   GetClientRect(h, &r);
   HDC dc = GetDC(h);
@@ -141,7 +141,7 @@ void UpdateGroupMask(HWND h) {
 void PaintButton(HWND h, ButtonState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
-  UINT type = TypeOf(h);
+  UINT type = ButtonType(h);
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(h));
   if (type == BS_OWNERDRAW) {
     DrawOwner(h, dc, s);
@@ -187,12 +187,12 @@ void UncheckGroupSiblings(HWND h) {
   }
   for (HWND c = start; c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (c != start && (GetWindowLong(c, GWL_STYLE) & WS_GROUP)) break;
-    if (c != h && TypeOf(c) == BS_AUTORADIOBUTTON) SendMessage(c, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (c != h && ButtonType(c) == BS_AUTORADIOBUTTON) SendMessage(c, BM_SETCHECK, BST_UNCHECKED, 0);
   }
 }
 
 void Click(HWND h, ButtonState& s) {
-  UINT type = TypeOf(h);
+  UINT type = ButtonType(h);
   switch (type) {
     case BS_AUTOCHECKBOX:
       SendMessage(h, BM_SETCHECK, s.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
@@ -209,7 +209,7 @@ void Click(HWND h, ButtonState& s) {
 }
 
 UINT DialogCode(HWND h) {
-  switch (TypeOf(h)) {
+  switch (ButtonType(h)) {
     case BS_DEFPUSHBUTTON:
       return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
@@ -239,7 +239,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case BM_GETCHECK:
       return s->check;
     case BM_SETCHECK: {
-      UINT type = TypeOf(h);
+      UINT type = ButtonType(h);
       int v = static_cast<int>(wp);
       if (v == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) v = BST_CHECKED;
       if (!IsCheckType(type) && !IsRadioType(type) && !(GetWindowLong(h, GWL_STYLE) & BS_PUSHLIKE)) return 0;
@@ -280,7 +280,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case BM_GETIMAGE:
       return reinterpret_cast<LRESULT>(s->image);
     case WM_LBUTTONDBLCLK: {
-      UINT type = TypeOf(h);
+      UINT type = ButtonType(h);
       if (IsRadioType(type) || type == BS_OWNERDRAW || (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY)) {
         NotifyParent(h, BN_DOUBLECLICKED);
         return 0;
@@ -288,7 +288,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       [[fallthrough]];
     }
     case WM_LBUTTONDOWN:
-      if (TypeOf(h) == BS_GROUPBOX) return 0;
+      if (ButtonType(h) == BS_GROUPBOX) return 0;
       if (GetFocus() != h) SetFocus(h);
       SetCapture(h);
       s->tracking = true;
@@ -318,7 +318,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_KEYDOWN:
-      if (wp == VK_SPACE && TypeOf(h) != BS_GROUPBOX) {
+      if (wp == VK_SPACE && ButtonType(h) != BS_GROUPBOX) {
         s->spaceDown = true;
         SetPushed(h, *s, true);
         return 0;
@@ -333,7 +333,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_SETFOCUS:
-      if (IsPushType(TypeOf(h))) NoteButtonFocus(h, h);
+      if (IsPushType(ButtonType(h))) NoteButtonFocus(h, h);
       InvalidateRect(h, nullptr, FALSE);
       if (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) NotifyParent(h, BN_SETFOCUS);
       return 0;
@@ -342,7 +342,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         s->spaceDown = false;
         SetPushed(h, *s, false);
       }
-      if (IsPushType(TypeOf(h))) NoteButtonFocus(h, reinterpret_cast<HWND>(wp));
+      if (IsPushType(ButtonType(h))) NoteButtonFocus(h, reinterpret_cast<HWND>(wp));
       InvalidateRect(h, nullptr, FALSE);
       if (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) NotifyParent(h, BN_KILLFOCUS);
       return 0;

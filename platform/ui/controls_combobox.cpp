@@ -32,8 +32,6 @@ int ArrowWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 int FaceHeight(HWND h) { return FontLineHeight(ControlFont(h)) + 8; }
 
-void Notify(HWND h, int code) { NotifyParent(h, code); }
-
 std::string ItemText(ComboState& s, int i) {
   LRESULT n = SendMessage(s.list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
   if (n == LB_ERR) return std::string();
@@ -83,7 +81,7 @@ void FitFace(HWND h, ComboState& s) {
 void ShowDropDown(HWND h, ComboState& s, bool show, bool ok) {
   if (Kind(h) == CBS_SIMPLE || show == s.dropped) return;
   if (show) {
-    Notify(h, CBN_DROPDOWN);
+    NotifyParent(h, CBN_DROPDOWN);
     if (!IsWindow(h)) return;
     RECT wr;
     GetWindowRect(h, &wr);
@@ -98,8 +96,8 @@ void ShowDropDown(HWND h, ComboState& s, bool show, bool ok) {
     s.dropped = false;
     if (GetCapture() == s.list) ReleaseCapture();
     ShowWindow(s.list, SW_HIDE);
-    Notify(h, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
-    if (IsWindow(h)) Notify(h, CBN_CLOSEUP);
+    NotifyParent(h, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (IsWindow(h)) NotifyParent(h, CBN_CLOSEUP);
   }
   InvalidateRect(h, nullptr, FALSE);
 }
@@ -167,7 +165,7 @@ void UserSelect(HWND h, ComboState& s, int i) {
   if (i == CurSel(s)) return;
   SendMessage(s.list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
   SyncEdit(h, s);
-  Notify(h, CBN_SELCHANGE);
+  NotifyParent(h, CBN_SELCHANGE);
 }
 
 bool KeyDown(HWND h, ComboState& s, WPARAM vk) {
@@ -295,17 +293,17 @@ void ChildCommand(HWND h, ComboState& s, WPARAM wp, LPARAM lp) {
   if (from == s.edit) {
     switch (code) {
       case EN_CHANGE:
-        Notify(h, CBN_EDITCHANGE);
+        NotifyParent(h, CBN_EDITCHANGE);
         break;
       case EN_UPDATE:
-        Notify(h, CBN_EDITUPDATE);
+        NotifyParent(h, CBN_EDITUPDATE);
         break;
       case EN_SETFOCUS:
-        Notify(h, CBN_SETFOCUS);
+        NotifyParent(h, CBN_SETFOCUS);
         break;
       case EN_KILLFOCUS:
         if (s.dropped) ShowDropDown(h, s, false, false);
-        Notify(h, CBN_KILLFOCUS);
+        NotifyParent(h, CBN_KILLFOCUS);
         break;
     }
     return;
@@ -313,9 +311,9 @@ void ChildCommand(HWND h, ComboState& s, WPARAM wp, LPARAM lp) {
   if (from == s.list) {
     if (code == LBN_SELCHANGE) {
       SyncEdit(h, s);
-      Notify(h, CBN_SELCHANGE);
+      NotifyParent(h, CBN_SELCHANGE);
     } else if (code == LBN_DBLCLK) {
-      Notify(h, CBN_DBLCLK);
+      NotifyParent(h, CBN_DBLCLK);
     }
   }
 }
@@ -457,14 +455,14 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessage(s->edit, EM_SETSEL, 0, -1);
       } else {
         InvalidateRect(h, nullptr, FALSE);
-        Notify(h, CBN_SETFOCUS);
+        NotifyParent(h, CBN_SETFOCUS);
       }
       return 0;
     case WM_KILLFOCUS:
       if (!s->edit) {
         if (s->dropped) ShowDropDown(h, *s, false, false);
         InvalidateRect(h, nullptr, FALSE);
-        Notify(h, CBN_KILLFOCUS);
+        NotifyParent(h, CBN_KILLFOCUS);
       }
       return 0;
     case WM_KEYDOWN:

@@ -53,7 +53,8 @@ bool PrefixMatch(const std::string& t, const char* p, size_t n) {
   return true;
 }
 
-void Notify(HWND h, int code) {
+// The parent hears of clicks and selections only when the style asks (LBS_NOTIFY).
+void NotifyWhenAsked(HWND h, int code) {
   if (StyleOf(h) & LBS_NOTIFY) NotifyParent(h, code);
 }
 
@@ -386,7 +387,7 @@ void UserSelect(HWND h, ListState& s, int i, WPARAM keys, bool toggle) {
   s.caret = i;
   EnsureVisible(h, s, i);
   Redraw(h, s);
-  if (changed) Notify(h, LBN_SELCHANGE);
+  if (changed) NotifyWhenAsked(h, LBN_SELCHANGE);
 }
 
 void KeyDown(HWND h, ListState& s, WPARAM vk) {
@@ -658,11 +659,11 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
       InvalidateRect(h, nullptr, FALSE);
-      Notify(h, LBN_SETFOCUS);
+      NotifyWhenAsked(h, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       InvalidateRect(h, nullptr, FALSE);
-      Notify(h, LBN_KILLFOCUS);
+      NotifyWhenAsked(h, LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
       ButtonDown(h, *s, wp, lp);
@@ -689,7 +690,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK: {
       bool outside;
       ItemFromPoint(h, *s, GET_Y_LPARAM(lp), &outside);
-      if (!outside) Notify(h, LBN_DBLCLK);
+      if (!outside) NotifyWhenAsked(h, LBN_DBLCLK);
       return 0;
     }
     case WM_KEYDOWN:

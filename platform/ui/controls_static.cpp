@@ -11,7 +11,7 @@ struct StaticState {
   UINT imageType = IMAGE_ICON;
 };
 
-UINT TypeOf(HWND h) { return static_cast<UINT>(GetWindowLong(h, GWL_STYLE)) & SS_TYPEMASK; }
+UINT StaticType(HWND h) { return static_cast<UINT>(GetWindowLong(h, GWL_STYLE)) & SS_TYPEMASK; }
 
 void FillWith(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
@@ -41,7 +41,7 @@ void PaintStatic(HWND h, StaticState& s) {
   RECT r;
   GetClientRect(h, &r);
   DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
-  UINT type = TypeOf(h);
+  UINT type = StaticType(h);
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(h));
   switch (type) {
     case SS_BLACKRECT:

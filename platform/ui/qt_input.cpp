@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <chrono>
 
+#include "platform/sys/time.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
@@ -13,12 +13,6 @@ namespace mirt_ui {
 void NoteCursorPos(POINT p);
 
 namespace {
-
-DWORD NowMs() {
-  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
-}
 
 WPARAM MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   WPARAM f = 0;
@@ -133,7 +127,7 @@ void PostMouseInput(HWND hwnd, UINT msg, const QMouseEvent* e, int wx, int wy) {
         msg,
         MouseKeys(buttons, e->modifiers()),
         MAKELPARAM(static_cast<WORD>(c.x()), static_cast<WORD>(c.y())),
-        NowMs(),
+        GetTickCount(),
         POINT{screen.x(), screen.y()},
         kFromInput | (viaCapture ? kViaCapture : 0)};
   // Moves coalesce as on Windows: only the last one waits.
@@ -157,7 +151,7 @@ void PostWheelInput(HWND hwnd, const QWheelEvent* e, int wx, int wy) {
   if (delta == 0) return;
   WPARAM keys = MouseKeys(e->buttons(), e->modifiers());
   q->Post(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))),
-              MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())), NowMs(),
+              MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())), GetTickCount(),
               POINT{screen.x(), screen.y()}, kFromInput});
 }
 
@@ -198,7 +192,7 @@ void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down) {
       if (!keypad) lp |= 1u << 24;
   }
   const DWORD typed = static_cast<DWORD>(ch >= 0 ? ch + 1 : 0) | kFromInput;  // the focus takes it
-  MSG m{target, msg, vk, static_cast<LPARAM>(lp), NowMs(), {0, 0}, typed};
+  MSG m{target, msg, vk, static_cast<LPARAM>(lp), GetTickCount(), {0, 0}, typed};
   // Held keys: repeats of the same key fold into one message with a count.
   if (down && e->isAutoRepeat()) {
     std::lock_guard<std::mutex> lock(q->m);

@@ -11,6 +11,7 @@
 
 #include "platform/base/winerror.h"
 #include "platform/base/charcase.h"
+#include "platform/sys/time.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/input.h"
@@ -31,11 +32,6 @@ void UpdateKeyStateFromMessage(ThreadQueue* q, const MSG& m);
 }  // namespace mirt_ui
 
 namespace {
-
-DWORD NowMs() {
-  return static_cast<DWORD>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
-}
 
 bool InRange(UINT msg, UINT lo, UINT hi) {
   if (lo == 0 && hi == 0) return true;
@@ -169,7 +165,7 @@ bool TakePaint(ThreadQueue* q, MSG* out, HWND filter, UINT lo, UINT hi) {
     if (!w || w->noRedraw || !IsWindowVisible(h)) continue;
     if (w->update.isEmpty() && !w->frameDirty && !w->internalPaint) continue;
     if (!HwndMatches(filter, h)) continue;
-    *out = MSG{h, WM_PAINT, 0, 0, NowMs(), {0, 0}, 0};
+    *out = MSG{h, WM_PAINT, 0, 0, GetTickCount(), {0, 0}, 0};
     return true;
   }
   return false;
@@ -185,7 +181,7 @@ bool TakeTimer(ThreadQueue* q, MSG* out, HWND filter, UINT lo, UINT hi, bool rem
       return false;
     }
     if (!InRange(WM_TIMER, lo, hi) || !HwndMatches(filter, t.hwnd)) continue;
-    *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), NowMs(), {0, 0}, 0};
+    *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), GetTickCount(), {0, 0}, 0};
     if (remove) t.due = now + std::chrono::milliseconds(std::max<UINT>(t.elapse, 1));
     return true;
   }
@@ -226,7 +222,7 @@ bool PeekPosted(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool re
     break;
   }
   if (q->quit && InRange(WM_QUIT, lo, hi)) {
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quitCode), 0, NowMs(), {0, 0}, 0};
+    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quitCode), 0, GetTickCount(), {0, 0}, 0};
     if (remove) q->quit = false;
     return true;
   }
@@ -356,7 +352,7 @@ BOOL TranslateMessage(const MSG* m) {
 LRESULT DispatchMessage(const MSG* m) {
   if (!m) return 0;
   if (m->message == WM_TIMER && m->lParam) {
-    reinterpret_cast<TIMERPROC>(m->lParam)(m->hwnd, WM_TIMER, m->wParam, NowMs());
+    reinterpret_cast<TIMERPROC>(m->lParam)(m->hwnd, WM_TIMER, m->wParam, GetTickCount());
     return 0;
   }
   auto w = Find(m->hwnd);
@@ -388,7 +384,7 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   POINT pt{0, 0};
   GetCursorPos(&pt);
-  const MSG m{h, msg, wp, lp, NowMs(), pt, 0};
+  const MSG m{h, msg, wp, lp, GetTickCount(), pt, 0};
   if (w->queue == t_currentQueue) {
     w->queue->Post(m);
     return TRUE;
@@ -403,7 +399,7 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL PostThreadMessage(DWORD tid, UINT msg, WPARAM wp, LPARAM lp) {
-  const MSG m{nullptr, msg, wp, lp, NowMs(), {0, 0}, 0};
+  const MSG m{nullptr, msg, wp, lp, GetTickCount(), {0, 0}, 0};
   if (tid == CurrentThreadId()) {
     ThreadQueue::Current()->Post(m);
     return TRUE;
