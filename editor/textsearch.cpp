@@ -396,13 +396,10 @@ BOOL FindPatternCompiles(const FindRecord& rec) {
   return PreparedFor(rec.pattern, (rec.flags & FIND_MATCH_CASE) != 0, regex).valid ? TRUE : FALSE;
 }
 
-BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* asLoaded) {
-  if (rec == nullptr || pos.line == nullptr || rec->pattern.IsEmpty()) return FALSE;
-  if (*static_cast<const char*>(rec->pattern) == '\0') return FALSE;
-  bool matchCase = (rec->flags & FIND_MATCH_CASE) != 0;
-  bool regex = (rec->flags & FIND_REGEX) != 0;
-  Search search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
-  if (!search.p->valid) return FALSE;
+namespace {
+
+// The search of FindText with its pattern made ready.
+BOOL TextsearchFind(Search& search, EditPos& pos, EditPos& limit, const LoadedLines* asLoaded) {
   pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
   const bool skip = !search.p->scan.Empty();
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {
@@ -444,4 +441,41 @@ BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* 
     if (last) break;
   }
   return FALSE;
+}
+
+// The search set up for a record, or null when nothing can be found.
+bool TextsearchSetUp(FindRecord* rec, Search* search) {
+  if (rec == nullptr || rec->pattern.IsEmpty()) return false;
+  if (*static_cast<const char*>(rec->pattern) == '\0') return false;
+  bool matchCase = (rec->flags & FIND_MATCH_CASE) != 0;
+  bool regex = (rec->flags & FIND_REGEX) != 0;
+  *search = Search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
+  return search->p->valid;
+}
+
+}  // namespace
+
+BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* asLoaded) {
+  Search search{};
+  if (pos.line == nullptr || !TextsearchSetUp(rec, &search)) return FALSE;
+  return TextsearchFind(search, pos, limit, asLoaded);
+}
+
+long FindEachLine(EditLine* first, FindRecord* rec, const LoadedLines* asLoaded, FoundLine each,
+                  void* context) {
+  Search search{};
+  if (first == nullptr || !TextsearchSetUp(rec, &search)) return 0;
+  search.forward = true;
+  EditPos pos{first, 0};
+  EditPos none;
+  long lines = 0;
+  while (TextsearchFind(search, pos, none, asLoaded)) {
+    ++lines;
+    each(context, pos.line);
+    // One match a line is all there is to find.
+    EditLine* next = pos.line->next();
+    if (next == nullptr) break;
+    pos = {next, 0};
+  }
+  return lines;
 }

@@ -46,3 +46,10 @@ BOOL FindPatternCompiles(const FindRecord& rec);
 // rec->matchLength its length. `asLoaded`, the buffer's LinesAsLoaded(),
 // lets the search scan the loaded texts as blocks.
 BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* asLoaded = nullptr);
+
+// Every line from `first` on to the end that holds a match, forward in
+// order: `each` is called with it. Returns how many were found. The
+// search is FindText's, set up once for all of them.
+using FoundLine = void (*)(void* context, EditLine* line);
+long FindEachLine(EditLine* first, FindRecord* rec, const LoadedLines* asLoaded, FoundLine each,
+                  void* context);

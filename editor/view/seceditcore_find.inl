@@ -266,18 +266,14 @@ LRESULT SECEditCore<TBase>::OnFindReplace(WPARAM, LPARAM) {
 // newly marked, so the bookmark commands keep the right count.
 template <class TBase>
 int SECEditCore<TBase>::BookmarkMatches(FindRecord& rec) {
-  EditPos limit;
-  EditPos pos;
-  BOOL found = SearchTextFromEnd(limit, &rec, &pos);
-  while (found) {
-    SetBookmark(pos.line, TRUE);
-    // On to the next line: one mark per line is all there is.
-    EditLine* next = NextLine(pos.line);
-    if (next == nullptr) break;
-    pos = {next, 0};
-    found = SearchText(pos, limit, &rec);
-  }
-  return Buf()->m_nBookmarks;
+  EditBuffer* buf = Buf();
+  if (buf == nullptr) return 0;
+  EditLine* first = PrepareWalk();
+  if (first == nullptr) return buf->m_nBookmarks;
+  // The search of SearchText, run once over all the lines.
+  auto mark = [](void* core, EditLine* line) { static_cast<SECEditCore*>(core)->SetBookmark(line, TRUE); };
+  FindEachLine(first, &rec, buf->LinesAsLoaded(), mark, this);
+  return buf->m_nBookmarks;
 }
 
 template <class TBase>

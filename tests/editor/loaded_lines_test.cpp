@@ -401,6 +401,24 @@ TEST(LoadedLines, MatchesAtTheBlocksEdgesAreFoundBothWays) {
     rec.pattern = (flags & FIND_REGEX) ? "ed?ge" : kWord;
     rec.flags = flags;
     const bool forward = (flags & FIND_FORWARD) != 0;
+    if (forward) {
+      // One search over every line, as Mark All runs it: each line the
+      // walk finds a match on, the blocks' first and last ones among them.
+      std::vector<int> walked;
+      EditPos none;
+      for (const Match& m : AllMatches(loaded, rec, At(loaded, 1, 0), none, nullptr))
+        if (walked.empty() || walked.back() != m.line) walked.push_back(m.line);
+      ASSERT_EQ(walked.size(), 2 * firsts.size());
+      auto note = [](void* out, EditLine* line) {
+        static_cast<std::vector<int>*>(out)->push_back(line->lineNumber);
+      };
+      for (const LoadedLines* asLoaded : {loaded.LinesAsLoaded(), static_cast<const LoadedLines*>(nullptr)}) {
+        std::vector<int> lines;
+        FindRecord all = rec;
+        EXPECT_EQ(FindEachLine(loaded.m_pLines, &all, asLoaded, note, &lines), long(walked.size()));
+        EXPECT_EQ(lines, walked);
+      }
+    }
     for (int edge : firsts) {
       SCOPED_TRACE("block from line " + std::to_string(edge) + (forward ? " forward" : " backward"));
       // Just past the word that begins the block, up to the block's last line's word.
