@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -22,9 +20,7 @@ using mirt_test::WindowManager;
 using mirt_test::WindowState;
 
 constexpr auto kMainTitle = "MIRT";
-constexpr int kStartTimeoutMs = 20000;
-constexpr int kEndWaitSteps = 200;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
+constexpr int kStartTimeoutMs = 60000;
 constexpr long long kBoxTextId = 0xFFFF, kOkButton = 1;
 constexpr int kFatalExitCode = 255;
 
@@ -94,9 +90,7 @@ TEST_P(StartMessagesRealInput, ADamagedConfigurationIsShownBeforeTheEnd) {
   ASSERT_TRUE(display.Start(ProgramFolderWithConfig(kWrongVersion))) << display.Error();
   AnswerBox(display, "cfg file has wrong version", Picture("start_cfg_wrong_version"));
   AnswerBox(display, "not even one environment specified in mirt.cfg", Picture("start_cfg_no_environment"));
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  ASSERT_FALSE(display.ProgramRunning());
+  ASSERT_TRUE(display.WaitForExit());
   EXPECT_TRUE(WIFEXITED(display.ProgramExitStatus()));
   EXPECT_EQ(WEXITSTATUS(display.ProgramExitStatus()), kFatalExitCode);
 }
@@ -113,9 +107,7 @@ TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
   display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
                   "the main window", kStartTimeoutMs);
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  EXPECT_FALSE(display.ProgramRunning());
+  EXPECT_TRUE(display.WaitForExit());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, StartMessagesRealInput,

@@ -103,7 +103,7 @@ TEST_P(FirstRunJourney, DefaultBarsAboutBoxAndAltF4) {
 
   // Its OK closes it.
   EXPECT_TRUE(
-      ide.ClickUntil(ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; }));
+      ide.ClickFor(about->xid, ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; }, "the About box closed"));
 
   display.Key("alt+F4");
   ASSERT_TRUE(display.WaitForExit());

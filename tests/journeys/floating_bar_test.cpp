@@ -22,9 +22,8 @@ using real_ide::WindowState;
 constexpr long long kProjectBar = 59142;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
-constexpr int kFloatAttempts = 3;
-constexpr int kFocusWaitMs = 20000;
-constexpr int kFloatWaitMs = 10000;  // a double click on the gripper floats the bar within it
+constexpr int kFocusWaitMs = 60000;
+constexpr int kFloatWaitMs = 30000;  // a double click on the gripper floats the bar within it
 
 const WindowState* FloatWindow(const ProgramState& s, long long id) {
   for (const WindowState& w : s.windows)
@@ -105,17 +104,12 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
           return main && main->xid != 0 && display.HasInputFocus(main->xid);
         },
         "the keys at the main window", kFocusWaitMs);
-    // A busy machine may take the two clicks apart: while the bar stays
-    // docked, the gripper is double-clicked again.
-    for (int attempt = 0; attempt < kFloatAttempts; ++attempt) {
-      const WindowState* bar = FloatWindow(s, kProjectBar);
-      ASSERT_NE(bar, nullptr);
-      display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
-      auto floated = [](const ProgramState& p) {
-        return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT;
-      };
-      if (display.TryWaitFor(floated, kFloatWaitMs, &s)) break;
-    }
+    // A double click on the gripper floats the bar.
+    const WindowState* bar = FloatWindow(s, kProjectBar);
+    ASSERT_NE(bar, nullptr);
+    display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+    display.WaitFor([](const ProgramState& p) { return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT; },
+                    "the Project bar undocked", kFloatWaitMs);
     s = display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
                         "the Project bar floating above the main frame");
     display.SavePicture("project_bar_floating");

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "tests/support/test_support.h"
@@ -29,9 +30,16 @@
 namespace mirt_test {
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
-constexpr int kSyncTimeoutMs = 15000;
+// Generous bounds: a loaded machine runs a program under the sanitizers
+// several times slower than a quiet one.
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kSyncTimeoutMs = 30000;
 constexpr char kSyncAtom[] = "_MIRT_TEST_SYNC";
+// A press this near a release before it, in place and time, would make a
+// double click with it (the toolkit's double-click time and distance,
+// with room to spare).
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(700);
+constexpr int kDoubleClickDistance = 10;
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 
@@ -439,18 +447,31 @@ void RealDisplay::Release(int button) {
   AwaitTaken([&] { return !ButtonDown(button); }, "the release of button " + std::to_string(button));
 }
 
+void RealDisplay::AwaitNewPress(int x, int y) {
+  // No event tells the double-click time's end.
+  if (std::abs(x - lastClickX_) <= kDoubleClickDistance && std::abs(y - lastClickY_) <= kDoubleClickDistance)
+    std::this_thread::sleep_until(lastClickEnd_ + kDoubleClickTime);
+}
+
 void RealDisplay::Click(int x, int y, int button) {
+  AwaitNewPress(x, y);
   MoveTo(x, y);
   Press(button);
   Release(button);
+  lastClickX_ = x;
+  lastClickY_ = y;
+  lastClickEnd_ = Clock::now();
 }
 
 void RealDisplay::DoubleClick(int x, int y) {
   Click(x, y);
-  Click(x, y);
+  Press();
+  Release();
+  lastClickEnd_ = Clock::now();
 }
 
 void RealDisplay::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+  AwaitNewPress(fromX, fromY);
   MoveTo(fromX, fromY);
   Press();
   for (int i = 1; i <= steps; ++i) {
@@ -653,6 +674,21 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
     if (w == root) break;
   }
   return false;
+}
+
+ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs) {
+  return WaitFor([this, xid](const ProgramState&) { return xid != 0 && HasInputFocus(xid); },
+                 "the keys in " + what, timeoutMs);
+}
+
+ProgramState RealDisplay::WaitForProgramKeys(const std::string& what, int timeoutMs) {
+  return WaitFor(
+      [this](const ProgramState& p) {
+        for (const WindowState& w : p.windows)
+          if (w.parent == "0" && w.visible && w.xid != 0 && HasInputFocus(w.xid)) return true;
+        return false;
+      },
+      "the keys in " + what, timeoutMs);
 }
 
 namespace {
