@@ -313,8 +313,9 @@ bool RealIde::InsertAllFilesOf(const std::string& folder) {
     const WindowState* f = field(p);
     return f && f->text.find("\" \"") != std::string::npos;
   };
-  s = m_display.WaitFor([](const ProgramState& p) { return std::atoi(p.Value("toolkit-dialog-rows").c_str()) > 1; },
-                        "the folder's files listed");
+  s = m_display.WaitFor(
+      [](const ProgramState& p) { return std::atoi(p.Value("toolkit-dialog-rows").c_str()) > 1; },
+      "the folder's files listed");
   const WindowState* list = s.Find("SysListView32", kFileList);
   if (!list) return false;
   m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);

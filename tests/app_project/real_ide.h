@@ -106,8 +106,8 @@ class RealIde {
   // Clicks the middle of `r`, in the top-level `window` once the window
   // manager has given it the keys, and waits until `done` holds (`what`);
   // false (with a failure) when it did not come.
-  bool ClickFor(unsigned long window, const ScreenRect& r, const std::function<bool(const ProgramState&)>& done,
-                const std::string& what);
+  bool ClickFor(unsigned long window, const ScreenRect& r,
+                const std::function<bool(const ProgramState&)>& done, const std::string& what);
   // Clicks the middle of source line `n`, and waits until the editor has
   // the keys and its caret there, and the main window the keyboard; false
   // when the line is not shown or the caret did not come.

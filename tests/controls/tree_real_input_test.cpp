@@ -14,7 +14,6 @@ using mirt_test::ProgramState;
 using mirt_test::RealDisplay;
 using mirt_test::WindowManager;
 
-
 struct ScreenPoint {
   int x = 0;
   int y = 0;

@@ -254,8 +254,9 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   display.WaitForKeysIn(ide.MainWindow(), "the main window");
   display.Click(entryRow.x + entryRow.width / 2, entryRow.CenterY());
   display.Key("Down");
-  s = display.WaitFor([&entryLine](const ProgramState& p) { return p.Value("disass-caret-line") != entryLine; },
-                      "the disassembly's caret moved by Down");
+  s = display.WaitFor(
+      [&entryLine](const ProgramState& p) { return p.Value("disass-caret-line") != entryLine; },
+      "the disassembly's caret moved by Down");
   std::string mainLine;
   for (int i = 0; i < kMainDownsAtMost && mainLine.empty(); ++i) {
     const std::string caret = s.Value("disass-caret-line");

@@ -102,8 +102,9 @@ TEST_P(FirstRunJourney, DefaultBarsAboutBoxAndAltF4) {
   display.SavePicture(Picture("about"));
 
   // Its OK closes it.
-  EXPECT_TRUE(
-      ide.ClickFor(about->xid, ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; }, "the About box closed"));
+  EXPECT_TRUE(ide.ClickFor(
+      about->xid, ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; },
+      "the About box closed"));
 
   display.Key("alt+F4");
   ASSERT_TRUE(display.WaitForExit());

@@ -108,8 +108,9 @@ TEST_P(FloatingBarJourney, TheFloatedProjectBarShowsAboveTheMainFrameAfterAResta
     const WindowState* bar = FloatWindow(s, kProjectBar);
     ASSERT_NE(bar, nullptr);
     display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
-    display.WaitFor([](const ProgramState& p) { return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT; },
-                    "the Project bar undocked", kFloatWaitMs);
+    display.WaitFor(
+        [](const ProgramState& p) { return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT; },
+        "the Project bar undocked", kFloatWaitMs);
     s = display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
                         "the Project bar floating above the main frame");
     display.SavePicture("project_bar_floating");
