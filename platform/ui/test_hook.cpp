@@ -192,6 +192,9 @@ std::string StateText(uint32_t seq) {
         out += "toolkit-dialog-rows " + std::to_string(list->model()->rowCount(list->rootIndex())) + "\n";
     }
   }
+  // A popup of the toolkit's own, such as a file name field's completion list.
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && !dynamic_cast<WndWidget*>(popup))
+    out += std::string("toolkit-popup ") + popup->metaObject()->className() + "\n";
   for (HWND h : TopLevels()) WindowLine(out, h);
   MarkedWidgetLines(out);
   for (auto& r : TheHook()->reporters) r(out);

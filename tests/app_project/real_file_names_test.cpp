@@ -87,6 +87,7 @@ class FileNamesRealInput : public ::testing::TestWithParam<WindowManager> {
     const WindowState* list = s.Find("SysListView32", kFileList);
     ASSERT_TRUE(list);
     display.SavePicture(Picture(picture));
+    real_ide::CloseCompletionList(display);
     display.DoubleClick(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
     auto closed = [](const ProgramState& p) { return p.Find("Edit", kFileNameField) == nullptr; };
     display.WaitFor(closed, "the file dialog closed");

@@ -15,7 +15,6 @@ namespace {
 constexpr auto kMakeCommand = "32794";
 // The Build pane's last line after a build.
 constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013;
-constexpr int kClickAttempts = 3;
 constexpr auto kNewProjectTitle = "New Project";
 constexpr long long kSettingsPageTree = 1000, kOkButton = 1;
 // Project menu: New Project, Open Project, Close Project, Insert File Into
@@ -30,7 +29,6 @@ constexpr auto kConfigVariable = "MIRT_CONFIG_DIR";
 constexpr auto kWatchTitle = "Watch Expression";
 constexpr long long kProjectTree = 3097;
 constexpr long long kYesButton = 6;  // the question box's Yes
-constexpr int kSettleSyncs = 10;
 // From the Debug menu's first item, Up wraps to its last: "Access
 // I/O-Ports", then "Watch Selection", then "Watch Expression".
 constexpr int kUpsToWatchExpression = 3;
@@ -51,7 +49,7 @@ bool RealIdeDoubleClick(RealDisplay& display, unsigned long main,
                         const std::function<bool(const ProgramState&, ScreenRect&)>& find,
                         const std::function<bool(const ProgramState&)>& done, const std::string& what) {
   ScreenRect r;
-  const ProgramState now = display.WaitForKeysIn(main, "the main window");
+  const ProgramState now = display.WaitForClickable(main, "the main window");
   if (done(now)) return true;
   if (!find(now, r)) return false;
   display.DoubleClick(r.CenterX(), r.CenterY());
@@ -124,6 +122,13 @@ bool HasValue(const ProgramState& s, const std::string& key, const std::string& 
 
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value) {
   return [key, value](const ProgramState& p) { return HasValue(p, key, value); };
+}
+
+void CloseCompletionList(RealDisplay& display) {
+  auto shown = [](const ProgramState& p) { return !p.Value("toolkit-popup").empty(); };
+  if (!shown(display.Sync())) return;
+  display.Key("Escape");
+  display.WaitFor([&shown](const ProgramState& p) { return !shown(p); }, "the completion list closed");
 }
 
 bool DocumentShown(const ProgramState& s, const std::string& file) {
@@ -219,7 +224,7 @@ bool RealIde::ClickControl(const ProgramState& s, const std::string& title, long
   // dialog the keys.
   const std::string hwnd = c->hwnd;
   const ScreenRect at = c->rect;
-  m_display.WaitForKeysIn(d->xid, "the dialog " + title);
+  m_display.WaitForClickable(d->xid, "the dialog " + title);
   m_display.Click(at.CenterX(), at.CenterY());
   const ProgramState after = m_display.WaitFor([&hwnd](const ProgramState& p) { return p.focus == hwnd; },
                                                "the focus in control " + std::to_string(id) + " of " + title);
@@ -283,16 +288,13 @@ bool RealIde::InsertFileByName(const std::string& typed) {
       },
       "the typed name in the file dialog");
   m_display.SavePicture("project_insert_file_typed");
-  // Its Open button; a click may first close the field's completion list.
+  // Its Open button, once the field's completion list is closed.
+  CloseCompletionList(m_display);
+  const ProgramState s = m_display.Sync();
+  const WindowState* ok = s.Find("Button", kOkButton);
+  if (!ok) return false;
+  m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    const ProgramState s = m_display.Sync();
-    const WindowState* ok = s.Find("Button", kOkButton);
-    if (closed(s) || !ok) break;
-    m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-    for (int i = 0; i < kSettleSyncs && !closed(m_display.Sync()); ++i) {
-    }
-  }
   return closed(m_display.WaitFor(closed, "the file dialog closed"));
 }
 
@@ -316,21 +318,19 @@ bool RealIde::InsertAllFilesOf(const std::string& folder) {
   s = m_display.WaitFor(
       [](const ProgramState& p) { return std::atoi(p.Value("toolkit-dialog-rows").c_str()) > 1; },
       "the folder's files listed");
+  CloseCompletionList(m_display);
   const WindowState* list = s.Find("SysListView32", kFileList);
   if (!list) return false;
   m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
   m_display.Key("ctrl+a");
   m_display.WaitFor(several, "the names of all files in the name field");
   m_display.SavePicture("project_insert_all_files");
+  CloseCompletionList(m_display);
+  s = m_display.Sync();
+  const WindowState* ok = s.Find("Button", kOkButton);
+  if (!ok) return false;
+  m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    s = m_display.Sync();
-    const WindowState* ok = s.Find("Button", kOkButton);
-    if (closed(s) || !ok) break;
-    m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-    for (int i = 0; i < kSettleSyncs && !closed(m_display.Sync()); ++i) {
-    }
-  }
   return closed(m_display.WaitFor(closed, "the file dialog closed"));
 }
 
@@ -388,7 +388,7 @@ ProgramState RealIde::Make() {
   // once the main window has the keys.
   const std::string before = s.Value("builds-ended");
   auto ended = [&before](const ProgramState& p) { return p.Value("builds-ended") != before; };
-  m_display.WaitForKeysIn(m_mainWindow, "the main window");
+  m_display.WaitForClickable(m_mainWindow, "the main window");
   m_display.Click(make.CenterX(), make.CenterY());
   return m_display.WaitFor(ended, "the build's end", kBuildWaitMs);
 }
@@ -400,7 +400,7 @@ void RealIde::End() {
 
 bool RealIde::ClickFor(unsigned long window, const ScreenRect& r,
                        const std::function<bool(const ProgramState&)>& done, const std::string& what) {
-  m_display.WaitForKeysIn(window, "the window clicked for " + what);
+  m_display.WaitForClickable(window, "the window clicked for " + what);
   m_display.Click(r.CenterX(), r.CenterY());
   return done(m_display.WaitFor(done, what));
 }
@@ -419,7 +419,9 @@ bool RealIde::ClickSourceLine(int n) {
       },
       "the caret on line " + line + " with the keys");
   if (!caret) return false;
-  m_display.WaitForKeysIn(m_mainWindow, "the main window");
+  const unsigned long main = m_mainWindow;
+  m_display.WaitFor([this, main](const ProgramState&) { return m_display.HasInputFocus(main); },
+                    "the keyboard in the main window");
   return true;
 }
 
@@ -523,7 +525,7 @@ void RealIde::ExitSaving() {
       "the save question in its place");
   const WindowState* box = s.Find("#32770");
   if (!yesOf(s) || !box) return;
-  m_display.WaitForKeysIn(box->xid, "the save question");
+  m_display.WaitForClickable(box->xid, "the save question");
   m_display.Click(place.last.CenterX(), place.last.CenterY());
   if (!m_display.WaitForExit()) m_display.SavePicture("exit_saving_still_running");
   EXPECT_FALSE(m_display.ProgramRunning());

@@ -45,6 +45,10 @@ std::string BuildPaneLineWith(const ProgramState& s, const std::string& part);
 bool HasValue(const ProgramState& s, const std::string& key, const std::string& value);
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value);
 
+// Closes a file dialog's completion list by Escape when it is shown: a
+// click elsewhere would only close the list.
+void CloseCompletionList(RealDisplay& display);
+
 // True when a document window whose title holds `file` is shown.
 bool DocumentShown(const ProgramState& s, const std::string& file);
 

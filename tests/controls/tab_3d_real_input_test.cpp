@@ -22,7 +22,7 @@ class Tab3DRealInputTest : public ::testing::TestWithParam<WindowManager> {
     ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/tab_3d_probe")) << display->Error();
     display->WaitFor([](const ProgramState& p) { return !p.Value("tab0").empty(); }, "the strip");
     // Clicks go to the probe once the window manager has given it the keys.
-    display->WaitForProgramKeys("the strip's window");
+    display->WaitForProgramClickable("the strip's window");
   }
   void Centre(const ProgramState& s, int tab, int& x, int& y) {
     std::istringstream in(s.Value("tab" + std::to_string(tab)));

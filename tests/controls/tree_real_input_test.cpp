@@ -33,7 +33,7 @@ class TreeRealInputTest : public ::testing::TestWithParam<WindowManager> {
     ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/tree_probe")) << display->Error();
     display->WaitFor([](const ProgramState& p) { return !p.Value("row0").empty(); }, "the tree");
     // Clicks go to the probe once the window manager has given it the keys.
-    display->WaitForProgramKeys("the tree's window");
+    display->WaitForProgramClickable("the tree's window");
   }
   void ClickAt(const ProgramState& s, const std::string& key) {
     const ScreenPoint p = PointOf(s, key);

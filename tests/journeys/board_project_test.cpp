@@ -251,7 +251,7 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   const std::string mainText = AddressText(LineAddress(entryText) + kMainOffset);
   // The caret starts on the entry: a click there, once the main window has
   // the keys, gives them to the view, and Down moves the caret.
-  display.WaitForKeysIn(ide.MainWindow(), "the main window");
+  display.WaitForClickable(ide.MainWindow(), "the main window");
   display.Click(entryRow.x + entryRow.width / 2, entryRow.CenterY());
   display.Key("Down");
   s = display.WaitFor(

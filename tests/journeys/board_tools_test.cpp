@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app_project/real_ide.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
 
@@ -39,7 +40,6 @@ constexpr int kChangedWord = 2;
 constexpr auto kSavedWord = "BEEF", kLaterWord = "1234";
 // The file dialog's file name field and OK button.
 constexpr long long kFileNameField = 1152, kFileDialogOk = 1;
-constexpr int kClickAttempts = 3, kSettleSyncs = 20;
 
 std::string Probe() { return mirt_test::ProgramDir() + "/tools_probe"; }
 
@@ -143,17 +143,13 @@ class BoardToolsJourney : public ::testing::TestWithParam<WindowManager> {
         },
         "the typed name in the file dialog");
     display->SavePicture(Picture(picture));
-    // Its OK button (Save or Open); a click may first close the field's
-    // completion list, so it is clicked until the dialog has gone.
+    // Its OK button (Save or Open), once the field's completion list is closed.
+    real_ide::CloseCompletionList(*display);
+    s = display->Sync();
+    const WindowState* ok = s.Find("Button", kFileDialogOk);
+    ASSERT_TRUE(ok);
+    display->Click(ok->rect.CenterX(), ok->rect.CenterY());
     auto closed = [](const ProgramState& p) { return p.Find("Edit", kFileNameField) == nullptr; };
-    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-      s = display->Sync();
-      const WindowState* ok = s.Find("Button", kFileDialogOk);
-      if (closed(s) || !ok) break;
-      display->Click(ok->rect.CenterX(), ok->rect.CenterY());
-      for (int i = 0; i < kSettleSyncs && !closed(display->Sync()); ++i) {
-      }
-    }
     display->WaitFor(closed, "the file dialog closed");
   }
   // A new word for the selected word of the EEPROM editor through its hex

@@ -676,19 +676,23 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
   return false;
 }
 
-ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs) {
-  return WaitFor([this, xid](const ProgramState&) { return xid != 0 && HasInputFocus(xid); },
-                 "the keys in " + what, timeoutMs);
+bool RealDisplay::Clickable(unsigned long xid) {
+  return xid != 0 && (wm_ > 0 ? HasInputFocus(xid) : IsMapped(xid));
 }
 
-ProgramState RealDisplay::WaitForProgramKeys(const std::string& what, int timeoutMs) {
+ProgramState RealDisplay::WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs) {
+  return WaitFor([this, xid](const ProgramState&) { return Clickable(xid); }, what + " ready for a click",
+                 timeoutMs);
+}
+
+ProgramState RealDisplay::WaitForProgramClickable(const std::string& what, int timeoutMs) {
   return WaitFor(
       [this](const ProgramState& p) {
         for (const WindowState& w : p.windows)
-          if (w.parent == "0" && w.visible && w.xid != 0 && HasInputFocus(w.xid)) return true;
+          if (w.parent == "0" && w.visible && Clickable(w.xid)) return true;
         return false;
       },
-      "the keys in " + what, timeoutMs);
+      what + " ready for a click", timeoutMs);
 }
 
 namespace {

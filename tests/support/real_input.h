@@ -124,13 +124,14 @@ class RealDisplay {
   bool IsMapped(unsigned long xid);
   // True when the server's keyboard focus lies in the window or within it.
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too
-  // Waits until the window (a top-level window's native one) is mapped and
-  // has the keyboard focus: a window manager has taken it in and given it
-  // the keys, so that a click on it goes to the program. Fails the test
+  // Waits until a click on the window (a top-level window's native one)
+  // goes to the program: it is mapped and, under a window manager, has the
+  // keyboard focus (the manager has taken it in and given it the keys; a
+  // bare server's focus follows the pointer or the program). Fails the test
   // after the timeout.
-  ProgramState WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
+  ProgramState WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // The same for any of the program's top-level windows (a probe's one window).
-  ProgramState WaitForProgramKeys(const std::string& what, int timeoutMs = kWaitTimeoutMs);
+  ProgramState WaitForProgramClickable(const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // The frame the window manager put around a window (the window itself when none).
   ScreenRect FrameRect(unsigned long xid);
   // True when the first window (with its frame) stands above the second in
@@ -163,6 +164,8 @@ class RealDisplay {
   void TypeCharacter(char32_t c);
   bool StartWindowManager();
   bool ReadLine(std::string& line, int timeoutMs);
+  // True when a click on the window goes to the program (WaitForClickable).
+  bool Clickable(unsigned long xid);
   // Waits until a press at (x, y) can not make a double click with the last click.
   void AwaitNewPress(int x, int y);
   // Waits until the server has taken input sent to it (a grab may hold it).
