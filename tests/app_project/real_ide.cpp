@@ -210,7 +210,13 @@ ProgramState RealIde::PressOk(const std::string& title) {
     return s;
   }
   m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-  return m_display.WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+  m_display.WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+  return KeysBackInMain();
+}
+
+ProgramState RealIde::KeysBackInMain() {
+  // A window manager hands the keys back to the main window in its own time.
+  return m_display.WaitForKeysIn(m_mainWindow, "the main window");
 }
 
 bool RealIde::ClickControl(const ProgramState& s, const std::string& title, long long id) {
@@ -295,7 +301,7 @@ bool RealIde::InsertFileByName(const std::string& typed) {
   if (!ok) return false;
   m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
-  return closed(m_display.WaitFor(closed, "the file dialog closed"));
+  return closed(m_display.WaitFor(closed, "the file dialog closed")) && closed(KeysBackInMain());
 }
 
 bool RealIde::InsertAllFilesOf(const std::string& folder) {
@@ -331,7 +337,7 @@ bool RealIde::InsertAllFilesOf(const std::string& folder) {
   if (!ok) return false;
   m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
-  return closed(m_display.WaitFor(closed, "the file dialog closed"));
+  return closed(m_display.WaitFor(closed, "the file dialog closed")) && closed(KeysBackInMain());
 }
 
 bool RealIde::NewBoardProject(const std::string& folder, const std::string& name) {
@@ -374,7 +380,7 @@ bool RealIde::NewProjectOfType(const std::string& folder, const std::string& nam
       },
       "the new project in the tree");
   ScreenRect r;
-  return Reported(s, "project-tree-item", root, r);
+  return Reported(s, "project-tree-item", root, r) && !Dialog(KeysBackInMain(), kNewProjectTitle);
 }
 
 ProgramState RealIde::Make() {
@@ -394,6 +400,7 @@ ProgramState RealIde::Make() {
 }
 
 void RealIde::End() {
+  KeysBackInMain();
   m_display.Key("alt+F4");
   EXPECT_TRUE(m_display.WaitForExit()) << "the program did not end";
 }
@@ -510,6 +517,7 @@ void RealIde::ExitSaving() {
     return box && yes && yes->parent == box->hwnd ? yes : nullptr;
   };
   // File > Exit: Up from the menu's first item wraps to its last.
+  KeysBackInMain();
   m_display.Key("alt+f");
   m_display.Key("Up");
   m_display.Key("Return");

@@ -81,7 +81,8 @@ class RealIde {
   // Project > Settings, and the page `pageDowns` below the first in its
   // page tree; the state once the page's control `control` shows.
   ProgramState OpenSettingsPage(int pageDowns, long long control, const std::string& what);
-  // A click on OK of the dialog `title`, and the dialog's end.
+  // A click on OK of the dialog `title`, the dialog's end and the keys back
+  // in the main window.
   ProgramState PressOk(const std::string& title);
   // Clicks the control of the dialog in `s` and waits for the focus in it.
   bool ClickControl(const ProgramState& s, const std::string& title, long long id);
@@ -146,6 +147,8 @@ class RealIde {
   // An empty `folder` keeps the location the dialog offers.
   bool NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
                         const std::string& root, const std::string& picture);
+  // Waits until keys go to the main window again after a dialog's end.
+  ProgramState KeysBackInMain();
   // Project > Insert File, then `text` typed into its name field a key at
   // a time; false when the dialog's field never came.
   bool OpenInsertFileAndType(const std::string& text);

@@ -110,7 +110,7 @@ std::set<unsigned> FaceColours(real_ide::RealDisplay& display, const ScreenRect&
 }
 
 // Escape once the toolkit's dialog has the keyboard, and the dialog's end.
-void DismissToolkitDialog(RealIde& ide, const std::string& title) {
+void DismissToolkitDialog(RealIde& ide, const std::string& title, unsigned long back) {
   ProgramState s = ide.Display().WaitFor(
       [&title](const ProgramState& p) { return Dialog(p, title) != nullptr; }, "the dialog " + title);
   const unsigned long xid = Dialog(s, title)->xid;
@@ -119,6 +119,8 @@ void DismissToolkitDialog(RealIde& ide, const std::string& title) {
   ide.Display().Key("Escape");
   ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
                         title + " closed");
+  // A window manager hands the keys back to the window below in its own time.
+  ide.Display().WaitForKeysIn(back, "the window below " + title);
 }
 
 // Escape once the layer's dialog `title` has the keyboard, and its end.
@@ -130,6 +132,7 @@ void EscapeDialog(RealIde& ide, const std::string& title) {
                         "the keyboard in " + title);
   ide.Display().Key("Escape");
   ide.Display().WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
 }
 
 ProgramState OpenNewProject(RealIde& ide) {
@@ -290,7 +293,7 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
       [](const ProgramState& p) { return !p.Value("toolkit-dialog").empty(); }, "the open dialog");
   EXPECT_EQ(s.Value("toolkit-dialog"), kOpenTitle);
   EXPECT_EQ(s.Value("toolkit-dialog-filter").rfind(kSourceFilter, 0), 0u) << s.Value("toolkit-dialog-filter");
-  DismissToolkitDialog(ide, kOpenTitle);
+  DismissToolkitDialog(ide, kOpenTitle, ide.MainWindow());
 
   struct MenuDialog {
     int downs;
@@ -308,14 +311,17 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
   // The folder chooser starts at the nearest folder of the location that exists.
   s = OpenNewProject(ide);
   TypeInto(ide, s, kLocationEdit, m_projects + "/" + kFolder);
-  const WindowState* browse = Control(s, *Dialog(s, kNewProjectTitle), kBrowseButton);
+  const WindowState* newProject = Dialog(s, kNewProjectTitle);
+  ASSERT_NE(newProject, nullptr);
+  const unsigned long newProjectWindow = newProject->xid;
+  const WindowState* browse = Control(s, *newProject, kBrowseButton);
   ASSERT_NE(browse, nullptr);
   ide.Display().Click(browse->rect.CenterX(), browse->rect.CenterY());
   s = ide.Display().WaitFor(
       [](const ProgramState& p) { return p.Value("toolkit-dialog") == kFolderChooserTitle; },
       "the folder chooser");
   EXPECT_EQ(s.Value("toolkit-dialog-folder"), m_projects);
-  DismissToolkitDialog(ide, kFolderChooserTitle);
+  DismissToolkitDialog(ide, kFolderChooserTitle, newProjectWindow);
   EscapeDialog(ide, kNewProjectTitle);
   ide.End();
 }

@@ -676,6 +676,27 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
   return false;
 }
 
+bool RealDisplay::KeysGoTo(unsigned long xid) {
+  if (!display_ || !xid) return false;
+  if (HasInputFocus(xid)) return true;
+  // A focus that follows the pointer gives the keys to the window under it.
+  Display* d = Dpy(display_);
+  Window focus = 0, root = 0, child = 0;
+  int revert = 0, rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus != PointerRoot || !IsMapped(xid)) return false;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, xid, &a) || !XQueryPointer(d, xid, &root, &child, &rx, &ry, &wx, &wy, &mask))
+    return false;
+  return wx >= 0 && wy >= 0 && wx < a.width && wy < a.height;
+}
+
+ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs) {
+  return WaitFor([this, xid](const ProgramState&) { return KeysGoTo(xid); }, "the keys in " + what,
+                 timeoutMs);
+}
+
 bool RealDisplay::Clickable(unsigned long xid) {
   return xid != 0 && (wm_ > 0 ? HasInputFocus(xid) : IsMapped(xid));
 }

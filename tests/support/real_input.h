@@ -124,6 +124,12 @@ class RealDisplay {
   bool IsMapped(unsigned long xid);
   // True when the server's keyboard focus lies in the window or within it.
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too
+  // True when a key typed now goes to the window or within it: it has the
+  // focus, or the focus follows the pointer and the pointer is on it.
+  bool KeysGoTo(unsigned long xid);
+  // Waits until keys go to the window (a window manager, or the program,
+  // gives it the focus in its own time); fails the test after the timeout.
+  ProgramState WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // Waits until a click on the window (a top-level window's native one)
   // goes to the program: it is mapped and, under a window manager, has the
   // keyboard focus (the manager has taken it in and given it the keys; a
