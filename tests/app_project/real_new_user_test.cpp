@@ -79,8 +79,9 @@ std::string Listing(const std::string& root) {
   return out;
 }
 
-// The message box showing `text`, answered with Return once it has the keyboard.
-void AnswerMessage(RealIde& ide, const std::string& text, const std::string& what) {
+// The message box showing `text`, answered with Return once it has the
+// keyboard, and then the keys back in the window `back` (when given).
+void AnswerMessage(RealIde& ide, const std::string& text, const std::string& what, unsigned long back = 0) {
   auto box = [&text](const ProgramState& p) -> const WindowState* {
     for (const WindowState& w : p.windows)
       if (w.visible && w.text.rfind(text, 0) == 0)
@@ -94,6 +95,8 @@ void AnswerMessage(RealIde& ide, const std::string& text, const std::string& wha
                         "the keyboard in the box: " + what);
   ide.Display().Key("Return");
   ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) == nullptr; }, what + " answered");
+  // A window manager hands the keys back to the window below in its own time.
+  if (back) ide.Display().WaitForKeysIn(back, "the window below the box: " + what);
 }
 
 bool TreeShows(const ProgramState& s, const std::string& item) {
@@ -260,13 +263,16 @@ TEST_P(NewUserRealInput, TypedNamesReachTheDiskAsTyped) {
     ASSERT_TRUE(ide.OpenFromProjectTree(root, source));
     ASSERT_TRUE(ide.ClickSourceLine(1));
     ide.Display().Type(kCyrillicLetter);
-    AnswerMessage(ide, kRefusal, "the editor's refusal");
+    AnswerMessage(ide, kRefusal, "the editor's refusal", ide.MainWindow());
     ide.Display().Key("ctrl+f");
-    const unsigned long find = Dialog(ide.SettledDialog("Find"), "Find")->xid;
+    const ProgramState withFind = ide.SettledDialog("Find");
+    const WindowState* findDialog = Dialog(withFind, "Find");
+    ASSERT_NE(findDialog, nullptr);
+    const unsigned long find = findDialog->xid;
     auto findHasKeys = [&ide, find](const ProgramState&) { return ide.Display().HasInputFocus(find); };
     ide.Display().WaitFor(findHasKeys, "the keyboard in Find");
     ide.Display().Type(kCyrillicLetter);
-    AnswerMessage(ide, kRefusal, "Find's refusal");
+    AnswerMessage(ide, kRefusal, "Find's refusal", find);
     ide.Display().WaitFor(findHasKeys, "the keyboard back in Find");
     ide.Display().Key("Escape");
     ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, "Find"); }, "Find closed");
