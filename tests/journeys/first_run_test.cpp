@@ -106,6 +106,7 @@ TEST_P(FirstRunJourney, DefaultBarsAboutBoxAndAltF4) {
       about->xid, ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; },
       "the About box closed"));
 
+  ide.KeysBackInMain();
   display.Key("alt+F4");
   ASSERT_TRUE(display.WaitForExit());
   const int exitStatus = display.ProgramExitStatus();
