@@ -135,6 +135,8 @@ class RealIde {
   void ExitSaving();
 
   unsigned long MainWindow() const { return m_mainWindow; }
+  // Waits until keys go to the main window again after a dialog's end.
+  ProgramState KeysBackInMain();
 
   // Project > New Project: a project `name` for the TESSERA boards in
   // `folder`/`name` (made when missing); false when it does not reach the
@@ -147,8 +149,6 @@ class RealIde {
   // An empty `folder` keeps the location the dialog offers.
   bool NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
                         const std::string& root, const std::string& picture);
-  // Waits until keys go to the main window again after a dialog's end.
-  ProgramState KeysBackInMain();
   // Project > Insert File, then `text` typed into its name field a key at
   // a time; false when the dialog's field never came.
   bool OpenInsertFileAndType(const std::string& text);
