@@ -39,11 +39,17 @@ void AnswerBox(RealDisplay& display, const std::string& part, const std::string&
   display.SavePicture(picture);
   const WindowState* box = BoxSaying(s, part);
   ASSERT_TRUE(box);
+  // The click goes to OK once the box takes clicks, where it then stands.
+  s = display.WaitForClickable(box->xid, "the message \"" + part + "\"");
+  box = BoxSaying(s, part);
+  ASSERT_TRUE(box);
   for (const WindowState& w : s.windows)
     if (w.className == "Button" && w.id == kOkButton && w.parent == box->hwnd) {
       display.Click(w.rect.CenterX(), w.rect.CenterY());
       break;
     }
+  display.WaitForExitOr([&part](const ProgramState& p) { return BoxSaying(p, part) == nullptr; },
+                        "the message \"" + part + "\" answered");
 }
 
 // A folder holding links to the program's files and a copy of the program,
