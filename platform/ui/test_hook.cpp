@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractItemView>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFileDialog>
@@ -198,8 +199,14 @@ std::string StateText(uint32_t seq) {
       out += "toolkit-dialog-folder " + files->directory().absolutePath().toUtf8().toStdString() + "\n";
       for (const QString& f : files->nameFilters())
         out += "toolkit-dialog-filter " + f.toUtf8().toStdString() + "\n";
+      // The entries its list shows so far: a thread of the dialog's own reads the folder.
+      if (auto* list = files->findChild<QAbstractItemView*>("listView"))
+        out += "toolkit-dialog-rows " + std::to_string(list->model()->rowCount(list->rootIndex())) + "\n";
     }
   }
+  // A popup of the toolkit's own, such as a file name field's completion list.
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && !dynamic_cast<WndWidget*>(popup))
+    out += std::string("toolkit-popup ") + popup->metaObject()->className() + "\n";
   for (HWND h : TopLevels()) WindowLine(out, h);
   MarkedWidgetLines(out);
   for (auto& r : TheHook()->reporters) r(out);

@@ -22,7 +22,6 @@ using real_ide::WindowState;
 constexpr long long kFileNameField = 1152, kFileList = 1120;
 // A point inside the list's first row.
 constexpr int kFirstRowX = 40, kFirstRowY = 8;
-constexpr int kClickAttempts = 3, kSettleSyncs = 20;
 constexpr auto kSource = "int helper(void) { return 1; }\n";
 
 struct NamedFile {
@@ -79,16 +78,18 @@ class FileNamesRealInput : public ::testing::TestWithParam<WindowManager> {
           return field && field->text.empty();
         },
         "the folder entered", real_ide::kStartWaitMs);
+    // The file once the dialog lists it: a double click on it opens it.
+    s = display.WaitFor(
+        [&folder](const ProgramState& p) {
+          return p.Value("toolkit-dialog-folder") == folder && p.Value("toolkit-dialog-rows") == "1";
+        },
+        "the folder's only file listed");
+    const WindowState* list = s.Find("SysListView32", kFileList);
+    ASSERT_TRUE(list);
+    display.SavePicture(Picture(picture));
+    real_ide::CloseCompletionList(display);
+    display.DoubleClick(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
     auto closed = [](const ProgramState& p) { return p.Find("Edit", kFileNameField) == nullptr; };
-    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-      s = display.Sync();
-      const WindowState* list = s.Find("SysListView32", kFileList);
-      if (closed(s) || !list) break;
-      if (attempt == 0) display.SavePicture(Picture(picture));
-      display.DoubleClick(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
-      for (int i = 0; i < kSettleSyncs && !closed(display.Sync()); ++i) {
-      }
-    }
     display.WaitFor(closed, "the file dialog closed");
   }
 

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "tests/support/test_support.h"
 
@@ -17,10 +15,6 @@ namespace {
 constexpr auto kMakeCommand = "32794";
 // The Build pane's last line after a build.
 constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013;
-constexpr int kClickAttempts = 3;
-// How long a click is given to have its effect before it is taken as one
-// the window manager kept for itself.
-constexpr int kClickAnswerMs = 5000;
 constexpr auto kNewProjectTitle = "New Project";
 constexpr long long kSettingsPageTree = 1000, kOkButton = 1;
 // Project menu: New Project, Open Project, Close Project, Insert File Into
@@ -35,12 +29,6 @@ constexpr auto kConfigVariable = "MIRT_CONFIG_DIR";
 constexpr auto kWatchTitle = "Watch Expression";
 constexpr long long kProjectTree = 3097;
 constexpr long long kYesButton = 6;  // the question box's Yes
-constexpr int kActAttempts = 3, kSettleSyncs = 10;
-// How long a program that may be ending is given to answer a sync.
-constexpr int kExitProbeMs = 3000;
-// Clicks closer together than the double-click time make one double click:
-// a double click waits this long after the clicks before it.
-constexpr std::chrono::milliseconds kDoubleClickGap{700};
 // From the Debug menu's first item, Up wraps to its last: "Access
 // I/O-Ports", then "Watch Selection", then "Watch Expression".
 constexpr int kUpsToWatchExpression = 3;
@@ -54,22 +42,18 @@ bool RealIdeWithin(const ProgramState& s, const WindowState& w, const std::strin
   return false;
 }
 
-// Acts on the rectangle `find` gives until `done` holds: a double click
-// that a busy machine spreads too far apart counts as two clicks, and a
-// window manager may take a first click for itself.
-bool RealIdeActUntil(RealDisplay& display, const std::function<bool(const ProgramState&, ScreenRect&)>& find,
-                     const std::function<bool(const ProgramState&)>& done) {
-  for (int attempt = 0; attempt < kActAttempts; ++attempt) {
-    ScreenRect r;
-    ProgramState now = display.Sync();
-    if (done(now)) return true;
-    if (!find(now, r)) return false;
-    std::this_thread::sleep_for(kDoubleClickGap);
-    display.DoubleClick(r.CenterX(), r.CenterY());
-    for (int i = 0; i < kSettleSyncs; ++i)
-      if (done(display.Sync())) return true;
-  }
-  return false;
+// Double-clicks the rectangle `find` gives, in the main window `main` once
+// it has the keys, and waits until `done` holds; false when `find` gave
+// none or `done` did not come.
+bool RealIdeDoubleClick(RealDisplay& display, unsigned long main,
+                        const std::function<bool(const ProgramState&, ScreenRect&)>& find,
+                        const std::function<bool(const ProgramState&)>& done, const std::string& what) {
+  ScreenRect r;
+  const ProgramState now = display.WaitForClickable(main, "the main window");
+  if (done(now)) return true;
+  if (!find(now, r)) return false;
+  display.DoubleClick(r.CenterX(), r.CenterY());
+  return done(display.WaitFor(done, what));
 }
 
 // A window's place, seen at one sync after another: settled once two
@@ -138,6 +122,13 @@ bool HasValue(const ProgramState& s, const std::string& key, const std::string& 
 
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value) {
   return [key, value](const ProgramState& p) { return HasValue(p, key, value); };
+}
+
+void CloseCompletionList(RealDisplay& display) {
+  auto shown = [](const ProgramState& p) { return !p.Value("toolkit-popup").empty(); };
+  if (!shown(display.Sync())) return;
+  display.Key("Escape");
+  display.WaitFor([&shown](const ProgramState& p) { return !shown(p); }, "the completion list closed");
 }
 
 bool DocumentShown(const ProgramState& s, const std::string& file) {
@@ -219,7 +210,13 @@ ProgramState RealIde::PressOk(const std::string& title) {
     return s;
   }
   m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-  return m_display.WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+  m_display.WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+  return KeysBackInMain();
+}
+
+ProgramState RealIde::KeysBackInMain() {
+  // A window manager hands the keys back to the main window in its own time.
+  return m_display.WaitForKeysIn(m_mainWindow, "the main window");
 }
 
 bool RealIde::ClickControl(const ProgramState& s, const std::string& title, long long id) {
@@ -229,16 +226,15 @@ bool RealIde::ClickControl(const ProgramState& s, const std::string& title, long
     ADD_FAILURE() << "no control " << id << " in " << title;
     return false;
   }
-  // A window manager may take the first click on a new window for itself:
-  // the click is repeated until the control has the focus.
+  // The click goes to the control once the window manager has given the
+  // dialog the keys.
   const std::string hwnd = c->hwnd;
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    m_display.Click(c->rect.CenterX(), c->rect.CenterY());
-    if (m_display.TryWaitFor([&hwnd](const ProgramState& p) { return p.focus == hwnd; }, kClickAnswerMs))
-      return true;
-  }
-  ADD_FAILURE() << "the focus did not come into control " << id << " of " << title;
-  return false;
+  const ScreenRect at = c->rect;
+  m_display.WaitForClickable(d->xid, "the dialog " + title);
+  m_display.Click(at.CenterX(), at.CenterY());
+  const ProgramState after = m_display.WaitFor([&hwnd](const ProgramState& p) { return p.focus == hwnd; },
+                                               "the focus in control " + std::to_string(id) + " of " + title);
+  return after.focus == hwnd;
 }
 
 ProgramState RealIde::WaitForControlText(const std::string& title, long long id, const std::string& text) {
@@ -314,17 +310,14 @@ bool RealIde::ChooseTypedFile(const std::string& typed, const std::string& pictu
       },
       "the typed name in the file dialog");
   m_display.SavePicture(picture);
-  // Its Open button; a click may first close the field's completion list.
+  // Its Open button, once the field's completion list is closed.
+  CloseCompletionList(m_display);
+  const ProgramState s = m_display.Sync();
+  const WindowState* ok = s.Find("Button", kOkButton);
+  if (!ok) return false;
+  m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    const ProgramState s = m_display.Sync();
-    const WindowState* ok = s.Find("Button", kOkButton);
-    if (closed(s) || !ok) break;
-    m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-    for (int i = 0; i < kSettleSyncs && !closed(m_display.Sync()); ++i) {
-    }
-  }
-  return closed(m_display.WaitFor(closed, "the file dialog closed"));
+  return closed(m_display.WaitFor(closed, "the file dialog closed")) && closed(KeysBackInMain());
 }
 
 bool RealIde::InsertAllFilesOf(const std::string& folder) {
@@ -338,34 +331,29 @@ bool RealIde::InsertAllFilesOf(const std::string& folder) {
         return f && f->text.empty();
       },
       "the folder entered");
-  // A click on the list's first row, then Ctrl+A there: every entry (the
-  // list fills in its own time: again until the field names several).
+  // A click on the list's first row, then Ctrl+A there: every entry, once
+  // the dialog's own thread has listed them.
   auto several = [&field](const ProgramState& p) {
     const WindowState* f = field(p);
     return f && f->text.find("\" \"") != std::string::npos;
   };
-  for (int attempt = 0; attempt < kClickAttempts * kSettleSyncs; ++attempt) {
-    s = m_display.Sync();
-    const WindowState* list = s.Find("SysListView32", kFileList);
-    if (!list || several(s)) break;
-    m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
-    m_display.Sync();
-    m_display.Key("ctrl+a");
-    for (int i = 0; i < kSettleSyncs && !several(m_display.Sync()); ++i) {
-    }
-  }
+  s = m_display.WaitFor(
+      [](const ProgramState& p) { return std::atoi(p.Value("toolkit-dialog-rows").c_str()) > 1; },
+      "the folder's files listed");
+  CloseCompletionList(m_display);
+  const WindowState* list = s.Find("SysListView32", kFileList);
+  if (!list) return false;
+  m_display.Click(list->rect.x + kFirstRowX, list->rect.y + kFirstRowY);
+  m_display.Key("ctrl+a");
   m_display.WaitFor(several, "the names of all files in the name field");
   m_display.SavePicture("project_insert_all_files");
+  CloseCompletionList(m_display);
+  s = m_display.Sync();
+  const WindowState* ok = s.Find("Button", kOkButton);
+  if (!ok) return false;
+  m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
   auto closed = [&field](const ProgramState& p) { return field(p) == nullptr; };
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    s = m_display.Sync();
-    const WindowState* ok = s.Find("Button", kOkButton);
-    if (closed(s) || !ok) break;
-    m_display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-    for (int i = 0; i < kSettleSyncs && !closed(m_display.Sync()); ++i) {
-    }
-  }
-  return closed(m_display.WaitFor(closed, "the file dialog closed"));
+  return closed(m_display.WaitFor(closed, "the file dialog closed")) && closed(KeysBackInMain());
 }
 
 bool RealIde::NewBoardProject(const std::string& folder, const std::string& name) {
@@ -408,7 +396,7 @@ bool RealIde::NewProjectOfType(const std::string& folder, const std::string& nam
       },
       "the new project in the tree");
   ScreenRect r;
-  return Reported(s, "project-tree-item", root, r);
+  return Reported(s, "project-tree-item", root, r) && !Dialog(KeysBackInMain(), kNewProjectTitle);
 }
 
 ProgramState RealIde::Make() {
@@ -418,30 +406,26 @@ ProgramState RealIde::Make() {
     ADD_FAILURE() << "no Make button";
     return s;
   }
-  // The frame counts the builds that ended; a click a window manager took
-  // for itself starts none and is given again.
+  // The frame counts the builds that ended. The click goes to the button
+  // once the main window has the keys.
   const std::string before = s.Value("builds-ended");
-  const std::string paneBefore = BuildPaneText(s);
   auto ended = [&before](const ProgramState& p) { return p.Value("builds-ended") != before; };
-  auto began = [&](const ProgramState& p) { return ended(p) || BuildPaneText(p) != paneBefore; };
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    m_display.Click(make.CenterX(), make.CenterY());
-    if (m_display.TryWaitFor(began, kClickAnswerMs)) break;
-  }
+  m_display.WaitForClickable(m_mainWindow, "the main window");
+  m_display.Click(make.CenterX(), make.CenterY());
   return m_display.WaitFor(ended, "the build's end", kBuildWaitMs);
 }
 
 void RealIde::End() {
+  KeysBackInMain();
   m_display.Key("alt+F4");
   EXPECT_TRUE(m_display.WaitForExit()) << "the program did not end";
 }
 
-bool RealIde::ClickUntil(const ScreenRect& r, const std::function<bool(const ProgramState&)>& done) {
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    m_display.Click(r.CenterX(), r.CenterY());
-    if (m_display.TryWaitFor(done, kClickAnswerMs)) return true;
-  }
-  return false;
+bool RealIde::ClickFor(unsigned long window, const ScreenRect& r,
+                       const std::function<bool(const ProgramState&)>& done, const std::string& what) {
+  m_display.WaitForClickable(window, "the window clicked for " + what);
+  m_display.Click(r.CenterX(), r.CenterY());
+  return done(m_display.WaitFor(done, what));
 }
 
 bool RealIde::ClickSourceLine(int n) {
@@ -451,9 +435,12 @@ bool RealIde::ClickSourceLine(int n) {
     ADD_FAILURE() << "line " << n << " is not shown";
     return false;
   }
-  const bool caret = ClickUntil(row, [&line](const ProgramState& p) {
-    return HasValue(p, "source-caret-line", line) && HasValue(p, "source-has-keys", "1");
-  });
+  const bool caret = ClickFor(
+      m_mainWindow, row,
+      [&line](const ProgramState& p) {
+        return HasValue(p, "source-caret-line", line) && HasValue(p, "source-has-keys", "1");
+      },
+      "the caret on line " + line + " with the keys");
   if (!caret) return false;
   const unsigned long main = m_mainWindow;
   m_display.WaitFor([this, main](const ProgramState&) { return m_display.HasInputFocus(main); },
@@ -483,10 +470,10 @@ bool RealIde::OpenFromProjectTree(const std::string& root, const std::string& fi
   m_display.Key("Down");
   m_display.Key("Right");  // "Sources" opens
   m_display.WaitFor(treeShows(file), "the item " + file);
-  return RealIdeActUntil(
-      m_display,
+  return RealIdeDoubleClick(
+      m_display, m_mainWindow,
       [&file](const ProgramState& p, ScreenRect& r) { return Reported(p, "project-tree-item", file, r); },
-      [&file](const ProgramState& p) { return DocumentShown(p, file); });
+      [&file](const ProgramState& p) { return DocumentShown(p, file); }, "an editor on " + file);
 }
 
 bool RealIde::OpenProjectSources(const std::string& root, const std::vector<std::string>& sources) {
@@ -499,7 +486,9 @@ bool RealIde::OpenProjectSources(const std::string& root, const std::vector<std:
     };
     ScreenRect r;
     m_display.WaitFor([&find, &r](const ProgramState& p) { return find(p, r); }, "the item " + file);
-    if (!RealIdeActUntil(m_display, find, [&file](const ProgramState& p) { return DocumentShown(p, file); }))
+    if (!RealIdeDoubleClick(
+            m_display, m_mainWindow, find, [&file](const ProgramState& p) { return DocumentShown(p, file); },
+            "an editor on " + file))
       return false;
   }
   return true;
@@ -507,8 +496,8 @@ bool RealIde::OpenProjectSources(const std::string& root, const std::vector<std:
 
 bool RealIde::OpenBuildMessage(const std::string& part,
                                const std::function<bool(const ProgramState&)>& done) {
-  return RealIdeActUntil(
-      m_display,
+  return RealIdeDoubleClick(
+      m_display, m_mainWindow,
       [&part](const ProgramState& p, ScreenRect& r) {
         for (const auto& [k, v] : p.values) {
           if (k != "build-pane-row" || v.find(part) == std::string::npos) continue;
@@ -517,7 +506,7 @@ bool RealIde::OpenBuildMessage(const std::string& part,
         }
         return false;
       },
-      done);
+      done, "the answer to a double click on the message " + part);
 }
 
 void RealIde::WatchExpression(const std::string& expression) {
@@ -544,31 +533,24 @@ void RealIde::ExitSaving() {
     return box && yes && yes->parent == box->hwnd ? yes : nullptr;
   };
   // File > Exit: Up from the menu's first item wraps to its last.
+  KeysBackInMain();
   m_display.Key("alt+f");
   m_display.Key("Up");
   m_display.Key("Return");
   m_display.WaitFor([&yesOf](const ProgramState& p) { return yesOf(p) != nullptr; }, "the save question");
   // The click goes where the button stands once a window manager has placed
-  // the box, and again when the manager took it for itself.
-  for (int attempt = 0; attempt < kActAttempts && m_display.ProgramRunning(); ++attempt) {
-    // A program on its way out answers no more: the click was taken.
-    ProgramState now;
-    if (attempt > 0 && (!m_display.TrySync(kExitProbeMs, now) || !yesOf(now))) break;
-    RealIdePlace place;
-    ProgramState s = m_display.WaitFor(
-        [&yesOf, &place](const ProgramState& p) {
-          const WindowState* yes = yesOf(p);
-          return !yes || place.Settled(yes->rect);
-        },
-        "the save question in its place");
-    const WindowState* box = s.Find("#32770");
-    if (!yesOf(s) || !box) break;
-    const unsigned long boxWindow = box->xid;
-    m_display.WaitFor([this, boxWindow](const ProgramState&) { return m_display.HasInputFocus(boxWindow); },
-                      "the keyboard in the save question");
-    m_display.Click(place.last.CenterX(), place.last.CenterY());
-    if (m_display.WaitForExit(kClickAnswerMs)) break;
-  }
+  // the box and given it the keys.
+  RealIdePlace place;
+  const ProgramState s = m_display.WaitFor(
+      [&yesOf, &place](const ProgramState& p) {
+        const WindowState* yes = yesOf(p);
+        return yes && place.Settled(yes->rect);
+      },
+      "the save question in its place");
+  const WindowState* box = s.Find("#32770");
+  if (!yesOf(s) || !box) return;
+  m_display.WaitForClickable(box->xid, "the save question");
+  m_display.Click(place.last.CenterX(), place.last.CenterY());
   if (!m_display.WaitForExit()) m_display.SavePicture("exit_saving_still_running");
   EXPECT_FALSE(m_display.ProgramRunning());
 }

@@ -19,7 +19,7 @@ using mirt_test::WindowState;
 
 constexpr auto kSettingsTitle = "Project Settings";
 
-constexpr int kStartWaitMs = 20000, kBuildWaitMs = 60000;
+constexpr int kStartWaitMs = 60000, kBuildWaitMs = 60000;
 
 // The main window, null while it is not shown; its native window (0 then).
 const WindowState* MainWindowOf(const ProgramState& s);
@@ -44,6 +44,10 @@ std::string BuildPaneLineWith(const ProgramState& s, const std::string& part);
 // condition for WaitFor.
 bool HasValue(const ProgramState& s, const std::string& key, const std::string& value);
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value);
+
+// Closes a file dialog's completion list by Escape when it is shown: a
+// click elsewhere would only close the list.
+void CloseCompletionList(RealDisplay& display);
 
 // True when a document window whose title holds `file` is shown.
 bool DocumentShown(const ProgramState& s, const std::string& file);
@@ -77,7 +81,8 @@ class RealIde {
   // Project > Settings, and the page `pageDowns` below the first in its
   // page tree; the state once the page's control `control` shows.
   ProgramState OpenSettingsPage(int pageDowns, long long control, const std::string& what);
-  // A click on OK of the dialog `title`, and the dialog's end.
+  // A click on OK of the dialog `title`, the dialog's end and the keys back
+  // in the main window.
   ProgramState PressOk(const std::string& title);
   // Clicks the control of the dialog in `s` and waits for the focus in it.
   bool ClickControl(const ProgramState& s, const std::string& title, long long id);
@@ -106,12 +111,14 @@ class RealIde {
   // Alt+F4 on the main window, and the program's end.
   void End();
 
-  // Clicks the middle of `r` until `done` holds (a window manager may take
-  // the first click on a new window for itself); false when it never did.
-  bool ClickUntil(const ScreenRect& r, const std::function<bool(const ProgramState&)>& done);
-  // Clicks the middle of source line `n` until the editor has the keys and
-  // its caret there, and the main window the keyboard; false when the line
-  // is not shown or the caret never came.
+  // Clicks the middle of `r`, in the top-level `window` once the window
+  // manager has given it the keys, and waits until `done` holds (`what`);
+  // false (with a failure) when it did not come.
+  bool ClickFor(unsigned long window, const ScreenRect& r,
+                const std::function<bool(const ProgramState&)>& done, const std::string& what);
+  // Clicks the middle of source line `n`, and waits until the editor has
+  // the keys and its caret there, and the main window the keyboard; false
+  // when the line is not shown or the caret did not come.
   bool ClickSourceLine(int n);
   // Opens `file` from the project tree: its groups opened from the
   // keyboard, then a double click on it; false when no editor shows it.
@@ -119,8 +126,8 @@ class RealIde {
   // The same for each of `sources` (names as the tree shows them); false
   // when one did not come up in an editor window.
   bool OpenProjectSources(const std::string& root, const std::vector<std::string>& sources);
-  // Double-clicks the Build pane's first row holding `part` until `done`
-  // holds; false when no row holds it or `done` never came.
+  // Double-clicks the Build pane's first row holding `part`, and waits until
+  // `done` holds; false when no row holds it or `done` did not come.
   bool OpenBuildMessage(const std::string& part, const std::function<bool(const ProgramState&)>& done);
   // Debug > Watch Expression with `expression`.
   void WatchExpression(const std::string& expression);
@@ -131,6 +138,8 @@ class RealIde {
   void ExitSaving();
 
   unsigned long MainWindow() const { return m_mainWindow; }
+  // Waits until keys go to the main window again after a dialog's end.
+  ProgramState KeysBackInMain();
 
   // Project > New Project: a project `name` for the TESSERA boards in
   // `folder`/`name` (made when missing); false when it does not reach the

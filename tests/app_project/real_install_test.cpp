@@ -26,7 +26,7 @@ constexpr auto kInstallationFile = "Q8DEVICE 0\r\n";
 constexpr int kInstallItemDowns = 7;
 constexpr auto kResetQuestion = "Card could not be started.";
 constexpr auto kVantorQuestion = "Could not find Vantor name in registry.";
-constexpr int kInstallWaitMs = 20000;
+constexpr int kInstallWaitMs = 60000;
 constexpr int kAnswersAtMost = 8;
 constexpr auto kInstallEnd = "installation failed";
 

@@ -79,8 +79,9 @@ std::string Listing(const std::string& root) {
   return out;
 }
 
-// The message box showing `text`, answered with Return once it has the keyboard.
-void AnswerMessage(RealIde& ide, const std::string& text, const std::string& what) {
+// The message box showing `text`, answered with Return once it has the
+// keyboard, and then the keys back in the window `back` (when given).
+void AnswerMessage(RealIde& ide, const std::string& text, const std::string& what, unsigned long back = 0) {
   auto box = [&text](const ProgramState& p) -> const WindowState* {
     for (const WindowState& w : p.windows)
       if (w.visible && w.text.rfind(text, 0) == 0)
@@ -94,6 +95,8 @@ void AnswerMessage(RealIde& ide, const std::string& text, const std::string& wha
                         "the keyboard in the box: " + what);
   ide.Display().Key("Return");
   ide.Display().WaitFor([&box](const ProgramState& p) { return box(p) == nullptr; }, what + " answered");
+  // A window manager hands the keys back to the window below in its own time.
+  if (back) ide.Display().WaitForKeysIn(back, "the window below the box: " + what);
 }
 
 bool TreeShows(const ProgramState& s, const std::string& item) {
@@ -110,7 +113,7 @@ std::set<unsigned> FaceColours(real_ide::RealDisplay& display, const ScreenRect&
 }
 
 // Escape once the toolkit's dialog has the keyboard, and the dialog's end.
-void DismissToolkitDialog(RealIde& ide, const std::string& title) {
+void DismissToolkitDialog(RealIde& ide, const std::string& title, unsigned long back) {
   ProgramState s = ide.Display().WaitFor(
       [&title](const ProgramState& p) { return Dialog(p, title) != nullptr; }, "the dialog " + title);
   const unsigned long xid = Dialog(s, title)->xid;
@@ -119,6 +122,8 @@ void DismissToolkitDialog(RealIde& ide, const std::string& title) {
   ide.Display().Key("Escape");
   ide.Display().WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
                         title + " closed");
+  // A window manager hands the keys back to the window below in its own time.
+  ide.Display().WaitForKeysIn(back, "the window below " + title);
 }
 
 // Escape once the layer's dialog `title` has the keyboard, and its end.
@@ -130,6 +135,7 @@ void EscapeDialog(RealIde& ide, const std::string& title) {
                         "the keyboard in " + title);
   ide.Display().Key("Escape");
   ide.Display().WaitFor([&title](const ProgramState& p) { return !Dialog(p, title); }, title + " closed");
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
 }
 
 ProgramState OpenNewProject(RealIde& ide) {
@@ -257,13 +263,16 @@ TEST_P(NewUserRealInput, TypedNamesReachTheDiskAsTyped) {
     ASSERT_TRUE(ide.OpenFromProjectTree(root, source));
     ASSERT_TRUE(ide.ClickSourceLine(1));
     ide.Display().Type(kCyrillicLetter);
-    AnswerMessage(ide, kRefusal, "the editor's refusal");
+    AnswerMessage(ide, kRefusal, "the editor's refusal", ide.MainWindow());
     ide.Display().Key("ctrl+f");
-    const unsigned long find = Dialog(ide.SettledDialog("Find"), "Find")->xid;
+    const ProgramState withFind = ide.SettledDialog("Find");
+    const WindowState* findDialog = Dialog(withFind, "Find");
+    ASSERT_NE(findDialog, nullptr);
+    const unsigned long find = findDialog->xid;
     auto findHasKeys = [&ide, find](const ProgramState&) { return ide.Display().HasInputFocus(find); };
     ide.Display().WaitFor(findHasKeys, "the keyboard in Find");
     ide.Display().Type(kCyrillicLetter);
-    AnswerMessage(ide, kRefusal, "Find's refusal");
+    AnswerMessage(ide, kRefusal, "Find's refusal", find);
     ide.Display().WaitFor(findHasKeys, "the keyboard back in Find");
     ide.Display().Key("Escape");
     ide.Display().WaitFor([](const ProgramState& p) { return !Dialog(p, "Find"); }, "Find closed");
@@ -290,7 +299,7 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
       [](const ProgramState& p) { return !p.Value("toolkit-dialog").empty(); }, "the open dialog");
   EXPECT_EQ(s.Value("toolkit-dialog"), kOpenTitle);
   EXPECT_EQ(s.Value("toolkit-dialog-filter").rfind(kSourceFilter, 0), 0u) << s.Value("toolkit-dialog-filter");
-  DismissToolkitDialog(ide, kOpenTitle);
+  DismissToolkitDialog(ide, kOpenTitle, ide.MainWindow());
 
   struct MenuDialog {
     int downs;
@@ -308,14 +317,17 @@ TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
   // The folder chooser starts at the nearest folder of the location that exists.
   s = OpenNewProject(ide);
   TypeInto(ide, s, kLocationEdit, m_projects + "/" + kFolder);
-  const WindowState* browse = Control(s, *Dialog(s, kNewProjectTitle), kBrowseButton);
+  const WindowState* newProject = Dialog(s, kNewProjectTitle);
+  ASSERT_NE(newProject, nullptr);
+  const unsigned long newProjectWindow = newProject->xid;
+  const WindowState* browse = Control(s, *newProject, kBrowseButton);
   ASSERT_NE(browse, nullptr);
   ide.Display().Click(browse->rect.CenterX(), browse->rect.CenterY());
   s = ide.Display().WaitFor(
       [](const ProgramState& p) { return p.Value("toolkit-dialog") == kFolderChooserTitle; },
       "the folder chooser");
   EXPECT_EQ(s.Value("toolkit-dialog-folder"), m_projects);
-  DismissToolkitDialog(ide, kFolderChooserTitle);
+  DismissToolkitDialog(ide, kFolderChooserTitle, newProjectWindow);
   EscapeDialog(ide, kNewProjectTitle);
   ide.End();
 }

@@ -42,7 +42,7 @@ constexpr auto kCounterBefore = "7 (0x7)", kCounterAfter = "8 (0x8)";
 constexpr int kSourceLines = 25;
 // The Registers bar's row of the instruction pointer at line 14 (offset 0x40).
 constexpr auto kReturnLineIp = "IP=0x0040";
-constexpr auto kBoardWaitMs = std::chrono::milliseconds(20000);
+constexpr auto kBoardWaitMs = std::chrono::milliseconds(60000);
 
 class BoardSessionTest : public ShellTest {
  protected:

@@ -34,7 +34,7 @@ constexpr auto kDebugProject =
     "TOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nCFLAGS=-g "
     "-O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kWatchBefore = "total=0", kWatchAfter = "total=3";
-constexpr int kDebugWaitMs = 20000;
+constexpr int kDebugWaitMs = 60000;
 // The Debug menu's items by their place (separators counted) and the
 // keys of those that have one.
 constexpr int kResetItem = 4, kStepOutItem = 8, kRunToCursorItem = 9, kSetIpItem = 10, kIoPortsItem = 16;

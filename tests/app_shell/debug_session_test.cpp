@@ -32,7 +32,7 @@ constexpr auto kProgramName = "prog";
 constexpr auto kWatched = "total";
 constexpr auto kValueBefore = "0", kValueAfter = "3";
 constexpr auto kEndText = "End of debugging";
-constexpr auto kDebugWaitMs = std::chrono::milliseconds(20000);
+constexpr auto kDebugWaitMs = std::chrono::milliseconds(60000);
 
 class DebugSessionTest : public ShellTest {
  protected:

@@ -6,11 +6,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/real_input.h"
@@ -24,9 +22,7 @@ using mirt_test::WindowManager;
 using mirt_test::WindowState;
 
 constexpr auto kMainTitle = "MIRT";
-constexpr int kStartTimeoutMs = 20000;
-constexpr int kEndWaitSteps = 200;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
+constexpr int kStartTimeoutMs = 60000;
 constexpr long long kBoxTextId = 0xFFFF, kOkButton = 1;
 constexpr int kFatalExitCode = 255;
 
@@ -45,11 +41,17 @@ void AnswerBox(RealDisplay& display, const std::string& part, const std::string&
   display.SavePicture(picture);
   const WindowState* box = BoxSaying(s, part);
   ASSERT_TRUE(box);
+  // The click goes to OK once the box takes clicks, where it then stands.
+  s = display.WaitForClickable(box->xid, "the message \"" + part + "\"");
+  box = BoxSaying(s, part);
+  ASSERT_TRUE(box);
   for (const WindowState& w : s.windows)
     if (w.className == "Button" && w.id == kOkButton && w.parent == box->hwnd) {
       display.Click(w.rect.CenterX(), w.rect.CenterY());
       break;
     }
+  display.WaitForExitOr([&part](const ProgramState& p) { return BoxSaying(p, part) == nullptr; },
+                        "the message \"" + part + "\" answered");
 }
 
 // A folder holding links to the program's files and a copy of the program,
@@ -96,9 +98,7 @@ TEST_P(StartMessagesRealInput, ADamagedConfigurationIsShownBeforeTheEnd) {
   ASSERT_TRUE(display.Start(ProgramFolderWithConfig(kWrongVersion))) << display.Error();
   AnswerBox(display, "cfg file has wrong version", Picture("start_cfg_wrong_version"));
   AnswerBox(display, "not even one environment specified in mirt.cfg", Picture("start_cfg_no_environment"));
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  ASSERT_FALSE(display.ProgramRunning());
+  ASSERT_TRUE(display.WaitForExit());
   EXPECT_TRUE(WIFEXITED(display.ProgramExitStatus()));
   EXPECT_EQ(WEXITSTATUS(display.ProgramExitStatus()), kFatalExitCode);
 }
@@ -115,9 +115,7 @@ TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
   display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
                   "the main window", kStartTimeoutMs);
   display.Key("alt+F4");
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  EXPECT_FALSE(display.ProgramRunning());
+  EXPECT_TRUE(display.WaitForExit());
 }
 
 // The status bar's key indicators at its right end: lit, a pane shows its

@@ -21,7 +21,7 @@ using mirt_test::RealDisplay;
 using mirt_test::WindowManager;
 
 constexpr auto kMainTitle = "MIRT";
-constexpr int kStartTimeoutMs = 20000;
+constexpr int kStartTimeoutMs = 60000;
 
 bool MainWindowShown(const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; }
 

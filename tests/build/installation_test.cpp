@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kMainTitle = "MIRT";
-constexpr int kStartTimeoutMs = 20000;
+constexpr int kStartTimeoutMs = 60000;
 
 // What a command printed on its standard output; the exit status in *status.
 std::string Output(const std::string& command, int* status = nullptr) {

@@ -3,10 +3,8 @@
 // active tab onto its neighbour.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -17,22 +15,20 @@ using mirt_test::ProgramState;
 using mirt_test::RealDisplay;
 using mirt_test::WindowManager;
 
-// Clicks closer together than the double-click time make one double click.
-constexpr std::chrono::milliseconds kTab3DDoubleClickGap{700};
-
 class Tab3DRealInputTest : public ::testing::TestWithParam<WindowManager> {
  protected:
   void SetUp() override {
     display = std::make_unique<RealDisplay>(GetParam());
     ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/tab_3d_probe")) << display->Error();
     display->WaitFor([](const ProgramState& p) { return !p.Value("tab0").empty(); }, "the strip");
+    // Clicks go to the probe once the window manager has given it the keys.
+    display->WaitForProgramClickable("the strip's window");
   }
   void Centre(const ProgramState& s, int tab, int& x, int& y) {
     std::istringstream in(s.Value("tab" + std::to_string(tab)));
     in >> x >> y;
   }
   void ClickTab(int tab) {
-    std::this_thread::sleep_for(kTab3DDoubleClickGap);
     int x = 0, y = 0;
     Centre(display->Sync(), tab, x, y);
     display->Click(x, y);
@@ -55,7 +51,6 @@ TEST_P(Tab3DRealInputTest, ClicksKeysAndADraggedTab) {
   int fromX = 0, fromY = 0, toX = 0, toY = 0;
   Centre(s, 2, fromX, fromY);
   Centre(s, 3, toX, toY);
-  std::this_thread::sleep_for(kTab3DDoubleClickGap);
   display->Drag(fromX, fromY, toX, toY);
   s = display->WaitFor([](const ProgramState& p) { return p.Value("activetab") == "3"; }, "the moved tab");
   EXPECT_EQ(s.Value("order"), "Registers,Memory,Breakpoints,Stack,Watch");

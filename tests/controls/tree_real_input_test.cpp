@@ -2,10 +2,8 @@
 // the buttons, the keys that expand, collapse and climb, and a label edit.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -15,9 +13,6 @@ namespace {
 using mirt_test::ProgramState;
 using mirt_test::RealDisplay;
 using mirt_test::WindowManager;
-
-constexpr std::chrono::milliseconds kDoubleClickGap{700};
-constexpr int kFirstClickAttempts = 3, kSettleSyncs = 10;
 
 struct ScreenPoint {
   int x = 0;
@@ -37,9 +32,9 @@ class TreeRealInputTest : public ::testing::TestWithParam<WindowManager> {
     display = std::make_unique<RealDisplay>(GetParam());
     ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/tree_probe")) << display->Error();
     display->WaitFor([](const ProgramState& p) { return !p.Value("row0").empty(); }, "the tree");
+    // Clicks go to the probe once the window manager has given it the keys.
+    display->WaitForProgramClickable("the tree's window");
   }
-  // Clicks closer together than the double-click time make one double click.
-  static void PauseBetweenClicks() { std::this_thread::sleep_for(kDoubleClickGap); }
   void ClickAt(const ProgramState& s, const std::string& key) {
     const ScreenPoint p = PointOf(s, key);
     display->Click(p.x, p.y);
@@ -51,21 +46,14 @@ TEST_P(TreeRealInputTest, ButtonsKeysAndALabelEdit) {
   ProgramState s = display->Sync();
   ASSERT_EQ(s.Value("rows"), "3");
   ASSERT_FALSE(s.Value("button0").empty());
-  // The button opens "sources": its two children get rows below it. A
-  // window manager may take the first click on a new window for itself, so
-  // the click is repeated until the tree has taken one.
+  // The button opens "sources": its two children get rows below it.
   const auto opened = [](const ProgramState& p) { return p.Value("rows") == "5"; };
-  for (int attempt = 0; attempt < kFirstClickAttempts && !opened(s); ++attempt) {
-    if (attempt > 0) PauseBetweenClicks();
-    ClickAt(s, "button0");
-    for (int i = 0; i < kSettleSyncs && !opened(s); ++i) s = display->Sync();
-  }
+  ClickAt(s, "button0");
   s = display->WaitFor(opened, "sources to open");
   EXPECT_EQ(s.Value("text1"), "main.c");
   EXPECT_EQ(s.Value("text3"), "headers");
   // A click on a child's label selects it; Left climbs to the parent, and
   // Left again closes it.
-  PauseBetweenClicks();
   ClickAt(s, "row2");
   s = display->WaitFor([](const ProgramState& p) { return p.Value("selected") == "board.c"; },
                        "board.c selected");
@@ -77,12 +65,10 @@ TEST_P(TreeRealInputTest, ButtonsKeysAndALabelEdit) {
   display->Key("Right");
   s = display->WaitFor([](const ProgramState& p) { return p.Value("rows") == "5"; }, "sources to open again");
   // The button closes it.
-  PauseBetweenClicks();
   ClickAt(s, "button0");
   s = display->WaitFor([](const ProgramState& p) { return p.Value("rows") == "3"; },
                        "sources to close again");
   // F2 edits the caret item's label; typing replaces it and Return keeps it.
-  PauseBetweenClicks();
   ClickAt(s, "row2");
   s = display->WaitFor([](const ProgramState& p) { return p.Value("selected") == "notes"; },
                        "notes selected");

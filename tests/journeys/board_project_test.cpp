@@ -51,7 +51,6 @@ constexpr int kInstallItemDowns = 7;
 constexpr int kRegistersItemDowns = 7, kDisassemblyItemDowns = 8, kMemoryItemDowns = 9;
 // The page tree with its branches closed: General, Connection, ...
 constexpr int kConnectionItemDowns = 1;
-constexpr int kClickAttempts = 3;
 
 constexpr long long kMemoryList = 1017;
 // The memory tool shows 0xA0 bytes a page; its rows begin "XXXXXXXX:".
@@ -63,7 +62,7 @@ constexpr size_t kMemoryAddressDigits = 8;
 constexpr unsigned long kMainOffset = session_test::kMainOffset;
 constexpr int kMainDownsAtMost = 40;
 constexpr auto kMainIp = "IP=0x0020";
-constexpr int kBoardWaitMs = 20000;
+constexpr int kBoardWaitMs = 60000;
 
 constexpr auto kConfigVariable = "MIRT_CONFIG_DIR", kRackVariable = "MIRT_BOARDS";
 
@@ -250,15 +249,14 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   ASSERT_FALSE(HasFailure());
   display.SavePicture(Picture("journey_board_disassembly"));
   const std::string mainText = AddressText(LineAddress(entryText) + kMainOffset);
-  // The caret starts on the entry: a click there gives the view the keys,
-  // and is repeated until Down moves the caret (a window manager may take
-  // the first click for itself).
-  for (int attempt = 0; attempt < kClickAttempts && s.Value("disass-caret-line") == entryLine; ++attempt) {
-    display.Click(entryRow.x + entryRow.width / 2, entryRow.CenterY());
-    display.Sync();
-    display.Key("Down");
-    s = display.Sync();
-  }
+  // The caret starts on the entry: a click there, once the main window has
+  // the keys, gives them to the view, and Down moves the caret.
+  display.WaitForClickable(ide.MainWindow(), "the main window");
+  display.Click(entryRow.x + entryRow.width / 2, entryRow.CenterY());
+  display.Key("Down");
+  s = display.WaitFor(
+      [&entryLine](const ProgramState& p) { return p.Value("disass-caret-line") != entryLine; },
+      "the disassembly's caret moved by Down");
   std::string mainLine;
   for (int i = 0; i < kMainDownsAtMost && mainLine.empty(); ++i) {
     const std::string caret = s.Value("disass-caret-line");

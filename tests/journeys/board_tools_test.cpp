@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app_project/real_ide.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
 
@@ -39,7 +40,6 @@ constexpr int kChangedWord = 2;
 constexpr auto kSavedWord = "BEEF", kLaterWord = "1234";
 // The file dialog's file name field and OK button.
 constexpr long long kFileNameField = 1152, kFileDialogOk = 1;
-constexpr int kClickAttempts = 3, kSettleSyncs = 20;
 
 std::string Probe() { return mirt_test::ProgramDir() + "/tools_probe"; }
 
@@ -84,31 +84,32 @@ class BoardToolsJourney : public ::testing::TestWithParam<WindowManager> {
         },
         "the " + tool + " tool with the keys");
   }
-  // Clicks a control of the tool until it has the focus (a window manager
-  // may take a click on a new window for itself).
-  void ClickOn(const char* className, long long id) {
-    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-      const ProgramState s = display->Sync();
-      const WindowState* w = s.Find(className, id);
-      ASSERT_TRUE(w) << className << " " << id;
-      if (s.focus == w->hwnd) return;
-      display->Click(w->rect.CenterX(), w->rect.CenterY());
-      for (int i = 0; i < kSettleSyncs; ++i)
-        if (display->Sync().focus == w->hwnd) return;
-    }
-    FAIL() << "no focus in " << className << " " << id;
+  // The tool's state once the window manager has given its dialog the
+  // keys: a click on it then goes to the tool.
+  ProgramState ToolWithKeys() {
+    return display->WaitFor(
+        [this](const ProgramState& p) {
+          const WindowState* dialog = p.Find("#32770");
+          return dialog && display->HasInputFocus(dialog->xid);
+        },
+        "the keys in the tool");
   }
-  // Presses a button of the tool until `done` shows its effect.
+  // Clicks a control of the tool and waits for the focus in it.
+  void ClickOn(const char* className, long long id) {
+    const ProgramState s = ToolWithKeys();
+    const WindowState* w = s.Find(className, id);
+    ASSERT_TRUE(w) << className << " " << id;
+    const std::string hwnd = w->hwnd;
+    display->Click(w->rect.CenterX(), w->rect.CenterY());
+    display->WaitFor([&hwnd](const ProgramState& p) { return p.focus == hwnd; },
+                     "the focus in " + std::string(className) + " " + std::to_string(id));
+  }
+  // Presses a button of the tool and waits until `done` shows its effect.
   void Press(long long id, const std::function<bool(const ProgramState&)>& done, const std::string& what) {
-    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-      const ProgramState s = display->Sync();
-      if (done(s)) return;
-      const WindowState* button = s.Find("BUTTON", id);
-      ASSERT_TRUE(button) << "button " << id;
-      display->Click(button->rect.CenterX(), button->rect.CenterY());
-      for (int i = 0; i < kSettleSyncs; ++i)
-        if (done(display->Sync())) return;
-    }
+    const ProgramState s = ToolWithKeys();
+    const WindowState* button = s.Find("BUTTON", id);
+    ASSERT_TRUE(button) << "button " << id;
+    display->Click(button->rect.CenterX(), button->rect.CenterY());
     display->WaitFor(done, what);
   }
   // Types one key at a time, each handled before the next.
@@ -142,17 +143,13 @@ class BoardToolsJourney : public ::testing::TestWithParam<WindowManager> {
         },
         "the typed name in the file dialog");
     display->SavePicture(Picture(picture));
-    // Its OK button (Save or Open); a click may first close the field's
-    // completion list, so it is clicked until the dialog has gone.
+    // Its OK button (Save or Open), once the field's completion list is closed.
+    real_ide::CloseCompletionList(*display);
+    s = display->Sync();
+    const WindowState* ok = s.Find("Button", kFileDialogOk);
+    ASSERT_TRUE(ok);
+    display->Click(ok->rect.CenterX(), ok->rect.CenterY());
     auto closed = [](const ProgramState& p) { return p.Find("Edit", kFileNameField) == nullptr; };
-    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-      s = display->Sync();
-      const WindowState* ok = s.Find("Button", kFileDialogOk);
-      if (closed(s) || !ok) break;
-      display->Click(ok->rect.CenterX(), ok->rect.CenterY());
-      for (int i = 0; i < kSettleSyncs && !closed(display->Sync()); ++i) {
-      }
-    }
     display->WaitFor(closed, "the file dialog closed");
   }
   // A new word for the selected word of the EEPROM editor through its hex

@@ -102,9 +102,11 @@ TEST_P(FirstRunJourney, DefaultBarsAboutBoxAndAltF4) {
   display.SavePicture(Picture("about"));
 
   // Its OK closes it.
-  EXPECT_TRUE(
-      ide.ClickUntil(ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; }));
+  EXPECT_TRUE(ide.ClickFor(
+      about->xid, ok->rect, [](const ProgramState& p) { return Dialog(p, kAboutTitle) == nullptr; },
+      "the About box closed"));
 
+  ide.KeysBackInMain();
   display.Key("alt+F4");
   ASSERT_TRUE(display.WaitForExit());
   const int exitStatus = display.ProgramExitStatus();

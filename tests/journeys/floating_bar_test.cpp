@@ -23,9 +23,8 @@ using real_ide::WindowState;
 constexpr long long kProjectBar = 59142, kProjectTree = 3097;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
-constexpr int kFloatAttempts = 3;
-constexpr int kFocusWaitMs = 20000;
-constexpr int kFloatWaitMs = 10000;  // a double click on the gripper floats the bar within it
+constexpr int kFocusWaitMs = 60000;
+constexpr int kFloatWaitMs = 30000;  // a double click on the gripper floats the bar within it
 
 const WindowState* FloatWindow(const ProgramState& s, long long id) {
   for (const WindowState& w : s.windows)
@@ -101,17 +100,15 @@ ProgramState FloatProjectBar(RealDisplay& display) {
         return main && main->xid != 0 && display.HasInputFocus(main->xid);
       },
       "the keys at the main window", kFocusWaitMs);
-  // A busy machine may take the two clicks apart: while the bar stays
-  // docked, the gripper is double-clicked again.
-  for (int attempt = 0; attempt < kFloatAttempts; ++attempt) {
-    const WindowState* bar = FloatWindow(s, kProjectBar);
-    if (!bar) break;
-    display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
-    auto floated = [](const ProgramState& p) {
-      return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT;
-    };
-    if (display.TryWaitFor(floated, kFloatWaitMs, &s)) break;
+  // A double click on the gripper floats the bar.
+  const WindowState* bar = FloatWindow(s, kProjectBar);
+  if (!bar) {
+    ADD_FAILURE() << "no Project bar";
+    return s;
   }
+  display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+  display.WaitFor([](const ProgramState& p) { return FloatDockSide(p, kProjectBar) != AFX_IDW_DOCKBAR_LEFT; },
+                  "the Project bar undocked", kFloatWaitMs);
   return display.WaitFor([&display](const ProgramState& p) { return FloatFrameAboveMain(display, p); },
                          "the Project bar floating above the main frame");
 }
@@ -180,9 +177,12 @@ void MenuKeysFromTheFloatingBar(RealIde& ide, const std::string& picture) {
     const WindowState* tree = s.Find("SysTreeView32", kProjectTree);
     ASSERT_NE(tree, nullptr);
     const std::string treeHandle = tree->hwnd;
-    ASSERT_TRUE(ide.ClickUntil(tree->rect, [&](const ProgramState& p) {
-      return p.focus == treeHandle && p.Value("menu") == kNoMenu;
-    }));
+    const WindowState* frame = FloatTopLevel(s, kProjectBar);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(ide.ClickFor(
+        frame->xid, tree->rect,
+        [&](const ProgramState& p) { return p.focus == treeHandle && p.Value("menu") == kNoMenu; },
+        "the keys in the floating tree"));
     for (const std::string& key : keys.keys) display.Key(key);
     s = display.WaitFor([&](const ProgramState& p) { return p.Value("menu") == keys.menu; },
                         std::string("the menu state ") + keys.menu);

@@ -55,7 +55,7 @@ constexpr auto kErrorAt = "demo.c:5:";
 constexpr auto kWrongEnd = "missing;", kRightEnd = "1;";
 // At line 6 the two additions of one have run.
 constexpr auto kWatchName = "total", kWatchShown = "total=2";
-constexpr int kDebugWaitMs = 20000;
+constexpr int kDebugWaitMs = 60000;
 
 std::string HostJourneyLine(int n) { return std::to_string(n); }
 

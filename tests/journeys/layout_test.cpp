@@ -39,7 +39,7 @@ constexpr int kDragSteps = 12;
 // From the View menu's first item: Status Bar, Document Tabs, Project
 // Tree, Output, Call Stack, Variable Watches.
 constexpr int kDownsToVariableWatches = 6;
-constexpr int kDebugWaitMs = 20000;
+constexpr int kDebugWaitMs = 60000;
 
 // A window by its id, hidden ones too.
 const WindowState* LayoutWindow(const ProgramState& s, long long id) {

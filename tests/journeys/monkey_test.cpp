@@ -40,13 +40,13 @@ constexpr auto kMonkeyTime = std::chrono::seconds(60);
 // An IDE that has not answered a sync within this time hangs: the driver's
 // own bound for a sync, which a loaded machine running the sanitizer build
 // needs.
-constexpr int kMonkeySyncMs = 15000;
+constexpr int kMonkeySyncMs = 30000;
 constexpr auto kMonkeySeedVariable = "MIRT_MONKEY_SEED";
 constexpr int kMonkeyMaxTextLength = 12;
 constexpr size_t kMonkeyShownBytes = 400;  // of a file that fails
 constexpr int kMonkeyMaxRestarts = 20;     // the monkey may reach File > Exit
 constexpr int kMonkeyCloseRounds = 30;
-constexpr int kMonkeyEndWaitMs = 5000;
+constexpr int kMonkeyEndWaitMs = 30000;
 constexpr long long kMonkeyNoButton = 7, kMonkeyCancelButton = 2;  // IDNO, IDCANCEL
 constexpr long long kMonkeyStatusBar = 59393;                      // the frame's status bar
 

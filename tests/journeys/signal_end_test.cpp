@@ -10,11 +10,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/app_project/real_ide.h"
 #include "tests/support/test_support.h"
@@ -42,8 +40,6 @@ constexpr auto kSettingsFile = "HKEY_CURRENT_USER.reg";
 constexpr const char* kWrittenSettings[] = {"\\Open Files]", "\\Open Project]", "\\Window size]",
                                             "\\Layout-Summary]", "\\Views]"};
 constexpr auto kMessageBoxClass = "#32770";
-constexpr int kEndWaitSteps = 400;
-constexpr auto kEndWaitStep = std::chrono::milliseconds(50);
 
 struct EndSignal {
   int number;
@@ -96,9 +92,7 @@ TEST_P(SignalEndJourney, UnsavedWorkIsKeptAndNamedAtTheNextStart) {
   const pid_t pid = display.ProgramPid();
   ASSERT_EQ(kill(pid, GetParam().number), 0);
   ASSERT_EQ(kill(pid, GetParam().number), 0);
-  for (int i = 0; i < kEndWaitSteps && display.ProgramRunning(); ++i)
-    std::this_thread::sleep_for(kEndWaitStep);
-  ASSERT_FALSE(display.ProgramRunning());
+  ASSERT_TRUE(display.WaitForExit());
   const int status = display.ProgramExitStatus();
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().number);

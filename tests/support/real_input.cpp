@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "tests/support/test_support.h"
@@ -28,9 +29,16 @@
 namespace mirt_test {
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
-constexpr int kSyncTimeoutMs = 15000;
+// Generous bounds: a loaded machine runs a program under the sanitizers
+// several times slower than a quiet one.
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kSyncTimeoutMs = 30000;
 constexpr char kSyncAtom[] = "_MIRT_TEST_SYNC";
+// A press this near a release before it, in place and time, would make a
+// double click with it (the toolkit's double-click time and distance,
+// with room to spare).
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(700);
+constexpr int kDoubleClickDistance = 10;
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 
@@ -339,18 +347,31 @@ void RealDisplay::Release(int button) {
   AwaitTaken([&] { return !ButtonDown(button); }, "the release of button " + std::to_string(button));
 }
 
+void RealDisplay::AwaitNewPress(int x, int y) {
+  // No event tells the double-click time's end.
+  if (std::abs(x - lastClickX_) <= kDoubleClickDistance && std::abs(y - lastClickY_) <= kDoubleClickDistance)
+    std::this_thread::sleep_until(lastClickEnd_ + kDoubleClickTime);
+}
+
 void RealDisplay::Click(int x, int y, int button) {
+  AwaitNewPress(x, y);
   MoveTo(x, y);
   Press(button);
   Release(button);
+  lastClickX_ = x;
+  lastClickY_ = y;
+  lastClickEnd_ = Clock::now();
 }
 
 void RealDisplay::DoubleClick(int x, int y) {
   Click(x, y);
-  Click(x, y);
+  Press();
+  Release();
+  lastClickEnd_ = Clock::now();
 }
 
 void RealDisplay::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+  AwaitNewPress(fromX, fromY);
   MoveTo(fromX, fromY);
   Press();
   for (int i = 1; i <= steps; ++i) {
@@ -590,6 +611,46 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
     if (w == root) break;
   }
   return false;
+}
+
+bool RealDisplay::KeysGoTo(unsigned long xid) {
+  if (!display_ || !xid) return false;
+  if (HasInputFocus(xid)) return true;
+  // A focus that follows the pointer gives the keys to the window under it.
+  Display* d = Dpy(display_);
+  Window focus = 0, root = 0, child = 0;
+  int revert = 0, rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus != PointerRoot || !IsMapped(xid)) return false;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, xid, &a) || !XQueryPointer(d, xid, &root, &child, &rx, &ry, &wx, &wy, &mask))
+    return false;
+  return wx >= 0 && wy >= 0 && wx < a.width && wy < a.height;
+}
+
+ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs) {
+  return WaitFor([this, xid](const ProgramState&) { return KeysGoTo(xid); }, "the keys in " + what,
+                 timeoutMs);
+}
+
+bool RealDisplay::Clickable(unsigned long xid) {
+  return xid != 0 && (wm_ > 0 ? HasInputFocus(xid) : IsMapped(xid));
+}
+
+ProgramState RealDisplay::WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs) {
+  return WaitFor([this, xid](const ProgramState&) { return Clickable(xid); }, what + " ready for a click",
+                 timeoutMs);
+}
+
+ProgramState RealDisplay::WaitForProgramClickable(const std::string& what, int timeoutMs) {
+  return WaitFor(
+      [this](const ProgramState& p) {
+        for (const WindowState& w : p.windows)
+          if (w.parent == "0" && w.visible && Clickable(w.xid)) return true;
+        return false;
+      },
+      what + " ready for a click", timeoutMs);
 }
 
 namespace {

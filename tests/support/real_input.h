@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,8 +82,11 @@ class RealDisplay {
  public:
   static constexpr int kScreenWidth = 1280;
   static constexpr int kScreenHeight = 800;
-  // How long a program asked to end is given to end.
-  static constexpr int kExitTimeoutMs = 20000;
+  // How long a program asked to end is given to end, and a condition to
+  // come: bounds for a machine loaded with other work, never reached by a
+  // program that works.
+  static constexpr int kExitTimeoutMs = 60000;
+  static constexpr int kWaitTimeoutMs = 30000;
 
   explicit RealDisplay(WindowManager wm, int width = kScreenWidth, int height = kScreenHeight);
   ~RealDisplay();  // stops the program, the window manager and the server
@@ -101,7 +105,7 @@ class RealDisplay {
   // Syncs until the condition holds (for what other programs, such as the
   // window manager, do in their own time); fails the test after the timeout.
   ProgramState WaitFor(const std::function<bool(const ProgramState&)>& condition, const std::string& what,
-                       int timeoutMs = 5000);
+                       int timeoutMs = kWaitTimeoutMs);
   // The same without failing the test: false when the condition did not
   // come within `timeoutMs` (or the program stopped answering); `state`
   // gets the last state seen.
@@ -112,6 +116,8 @@ class RealDisplay {
   void MoveTo(int x, int y);
   void Press(int button = 1);
   void Release(int button = 1);
+  // A click or drag near the last click waits until it can not make a
+  // double click with it.
   void Click(int x, int y, int button = 1);
   void DoubleClick(int x, int y);
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 8);
@@ -132,6 +138,20 @@ class RealDisplay {
   bool IsMapped(unsigned long xid);
   // True when the server's keyboard focus lies in the window or within it.
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too
+  // True when a key typed now goes to the window or within it: it has the
+  // focus, or the focus follows the pointer and the pointer is on it.
+  bool KeysGoTo(unsigned long xid);
+  // Waits until keys go to the window (a window manager, or the program,
+  // gives it the focus in its own time); fails the test after the timeout.
+  ProgramState WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
+  // Waits until a click on the window (a top-level window's native one)
+  // goes to the program: it is mapped and, under a window manager, has the
+  // keyboard focus (the manager has taken it in and given it the keys; a
+  // bare server's focus follows the pointer or the program). Fails the test
+  // after the timeout.
+  ProgramState WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
+  // The same for any of the program's top-level windows (a probe's one window).
+  ProgramState WaitForProgramClickable(const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // The frame the window manager put around a window (the window itself when none).
   ScreenRect FrameRect(unsigned long xid);
   // True when the first window (with its frame) stands above the second in
@@ -162,6 +182,10 @@ class RealDisplay {
  private:
   void TypeCharacter(char32_t c);
   bool ReadLine(std::string& line, int timeoutMs);
+  // True when a click on the window goes to the program (WaitForClickable).
+  bool Clickable(unsigned long xid);
+  // Waits until a press at (x, y) can not make a double click with the last click.
+  void AwaitNewPress(int x, int y);
   // Waits until the server has taken input sent to it (a grab may hold it).
   void AwaitTaken(const std::function<bool()>& taken, const std::string& what);
   bool ButtonDown(int button);
@@ -178,6 +202,9 @@ class RealDisplay {
   int programFd_ = -1;  // the program's process descriptor: readable once it has ended
   std::string buffer_;
   unsigned long syncWindow_ = 0;
+  // Where and when the last click ended (a click there waits out the double-click time).
+  int lastClickX_ = -1000, lastClickY_ = -1000;
+  std::chrono::steady_clock::time_point lastClickEnd_;
   unsigned seq_ = 0;
   std::string error_;
 };

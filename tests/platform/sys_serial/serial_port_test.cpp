@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/sys/file.h"
@@ -56,6 +57,20 @@ class SerialPortTest : public ::testing::Test {
   }
   void PeerSend(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
+  // Waits until the port's input queue holds `n` bytes (the terminal passes
+  // them on in its own time); false when they did not come within a bound
+  // for a loaded machine.
+  bool AwaitQueued(DWORD n) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      COMSTAT st{};
+      DWORD errors = 0;
+      if (!ClearCommError(port, &errors, &st)) return false;
+      if (st.cbInQue >= n) return true;
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   std::string PeerReceive(size_t n) {
     std::string got;
@@ -161,7 +176,7 @@ TEST_F(SerialPortTest, ReadTimeOutRules) {
     SetTimeouts(c.interval, c.mult, c.constant);
     PurgeComm(port, PURGE_RXCLEAR);
     PeerSend(c.sent);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(AwaitQueued(static_cast<DWORD>(strlen(c.sent))));
     char buf[16] = {};
     DWORD n = 99;
     auto t0 = std::chrono::steady_clock::now();
@@ -193,7 +208,7 @@ TEST_F(SerialPortTest, WaitingReadEndsWhenAllBytesArrive) {
 TEST_F(SerialPortTest, PurgeAndQueueCounts) {
   ASSERT_NE(Open(), INVALID_HANDLE_VALUE);
   PeerSend("12345");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(AwaitQueued(5));
   COMSTAT st{};
   DWORD errors = 9;
   ASSERT_TRUE(ClearCommError(port, &errors, &st));

@@ -24,13 +24,14 @@ namespace {
 
 constexpr auto kFolder = "keep";
 constexpr auto kFile = "keep/inside.txt";
-constexpr int kLoadWaitMs = 5000;
-constexpr int kAnswerWaitMs = 300;
+constexpr int kLoadWaitMs = 30000;  // a bound for a loaded machine
 
 bool FileDialogTestExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
+
+int g_menusAnswered = 0;
 
 // A hasty person: picks Delete in a context menu where it is offered
 // (closes the menu where not) and answers every question with Yes.
@@ -46,6 +47,7 @@ void FileDialogTestPickDeleteAndYes() {
         QMetaObject::invokeMethod(del, &QAction::trigger, Qt::QueuedConnection);
       }
       menu->close();
+      ++g_menusAnswered;
     } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
       if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
     }
@@ -67,7 +69,9 @@ TEST(FileDialogTest, DeleteInTheFileViewRemovesNothing) {
   ASSERT_NE(model, nullptr);
   const QString folder = QString::fromStdString(dir + "/" + kFolder);
   QModelIndex item;
-  for (int waited = 0; waited < kLoadWaitMs && !item.isValid(); waited += 10) {
+  QElapsedTimer loading;
+  loading.start();
+  while (!item.isValid() && loading.elapsed() < kLoadWaitMs) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
     item = view->model()->index(0, 0, view->rootIndex());
   }
@@ -83,10 +87,12 @@ TEST(FileDialogTest, DeleteInTheFileViewRemovesNothing) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(view, &press);
   QApplication::processEvents();
+  // The menu runs its own loop until the timer has answered it; the Delete
+  // picked there comes next, with its question answered in its own loop.
+  g_menusAnswered = 0;
   emit view->customContextMenuRequested(view->visualRect(item).center());
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < kAnswerWaitMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_GE(g_menusAnswered, 1) << "the context menu was not shown";
+  QApplication::processEvents(QEventLoop::AllEvents);
   answer.stop();
   d.close();
 
