@@ -635,7 +635,7 @@ ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& wh
 }
 
 bool RealDisplay::Clickable(unsigned long xid) {
-  return xid != 0 && (wm_ > 0 ? HasInputFocus(xid) : IsMapped(xid));
+  return xid != 0 && (server_.HasWindowManager() ? HasInputFocus(xid) : IsMapped(xid));
 }
 
 ProgramState RealDisplay::WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs) {

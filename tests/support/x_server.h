@@ -37,6 +37,7 @@ class XServer {
   std::string DisplayName() const { return ":" + std::to_string(number_); }
   // This program's connection to the server (a Display*; null when none).
   void* Connection() const { return display_; }
+  bool HasWindowManager() const { return wm_ > 0; }
 
  private:
   bool StartServer(int width, int height);
