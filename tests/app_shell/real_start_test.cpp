@@ -314,9 +314,11 @@ TEST_P(ShellRealInput, ADialogsFrameHasNoMinimiseOrMaximise) {
           std::string("the dialog ") + dialog.title);
       ExpectDialogFrame(display, s.TopLevelTitled(dialog.title)->xid, mainXid, dialog.sizable, GetParam());
       display.SavePicture(std::string(dialog.picture) + (openbox ? "_openbox" : ""));
+      display.WaitForKeysIn(s.TopLevelTitled(dialog.title)->xid, dialog.title);
       display.Key("Escape");
       display.WaitFor([&](const ProgramState& p) { return p.TopLevelTitled(dialog.title) == nullptr; },
                       std::string("the dialog closed: ") + dialog.title);
+      ide.KeysBackInMain();
     }
     ide.End();
   }

@@ -1,9 +1,11 @@
 #include "tests/support/test_support.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -45,6 +47,21 @@ std::string PicturePath(const std::string& name) {
   const fs::path dir = program.parent_path().parent_path() / "pictures" / program.filename();
   fs::create_directories(dir);
   return (dir / (name + ".png")).string();
+}
+
+bool WaitUntilThreadPolls(pid_t tid, int timeoutMs) {
+  // x86-64 numbers of poll, select, pselect6 and ppoll.
+  constexpr long kPollCalls[] = {7, 23, 270, 271};
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    long call = -1;
+    std::ifstream(path) >> call;
+    for (long c : kPollCalls)
+      if (call == c) return true;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 }  // namespace mirt_test

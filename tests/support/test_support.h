@@ -1,6 +1,8 @@
 // Helpers shared by all test programs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace mirt_test {
@@ -38,5 +40,10 @@ std::string ProgramDir();
 // Where a test writes its picture <name>: <build>/pictures/<test program>/<name>.png
 // (the folder is made).
 std::string PicturePath(const std::string& name);
+
+// Waits until thread `tid` of this process sleeps in poll or select (a
+// blocking read or write waiting for its descriptor); false when it did not
+// within `timeoutMs`.
+bool WaitUntilThreadPolls(pid_t tid, int timeoutMs = 30000);
 
 }  // namespace mirt_test

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -6,6 +7,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/pipe.h"
 #include "platform/sys/process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -64,12 +66,15 @@ TEST(Pipe, PeekLeavesTheBytesForRead) {
 TEST(Pipe, ClosingTheHandleWakesABlockedReader) {
   Pipe p;
   std::atomic<DWORD> error{0};
+  std::atomic<pid_t> readerTid{0};
   std::thread reader([&] {
+    readerTid = gettid();
     char buf[8];
     DWORD n;
     if (!ReadFile(p.r, buf, sizeof buf, &n, nullptr)) error = GetLastError();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (readerTid == 0) std::this_thread::yield();
+  EXPECT_TRUE(mirt_test::WaitUntilThreadPolls(readerTid));
   p.CloseRead();
   reader.join();
   EXPECT_EQ(error.load(), static_cast<DWORD>(ERROR_OPERATION_ABORTED));

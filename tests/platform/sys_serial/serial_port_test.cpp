@@ -12,6 +12,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/serial_port.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -225,12 +226,15 @@ TEST_F(SerialPortTest, ClosingThePortEndsABlockedRead) {
   ASSERT_NE(Open(), INVALID_HANDLE_VALUE);
   SetTimeouts(0, 0, 0);
   std::atomic<DWORD> error{0};
+  std::atomic<pid_t> readerTid{0};
   std::thread reader([&] {
+    readerTid = gettid();
     char buf[4];
     DWORD n;
     if (!ReadFile(port, buf, 4, &n, nullptr)) error = GetLastError();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (readerTid == 0) std::this_thread::yield();
+  EXPECT_TRUE(mirt_test::WaitUntilThreadPolls(readerTid));
   CloseHandle(port);
   port = INVALID_HANDLE_VALUE;
   reader.join();
