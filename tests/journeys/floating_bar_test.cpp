@@ -181,9 +181,9 @@ void MenuKeysFromTheFloatingBar(RealIde& ide, const std::string& picture) {
     ASSERT_NE(frame, nullptr);
     // The click goes once the window manager has given the keys to the
     // program: to the floating frame, or else to the main window.
-    const unsigned long keys = display.HasInputFocus(frame->xid) ? frame->xid : ide.MainWindow();
+    const unsigned long focused = display.HasInputFocus(frame->xid) ? frame->xid : ide.MainWindow();
     ASSERT_TRUE(ide.ClickFor(
-        keys, tree->rect,
+        focused, tree->rect,
         [&](const ProgramState& p) { return p.focus == treeHandle && p.Value("menu") == kNoMenu; },
         "the keys in the floating tree"));
     for (const std::string& key : keys.keys) display.Key(key);
