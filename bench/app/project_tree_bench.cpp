@@ -33,11 +33,14 @@
 #include <QTreeWidget>
 
 #include "app/bars/project_tree.h"
+#include "bench/editor/bench_measure.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 
 namespace {
+
+using bench_measure::FlushCaches;
 
 using BarClock = std::chrono::steady_clock;
 
@@ -49,9 +52,6 @@ constexpr int kSelectedSource = 5000;
 // Rounds of each benchmark: single rounds of a few milliseconds scatter
 // on a busy machine, their median holds.
 constexpr int kRounds = 11;
-// More than the caches hold.
-constexpr size_t kFlushBytes = size_t{256} << 20;
-constexpr size_t kCacheLine = 64;
 constexpr const char* kProjectName = "generated project.prj";
 constexpr const char* kSourcesGroup = "Sources";
 constexpr DWORD kBarTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
@@ -61,14 +61,6 @@ void EnsureBarApp() {
   mirt_ui::EnsureApplication();
   static CWinApp* app = new CWinApp("ProjectTreeBench");
   (void)app;
-}
-
-// Reads and writes a byte of each cache line of a buffer larger
-// than the caches (a plain fill may bypass them).
-void FlushCaches() {
-  static std::vector<unsigned char> junk(kFlushBytes, 1);
-  for (size_t i = 0; i < junk.size(); i += kCacheLine) junk[i] = static_cast<unsigned char>(junk[i] + 1);
-  benchmark::DoNotOptimize(junk.data());
 }
 
 double Seconds(BarClock::time_point a, BarClock::time_point b) {

@@ -1,11 +1,13 @@
-// What the editor's benchmarks measure with: seconds on the steady clock
-// and the process's resident memory.
+// What the benchmarks measure with: seconds on the steady clock, the
+// process's resident memory, and caches emptied before a cold run.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace bench_measure {
 
@@ -24,6 +26,17 @@ inline long ResidentBytes() {
     std::fclose(f);
   }
   return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Reads and writes a byte of each cache line of a buffer larger than the
+// caches (a plain read may leave them warm), so that what runs next meets
+// its data cold, as a user meets a big file or project.
+inline void FlushCaches() {
+  constexpr size_t kFlushBytes = size_t{256} << 20;
+  constexpr size_t kCacheLine = 64;
+  static std::vector<unsigned char> junk(kFlushBytes, 1);
+  for (size_t i = 0; i < junk.size(); i += kCacheLine) junk[i] = static_cast<unsigned char>(junk[i] + 1);
+  benchmark::DoNotOptimize(junk.data());
 }
 
 }  // namespace bench_measure

@@ -40,19 +40,9 @@
 namespace {
 
 using bench_measure::Clock;
+using bench_measure::FlushCaches;
 using bench_measure::SecondsSince;
 constexpr int kRounds = 3;
-
-// Reads a block larger than the caches, so that each side starts with its
-// data out of them, as a search of a big file meets it (RE2 right after
-// PCRE2 read the same bytes would otherwise find their end still cached).
-constexpr size_t kFlushBytes = size_t{256} << 20;
-void FlushCaches() {
-  static const std::vector<unsigned char> scratch(kFlushBytes, 1);
-  unsigned sum = 0;
-  for (size_t i = 0; i < scratch.size(); i += 64) sum += scratch[i];
-  benchmark::DoNotOptimize(sum);
-}
 
 // The file open in a view for the whole program.
 CMirt2View& Loaded() {
