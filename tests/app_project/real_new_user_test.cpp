@@ -198,11 +198,22 @@ TEST_P(NewUserRealInput, NewProjectMakesOnlyTheTypeChosen) {
   ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, kNameEdit));
   ide.Display().Type("x2");
   FocusTypeBox(ide, s);
+  s = ide.Display().WaitFor(
+      [&ide](const ProgramState& p) {
+        const WindowState* d = Dialog(p, kNewProjectTitle);
+        const WindowState* b = d ? Control(p, *d, kTypeBox) : nullptr;
+        return b && p.focus == b->hwnd && ide.Display().HasInputFocus(d->xid);
+      },
+      "the keyboard in the type box");
   ide.Display().Key("Home");
-  s = ide.Display().Sync();
-  box = Control(s, *Dialog(s, kNewProjectTitle), kTypeBox);
-  ASSERT_NE(box, nullptr);
-  EXPECT_GT(FaceColours(ide.Display(), box->rect).size(), 1u) << "the chosen type is not shown";
+  // The box repaints its face in its own time after the key.
+  ide.Display().WaitFor(
+      [&ide](const ProgramState& p) {
+        const WindowState* d = Dialog(p, kNewProjectTitle);
+        const WindowState* b = d ? Control(p, *d, kTypeBox) : nullptr;
+        return b && FaceColours(ide.Display(), b->rect).size() > 1u;
+      },
+      "the chosen type shown in the box");
   ide.Display().SavePicture("new_user_type_chosen");
   EscapeDialog(ide, kNewProjectTitle);
   ide.End();
