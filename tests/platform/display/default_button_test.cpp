@@ -104,6 +104,19 @@ TEST_P(DefaultButtonTest, EnterPressesTheFocusedPushButtonOrElseTheDialogsDefaul
     ASSERT_NE(dialog, nullptr);
     const std::vector<int> buttons =
         c.opens == Opens::kFind ? std::vector<int>{kOk, kCancel} : std::vector<int>{kOk, kBrowse, kCancel};
+    // The frames repaint in the program's own time after the focus moved.
+    auto drawnAsExpected = [&](const ProgramState& st) {
+      const WindowState* d = st.Find(kDialogClass);
+      for (int id : buttons) {
+        const WindowState* b = d ? ControlOf(st, *d, id) : nullptr;
+        if (!b || (display->PixelAt(b->rect.CenterX(), b->rect.y) == kDefaultFrame) != (id == c.drawnDefault))
+          return false;
+      }
+      return true;
+    };
+    display->TryWaitFor(drawnAsExpected, RealDisplay::kWaitTimeoutMs, &s);
+    dialog = s.Find(kDialogClass);
+    ASSERT_NE(dialog, nullptr);
     for (int id : buttons) {
       const WindowState* b = ControlOf(s, *dialog, id);
       ASSERT_NE(b, nullptr) << id;
