@@ -61,6 +61,10 @@ class EditBuffer : public TextModel {
   void ClearSection() { m_strSection.Empty(); }
 
   // ---- the line list (editbuffer_lines.cpp) ----
+  // The nth line (1-based; the last for n past it or below 1). Walks from
+  // the first line or from the line last found, whichever is nearer, so
+  // that a run of look-ups near one another (undo steps) costs the
+  // distances between them.
   EditLine* GetLine(int n);
   int GetLineNumber(EditLine* line) { return line->lineNumber; }
   int Renumber(EditLine* any);
@@ -217,6 +221,16 @@ class EditBuffer : public TextModel {
   friend class LineSplitter;
   // editbuffer_lines.cpp
   void RenumberFrom(EditLine* line);
+  // The line GetLine found last, with its number and the first line then.
+  // Every change of the links or freeing of a line forgets it; the first
+  // line is compared, since it may be set from outside.
+  struct LineHint {
+    EditLine* head = nullptr;
+    EditLine* line = nullptr;
+    int number = 0;
+  };
+  void ForgetLineHint() { m_lineHint = LineHint{}; }
+  LineHint m_lineHint;
   EditLine* Head() { return GetHead(m_pLines); }
   // editbuffer_split.cpp; with `store` the text is put there (a loaded line)
   EditLine* MakeLine(const char* bytes, int n, bool withEnd, LoadedLines* store = nullptr);

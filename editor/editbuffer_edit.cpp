@@ -220,6 +220,7 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
       if (next->length > 0) std::memcpy(line->text + line->length, next->text, next->length);
       line->length += next->length;
       line->text[line->length] = '\0';
+      ForgetLineHint();
       line->SetNext(next->next());
       if (next->next() != nullptr) next->next()->SetPrev(line);
       FreeLine(next);

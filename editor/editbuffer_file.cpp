@@ -230,6 +230,7 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
   // Link the lines in front of at.line.
   ForgetBlockStatesAfter(at.line->lineNumber - 1);
   EditLine* before = at.line->prev();
+  ForgetLineHint();
   first->SetPrev(before);
   if (before != nullptr) before->SetNext(first);
   last->SetNext(at.line);

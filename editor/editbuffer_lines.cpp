@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/editbuffer.h"
@@ -31,10 +32,19 @@ char* LinesTextIn(void* block, int capacity) {
 }  // namespace
 
 EditLine* EditBuffer::GetLine(int n) {
-  EditLine* line = Head();
-  if (line == nullptr) return nullptr;
-  for (int i = 1; i < n && line->next() != nullptr; ++i) line = line->next();
-  if (n < 1) return GetTail(line);
+  EditLine* head = Head();
+  if (head == nullptr) return nullptr;
+  if (n < 1) return GetTail(head);
+  EditLine* line = head;
+  int at = 1;
+  const LineHint& hint = m_lineHint;
+  if (hint.line != nullptr && hint.head == head && std::abs(n - hint.number) < n - 1) {
+    line = hint.line;
+    at = hint.number;
+  }
+  for (; at > n; --at) line = line->prev();
+  for (; at < n && line->next() != nullptr; ++at) line = line->next();
+  m_lineHint = LineHint{head, line, at};
   return line;
 }
 
@@ -48,6 +58,7 @@ int EditBuffer::Renumber(EditLine* any) {
 
 // Numbers the lines from `line` on, taking the number before it as right.
 void EditBuffer::RenumberFrom(EditLine* line) {
+  ForgetLineHint();
   if (line == nullptr) return;
   int n = line->prev() != nullptr ? line->prev()->lineNumber : 0;
   for (; line != nullptr; line = line->next()) line->lineNumber = ++n;
@@ -75,6 +86,7 @@ EditLine* EditBuffer::GetTail(EditLine* line) {
 
 void EditBuffer::LinkAfter(EditLine* chainHead, EditLine* line) {
   if (chainHead == nullptr || line == nullptr) return;
+  ForgetLineHint();
   EditLine* chainTail = GetTail(chainHead);
   chainTail->SetNext(line->next());
   if (line->next() != nullptr) line->next()->SetPrev(chainTail);
@@ -90,6 +102,7 @@ void EditBuffer::LinkAfter(EditLine* chainHead, EditLine* line) {
 
 void EditBuffer::FreeLine(EditLine* line) {
   if (line == nullptr) return;
+  ForgetLineHint();
   m_linesAsLoaded = false;
   FreeText(line);
   if (IsOwnRecord(line))
@@ -109,6 +122,7 @@ void EditBuffer::FreeText(EditLine* line) {
 }
 
 void EditBuffer::FreeLines(EditLine* any) {
+  ForgetLineHint();
   if (m_linesAsLoaded) {
     m_linesAsLoaded = false;
     return;  // nothing of their own: the loaded blocks go back as a whole

@@ -76,6 +76,7 @@ int EditBuffer::InsertText(EditPos& at, const char* text, int length, BOOL recor
   if (rc == 0) {
     // Link the chain between the line and the rest split off it.
     EditLine* rest = line->next();
+    ForgetLineHint();
     line->SetNext(chain);
     chain->SetPrev(line);
     last->SetNext(rest);
@@ -204,6 +205,7 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
         FreeLine(l);
         l = next;
       }
+      ForgetLineHint();
       first->SetNext(last);
       last->SetPrev(first);
       EditPos join{first, from.offset};

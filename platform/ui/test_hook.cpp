@@ -214,6 +214,17 @@ std::string StateText(uint32_t seq) {
   return out;
 }
 
+// Answers the syncs waiting, once what the windows drew is on the screen:
+// a window's drawing reaches the screen through the toolkit's update
+// request, which waits in the toolkit's queue; the round trip holds the
+// answer until the server has done all that the program sent before it.
+void AnswerPending(Hook* hook) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
+  for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
+  hook->filter->pending.clear();
+}
+
 // A dialog of the toolkit's own (file, print, colour, font), and a popup
 // of the toolkit's such as a file dialog's context menu, run loops where
 // the layer's queue is not read: the hook answers from those loops.
@@ -221,9 +232,7 @@ void ServeInToolkitModalLoop() {
   Hook* hook = TheHook();
   if (!hook || hook->filter->pending.empty()) return;
   if (!ToolkitModalDialog() && !QApplication::activePopupWidget()) return;
-  free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
-  for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
-  hook->filter->pending.clear();
+  AnswerPending(hook);
 }
 
 }  // namespace
@@ -253,11 +262,7 @@ bool TestSyncRipe() {
 
 void AnswerTestSync() {
   Hook* hook = TheHook();
-  if (!hook) return;
-  // Everything drawn so far reaches the server before the answer.
-  free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
-  for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
-  hook->filter->pending.clear();
+  if (hook) AnswerPending(hook);
 }
 
 bool ServeTestHook() {

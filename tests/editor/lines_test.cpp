@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/linepool.h"
 #include "tests/editor/edit_test_util.h"
+#include "tests/support/test_support.h"
 
+using edit_test::At;
 using edit_test::Lines;
 using edit_test::SetText;
 
@@ -101,6 +104,83 @@ TEST(EditLines, GetLineCountsFromTheHeadAndClampsToTheLastLine) {
   int index = 0;
   EXPECT_EQ(buffer.GetHead(buffer.GetLine(3), &index), buffer.GetLine(1));
   EXPECT_EQ(index, 3);
+}
+
+// GetLine goes on from the line it found last: every change of the lines
+// above or at that line, and every change of the whole list, leaves it
+// finding each line by its place.
+TEST(EditLines, GetLineFindsEachLineAfterEveryKindOfLineChange) {
+  constexpr auto kText = "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\n";
+  using Change = void (*)(EditBuffer&);
+  struct Case {
+    const char* name;
+    Change change;
+  };
+  const Case cases[] = {
+      {"split above",
+       [](EditBuffer& b) {
+         EditPos at = At(b, 2, 1);
+         b.SplitLine(at, TRUE);
+       }},
+      {"join above",
+       [](EditBuffer& b) {
+         EditPos at = At(b, 2, 2);
+         b.JoinLines(at, TRUE);
+       }},
+      {"join at the hint",
+       [](EditBuffer& b) {
+         EditPos at = At(b, 5, 2);
+         b.JoinLines(at, TRUE);
+       }},
+      {"insert lines above",
+       [](EditBuffer& b) {
+         EditPos at = At(b, 3, 0);
+         b.InsertText(at, "n1\nn2\nn3\n", 9, TRUE, nullptr);
+       }},
+      {"delete lines above",
+       [](EditBuffer& b) {
+         EditPos from = At(b, 2, 1);
+         EditPos to = At(b, 5, 1);
+         b.DeleteRange(from, to, TRUE);
+       }},
+      {"delete the hint's line",
+       [](EditBuffer& b) {
+         EditPos from = At(b, 5, 0);
+         EditPos to = At(b, 7, 0);
+         b.DeleteRange(from, to, TRUE);
+       }},
+      {"undo a split",
+       [](EditBuffer& b) {
+         EditPos at = At(b, 1, 1);
+         b.SplitLine(at, TRUE);
+         b.GetLine(6);
+         b.Undo();
+       }},
+      {"insert a file above",
+       [](EditBuffer& b) {
+         const std::string path =
+             mirt_test::WriteFile(mirt_test::MakeTempDir("lines") + "/f.txt", "f1\nf2\n");
+         EditPos at = At(b, 2, 0);
+         b.InsertFile(at, path.c_str(), TRUE);
+       }},
+      {"new text", [](EditBuffer& b) { SetText(b, "a\nb\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditBuffer buffer;
+    buffer.SetLineEndType(LINEEND_LF);
+    SetText(buffer, kText);
+    ASSERT_STREQ(buffer.GetLine(6)->text, "l6\n");
+    c.change(buffer);
+    std::vector<EditLine*> records;
+    for (EditLine* l = buffer.GetHead(buffer.m_pLines); l != nullptr; l = l->next()) records.push_back(l);
+    const int count = static_cast<int>(records.size());
+    // Down from the end, then up from the start: each look-up goes on
+    // from the one before.
+    for (int n = count; n >= 1; --n) EXPECT_EQ(buffer.GetLine(n), records[n - 1]) << n;
+    for (int n = 1; n <= count; ++n) EXPECT_EQ(buffer.GetLine(n), records[n - 1]) << n;
+    EXPECT_EQ(buffer.GetLine(count + 3), records.back());
+  }
 }
 
 TEST(EditLines, ColumnsExpandTabsToTheNextStop) {

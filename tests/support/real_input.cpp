@@ -693,8 +693,17 @@ ScreenRect RealDisplay::FrameRect(unsigned long xid) {
   return ScreenRect{a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 
+void RealDisplay::SettleScreen() {
+  // A window the program mapped before its last answer may still wait for
+  // the server's expose to draw itself: the program has drawn that, and
+  // shown all it drew, once it answers a sync sent after it.
+  ProgramState s;
+  if (ProgramRunning()) TrySync(kSyncTimeoutMs, s);
+}
+
 unsigned RealDisplay::PixelAt(int x, int y) {
   if (!display_) return 0;
+  SettleScreen();
   Display* d = Dpy(display_);
   XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!img) return 0;
@@ -706,6 +715,7 @@ unsigned RealDisplay::PixelAt(int x, int y) {
 std::vector<unsigned> RealDisplay::Pixels(const ScreenRect& area) {
   std::vector<unsigned> out;
   if (!display_ || area.width <= 0 || area.height <= 0) return out;
+  SettleScreen();
   Display* d = Dpy(display_);
   XImage* img = XGetImage(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
@@ -720,6 +730,7 @@ std::vector<unsigned> RealDisplay::Pixels(const ScreenRect& area) {
 
 std::string RealDisplay::SavePicture(const std::string& name) {
   if (!display_) return "";
+  SettleScreen();
   Display* d = Dpy(display_);
   XWindowAttributes root{};
   XGetWindowAttributes(d, DefaultRootWindow(d), &root);

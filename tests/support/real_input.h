@@ -157,7 +157,8 @@ class RealDisplay {
   // True when the first window (with its frame) stands above the second in
   // the screen's stacking order.
   bool IsStackedAbove(unsigned long upper, unsigned long lower);
-  // The colour 0xRRGGBB of a screen pixel, and of every pixel of an area (rows top down).
+  // The colour 0xRRGGBB of a screen pixel, and of every pixel of an area
+  // (rows top down), once the program has shown all it drew so far.
   unsigned PixelAt(int x, int y);
   std::vector<unsigned> Pixels(const ScreenRect& area);
 
@@ -182,6 +183,9 @@ class RealDisplay {
  private:
   void TypeCharacter(char32_t c);
   bool ReadLine(std::string& line, int timeoutMs);
+  // Waits until the program has drawn and shown all it was given so far,
+  // windows it has mapped too (without a failure when it does not answer).
+  void SettleScreen();
   // True when a click on the window goes to the program (WaitForClickable).
   bool Clickable(unsigned long xid);
   // Waits until a press at (x, y) can not make a double click with the last click.

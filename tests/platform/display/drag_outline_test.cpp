@@ -100,7 +100,8 @@ TEST_P(DragOutlineTest, TheFloatingFrameLandsExactlyOnTheOutline) {
         const WindowState* b = st.ByHandle(barHwnd);
         const WindowState* frame =
             b ? st.ByHandle(st.ByHandle(b->parent) ? st.ByHandle(b->parent)->parent : "") : nullptr;
-        return frame && frame->parent == "0";
+        // A window manager places and maps the new frame in its own time.
+        return frame && frame->parent == "0" && frame->xid && display->IsMapped(frame->xid);
       },
       "the bar floating");
   const WindowState* dockBar = s.ByHandle(s.ByHandle(barHwnd)->parent);

@@ -63,6 +63,8 @@ TEST_P(FocusTest, KeysGoBackToTheViewWhenAModalDialogCloses) {
   display->Key("Escape");
   s = display->WaitFor([](const ProgramState& st) { return st.Find("#32770") == nullptr; },
                        "the dialog closed");
+  // A window manager hands the keyboard back to the main frame in its own time.
+  WaitForKeysTo(view);
   display->Type(kTyped);
   s = display->Sync();
   EXPECT_EQ(s.focus, view);
