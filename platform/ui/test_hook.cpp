@@ -251,10 +251,21 @@ bool TestSyncRipe() {
   return hook && !hook->filter->pending.empty() && hook->filter->passes >= hook->filter->arrivedAtPass + 2;
 }
 
+namespace {
+void FlushWidgetUpdates() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+}  // namespace
+
 void AnswerTestSync() {
   Hook* hook = TheHook();
   if (!hook) return;
-  // Everything drawn so far reaches the server before the answer.
+  // Repaints the toolkit still holds (a window's image changed by the
+  // last WM_PAINT, shown on the widget's next update) are done first, then
+  // everything drawn so far reaches the server before the answer: a
+  // picture taken at once shows what the program has painted.
+  FlushWidgetUpdates();
   free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
   for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
   hook->filter->pending.clear();
