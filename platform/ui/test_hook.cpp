@@ -214,6 +214,18 @@ std::string StateText(uint32_t seq) {
   return out;
 }
 
+// Answers the waiting syncs. Repaints the toolkit still holds (a window's
+// image changed by the last WM_PAINT shows on its widget's next update) are
+// done first, then everything drawn reaches the server: a picture taken at
+// the answer shows what the program painted.
+void AnswerPending(Hook& hook) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  free(xcb_get_input_focus_reply(hook.connection, xcb_get_input_focus(hook.connection), nullptr));
+  for (uint32_t seq : hook.filter->pending) WriteAll(hook.fd, StateText(seq));
+  hook.filter->pending.clear();
+}
+
 // A dialog of the toolkit's own (file, print, colour, font), and a popup
 // of the toolkit's such as a file dialog's context menu, run loops where
 // the layer's queue is not read: the hook answers from those loops.
@@ -221,9 +233,7 @@ void ServeInToolkitModalLoop() {
   Hook* hook = TheHook();
   if (!hook || hook->filter->pending.empty()) return;
   if (!ToolkitModalDialog() && !QApplication::activePopupWidget()) return;
-  free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
-  for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
-  hook->filter->pending.clear();
+  AnswerPending(*hook);
 }
 
 }  // namespace
@@ -251,24 +261,9 @@ bool TestSyncRipe() {
   return hook && !hook->filter->pending.empty() && hook->filter->passes >= hook->filter->arrivedAtPass + 2;
 }
 
-namespace {
-void FlushWidgetUpdates() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-}
-}  // namespace
-
 void AnswerTestSync() {
   Hook* hook = TheHook();
-  if (!hook) return;
-  // Repaints the toolkit still holds (a window's image changed by the
-  // last WM_PAINT, shown on the widget's next update) are done first, then
-  // everything drawn so far reaches the server before the answer: a
-  // picture taken at once shows what the program has painted.
-  FlushWidgetUpdates();
-  free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
-  for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
-  hook->filter->pending.clear();
+  if (hook) AnswerPending(*hook);
 }
 
 bool ServeTestHook() {
