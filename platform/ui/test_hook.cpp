@@ -214,15 +214,16 @@ std::string StateText(uint32_t seq) {
   return out;
 }
 
-// Answers the syncs waiting, once what the windows drew is on the screen:
-// a window's drawing reaches the screen through the toolkit's update
-// request, which waits in the toolkit's queue; the round trip holds the
-// answer until the server has done all that the program sent before it.
-void AnswerPending(Hook* hook) {
+// Answers the waiting syncs. Repaints the toolkit still holds (a window's
+// image changed by the last WM_PAINT shows on its widget's next update) are
+// done first, then everything drawn reaches the server: a picture taken at
+// the answer shows what the program painted.
+void AnswerPending(Hook& hook) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-  free(xcb_get_input_focus_reply(hook->connection, xcb_get_input_focus(hook->connection), nullptr));
-  for (uint32_t seq : hook->filter->pending) WriteAll(hook->fd, StateText(seq));
-  hook->filter->pending.clear();
+  free(xcb_get_input_focus_reply(hook.connection, xcb_get_input_focus(hook.connection), nullptr));
+  for (uint32_t seq : hook.filter->pending) WriteAll(hook.fd, StateText(seq));
+  hook.filter->pending.clear();
 }
 
 // A dialog of the toolkit's own (file, print, colour, font), and a popup
@@ -232,7 +233,7 @@ void ServeInToolkitModalLoop() {
   Hook* hook = TheHook();
   if (!hook || hook->filter->pending.empty()) return;
   if (!ToolkitModalDialog() && !QApplication::activePopupWidget()) return;
-  AnswerPending(hook);
+  AnswerPending(*hook);
 }
 
 }  // namespace
@@ -262,7 +263,7 @@ bool TestSyncRipe() {
 
 void AnswerTestSync() {
   Hook* hook = TheHook();
-  if (hook) AnswerPending(hook);
+  if (hook) AnswerPending(*hook);
 }
 
 bool ServeTestHook() {

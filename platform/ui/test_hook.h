@@ -7,8 +7,8 @@
 // sequence number) to the window named in the hook's greeting. The message
 // arrives after every input the driver sent before it; once the GUI thread's
 // queue is empty after it (nothing posted, to paint or due, while other
-// threads may still send), the hook writes the program's state to the
-// descriptor:
+// threads may still send) and the toolkit's held repaints are done and on
+// the server, the hook writes the program's state to the descriptor:
 //   hello <native window> <pid>            once, when the hook starts
 //   state <sequence>                       then lines of the state:
 //   focus|active|capture <hwnd>            (0 for none)

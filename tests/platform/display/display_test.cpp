@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <sstream>
+#include <vector>
 
 #include "probe_fixture.h"
 
@@ -22,6 +23,28 @@ TEST_P(ProbeTest, TypedKeysReachTheFocusedView) {
   s = display->Sync();
   EXPECT_EQ(TypedInto(s, focused), kText);
   Picture("typed");
+}
+
+// A picture taken at a sync shows what the program painted before it: each
+// letter typed shows in the view's text row (above its caret) at the next
+// sync, the paint of a key being the last work before the answer.
+TEST_P(ProbeTest, EachTypedLetterShowsOnTheScreenAtTheNextSync) {
+  constexpr auto kLetter = "i";  // narrow: all of them fit in the row
+  constexpr int kLetters = 80;
+  constexpr int kTextRowHeight = 20;  // the row "Typed: ..." at the top, above the caret
+  ProgramState s = display->Sync();
+  const WindowState* view = s.ByHandle(s.focus);
+  ASSERT_TRUE(view) << "focus " << s.focus;
+  const mirt_test::ScreenRect row{view->rect.x, view->rect.y, view->rect.width, kTextRowHeight};
+  std::vector<unsigned> before = display->Pixels(row);
+  for (int i = 0; i < kLetters; ++i) {
+    display->Type(kLetter);
+    display->Sync();
+    const std::vector<unsigned> now = display->Pixels(row);
+    ASSERT_NE(now, before) << "letter " << i + 1 << " not on the screen at the sync";
+    before = now;
+  }
+  Picture("typed_letters");
 }
 
 TEST_P(ProbeTest, ScreenMetricsAreTheRealScreens) {
