@@ -703,6 +703,88 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
   if (const char* last = ListLastNul(first, s)) list.begin = last;
   return s;
 }
+
+// Where the processor has AVX-512 (bytes), ListPairsWide 64 bytes a step,
+// the NULs passed counted from the step masks.
+static bool LiteralscanWidest() {
+  static const bool widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("popcnt");
+  return widest;
+}
+
+template <int N>
+__attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
+    const char* s, const char* stop, const KeyBytes& keys, const ListTarget* targets, int count,
+    const unsigned char* fold, TextList& list) {
+  __m512i a[N], b[N], ca[N], cb[N];
+  for (int i = 0; i < N; ++i) {
+    a[i] = _mm512_set1_epi8(static_cast<char>(keys.first[i][0]));
+    b[i] = _mm512_set1_epi8(static_cast<char>(keys.second[i][0]));
+    ca[i] = _mm512_set1_epi8(static_cast<char>(keys.firstCase[i][0]));
+    cb[i] = _mm512_set1_epi8(static_cast<char>(keys.secondCase[i][0]));
+  }
+  const char* const first = s;
+  const __m512i zero = _mm512_setzero_si512();
+  long passed = list.passed;  // NULs before s
+  bool waiting = list.pending < list.n;
+  for (; stop - s >= 65; s += 64) {
+    if (((s - first) & 63) == 0) _mm_prefetch(s + 16384, _MM_HINT_T1);
+    __m512i x = _mm512_loadu_si512(s);
+    __m512i y = _mm512_loadu_si512(s + 1);
+    __mmask64 hit = 0;
+    for (int i = 0; i < N; ++i)
+      hit |= _mm512_cmpeq_epi8_mask(_mm512_or_si512(x, ca[i]), a[i]) &
+             _mm512_cmpeq_epi8_mask(_mm512_or_si512(y, cb[i]), b[i]);
+    auto z = static_cast<unsigned long long>(_mm512_cmpeq_epi8_mask(x, zero));
+    auto m = static_cast<unsigned long long>(hit);
+    if ((m == 0) & !waiting) {
+      passed += __builtin_popcountll(z);
+      continue;
+    }
+    if (z != 0 && waiting) {
+      list.Ends(s + __builtin_ctzll(z));
+      waiting = false;
+    }
+    for (; m != 0; m &= m - 1) {
+      int i = __builtin_ctzll(m);
+      const char* q = s + i;
+      auto key = static_cast<unsigned char>(*q);
+      if (fold != nullptr) key = fold[key];
+      for (int t = 0; t < count; ++t) {
+        const ListTarget& target = targets[t];
+        if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
+        if (q - list.low < static_cast<long>(target.key)) continue;
+        const char* start = q - target.key;
+        if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
+        unsigned long long before = z & ((1ull << i) - 1);
+        const char* from;
+        if (before != 0) {
+          from = s + 64 - __builtin_clzll(before);
+        } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
+          from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
+        } else {
+          from = ListLastNul(first, s);
+          if (from == nullptr) from = list.begin;
+        }
+        unsigned long long after = z >> i;
+        list.out[list.n] = {start, passed + __builtin_popcountll(before), from,
+                            after != 0 ? s + i + __builtin_ctzll(after) : nullptr};
+        ++list.n;
+        if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
+        waiting = list.pending < list.n;
+        list.low = start + 1;
+        if (list.n == list.room) {
+          list.passed = passed;
+          return start + 1;
+        }
+      }
+    }
+    passed += __builtin_popcountll(z);
+  }
+  list.passed = passed;
+  if (const char* last = ListLastNul(first, s)) list.begin = last;
+  return s;
+}
 #endif
 
 }  // namespace
@@ -719,7 +801,23 @@ int LiteralScan::ListTexts(const char* p, const char* stop, const char* text, Te
   for (const Target& t : m_strings) targets[count++] = {t.text.data(), t.text.size(), t.key};
   TextList list{out, room, 0, 0, 0, text, p};
   const char* s = p;
-  switch (m_keys.count) {
+  if (LiteralscanWidest()) {
+    switch (m_keys.count) {
+      case 1:
+        s = ListPairsWidest<1>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 2:
+        s = ListPairsWidest<2>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 3:
+        s = ListPairsWidest<3>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      default:
+        s = ListPairsWidest<4>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+    }
+  } else {
+    switch (m_keys.count) {
     case 1:
       s = ListPairsWide<1>(p, stop, m_keys, targets, count, m_fold, list);
       break;
@@ -732,6 +830,24 @@ int LiteralScan::ListTexts(const char* p, const char* stop, const char* text, Te
     default:
       s = ListPairsWide<4>(p, stop, m_keys, targets, count, m_fold, list);
       break;
+    }
+  }
+  // The step that stopped with the room full, or the bytes left.
+  if (list.n < room && stop - s >= 33 && LiteralscanWidest()) {
+    switch (m_keys.count) {
+      case 1:
+        s = ListPairsWide<1>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 2:
+        s = ListPairsWide<2>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 3:
+        s = ListPairsWide<3>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+      default:
+        s = ListPairsWide<4>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+    }
   }
   if (list.n == room) {
     *done = s;
