@@ -818,18 +818,18 @@ int LiteralScan::ListTexts(const char* p, const char* stop, const char* text, Te
     }
   } else {
     switch (m_keys.count) {
-    case 1:
-      s = ListPairsWide<1>(p, stop, m_keys, targets, count, m_fold, list);
-      break;
-    case 2:
-      s = ListPairsWide<2>(p, stop, m_keys, targets, count, m_fold, list);
-      break;
-    case 3:
-      s = ListPairsWide<3>(p, stop, m_keys, targets, count, m_fold, list);
-      break;
-    default:
-      s = ListPairsWide<4>(p, stop, m_keys, targets, count, m_fold, list);
-      break;
+      case 1:
+        s = ListPairsWide<1>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 2:
+        s = ListPairsWide<2>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 3:
+        s = ListPairsWide<3>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      default:
+        s = ListPairsWide<4>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
     }
   }
   // The step that stopped with the room full, or the bytes left.
@@ -853,7 +853,8 @@ int LiteralScan::ListTexts(const char* p, const char* stop, const char* text, Te
     *done = s;
     for (int i = list.pending; i < list.n; ++i) {
       // Its NUL lies ahead of the last step.
-      auto nul = static_cast<const char*>(std::memchr(out[i].at, '\0', static_cast<size_t>(stop - out[i].at)));
+      auto nul =
+          static_cast<const char*>(std::memchr(out[i].at, '\0', static_cast<size_t>(stop - out[i].at)));
       out[i].nul = nul != nullptr ? nul : stop;
     }
     return list.n;

@@ -143,7 +143,8 @@ LoadedCursor::Step LoadedCursor::List(const char* p, const LiteralScan& scan) {
   const char* from = m_text;
   const char* cut = stop;
   if (stop - first > kListStretch) {
-    auto nul = static_cast<const char*>(std::memchr(first + kListStretch, '\0', stop - (first + kListStretch)));
+    auto nul =
+        static_cast<const char*>(std::memchr(first + kListStretch, '\0', stop - (first + kListStretch)));
     if (nul != nullptr) cut = nul + 1;
   }
   TextHit hits[kListed];

@@ -22,7 +22,8 @@ class LoadedCursor {
   // Stands on `line` of `loaded`, the lines from it on being as loaded.
   // The line it stood on and the one after are known without their records.
   bool MoveTo(EditLine* line, const LoadedLines& loaded) {
-    if (line != nullptr && line == m_line && m_loaded == &loaded && m_version == loaded.Version()) return true;
+    if (line != nullptr && line == m_line && m_loaded == &loaded && m_version == loaded.Version())
+      return true;
     return MoveOn(line, loaded);
   }
   // Stands on the line after (kLine), or kEnd after the last.

@@ -118,7 +118,8 @@ TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
   const std::vector<std::string> lines = FileLines(bytes);
   EditBuffer loaded;
   loaded.SetLockFiles(FALSE);
-  ASSERT_EQ(loaded.LoadFile(mirt_test::WriteFile(mirt_test::MakeTempDir("search") + "/f.c", bytes).c_str()), 0);
+  ASSERT_EQ(loaded.LoadFile(mirt_test::WriteFile(mirt_test::MakeTempDir("search") + "/f.c", bytes).c_str()),
+            0);
   ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
   const struct {
     const char* pattern;
@@ -127,7 +128,7 @@ TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
   } kPatterns[] = {
       {"wanted", FIND_MATCH_CASE, true},
       {"wanted", 0, true},
-      {"aa", FIND_MATCH_CASE, true},  // overlapping
+      {"aa", FIND_MATCH_CASE, true},    // overlapping
       {"d\r", FIND_MATCH_CASE, false},  // up to a line end
       {"(malloc|realloc|memcpy)\\(", FIND_MATCH_CASE | FIND_REGEX, false},
       {"(LLOC|memcpy)\\(", FIND_REGEX, false},
@@ -137,13 +138,16 @@ TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
   for (const auto& p : kPatterns) {
     SCOPED_TRACE(p.pattern);
     FindRecord rec = Record(p.pattern, p.flags);
-    const std::vector<Match> expect =
-        p.plain ? PlainReference(lines, p.pattern, (p.flags & FIND_MATCH_CASE) != 0) : LineByLine(loaded, rec);
+    const std::vector<Match> expect = p.plain
+                                          ? PlainReference(lines, p.pattern, (p.flags & FIND_MATCH_CASE) != 0)
+                                          : LineByLine(loaded, rec);
     ASSERT_FALSE(expect.empty());
     EXPECT_EQ(Found(At(loaded, 1, 0), rec, loaded.LinesAsLoaded()), expect);
     // Mark All's search: every line with a match, once.
     std::vector<int> marked;
-    auto note = [](void* out, EditLine* line) { static_cast<std::vector<int>*>(out)->push_back(line->lineNumber); };
+    auto note = [](void* out, EditLine* line) {
+      static_cast<std::vector<int>*>(out)->push_back(line->lineNumber);
+    };
     FindRecord all = rec;
     EXPECT_EQ(FindEachLine(loaded.m_pLines, &all, loaded.LinesAsLoaded(), note, &marked),
               static_cast<long>(LinesOf(expect).size()));
@@ -172,7 +176,8 @@ TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
 TEST(LoadedSearch, ListedStringsAreFindsWithTheirTexts) {
   std::string bytes;
   for (int i = 0; i < 3000; ++i) {
-    bytes += i % 11 == 5 ? "" : (i % 3 == 0 ? "  int wanted(aa) = WANTED;" : "  call(x, y); /* wantedwanted */");
+    bytes +=
+        i % 11 == 5 ? "" : (i % 3 == 0 ? "  int wanted(aa) = WANTED;" : "  call(x, y); /* wantedwanted */");
     bytes += '\0';
   }
   const struct {
@@ -217,7 +222,8 @@ TEST(LoadedSearch, ListedStringsAreFindsWithTheirTexts) {
           return;
         }
         ASSERT_GT(done, q);
-        for (int i = 0; i < n; ++i) got.push_back({hits[i].at, hits[i].passed + passed, hits[i].begin, hits[i].nul});
+        for (int i = 0; i < n; ++i)
+          got.push_back({hits[i].at, hits[i].passed + passed, hits[i].begin, hits[i].nul});
         if (n == 0) break;
         // On from just after the last one, counting from there.
         passed = got.back().passed;
