@@ -647,7 +647,7 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
       }
       nuls = _mm256_cmpeq_epi8(x, zero);
       m = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-      if ((m != 0) | waiting) break;
+      if (__builtin_expect((m != 0) | waiting, 0)) break;
       counts = _mm256_sub_epi8(counts, nuls);
     }
     passed += ListSum(counts);
@@ -737,7 +737,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
              _mm512_cmpeq_epi8_mask(_mm512_or_si512(y, cb[i]), b[i]);
     auto z = static_cast<unsigned long long>(_mm512_cmpeq_epi8_mask(x, zero));
     auto m = static_cast<unsigned long long>(hit);
-    if ((m == 0) & !waiting) {
+    if (__builtin_expect((m == 0) & !waiting, 1)) {
       passed += __builtin_popcountll(z);
       continue;
     }
