@@ -94,8 +94,10 @@ struct SearchState {
   Prepared prepared;
   LoadedCursor cursor;
 };
+// The editor is linked into programs only, never a library loaded later:
+// the state is reached without a call for its place.
 SearchState& TextsearchState() {
-  thread_local SearchState state;
+  thread_local SearchState state __attribute__((tls_model("initial-exec")));
   return state;
 }
 
