@@ -144,6 +144,54 @@ const char* FindAnyByte(const char* p, const char* end, const KeyBytes& keys) {
 namespace {
 
 #if LITERALSCAN_WIDE
+static bool LiteralscanCounts() {
+  static const bool counts = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return counts;
+}
+
+// The NULs among the 32 bytes at s, as a bit mask.
+__attribute__((target("avx2"))) inline unsigned NulsWide(const char* s) {
+  __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_setzero_si256())));
+}
+
+// FindNulText 32 bytes a step while 32 are left; the rest byte by byte.
+__attribute__((target("avx2,popcnt"))) NulText NulTextWide(const char* p, const char* at, const char* end) {
+  NulText t{0, p, end};
+  const char* s = p;
+  for (; at - s >= 32; s += 32) {
+    if (unsigned m = NulsWide(s)) {
+      t.passed += __builtin_popcount(m);
+      t.begin = s + 32 - __builtin_clz(m);
+    }
+  }
+  // The step that holds `at`, and the ones after until a NUL.
+  unsigned before = (1u << (at - s)) - 1;
+  for (; end - s >= 32; s += 32, before = 0) {
+    unsigned m = NulsWide(s);
+    if (unsigned passed = m & before) {
+      t.passed += __builtin_popcount(passed);
+      t.begin = s + 32 - __builtin_clz(passed);
+    }
+    if (unsigned after = m & ~before) {
+      t.nul = s + __builtin_ctz(after);
+      return t;
+    }
+  }
+  for (; s < end; ++s) {
+    if (*s != '\0') continue;
+    if (s >= at) {
+      t.nul = s;
+      return t;
+    }
+    ++t.passed;
+    t.begin = s + 1;
+  }
+  return t;
+}
+#endif
+
+#if LITERALSCAN_WIDE
 // ScanPairs 32 bytes a step while 33 are left: the first pair found, or
 // null with p where the step stopped.
 template <int N>
@@ -230,6 +278,21 @@ const char* FindAnyPair(const char* p, const char* end, const KeyBytes& keys) {
     default:
       return ScanPairs<4>(p, end, keys);
   }
+}
+
+NulText FindNulText(const char* p, const char* at, const char* end) {
+#if LITERALSCAN_WIDE
+  if (LiteralscanCounts()) return NulTextWide(p, at, end);
+#endif
+  NulText t{0, p, end};
+  for (const char* s = p; s < at; ++s) {
+    if (*s == '\0') {
+      ++t.passed;
+      t.begin = s + 1;
+    }
+  }
+  if (auto nul = static_cast<const char*>(std::memchr(at, '\0', static_cast<size_t>(end - at)))) t.nul = nul;
+  return t;
 }
 
 void LiteralScan::Set(const std::vector<std::string>& strings, Fold fold) {
@@ -484,6 +547,347 @@ long LiteralScan::Find(const char* p, size_t n) const {
     }
   }
   return -1;
+}
+
+namespace {
+
+// A string as the listing checks it.
+struct ListTarget {
+  const char* text;
+  size_t length;
+  size_t key;  // where the byte or pair scanned for stands in it
+};
+
+// The listing's state: the occurrences so far, the NULs passed and where
+// the text the scan is in begins.
+struct TextList {
+  TextHit* out;
+  int room;
+  int n;
+  int pending;  // out[pending..n) wait for their NUL
+  long passed;
+  const char* begin;
+  const char* low;  // the next occurrence begins here or after
+
+  // A NUL at `nul` ends the text of every occurrence waiting for one.
+  void Ends(const char* nul) {
+    for (; pending < n; ++pending) out[pending].nul = nul;
+  }
+  // An occurrence at `at`, `before` NULs and the text begun at `from`
+  // after the ones passed, its NUL at `nul` (null: not seen yet).
+  void Add(const char* at, long before, const char* from, const char* nul) {
+    out[n] = {at, passed + before, from, nul};
+    ++n;
+    if (nul != nullptr && pending == n - 1) pending = n;
+    low = at + 1;
+  }
+};
+
+bool ListEqual(const char* p, const ListTarget& t, const unsigned char* fold) {
+  if (fold == nullptr) return SameBytes(p, t.text, t.length);
+  for (size_t i = 0; i < t.length; ++i) {
+    if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(t.text[i])) return false;
+  }
+  return true;
+}
+
+#if LITERALSCAN_WIDE
+// Just after the last NUL in [p, q), or null when there is none.
+LITERALSCAN_WIDE_TARGET inline const char* ListLastNul(const char* p, const char* q) {
+  for (; q - p >= 32; q -= 32) {
+    if (unsigned z = NulsWide(q - 32)) return q - __builtin_clz(z);
+  }
+  for (; q > p; --q) {
+    if (q[-1] == '\0') return q;
+  }
+  return nullptr;
+}
+
+// The NULs counted lane by lane (each lane up to 255), summed.
+LITERALSCAN_WIDE_TARGET inline long ListSum(__m256i counts) {
+  __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+  __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return _mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1);
+}
+
+// ListTexts by pairs of `N` keys, 32 bytes a step. The NULs passed are
+// counted in the vector lanes; only where a string stands (or waits for
+// its NUL) are they summed and its text's ends looked for.
+template <int N>
+__attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, const char* stop,
+                                                                 const KeyBytes& keys,
+                                                                 const ListTarget* targets, int count,
+                                                                 const unsigned char* fold, TextList& list) {
+  __m256i a[N], b[N], ca[N], cb[N];
+  for (int i = 0; i < N; ++i) {
+    a[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.first[i])));
+    b[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.second[i])));
+    ca[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.firstCase[i])));
+    cb[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.secondCase[i])));
+  }
+  const char* const first = s;
+  const __m256i zero = _mm256_setzero_si256();
+  long passed = list.passed;  // NULs before the steps counted in `counts`
+  bool waiting = list.pending < list.n;
+  constexpr long kLaneMost = 255 * 32;  // bytes a lane's count holds
+  while (stop - s >= 33) {
+    __m256i counts = zero;
+    const char* const counted = s;
+    const char* end = stop - s - 33 >= kLaneMost ? s + kLaneMost : stop - 32;
+    unsigned m = 0;
+    __m256i nuls = zero;
+    for (; s < end; s += 32) {
+      LiteralscanWideAhead(first, s);
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+      __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 1));
+      __m256i hit = _mm256_setzero_si256();
+      for (int i = 0; i < N; ++i) {
+        hit = _mm256_or_si256(hit, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, ca[i]), a[i]),
+                                                    _mm256_cmpeq_epi8(_mm256_or_si256(y, cb[i]), b[i])));
+      }
+      nuls = _mm256_cmpeq_epi8(x, zero);
+      m = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+      if (__builtin_expect((m != 0) | waiting, 0)) break;
+      counts = _mm256_sub_epi8(counts, nuls);
+    }
+    passed += ListSum(counts);
+    if (s >= end) continue;
+    // A step with a string or a text waiting for its NUL.
+    (void)counted;
+    auto z = static_cast<unsigned>(_mm256_movemask_epi8(nuls));
+    if (z != 0 && waiting) {
+      list.Ends(s + __builtin_ctz(z));
+      waiting = false;
+    }
+    for (; m != 0; m &= m - 1) {
+      int i = __builtin_ctz(m);
+      const char* q = s + i;
+      auto key = static_cast<unsigned char>(*q);
+      if (fold != nullptr) key = fold[key];
+      for (int t = 0; t < count; ++t) {
+        const ListTarget& target = targets[t];
+        if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
+        if (q - list.low < static_cast<long>(target.key)) continue;
+        const char* start = q - target.key;
+        if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
+        unsigned before = z & ((1u << i) - 1);
+        // The text's start: in this step, or the last string's when on its
+        // line, else just after the last NUL before the step.
+        const char* from;
+        if (before != 0) {
+          from = s + 32 - __builtin_clz(before);
+        } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
+          from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
+        } else {
+          from = ListLastNul(first, s);
+          if (from == nullptr) from = list.begin;
+        }
+        unsigned after = z >> i;
+        list.out[list.n] = {start, passed + __builtin_popcount(before), from,
+                            after != 0 ? s + i + __builtin_ctz(after) : nullptr};
+        ++list.n;
+        if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
+        waiting = list.pending < list.n;
+        list.low = start + 1;
+        if (list.n == list.room) {
+          list.passed = passed;
+          return start + 1;
+        }
+      }
+    }
+    passed += __builtin_popcount(z);
+    s += 32;
+  }
+  list.passed = passed;
+  // The bytes left are taken one by one from the text the last step ended in.
+  if (const char* last = ListLastNul(first, s)) list.begin = last;
+  return s;
+}
+
+// Where the processor has AVX-512 (bytes), ListPairsWide 64 bytes a step,
+// the NULs passed counted from the step masks.
+static bool LiteralscanWidest() {
+  static const bool widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("popcnt");
+  return widest;
+}
+
+template <int N>
+__attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
+    const char* s, const char* stop, const KeyBytes& keys, const ListTarget* targets, int count,
+    const unsigned char* fold, TextList& list) {
+  __m512i a[N], b[N], ca[N], cb[N];
+  for (int i = 0; i < N; ++i) {
+    a[i] = _mm512_set1_epi8(static_cast<char>(keys.first[i][0]));
+    b[i] = _mm512_set1_epi8(static_cast<char>(keys.second[i][0]));
+    ca[i] = _mm512_set1_epi8(static_cast<char>(keys.firstCase[i][0]));
+    cb[i] = _mm512_set1_epi8(static_cast<char>(keys.secondCase[i][0]));
+  }
+  const char* const first = s;
+  const __m512i zero = _mm512_setzero_si512();
+  long passed = list.passed;  // NULs before s
+  bool waiting = list.pending < list.n;
+  for (; stop - s >= 65; s += 64) {
+    if (((s - first) & 63) == 0) _mm_prefetch(s + 16384, _MM_HINT_T1);
+    __m512i x = _mm512_loadu_si512(s);
+    __m512i y = _mm512_loadu_si512(s + 1);
+    __mmask64 hit = 0;
+    for (int i = 0; i < N; ++i)
+      hit |= _mm512_cmpeq_epi8_mask(_mm512_or_si512(x, ca[i]), a[i]) &
+             _mm512_cmpeq_epi8_mask(_mm512_or_si512(y, cb[i]), b[i]);
+    auto z = static_cast<unsigned long long>(_mm512_cmpeq_epi8_mask(x, zero));
+    auto m = static_cast<unsigned long long>(hit);
+    if (__builtin_expect((m == 0) & !waiting, 1)) {
+      passed += __builtin_popcountll(z);
+      continue;
+    }
+    if (z != 0 && waiting) {
+      list.Ends(s + __builtin_ctzll(z));
+      waiting = false;
+    }
+    for (; m != 0; m &= m - 1) {
+      int i = __builtin_ctzll(m);
+      const char* q = s + i;
+      auto key = static_cast<unsigned char>(*q);
+      if (fold != nullptr) key = fold[key];
+      for (int t = 0; t < count; ++t) {
+        const ListTarget& target = targets[t];
+        if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
+        if (q - list.low < static_cast<long>(target.key)) continue;
+        const char* start = q - target.key;
+        if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
+        unsigned long long before = z & ((1ull << i) - 1);
+        const char* from;
+        if (before != 0) {
+          from = s + 64 - __builtin_clzll(before);
+        } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
+          from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
+        } else {
+          from = ListLastNul(first, s);
+          if (from == nullptr) from = list.begin;
+        }
+        unsigned long long after = z >> i;
+        list.out[list.n] = {start, passed + __builtin_popcountll(before), from,
+                            after != 0 ? s + i + __builtin_ctzll(after) : nullptr};
+        ++list.n;
+        if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
+        waiting = list.pending < list.n;
+        list.low = start + 1;
+        if (list.n == list.room) {
+          list.passed = passed;
+          return start + 1;
+        }
+      }
+    }
+    passed += __builtin_popcountll(z);
+  }
+  list.passed = passed;
+  if (const char* last = ListLastNul(first, s)) list.begin = last;
+  return s;
+}
+#endif
+
+}  // namespace
+
+int LiteralScan::ListTexts(const char* p, const char* stop, const char* text, TextHit* out, int room,
+                           const char** done) const {
+#if LITERALSCAN_WIDE
+  constexpr int kMostTargets = 16;
+  if (m_scan != Scan::kPairs || m_strings.size() > kMostTargets || m_hasNul || !LiteralscanCounts() ||
+      room <= 0)
+    return -1;
+  ListTarget targets[kMostTargets];
+  int count = 0;
+  for (const Target& t : m_strings) targets[count++] = {t.text.data(), t.text.size(), t.key};
+  TextList list{out, room, 0, 0, 0, text, p};
+  const char* s = p;
+  if (LiteralscanWidest()) {
+    switch (m_keys.count) {
+      case 1:
+        s = ListPairsWidest<1>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 2:
+        s = ListPairsWidest<2>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 3:
+        s = ListPairsWidest<3>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      default:
+        s = ListPairsWidest<4>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+    }
+  } else {
+    switch (m_keys.count) {
+      case 1:
+        s = ListPairsWide<1>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 2:
+        s = ListPairsWide<2>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 3:
+        s = ListPairsWide<3>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+      default:
+        s = ListPairsWide<4>(p, stop, m_keys, targets, count, m_fold, list);
+        break;
+    }
+  }
+  // The step that stopped with the room full, or the bytes left.
+  if (list.n < room && stop - s >= 33 && LiteralscanWidest()) {
+    switch (m_keys.count) {
+      case 1:
+        s = ListPairsWide<1>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 2:
+        s = ListPairsWide<2>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+      case 3:
+        s = ListPairsWide<3>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+      default:
+        s = ListPairsWide<4>(s, stop, m_keys, targets, count, m_fold, list);
+        break;
+    }
+  }
+  if (list.n == room) {
+    *done = s;
+    for (int i = list.pending; i < list.n; ++i) {
+      // Its NUL lies ahead of the last step.
+      auto nul =
+          static_cast<const char*>(std::memchr(out[i].at, '\0', static_cast<size_t>(stop - out[i].at)));
+      out[i].nul = nul != nullptr ? nul : stop;
+    }
+    return list.n;
+  }
+  // The last bytes one by one.
+  for (; s < stop; ++s) {
+    if (*s == '\0') {
+      list.Ends(s);
+      ++list.passed;
+      list.begin = s + 1;
+      continue;
+    }
+    for (int t = 0; t < count; ++t) {
+      const ListTarget& target = targets[t];
+      if (s - list.low < static_cast<long>(target.key)) continue;
+      const char* start = s - target.key;
+      if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, m_fold)) continue;
+      list.Add(start, 0, list.begin, nullptr);
+      if (list.n == room) {
+        *done = start + 1;
+        auto nul = static_cast<const char*>(std::memchr(start, '\0', static_cast<size_t>(stop - start)));
+        list.Ends(nul != nullptr ? nul : stop);
+        return list.n;
+      }
+    }
+  }
+  list.Ends(stop);
+  *done = stop;
+  return list.n;
+#else
+  (void)p, (void)stop, (void)text, (void)out, (void)room, (void)done;
+  return -1;
+#endif
 }
 
 // Scanned forward a stretch at a time from the end on back, the stretch

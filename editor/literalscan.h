@@ -67,6 +67,27 @@ const char* FindAnyByte(const char* p, const char* end, const KeyBytes& keys);
 // pairs, or null.
 const char* FindAnyPair(const char* p, const char* end, const KeyBytes& keys);
 
+// The NUL-ended text of [p, end) that holds `at` (p <= at < end), the
+// texts lying one after another: how many NULs lie in [p, at), where the
+// text begins (just after the last of them, or p) and its NUL (the first
+// at or after `at`, or end when there is none).
+struct NulText {
+  long passed;
+  const char* begin;
+  const char* nul;
+};
+NulText FindNulText(const char* p, const char* at, const char* end);
+
+// An occurrence of one of a LiteralScan's strings and the NUL-ended text
+// that holds it, the texts lying one after another: how many NULs lie
+// between where the listing began and it, where its text begins and its NUL.
+struct TextHit {
+  const char* at;
+  long passed;
+  const char* begin;
+  const char* nul;
+};
+
 class LiteralScan {
  public:
   enum class Fold { kExact, kLowerCase };
@@ -84,6 +105,14 @@ class LiteralScan {
   // Offset of the rightmost occurrence of one of the strings that lies
   // wholly in [p, p + n), or -1.
   long FindLast(const char* p, size_t n) const;
+  // The occurrences in [p, stop) one after another, each as Find from just
+  // after the one before gives it (the first as Find from p), with their
+  // texts (`text`: where the text holding p begins), up to `room` of them:
+  // how many, and in *done where the listing stopped (just after the last
+  // one when the room ran out, else stop). -1 where this scan lists none
+  // this way (Find is then the way).
+  int ListTexts(const char* p, const char* stop, const char* text, TextHit* out, int room,
+                const char** done) const;
   // How far before the occurrence Find gives another may begin: the
   // leftmost one lies at most this many bytes before it.
   size_t Reach() const { return m_reach; }

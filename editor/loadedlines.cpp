@@ -173,7 +173,7 @@ size_t LoadedLines::Blocks::BlockOfItem(long item, long count) const {
   return i;
 }
 
-EditLine* LoadedLines::LineOfText(const Span& span, const char* p, long from) const {
+long LoadedLines::IndexOfText(const Span& span, const char* p, long from) const {
   // The last line of the span whose text begins at or before p: galloping
   // from `from` (hits are mostly near), then halving.
   auto atOrBefore = [&](long i) {
@@ -192,5 +192,5 @@ EditLine* LoadedLines::LineOfText(const Span& span, const char* p, long from) co
     else
       hi = mid - 1;
   }
-  return LineAt(lo);
+  return lo;
 }

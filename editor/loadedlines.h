@@ -52,8 +52,11 @@ class LoadedLines {
   // holds while it stays.
   unsigned long Version() const { return m_version; }
   // The line of the span whose text (or its NUL) holds p, looked for from
-  // line `from` on.
-  EditLine* LineOfText(const Span& span, const char* p, long from) const;
+  // line `from` on, and its index.
+  EditLine* LineOfText(const Span& span, const char* p, long from) const {
+    return LineAt(IndexOfText(span, p, from));
+  }
+  long IndexOfText(const Span& span, const char* p, long from) const;
 
  private:
   class Blocks {

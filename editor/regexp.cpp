@@ -680,6 +680,17 @@ const char* RegExp::NextStart(const char* s, const char* end) const {
 
 // The leftmost place in [s, end) where one of m_literals stands, or null.
 const char* RegExp::NextLiteral(const char* s, const char* end, size_t* length) const {
+  // The match mostly stands right there (the search saw a string a few
+  // bytes on): those places are tried in place before a scan is set up.
+  constexpr long kInPlace = 8;
+  for (const char* near = std::min(end, s + kInPlace); s < near; ++s) {
+    for (const std::string& l : m_literals) {
+      if (l[0] == *s && l.size() <= static_cast<size_t>(end - s) && SameBytes(s, l.data(), l.size())) {
+        *length = l.size();
+        return s;
+      }
+    }
+  }
   for (; s < end; ++s) {
     s = m_literalPairs.count > 0 ? FindAnyPair(s, end, m_literalPairs) : NextStart(s, end);
     if (s == nullptr || s == end) return nullptr;

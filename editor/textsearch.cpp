@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "editor/literalscan.h"
+#include "editor/loadedcursor.h"
 #include "editor/loadedlines.h"
 #include "editor/regexp.h"
-#include "editor/splitscan.h"
 
 namespace {
 
@@ -88,12 +88,31 @@ struct Prepared {
   }
 };
 
+// What a thread's searches keep from one to the next: the pattern made
+// ready, and where the last forward search over loaded lines stood.
+struct SearchState {
+  Prepared prepared;
+  LoadedCursor cursor;
+};
+// The editor is linked into programs only, never a library loaded later:
+// the state is reached without a call for its place.
+SearchState& TextsearchState() {
+  thread_local SearchState state __attribute__((tls_model("initial-exec")));
+  return state;
+}
+
 // Each search of all matches asks for the same pattern again: that check
 // stays inline.
-Prepared& PreparedFor(const CString& pattern, bool matchCase, bool regex) {
-  thread_local Prepared prepared;
-  if (!prepared.Holds(pattern, matchCase, regex)) prepared.Prepare(pattern, matchCase, regex);
+Prepared& PreparedIn(SearchState& state, const CString& pattern, bool matchCase, bool regex) {
+  Prepared& prepared = state.prepared;
+  if (!prepared.Holds(pattern, matchCase, regex)) {
+    prepared.Prepare(pattern, matchCase, regex);
+    state.cursor.Forget();  // its list holds the last pattern's strings
+  }
   return prepared;
+}
+Prepared& PreparedFor(const CString& pattern, bool matchCase, bool regex) {
+  return PreparedIn(TextsearchState(), pattern, matchCase, regex);
 }
 
 // Where the next line's text begins when the texts follow one another: a
@@ -136,96 +155,6 @@ EditLine* TextsearchSkip(EditLine* line, int from, const EditLine* limit, const 
     run = std::min(run * 2, kLongestRun);
   }
   return line;
-}
-
-// Where the last search over lines as loaded found its match: the line,
-// its block of texts and how many records follow its own, so that the next
-// search from that line or one after it in the run (Find Next, Mark All
-// and Replace All go on from a match) need not look them up.
-struct LoadedPlace {
-  const LoadedLines* loaded = nullptr;
-  unsigned long version = 0;
-  const EditLine* line = nullptr;
-  LoadedLines::Span span{};
-  long following = 0;  // lines whose records follow line's
-
-  // The lines whose records follow `at`'s when `at` is in this place's run
-  // of `lines` with its text still in the block (a line changed since has
-  // its text elsewhere), else 0.
-  long Following(const EditLine* at, const LoadedLines& lines) const {
-    if (&lines != loaded || at < line || at >= line + following || lines.Version() != version) return 0;
-    return at->text >= span.begin && at->text < span.end ? following - (at - line) : 0;
-  }
-};
-LoadedPlace& LastLoadedPlace() {
-  thread_local LoadedPlace place;
-  return place;
-}
-
-// The same over lines exactly as loaded: each block of loaded texts is
-// scanned whole from the line on, and a hit is mapped back to its line by
-// its place among the block's texts. False when the blocks do not hold the
-// lines as expected: `line` is then where the caller's walk goes on.
-bool TextsearchSkipLoaded(EditLine*& line, int from, const EditLine* limit, const LiteralScan& scan,
-                          const LoadedLines& loaded, Seen* seen) {
-  *seen = nullptr;
-  // Line numbers are the loaded order (from 1), as nothing changed since.
-  long end = limit != nullptr ? limit->lineNumber - 1 : -1;
-  LoadedPlace& place = LastLoadedPlace();
-  while (line != nullptr && line != limit && line->text != nullptr) {
-    LoadedLines::Span span;
-    long following = 0;  // lines whose records follow line's
-    if (long known = place.Following(line, loaded); known > 0) {
-      span = place.span;
-      following = known;
-    } else if (!loaded.TextSpanOf(line->text, &span) ||
-               loaded.LinesFrom(line->lineNumber - 1, &following) != line) {
-      return false;
-    }
-    const char* stop = span.end;
-    bool limitHere = limit != nullptr && end < span.endLine;
-    if (limitHere) {
-      if (limit->text == nullptr || limit->text < line->text || limit->text > span.end) return false;
-      stop = limit->text;
-    }
-    const char* begin = line->text + from;
-    // A long stretch of a block is scanned by two threads.
-    long at = SplitScanFind(scan, begin, static_cast<size_t>(stop - begin));
-    if (at >= 0) {
-      const char* hit = begin + at;
-      // Hits are often close by, among the records that follow line's
-      // (read side by side, not one through the other, so that the
-      // hardware fetches them ahead); else the block's texts are searched.
-      constexpr long kNearLines = 32;
-      EditLine* found = nullptr;
-      long n = 0;
-      for (; n < std::min(following, kNearLines) && found == nullptr; ++n) {
-        if (line[n].text != nullptr && hit <= line[n].text + line[n].length) found = &line[n];
-      }
-      if (found == nullptr) {
-        found = loaded.LineOfText(span, hit, line->lineNumber - 1);
-        n = 0;
-        if (found != nullptr && found >= line && found < line + following) n = found - line + 1;
-      }
-      if (found == nullptr || found->text == nullptr || hit < found->text ||
-          hit > found->text + found->length)
-        return false;
-      place =
-          n > 0 ? LoadedPlace{&loaded, loaded.Version(), found, span, following - (n - 1)} : LoadedPlace{};
-      line = found;
-      if (hit < found->text + found->length) *seen = hit;
-      return true;
-    }
-    if (limitHere) {
-      line = const_cast<EditLine*>(limit);
-      return true;
-    }
-    EditLine* next = loaded.LineAt(span.endLine);
-    if (next == nullptr && span.endLine < loaded.LineCount()) return false;
-    line = next;
-    from = 0;
-  }
-  return true;
 }
 
 // Backward over lines exactly as loaded: each block of loaded texts is
@@ -398,18 +327,57 @@ BOOL FindPatternCompiles(const FindRecord& rec) {
 
 namespace {
 
+// Forward over lines as loaded, the cursor going from line to line by
+// the texts' bytes. kLost when the blocks do not hold the lines as
+// expected: the caller searches from pos again, line by line.
+enum class LoadedFind { kFound, kNone, kLost };
+LoadedFind TextsearchFindLoaded(Search& search, EditPos& pos, const EditPos& limit, const LoadedLines& loaded,
+                                LoadedCursor& cursor) {
+  using Step = LoadedCursor::Step;
+  if (!cursor.MoveTo(pos.line, loaded)) return LoadedFind::kLost;
+  // A line's start needs no length (Mark All goes on from the next line's).
+  int from = pos.offset <= 0 || cursor.Text() == nullptr ? 0 : std::min(pos.offset, cursor.Length());
+  // Texts as loaded are as read from the file.
+  search.lineAsRead = true;
+  for (;;) {
+    const char* hit = nullptr;
+    Step step = cursor.Scan(from, limit.line, search.p->scan, &hit);
+    if (step == Step::kLost) return LoadedFind::kLost;
+    if (step == Step::kEnd) return LoadedFind::kNone;
+    EditLine* line = cursor.Line();
+    const int len = cursor.Text() != nullptr ? cursor.Length() : 0;
+    const bool last = line == limit.line;
+    if (line != pos.line) from = 0;
+    int to = last ? std::max(from, std::min(limit.offset, len)) : len;
+    // A string seen on the limit line may lie beyond the limit.
+    int at = search.InRange(cursor.Text(), len, from, to, last ? nullptr : hit);
+    if (at >= 0) {
+      pos = {line, at};
+      return LoadedFind::kFound;
+    }
+    if (last) return LoadedFind::kNone;
+    step = cursor.Next();
+    if (step == Step::kEnd) return LoadedFind::kNone;
+    if (step == Step::kLost) return LoadedFind::kLost;
+    from = 0;
+  }
+}
+
 // The search of FindText with its pattern made ready.
-BOOL TextsearchFind(Search& search, EditPos& pos, EditPos& limit, const LoadedLines* asLoaded) {
-  pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
+BOOL TextsearchFind(Search& search, EditPos& pos, EditPos& limit, const LoadedLines* asLoaded,
+                    LoadedCursor& cursor) {
   const bool skip = !search.p->scan.Empty();
+  if (skip && search.forward && asLoaded != nullptr) {
+    LoadedFind found = TextsearchFindLoaded(search, pos, limit, *asLoaded, cursor);
+    if (found != LoadedFind::kLost) return found == LoadedFind::kFound;
+    asLoaded = nullptr;
+  }
+  pos.offset = std::max(0, std::min<int>(pos.offset, pos.line->length));
   for (EditLine* line = pos.line; line != nullptr; line = search.forward ? line->next() : line->prev()) {
     Seen seen = nullptr;
     if (skip && search.forward) {
       // The start line is scanned from the start on, with the lines after.
-      int from = line == pos.line ? pos.offset : 0;
-      if (asLoaded == nullptr ||
-          !TextsearchSkipLoaded(line, from, limit.line, search.p->scan, *asLoaded, &seen))
-        line = TextsearchSkip(line, from, limit.line, search.p->scan, &seen);
+      line = TextsearchSkip(line, line == pos.line ? pos.offset : 0, limit.line, search.p->scan, &seen);
       if (line == nullptr) break;
     } else if (skip && asLoaded != nullptr) {
       int to = line == pos.line ? pos.offset : static_cast<int>(line->length);
@@ -444,32 +412,94 @@ BOOL TextsearchFind(Search& search, EditPos& pos, EditPos& limit, const LoadedLi
 }
 
 // The search set up for a record, or null when nothing can be found.
-bool TextsearchSetUp(FindRecord* rec, Search* search) {
+bool TextsearchSetUp(FindRecord* rec, SearchState& state, Search* search) {
   if (rec == nullptr || rec->pattern.IsEmpty()) return false;
   if (*static_cast<const char*>(rec->pattern) == '\0') return false;
   bool matchCase = (rec->flags & FIND_MATCH_CASE) != 0;
   bool regex = (rec->flags & FIND_REGEX) != 0;
-  *search = Search{rec, &PreparedFor(rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
+  *search = Search{rec, &PreparedIn(state, rec->pattern, matchCase, regex), (rec->flags & FIND_FORWARD) != 0};
   return search->p->valid;
 }
 
 }  // namespace
 
 BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* asLoaded) {
+  SearchState& state = TextsearchState();
+  // Find Next of a plain text over lines as loaded: mostly the next string
+  // the cursor has listed is the match.
+  if (asLoaded != nullptr && limit.line == nullptr && rec != nullptr &&
+      (rec->flags & (FIND_FORWARD | FIND_REGEX)) == FIND_FORWARD) {
+    const Prepared& p = state.prepared;
+    const char* hit = nullptr;
+    if (p.valid && p.Holds(rec->pattern, (rec->flags & FIND_MATCH_CASE) != 0, false) &&
+        state.cursor.Listed(pos.line, pos.offset, *asLoaded, &hit)) {
+      pos = {state.cursor.Line(), static_cast<int>(hit - state.cursor.Text())};
+      rec->matchLength = static_cast<int>(p.pattern.size());
+      return TRUE;
+    }
+  }
   Search search{};
-  if (pos.line == nullptr || !TextsearchSetUp(rec, &search)) return FALSE;
-  return TextsearchFind(search, pos, limit, asLoaded);
+  if (pos.line == nullptr || !TextsearchSetUp(rec, state, &search)) return FALSE;
+  return TextsearchFind(search, pos, limit, asLoaded, state.cursor);
 }
+
+namespace {
+
+// FindEachLine over lines as loaded: the cursor goes from line to line
+// by the strings it lists. False when the blocks do not hold the lines as
+// expected: `*resume` is then the line to go on from.
+bool TextsearchEachLoaded(Search& search, EditLine* first, const LoadedLines& loaded, LoadedCursor& cursor,
+                          FoundLine each, void* context, long* lines, EditLine** resume) {
+  using Step = LoadedCursor::Step;
+  *resume = first;
+  if (!cursor.MoveTo(first, loaded)) return false;
+  search.lineAsRead = true;
+  for (;;) {
+    *resume = cursor.Line();
+    const char* hit = nullptr;
+    Step step = cursor.Scan(0, nullptr, search.p->scan, &hit);
+    if (step == Step::kEnd) return true;
+    if (step == Step::kLost) return false;
+    EditLine* line = cursor.Line();
+    const int len = cursor.Text() != nullptr ? cursor.Length() : 0;
+    if (search.InRange(cursor.Text(), len, 0, len, hit) >= 0) {
+      ++*lines;
+      each(context, line);
+    }
+    *resume = nullptr;  // the line after this one
+    step = cursor.Next();
+    if (step == Step::kEnd) return true;
+    if (step == Step::kLost) {
+      *resume = line->next();
+      return false;
+    }
+  }
+}
+
+}  // namespace
 
 long FindEachLine(EditLine* first, FindRecord* rec, const LoadedLines* asLoaded, FoundLine each,
                   void* context) {
   Search search{};
-  if (first == nullptr || !TextsearchSetUp(rec, &search)) return 0;
+  SearchState& state = TextsearchState();
+  if (first == nullptr || !TextsearchSetUp(rec, state, &search)) return 0;
   search.forward = true;
+  long lines = 0;
+  // Each line found is handed on: its record is fetched ahead.
+  state.cursor.SetRecords(LoadedCursor::Records::kTouched);
+  if (asLoaded != nullptr && !search.p->scan.Empty()) {
+    EditLine* resume = nullptr;
+    bool done = TextsearchEachLoaded(search, first, *asLoaded, state.cursor, each, context, &lines, &resume);
+    if (done || resume == nullptr) {
+      state.cursor.SetRecords(LoadedCursor::Records::kUntouched);
+      return lines;
+    }
+    first = resume;
+    asLoaded = nullptr;
+  }
   EditPos pos{first, 0};
   EditPos none;
-  long lines = 0;
-  while (TextsearchFind(search, pos, none, asLoaded)) {
+  while (TextsearchFind(search, pos, none, asLoaded, state.cursor)) {
     ++lines;
     each(context, pos.line);
     // One match a line is all there is to find.
@@ -477,5 +507,6 @@ long FindEachLine(EditLine* first, FindRecord* rec, const LoadedLines* asLoaded,
     if (next == nullptr) break;
     pos = {next, 0};
   }
+  state.cursor.SetRecords(LoadedCursor::Records::kUntouched);
   return lines;
 }

@@ -4,14 +4,17 @@
 // a match bookmarked, the view repainted). The anchors are PCRE2 with its
 // JIT and RE2 finding every match in the file's bytes in one block, and
 // for a plain pattern with case a memmem loop over the same bytes. Each
-// side's time is the fastest of a few rounds, each started with the caches
-// flushed; the counts must agree (Mark All's with the lines PCRE2's matches
+// round runs every side one after another, each started with the caches
+// flushed; a ratio is the median of the rounds' ratios (work done within
+// a second of each other on a shared machine), a time the median of the
+// rounds. The counts must agree (Mark All's with the lines PCRE2's matches
 // lie on). BM_SearchOneCore runs the same with the whole process held to
 // one processor.
 //   ratio_pcre2   = find / PCRE2-JIT     (<= 1.2 for /0 and /6)
 //   ratio_markall = Mark All / PCRE2-JIT (<= 1.2 for /0 and /6)
 //   ratio_re2     = find / RE2           (< 1 for the patterns led by a literal)
 //   ratio_memmem  = find / memmem        (<= 1 for the rare word, /5, and /6)
+//   fastest_ratio_pcre2, fastest_ratio_markall: the same of the fastest rounds
 #include <benchmark/benchmark.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -42,7 +45,7 @@ namespace {
 using bench_measure::Clock;
 using bench_measure::FlushCaches;
 using bench_measure::SecondsSince;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 
 // The file open in a view for the whole program.
 CMirt2View& Loaded() {
@@ -255,35 +258,46 @@ void Search(benchmark::State& state, SearchCores cores) {
   RE2 re(quoted, reOptions);
   const long linesPcre = Pcre2Lines(code, match);
   OneCore pinned(cores);
+  // The median of the rounds' values.
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
   for (auto _ : state) {
-    double ours = 1e9, pcre = 1e9, re2 = 1e9, mem = 1e9, mark = 1e9;
+    std::vector<double> ours, pcre, re2, mem, mark;
     long countOurs = 0, countPcre = 0, countRe2 = 0, countMem = -1, countMarked = 0;
     for (int round = 0; round < kRounds; ++round) {
       FlushCaches();
       auto t = Clock::now();
       countPcre = Pcre2(p, code, match);
-      pcre = std::min(pcre, SecondsSince(t));
+      pcre.push_back(SecondsSince(t));
       FlushCaches();
       t = Clock::now();
       countRe2 = Re2(re);
-      re2 = std::min(re2, SecondsSince(t));
+      re2.push_back(SecondsSince(t));
       if (withMemmem) {
         FlushCaches();
         t = Clock::now();
         countMem = Memmem(p);
-        mem = std::min(mem, SecondsSince(t));
+        mem.push_back(SecondsSince(t));
       }
       FlushCaches();
       t = Clock::now();
       countOurs = Ours(p);
-      ours = std::min(ours, SecondsSince(t));
+      ours.push_back(SecondsSince(t));
       ClearMarks();
       FlushCaches();
       t = Clock::now();
       countMarked = MarkAll(p);
-      mark = std::min(mark, SecondsSince(t));
+      mark.push_back(SecondsSince(t));
       ClearMarks();
     }
+    // Each round's ratio of one side to another.
+    auto ratio = [&median](const std::vector<double>& a, const std::vector<double>& b) {
+      std::vector<double> r;
+      for (size_t i = 0; i < a.size(); ++i) r.push_back(a[i] / b[i]);
+      return median(r);
+    };
     if (countOurs != countPcre || countOurs != countRe2 || countOurs == 0 ||
         (withMemmem && countOurs != countMem) || countMarked != linesPcre) {
       state.SkipWithError(("counts differ: " + std::to_string(countOurs) + " " + std::to_string(countPcre) +
@@ -292,18 +306,22 @@ void Search(benchmark::State& state, SearchCores cores) {
                               .c_str());
       break;
     }
-    state.SetIterationTime(ours);
+    state.SetIterationTime(median(ours));
     state.counters["matches"] = double(countOurs);
-    state.counters["find_ms"] = ours * 1e3;
-    state.counters["markall_ms"] = mark * 1e3;
-    state.counters["ratio_markall"] = mark / pcre;
-    state.counters["pcre2_ms"] = pcre * 1e3;
-    state.counters["re2_ms"] = re2 * 1e3;
-    state.counters["ratio_pcre2"] = ours / pcre;
-    state.counters["ratio_re2"] = ours / re2;
+    state.counters["find_ms"] = median(ours) * 1e3;
+    state.counters["markall_ms"] = median(mark) * 1e3;
+    state.counters["ratio_markall"] = ratio(mark, pcre);
+    state.counters["pcre2_ms"] = median(pcre) * 1e3;
+    state.counters["re2_ms"] = median(re2) * 1e3;
+    state.counters["ratio_pcre2"] = ratio(ours, pcre);
+    // The fastest round of each side against each other, for comparison.
+    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    state.counters["fastest_ratio_pcre2"] = fastest(ours) / fastest(pcre);
+    state.counters["fastest_ratio_markall"] = fastest(mark) / fastest(pcre);
+    state.counters["ratio_re2"] = ratio(ours, re2);
     if (withMemmem) {
-      state.counters["memmem_ms"] = mem * 1e3;
-      state.counters["ratio_memmem"] = ours / mem;
+      state.counters["memmem_ms"] = median(mem) * 1e3;
+      state.counters["ratio_memmem"] = ratio(ours, mem);
     }
   }
   state.SetLabel(std::string(p.text) + (p.regex ? " (regex" : " (plain") +

@@ -1,0 +1,242 @@
+// A forward search over lines as loaded lists the strings ahead with their
+// lines, found from the NULs between the texts. Every search (Find from
+// each match on, Find from places the list does not expect, Mark All's
+// search of every line) must find what a plain look at each line finds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/editbuffer.h"
+#include "editor/literalscan.h"
+#include "editor/loadedlines.h"
+#include "editor/textsearch.h"
+#include "tests/editor/edit_test_util.h"
+#include "tests/support/test_support.h"
+
+using edit_test::At;
+
+namespace {
+
+struct Match {
+  int line;
+  int offset;
+  bool operator==(const Match&) const = default;
+};
+
+// The file: runs of lines with the words close together (more of them in
+// a row than a list holds), a long stretch without them (past a list's
+// stretch), empty lines, several and overlapping words on a line, words of
+// any case, and lines whose words stand at a text's start or end.
+std::string LoadedSearchFile() {
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += "  wanted = wanted + 1; /* aaaa */\r\n";
+  for (int i = 0; i < 900; ++i) bytes += "  filler(x, y); /* nothing here at all */\r\n";
+  for (int i = 0; i < 300; ++i) {
+    bytes += i % 3 == 0 ? "\r\n" : "";
+    bytes += "WANTED\r\n";
+    bytes += "p = realloc(q); xmalloc(r) memcpy(s)\r\n";
+    bytes += i % 7 == 0 ? "aaaaaaa wanted\r\n" : "Wanted aaa\r\n";
+  }
+  for (int i = 0; i < 60000; ++i) bytes += i % 5000 == 0 ? "  wanted(z);\r\n" : "  other(z);\r\n";
+  bytes += "\r\nlast wanted";
+  return bytes;
+}
+
+// The lines of the file as they are, line ends cut off.
+std::vector<std::string> FileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(bytes.substr(at, end - at));
+  lines.push_back(bytes.substr(at));
+  return lines;
+}
+
+// Every occurrence of a plain word, each from the last one's next byte on.
+std::vector<Match> PlainReference(const std::vector<std::string>& lines, std::string word, bool matchCase) {
+  std::vector<Match> out;
+  auto fold = [&](std::string s) {
+    if (!matchCase)
+      std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  word = fold(word);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = fold(lines[i]);
+    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1))
+      out.push_back({static_cast<int>(i) + 1, static_cast<int>(at)});
+  }
+  return out;
+}
+
+// Every match from `pos` on, each search from the last match's next byte.
+std::vector<Match> Found(EditPos pos, FindRecord rec, const LoadedLines* asLoaded) {
+  std::vector<Match> out;
+  EditPos none;
+  while (FindText(pos, none, &rec, asLoaded) && out.size() < 400000) {
+    out.push_back({pos.line->lineNumber, pos.offset});
+    pos.offset += 1;
+  }
+  return out;
+}
+
+// The same, each line searched on its own up to its end.
+std::vector<Match> LineByLine(EditBuffer& b, FindRecord rec) {
+  std::vector<Match> out;
+  for (EditLine* line = b.m_pLines; line != nullptr; line = line->next()) {
+    EditPos pos{line, 0}, limit{line, static_cast<int>(line->length)};
+    while (FindText(pos, limit, &rec)) {
+      out.push_back({line->lineNumber, pos.offset});
+      pos.offset += 1;
+    }
+  }
+  return out;
+}
+
+std::vector<int> LinesOf(const std::vector<Match>& matches) {
+  std::vector<int> lines;
+  for (const Match& m : matches)
+    if (lines.empty() || lines.back() != m.line) lines.push_back(m.line);
+  return lines;
+}
+
+FindRecord Record(const char* pattern, UINT flags) {
+  FindRecord rec;
+  rec.pattern = pattern;
+  rec.flags = FIND_FORWARD | flags;
+  return rec;
+}
+
+}  // namespace
+
+TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
+  const std::string bytes = LoadedSearchFile();
+  const std::vector<std::string> lines = FileLines(bytes);
+  EditBuffer loaded;
+  loaded.SetLockFiles(FALSE);
+  ASSERT_EQ(loaded.LoadFile(mirt_test::WriteFile(mirt_test::MakeTempDir("search") + "/f.c", bytes).c_str()),
+            0);
+  ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+  const struct {
+    const char* pattern;
+    UINT flags;
+    bool plain;  // the reference is a plain look at each line's bytes
+  } kPatterns[] = {
+      {"wanted", FIND_MATCH_CASE, true},
+      {"wanted", 0, true},
+      {"aa", FIND_MATCH_CASE, true},    // overlapping
+      {"d\r", FIND_MATCH_CASE, false},  // up to a line end
+      {"(malloc|realloc|memcpy)\\(", FIND_MATCH_CASE | FIND_REGEX, false},
+      {"(LLOC|memcpy)\\(", FIND_REGEX, false},
+      {"wan?ted", FIND_MATCH_CASE | FIND_REGEX, false},
+      {"^Wanted", FIND_REGEX | FIND_MATCH_CASE, false},
+  };
+  for (const auto& p : kPatterns) {
+    SCOPED_TRACE(p.pattern);
+    FindRecord rec = Record(p.pattern, p.flags);
+    const std::vector<Match> expect = p.plain
+                                          ? PlainReference(lines, p.pattern, (p.flags & FIND_MATCH_CASE) != 0)
+                                          : LineByLine(loaded, rec);
+    ASSERT_FALSE(expect.empty());
+    EXPECT_EQ(Found(At(loaded, 1, 0), rec, loaded.LinesAsLoaded()), expect);
+    // Mark All's search: every line with a match, once.
+    std::vector<int> marked;
+    auto note = [](void* out, EditLine* line) {
+      static_cast<std::vector<int>*>(out)->push_back(line->lineNumber);
+    };
+    FindRecord all = rec;
+    EXPECT_EQ(FindEachLine(loaded.m_pLines, &all, loaded.LinesAsLoaded(), note, &marked),
+              static_cast<long>(LinesOf(expect).size()));
+    EXPECT_EQ(marked, LinesOf(expect));
+    // From places the last search did not leave off at: back at an earlier
+    // line, and inside a line before a match the list has handed out.
+    for (size_t k : {expect.size() / 2, size_t{3}, expect.size() - 1, size_t{0}}) {
+      const Match& m = expect[k];
+      EditPos from = At(loaded, m.line, std::max(0, m.offset - 1));
+      std::vector<Match> rest;
+      for (const Match& e : expect)
+        if (e.line > m.line || (e.line == m.line && e.offset >= from.offset)) rest.push_back(e);
+      EXPECT_EQ(Found(from, rec, loaded.LinesAsLoaded()), rest) << "from match " << k;
+    }
+    // Another pattern in between, then this one again from the start.
+    FindRecord other = Record("filler", FIND_MATCH_CASE);
+    EditPos pos = At(loaded, 1, 0), none;
+    EXPECT_TRUE(FindText(pos, none, &other, loaded.LinesAsLoaded()));
+    EXPECT_EQ(Found(At(loaded, 1, 0), rec, loaded.LinesAsLoaded()), expect);
+  }
+}
+
+// The listing of a scan's strings with their NUL-ended texts gives each
+// occurrence Find gives from just after the one before, with the NULs
+// before it and its text's ends, wherever the room runs out.
+TEST(LoadedSearch, ListedStringsAreFindsWithTheirTexts) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) {
+    bytes +=
+        i % 11 == 5 ? "" : (i % 3 == 0 ? "  int wanted(aa) = WANTED;" : "  call(x, y); /* wantedwanted */");
+    bytes += '\0';
+  }
+  const struct {
+    std::vector<std::string> strings;
+    LiteralScan::Fold fold;
+  } kScans[] = {
+      {{"wanted"}, LiteralScan::Fold::kExact},
+      {{"wanted"}, LiteralScan::Fold::kLowerCase},
+      {{"tedwa", "call(", "= w"}, LiteralScan::Fold::kLowerCase},
+  };
+  for (const auto& s : kScans) {
+    LiteralScan scan;
+    scan.Set(s.strings, s.fold);
+    const char* p = bytes.data() + 7;  // inside the first text
+    const char* stop = bytes.data() + bytes.size();
+    // The reference: Find from each one's next byte, the NULs counted.
+    std::vector<TextHit> expect;
+    for (const char* q = p; q < stop;) {
+      long at = scan.Find(q, static_cast<size_t>(stop - q));
+      if (at < 0) break;
+      const char* hit = q + at;
+      long passed = std::count(p, hit, '\0');
+      const char* begin = hit;
+      while (begin > p && begin[-1] != '\0') --begin;
+      if (begin == p) begin = bytes.data();
+      expect.push_back({hit, passed, begin, hit + std::strlen(hit)});
+      q = hit + 1;
+    }
+    ASSERT_GT(expect.size(), 100u);
+    for (int room : {1, 7, 64, 5000}) {
+      SCOPED_TRACE(room);
+      std::vector<TextHit> got;
+      long passed = 0;
+      const char* text = bytes.data();
+      for (const char* q = p; q < stop;) {
+        std::vector<TextHit> hits(static_cast<size_t>(room));
+        const char* done = nullptr;
+        int n = scan.ListTexts(q, stop, text, hits.data(), room, &done);
+        if (n < 0) {
+          // Only a processor without the wide scans lists none.
+          EXPECT_FALSE(__builtin_cpu_supports("avx2"));
+          return;
+        }
+        ASSERT_GT(done, q);
+        for (int i = 0; i < n; ++i)
+          got.push_back({hits[i].at, hits[i].passed + passed, hits[i].begin, hits[i].nul});
+        if (n == 0) break;
+        // On from just after the last one, counting from there.
+        passed = got.back().passed;
+        text = got.back().begin;
+        q = done;
+      }
+      ASSERT_EQ(got.size(), expect.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].at - bytes.data(), expect[i].at - bytes.data()) << i;
+        EXPECT_EQ(got[i].passed, expect[i].passed) << i;
+        EXPECT_EQ(got[i].begin - bytes.data(), expect[i].begin - bytes.data()) << i;
+        EXPECT_EQ(got[i].nul - bytes.data(), expect[i].nul - bytes.data()) << i;
+      }
+    }
+  }
+}
