@@ -137,8 +137,18 @@ TEST_P(EditRealInput, TypeSelectCopyPasteUndoFindAndDrag) {
   s = WaitForValue("finddialog", "0");
   EXPECT_EQ(s.Value("selected"), "delta");
 
-  // The found word dragged to the start of the next line moves there.
+  // Find shows the match's line at the view's top, where a drag from it may
+  // scroll the view in its own time: the scroll bar's up arrow brings the
+  // first line back, the selection kept.
   WaitForKeys();
+  int clientWidth = 0;
+  std::istringstream(display_.Sync().Value("viewsize")) >> clientWidth;
+  constexpr int kArrowMiddle = 8;
+  display_.Click(x0_ + clientWidth + kArrowMiddle, y0_ + kArrowMiddle);
+  s = WaitForValue("top", "1");
+  EXPECT_EQ(s.Value("selected"), "delta");
+
+  // The found word dragged to the start of the next line moves there.
   display_.Drag(X(kDeltaColumn + 2), Y(kDeltaLine), X(0), Y(kEpsilonLine));
   s = WaitForValue("text", kAfterDrop);
   Picture("dropped");
