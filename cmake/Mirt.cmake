@@ -108,6 +108,18 @@ function(mirt_test_optimisation target)
   endif()
 endfunction()
 
+# mirt_test_hot_sources(<target> <source>...): test code that itself runs
+# long (a randomised or differential search through heavy templates such
+# as <regex>) is compiled -O1 under the sanitizers too, where unoptimised
+# it would run tens of times slower. Those sources do without the
+# precompiled test headers, which are made unoptimised there.
+function(mirt_test_hot_sources target)
+  if(MIRT_SANITIZE)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1
+                                SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # mirt_test(<name> SOURCES s... LIBS l...): a GoogleTest program run by CTest,
 # headless, with its own temporary settings directory (see tests/support).
 # The environment comes through an env "emulator", which both the test

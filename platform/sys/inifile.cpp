@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/errno_map.h"
 #include "platform/sys/file.h"
+#include "platform/sys/file_stamp.h"
 #include "platform/sys/file_object.h"
 #include "platform/sys/ini_document.h"
 #include "platform/sys/path.h"
@@ -36,6 +39,76 @@ bool Load(const std::string& path, plat::IniDocument& doc) {
   if (!plat::ReadRegularFile(path, plat::kNamedFileLimit, &bytes).ok) return false;
   doc = plat::IniDocument::Parse(bytes);
   return true;
+}
+
+// The files read last, parsed, each kept while its stamp stays (a rewrite,
+// this process's or another's, changes it): the settings read one value
+// at a time do not read and parse the file for each. Most recent first.
+struct KeptDocument {
+  std::string path;
+  plat::FileStamp stamp;
+  plat::IniDocument doc;
+};
+constexpr size_t kKeptDocuments = 4;
+// File times step in clock ticks of a few milliseconds: a file written
+// this recently could be written again, in place and to the same size,
+// without a new stamp, so that it is not kept.
+constexpr int64_t kSettledNs = 200'000'000;
+
+bool Settled(const plat::FileStamp& stamp) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  int64_t age = (static_cast<int64_t>(now.tv_sec) - stamp.mtimeSec) * 1'000'000'000 +
+                (static_cast<int64_t>(now.tv_nsec) - stamp.mtimeNsec);
+  return age > kSettledNs;
+}
+
+std::mutex& KeptMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::vector<KeptDocument>& Kept() {
+  static std::vector<KeptDocument> kept;
+  return kept;
+}
+
+// Calls read(doc) with the file's document, under the lock of the kept
+// ones; false, without calling read, when the file can not be read.
+template <class Read>
+bool ReadKept(const std::string& path, Read read) {
+  std::lock_guard<std::mutex> lock(KeptMutex());
+  std::vector<KeptDocument>& kept = Kept();
+  // Stamped before the read: a change meanwhile shows at the next one.
+  plat::FileStamp stamp = plat::StampOf(path);
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptDocument& k) { return k.path == path; });
+  if (it != kept.end() && (!stamp.exists || !(it->stamp == stamp))) {
+    kept.erase(it);
+    it = kept.end();
+  }
+  if (it == kept.end()) {
+    plat::IniDocument doc;
+    if (!Load(path, doc)) return false;
+    if (!Settled(stamp)) {
+      read(static_cast<const plat::IniDocument&>(doc));
+      return true;
+    }
+    if (kept.size() >= kKeptDocuments) kept.pop_back();
+    it = kept.insert(kept.begin(), KeptDocument{path, stamp, std::move(doc)});
+  } else if (it != kept.begin()) {
+    std::rotate(kept.begin(), it, it + 1);
+    it = kept.begin();
+  }
+  read(static_cast<const plat::IniDocument&>(it->doc));
+  return true;
+}
+
+// This process changed the file: its kept document goes.
+void ForgetKept(const std::string& path) {
+  std::lock_guard<std::mutex> lock(KeptMutex());
+  std::vector<KeptDocument>& kept = Kept();
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const KeptDocument& k) { return k.path == path; }),
+             kept.end());
 }
 
 bool Save(const std::string& path, const plat::IniDocument& doc) {
@@ -161,7 +234,10 @@ BOOL Modify(LPCSTR fileName, Change change) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (change(doc) && !Save(path, doc)) return FALSE;
+  if (change(doc)) {
+    ForgetKept(path);
+    if (!Save(path, doc)) return FALSE;
+  }
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
@@ -177,17 +253,20 @@ std::string ResolveProfileFileName(const std::string& fileName) {
 
 std::optional<std::string> ReadProfileValue(const std::string& fileName, const std::string& section,
                                             const std::string& key) {
-  IniDocument doc;
-  if (!Load(ResolveProfileFileName(fileName), doc)) return std::nullopt;
-  return doc.Value(section, key);
+  std::optional<std::string> value;
+  ReadKept(ResolveProfileFileName(fileName),
+           [&](const IniDocument& doc) { value = doc.Value(section, key); });
+  return value;
 }
 
 }  // namespace plat
 
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size,
-                              LPCSTR fileName) {
-  plat::IniDocument doc;
-  bool loaded = fileName && Load(plat::ResolveProfileFileName(fileName), doc);
+namespace {
+
+// What GetPrivateProfileString gives from the file's document (`loaded`)
+// or, when there is none, from an empty one.
+DWORD StringFrom(const plat::IniDocument& doc, bool loaded, LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
+                 DWORD size) {
   SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
   if (!section) return CopyList(doc.SectionNames(), out, size);
   if (!key) return CopyList(doc.KeyNames(section), out, size);
@@ -198,6 +277,16 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
   }
   SetLastError(ERROR_SUCCESS);
   return CopyValue(*value, out, size);
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size,
+                              LPCSTR fileName) {
+  DWORD n = 0;
+  auto read = [&](const plat::IniDocument& doc) { n = StringFrom(doc, true, section, key, def, out, size); };
+  if (fileName && ReadKept(plat::ResolveProfileFileName(fileName), read)) return n;
+  return StringFrom(plat::IniDocument{}, false, section, key, def, out, size);
 }
 
 // The number read from what GetPrivateProfileString gives: with a NULL
@@ -229,11 +318,13 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR out, DWORD size, LPCSTR fil
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  plat::IniDocument doc;
-  bool loaded = fileName && Load(plat::ResolveProfileFileName(fileName), doc);
+  std::vector<std::string> lines;
+  bool loaded =
+      fileName && ReadKept(plat::ResolveProfileFileName(fileName), [&](const plat::IniDocument& doc) {
+        if (section) lines = doc.EntryLines(section);
+      });
   SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-  if (!section) return CopyList({}, out, size);
-  return CopyList(doc.EntryLines(section), out, size);
+  return CopyList(lines, out, size);
 }
 
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
@@ -251,10 +342,11 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
 }
 
 DWORD GetPrivateProfileSectionNames(LPSTR out, DWORD size, LPCSTR fileName) {
-  plat::IniDocument doc;
-  bool loaded = fileName && Load(plat::ResolveProfileFileName(fileName), doc);
+  std::vector<std::string> names;
+  bool loaded = fileName && ReadKept(plat::ResolveProfileFileName(fileName),
+                                     [&](const plat::IniDocument& doc) { names = doc.SectionNames(); });
   SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-  return CopyList(doc.SectionNames(), out, size, ExactFit::Cut);
+  return CopyList(names, out, size, ExactFit::Cut);
 }
 
 BOOL GetPrivateProfileStruct(LPCSTR section, LPCSTR key, LPVOID data, UINT size, LPCSTR fileName) {

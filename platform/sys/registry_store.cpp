@@ -78,19 +78,6 @@ std::vector<std::string> SplitKeyPath(const std::string& path) {
   return parts;
 }
 
-FileStamp StampOf(const std::string& path) {
-  FileStamp stamp;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return stamp;
-  stamp.exists = true;
-  stamp.dev = st.st_dev;
-  stamp.ino = st.st_ino;
-  stamp.size = static_cast<uint64_t>(st.st_size);
-  stamp.mtimeSec = st.st_mtim.tv_sec;
-  stamp.mtimeNsec = st.st_mtim.tv_nsec;
-  return stamp;
-}
-
 constexpr const char* kSettingsNotSaved =
     "The settings could not be saved; the settings file is left as it was and saving is tried again "
     "with the next change.";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/windef.h"
+#include "platform/sys/file_stamp.h"
 #include "platform/sys/reg_file_format.h"
 
 namespace plat {
@@ -33,14 +34,6 @@ struct RegNode {
   regfile::Value* FindValue(std::string_view n);
   std::string Path() const;  // "HKEY_CURRENT_USER\Software\..."
   size_t Depth() const;      // levels below the root key
-};
-
-// What identifies a version of a file cheaply: a rewrite changes it.
-struct FileStamp {
-  bool exists = false;
-  uint64_t dev = 0, ino = 0, size = 0;
-  int64_t mtimeSec = 0, mtimeNsec = 0;
-  bool operator==(const FileStamp&) const = default;
 };
 
 // The deepest key the registry holds, counted below its root key.

@@ -2,9 +2,11 @@
 // "cmake --install" puts a program that starts into any prefix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/real_input.h"
@@ -41,12 +43,12 @@ std::string RunPath(const fs::path& file) {
   return dynamic.substr(at, dynamic.find(']', at) - at);
 }
 
+// Reads the magic number only: the sanitizer build's programs are big.
 bool IsElf(const fs::path& file) {
-  return mirt_test::ReadFile(file.string())
-             .rfind(
-                 "\x7f"
-                 "ELF",
-                 0) == 0;
+  constexpr char kMagic[] = {0x7f, 'E', 'L', 'F'};
+  char head[sizeof kMagic] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kMagic);
 }
 
 TEST(Installation, ProgramsAndLibrariesOfBinLookOnlyBesideThemselves) {

@@ -1,9 +1,12 @@
 // Private-profile files: the Windows rules for lists, truncation, quotes,
 // deletes, line ends and file locations.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 #include <string>
@@ -13,6 +16,7 @@
 #include "platform/sys/inifile.h"
 #include "tests/platform/sys/sys_test_util.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -88,6 +92,42 @@ TEST_F(IniTest, WhatIsNoRegularFileReadsAsMissing) {
     char buf[16];
     EXPECT_EQ(3u, GetPrivateProfileString("S", "k", "def", buf, sizeof buf, path.c_str())) << path;
     EXPECT_STREQ("def", buf);
+  }
+}
+
+// Reads keep the parsed file while it stays the same: whatever another
+// program does to a file read before (and written long enough ago to be
+// kept) shows at the next read, and so does this process's own write.
+TEST_F(IniTest, ChangesByAnotherProgramShowAtTheNextRead) {
+  constexpr auto kBefore = "[S]\nk=1\n";
+  constexpr auto kSameSize = "[S]\nk=2\n";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"written in place to the same size", [](const std::string& f) { mirt_test::WriteFile(f, kSameSize); },
+       "2"},
+      {"replaced by another file",
+       [&](const std::string& f) {
+         mirt_test::WriteFile(dir + "/other.ini", "[S]\nk=3\n");
+         ASSERT_EQ(std::rename((dir + "/other.ini").c_str(), f.c_str()), 0);
+       },
+       "3"},
+      {"removed", [](const std::string& f) { ASSERT_EQ(std::remove(f.c_str()), 0); }, "def"},
+      {"written by this process",
+       [](const std::string& f) { ASSERT_TRUE(WritePrivateProfileString("S", "k", "4", f.c_str())); }, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mirt_test::WriteFile(file, kBefore);
+    // Written a minute ago: settled, so that its document is kept.
+    const timespec kMinuteAgo[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), kMinuteAgo, 0), 0);
+    ASSERT_EQ(Get("S", "k", "def"), "1");
+    c.change(file);
+    EXPECT_EQ(Get("S", "k", "def"), c.expected);
   }
 }
 
