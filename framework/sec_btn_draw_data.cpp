@@ -1,5 +1,6 @@
 #include "framework/sec_btn_draw_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/sec_global_data.h"
@@ -12,6 +13,8 @@ constexpr BYTE kSECDitherEven = 0xAA;
 constexpr BYTE kSECDitherOdd = 0x55;
 constexpr int kSECDitherSide = 8;
 // The face cache: a grid of cells, each large enough for a large button.
+// It starts one row of cells high and doubles its rows as faces come, so a
+// bar of a few buttons keeps a small bitmap.
 constexpr int kSECFaceCell = 48;
 constexpr int kSECFaceColumns = 16;
 constexpr int kSECFaceRows = 16;
@@ -47,16 +50,29 @@ size_t SECBtnDrawData::FaceKeyHash::operator()(const FaceKey& k) const {
   return h;
 }
 
-BOOL SECBtnDrawData::EnsureCache() {
-  if (m_hOldCache) return TRUE;
+BOOL SECBtnDrawData::EnsureCache(int nRows) {
+  if (m_nCacheRows >= nRows) return TRUE;
+  const int rows = std::min(kSECFaceRows, std::max(nRows, 2 * m_nCacheRows));
   HDC screen = ::GetDC(nullptr);
   CDC* screenDC = CDC::FromHandle(screen);
-  const BOOL ok =
-      m_dcCache.CreateCompatibleDC(screenDC) &&
-      m_bmCache.CreateCompatibleBitmap(screenDC, kSECFaceCell * kSECFaceColumns, kSECFaceCell * kSECFaceRows);
+  CBitmap grown;
+  BOOL ok = grown.CreateCompatibleBitmap(screenDC, kSECFaceCell * kSECFaceColumns, kSECFaceCell * rows);
+  if (ok && !m_hOldCache) ok = m_dcCache.CreateCompatibleDC(screenDC);
   ::ReleaseDC(nullptr, screen);
   if (!ok) return FALSE;
+  if (m_hOldCache) {
+    // The faces cached so far move to the taller bitmap.
+    CDC to;
+    if (!to.CreateCompatibleDC(&m_dcCache)) return FALSE;
+    HGDIOBJ old = to.SelectObject(grown.m_hObject);
+    to.BitBlt(0, 0, kSECFaceCell * kSECFaceColumns, kSECFaceCell * m_nCacheRows, &m_dcCache, 0, 0, SRCCOPY);
+    to.SelectObject(old);
+    m_dcCache.SelectObject(m_hOldCache);
+    m_bmCache.DeleteObject();
+  }
+  m_bmCache.Attach(grown.Detach());
   m_hOldCache = m_dcCache.SelectObject(m_bmCache.m_hObject);
+  m_nCacheRows = rows;
   return TRUE;
 }
 
@@ -70,9 +86,10 @@ BOOL SECBtnDrawData::BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y) {
 }
 
 void SECBtnDrawData::CacheFace(const FaceKey& key) {
-  if (key.cx > kSECFaceCell || key.cy > kSECFaceCell || !EnsureCache()) return;
+  if (key.cx > kSECFaceCell || key.cy > kSECFaceCell) return;
   if (m_faces.size() >= static_cast<size_t>(kSECFaceColumns * kSECFaceRows)) m_faces.clear();
   const int cell = static_cast<int>(m_faces.size());
+  if (!EnsureCache(cell / kSECFaceColumns + 1)) return;
   m_dcCache.BitBlt((cell % kSECFaceColumns) * kSECFaceCell, (cell / kSECFaceColumns) * kSECFaceCell, key.cx,
                    key.cy, &m_dcButton, 0, 0, SRCCOPY);
   m_faces.emplace(key, cell);

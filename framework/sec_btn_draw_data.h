@@ -63,12 +63,14 @@ class SECBtnDrawData {
   struct FaceKeyHash {
     size_t operator()(const FaceKey& k) const;
   };
-  BOOL EnsureCache();
+  // The face cache bitmap at least `nRows` rows of cells high.
+  BOOL EnsureCache(int nRows);
   void FreeBitmaps();
   CSize m_szBitmaps;
   int m_nBitmapBits = 0;
   CDC m_dcCache;
   CBitmap m_bmCache;
   HGDIOBJ m_hOldCache = nullptr;
+  int m_nCacheRows = 0;
   std::unordered_map<FaceKey, int, FaceKeyHash> m_faces;  // key -> cell
 };
