@@ -37,6 +37,15 @@ function(mirt_use_lld)
   endif()
 endfunction()
 
+# mirt_link_for_start_up(): less work for the dynamic loader at each start.
+# A shared library's calls and references to its own functions bind inside
+# it (no symbol look-up, no PLT); libraries nothing uses are not recorded
+# as needed.
+function(mirt_link_for_start_up)
+  add_link_options(-Wl,-O1 -Wl,--as-needed
+                   $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>)
+endfunction()
+
 # mirt_std_pch_target(): the owner of the shared precompiled standard headers,
 # compiled as the libraries are (position-independent).
 function(mirt_std_pch_target)
