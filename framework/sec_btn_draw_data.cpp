@@ -12,9 +12,10 @@ namespace {
 constexpr BYTE kSECDitherEven = 0xAA;
 constexpr BYTE kSECDitherOdd = 0x55;
 constexpr int kSECDitherSide = 8;
-// The face cache: a grid of cells, each large enough for a large button.
-// It starts one row of cells high and doubles its rows as faces come, so a
-// bar of a few buttons keeps a small bitmap.
+// The face cache: a grid of square cells as large as the largest face
+// cached (at most a large button's). It starts one row of cells high and
+// doubles its rows as faces come, so a bar of a few buttons keeps a small
+// bitmap.
 constexpr int kSECFaceCell = 48;
 constexpr int kSECFaceColumns = 16;
 constexpr int kSECFaceRows = 16;
@@ -56,8 +57,8 @@ BOOL SECBtnDrawData::EnsureCache(int nRows) {
   HDC screen = ::GetDC(nullptr);
   CDC* screenDC = CDC::FromHandle(screen);
   CBitmap grown;
-  BOOL ok = grown.CreateCompatibleBitmap(screenDC, kSECFaceCell * kSECFaceColumns, kSECFaceCell * rows);
-  if (ok && !m_hOldCache) ok = m_dcCache.CreateCompatibleDC(screenDC);
+  BOOL ok = grown.CreateCompatibleBitmap(screenDC, m_nCellSide * kSECFaceColumns, m_nCellSide * rows);
+  if (ok && !m_dcCache.GetSafeHdc()) ok = m_dcCache.CreateCompatibleDC(screenDC);
   ::ReleaseDC(nullptr, screen);
   if (!ok) return FALSE;
   if (m_hOldCache) {
@@ -65,7 +66,7 @@ BOOL SECBtnDrawData::EnsureCache(int nRows) {
     CDC to;
     if (!to.CreateCompatibleDC(&m_dcCache)) return FALSE;
     HGDIOBJ old = to.SelectObject(grown.m_hObject);
-    to.BitBlt(0, 0, kSECFaceCell * kSECFaceColumns, kSECFaceCell * m_nCacheRows, &m_dcCache, 0, 0, SRCCOPY);
+    to.BitBlt(0, 0, m_nCellSide * kSECFaceColumns, m_nCellSide * m_nCacheRows, &m_dcCache, 0, 0, SRCCOPY);
     to.SelectObject(old);
     m_dcCache.SelectObject(m_hOldCache);
     m_bmCache.DeleteObject();
@@ -76,22 +77,38 @@ BOOL SECBtnDrawData::EnsureCache(int nRows) {
   return TRUE;
 }
 
+void SECBtnDrawData::DropCache() {
+  m_faces.clear();
+  if (m_hOldCache) m_dcCache.SelectObject(m_hOldCache);
+  m_hOldCache = nullptr;
+  m_bmCache.DeleteObject();
+  m_nCacheRows = 0;
+}
+
+CPoint SECBtnDrawData::CellAt(int cell) const {
+  return CPoint((cell % kSECFaceColumns) * m_nCellSide, (cell / kSECFaceColumns) * m_nCellSide);
+}
+
 BOOL SECBtnDrawData::BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y) {
   auto it = m_faces.find(key);
   if (it == m_faces.end()) return FALSE;
-  const int cell = it->second;
-  dc.BitBlt(x, y, key.cx, key.cy, &m_dcCache, (cell % kSECFaceColumns) * kSECFaceCell,
-            (cell / kSECFaceColumns) * kSECFaceCell, SRCCOPY);
+  const CPoint at = CellAt(it->second);
+  dc.BitBlt(x, y, key.cx, key.cy, &m_dcCache, at.x, at.y, SRCCOPY);
   return TRUE;
 }
 
 void SECBtnDrawData::CacheFace(const FaceKey& key) {
   if (key.cx > kSECFaceCell || key.cy > kSECFaceCell) return;
+  if (const int side = std::max(key.cx, key.cy); side > m_nCellSide) {
+    // A larger face: the cache starts again with cells that fit it.
+    DropCache();
+    m_nCellSide = side;
+  }
   if (m_faces.size() >= static_cast<size_t>(kSECFaceColumns * kSECFaceRows)) m_faces.clear();
   const int cell = static_cast<int>(m_faces.size());
   if (!EnsureCache(cell / kSECFaceColumns + 1)) return;
-  m_dcCache.BitBlt((cell % kSECFaceColumns) * kSECFaceCell, (cell / kSECFaceColumns) * kSECFaceCell, key.cx,
-                   key.cy, &m_dcButton, 0, 0, SRCCOPY);
+  const CPoint at = CellAt(cell);
+  m_dcCache.BitBlt(at.x, at.y, key.cx, key.cy, &m_dcButton, 0, 0, SRCCOPY);
   m_faces.emplace(key, cell);
 }
 
