@@ -128,6 +128,10 @@ function(mirt_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE mirt_test_main ${A_LIBS})
   mirt_test_optimisation(${name})
+  if(TARGET mirtplatform_sci)
+    # The editing component's module, which the layer loads beside itself.
+    add_dependencies(${name} mirtplatform_sci)
+  endif()
   if(MIRT_PCH)
     # Compiled as the shared test library is (-fPIC, no -fPIE), so that its
     # precompiled headers are valid here.
