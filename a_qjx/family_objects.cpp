@@ -1,13 +1,15 @@
-// The family objects, one per family for the life of the library, and the
-// choice of one by board type code.
+// The family objects, one per family, made when first chosen and kept for
+// the life of the library (each holds large tables: a start that chooses
+// none touches none), and the choice of one by board type code.
 #include "a_qjx/board_families.h"
 #include "a_qjx/board_type_codes.h"
 
 namespace {
-CBoardFamilyQJ2 g_familyQJ2;
-CBoardFamilyQJ6 g_familyQJ6;
-CBoardFamilyQJ78 g_familyQJ78;
-CBoardFamilyZOR g_familyZOR;
+template <class Family>
+CBoardFamily* TheFamily() {
+  static Family family;
+  return &family;
+}
 }  // namespace
 
 CBoardFamily* g_currentFamily = nullptr;
@@ -15,15 +17,15 @@ CBoardFamily* g_currentFamily = nullptr;
 CBoardFamily* FamilyForType(DWORD type) {
   switch (WORD(type)) {
     case kTypeKoraDesk2:
-      return &g_familyQJ2;
+      return TheFamily<CBoardFamilyQJ2>();
     case kTypeKoraLine:
-      return &g_familyQJ6;
+      return TheFamily<CBoardFamilyQJ6>();
     case kTypeMiniTessera:
     case kTypeTessera:
-      return &g_familyQJ78;
+      return TheFamily<CBoardFamilyQJ78>();
     case kTypeZorPc:
     case kTypeZor6Pci:
-      return &g_familyZOR;
+      return TheFamily<CBoardFamilyZOR>();
     default:
       return nullptr;
   }

@@ -37,6 +37,15 @@ function(mirt_use_lld)
   endif()
 endfunction()
 
+# mirt_link_for_start_up(): less work for the dynamic loader at each start.
+# A shared library's calls and references to its own functions bind inside
+# it (no symbol look-up, no PLT); libraries nothing uses are not recorded
+# as needed.
+function(mirt_link_for_start_up)
+  add_link_options(-Wl,-O1 -Wl,--as-needed
+                   $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>)
+endfunction()
+
 # mirt_std_pch_target(): the owner of the shared precompiled standard headers,
 # compiled as the libraries are (position-independent).
 function(mirt_std_pch_target)
@@ -131,6 +140,10 @@ function(mirt_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE mirt_test_main ${A_LIBS})
   mirt_test_optimisation(${name})
+  if(TARGET mirtplatform_sci)
+    # The editing component's module, which the layer loads beside itself.
+    add_dependencies(${name} mirtplatform_sci)
+  endif()
   if(MIRT_PCH)
     # Compiled as the shared test library is (-fPIC, no -fPIE), so that its
     # precompiled headers are valid here.

@@ -1,5 +1,6 @@
 #include "framework/sec_btn_draw_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/sec_global_data.h"
@@ -11,7 +12,10 @@ namespace {
 constexpr BYTE kSECDitherEven = 0xAA;
 constexpr BYTE kSECDitherOdd = 0x55;
 constexpr int kSECDitherSide = 8;
-// The face cache: a grid of cells, each large enough for a large button.
+// The face cache: a grid of square cells as large as the largest face
+// cached (at most a large button's). It starts one row of cells high and
+// doubles its rows as faces come, so a bar of a few buttons keeps a small
+// bitmap.
 constexpr int kSECFaceCell = 48;
 constexpr int kSECFaceColumns = 16;
 constexpr int kSECFaceRows = 16;
@@ -47,34 +51,64 @@ size_t SECBtnDrawData::FaceKeyHash::operator()(const FaceKey& k) const {
   return h;
 }
 
-BOOL SECBtnDrawData::EnsureCache() {
-  if (m_hOldCache) return TRUE;
+BOOL SECBtnDrawData::EnsureCache(int nRows) {
+  if (m_nCacheRows >= nRows) return TRUE;
+  const int rows = std::min(kSECFaceRows, std::max(nRows, 2 * m_nCacheRows));
   HDC screen = ::GetDC(nullptr);
   CDC* screenDC = CDC::FromHandle(screen);
-  const BOOL ok =
-      m_dcCache.CreateCompatibleDC(screenDC) &&
-      m_bmCache.CreateCompatibleBitmap(screenDC, kSECFaceCell * kSECFaceColumns, kSECFaceCell * kSECFaceRows);
+  CBitmap grown;
+  BOOL ok = grown.CreateCompatibleBitmap(screenDC, m_nCellSide * kSECFaceColumns, m_nCellSide * rows);
+  if (ok && !m_dcCache.GetSafeHdc()) ok = m_dcCache.CreateCompatibleDC(screenDC);
   ::ReleaseDC(nullptr, screen);
   if (!ok) return FALSE;
+  if (m_hOldCache) {
+    // The faces cached so far move to the taller bitmap.
+    CDC to;
+    if (!to.CreateCompatibleDC(&m_dcCache)) return FALSE;
+    HGDIOBJ old = to.SelectObject(grown.m_hObject);
+    to.BitBlt(0, 0, m_nCellSide * kSECFaceColumns, m_nCellSide * m_nCacheRows, &m_dcCache, 0, 0, SRCCOPY);
+    to.SelectObject(old);
+    m_dcCache.SelectObject(m_hOldCache);
+    m_bmCache.DeleteObject();
+  }
+  m_bmCache.Attach(grown.Detach());
   m_hOldCache = m_dcCache.SelectObject(m_bmCache.m_hObject);
+  m_nCacheRows = rows;
   return TRUE;
+}
+
+void SECBtnDrawData::DropCache() {
+  m_faces.clear();
+  if (m_hOldCache) m_dcCache.SelectObject(m_hOldCache);
+  m_hOldCache = nullptr;
+  m_bmCache.DeleteObject();
+  m_nCacheRows = 0;
+}
+
+CPoint SECBtnDrawData::CellAt(int cell) const {
+  return CPoint((cell % kSECFaceColumns) * m_nCellSide, (cell / kSECFaceColumns) * m_nCellSide);
 }
 
 BOOL SECBtnDrawData::BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y) {
   auto it = m_faces.find(key);
   if (it == m_faces.end()) return FALSE;
-  const int cell = it->second;
-  dc.BitBlt(x, y, key.cx, key.cy, &m_dcCache, (cell % kSECFaceColumns) * kSECFaceCell,
-            (cell / kSECFaceColumns) * kSECFaceCell, SRCCOPY);
+  const CPoint at = CellAt(it->second);
+  dc.BitBlt(x, y, key.cx, key.cy, &m_dcCache, at.x, at.y, SRCCOPY);
   return TRUE;
 }
 
 void SECBtnDrawData::CacheFace(const FaceKey& key) {
-  if (key.cx > kSECFaceCell || key.cy > kSECFaceCell || !EnsureCache()) return;
+  if (key.cx > kSECFaceCell || key.cy > kSECFaceCell) return;
+  if (const int side = std::max(key.cx, key.cy); side > m_nCellSide) {
+    // A larger face: the cache starts again with cells that fit it.
+    DropCache();
+    m_nCellSide = side;
+  }
   if (m_faces.size() >= static_cast<size_t>(kSECFaceColumns * kSECFaceRows)) m_faces.clear();
   const int cell = static_cast<int>(m_faces.size());
-  m_dcCache.BitBlt((cell % kSECFaceColumns) * kSECFaceCell, (cell / kSECFaceColumns) * kSECFaceCell, key.cx,
-                   key.cy, &m_dcButton, 0, 0, SRCCOPY);
+  if (!EnsureCache(cell / kSECFaceColumns + 1)) return;
+  const CPoint at = CellAt(cell);
+  m_dcCache.BitBlt(at.x, at.y, key.cx, key.cy, &m_dcButton, 0, 0, SRCCOPY);
   m_faces.emplace(key, cell);
 }
 

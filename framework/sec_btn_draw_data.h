@@ -63,12 +63,18 @@ class SECBtnDrawData {
   struct FaceKeyHash {
     size_t operator()(const FaceKey& k) const;
   };
-  BOOL EnsureCache();
+  // The face cache bitmap at least `nRows` rows of cells high.
+  BOOL EnsureCache(int nRows);
+  // Forgets the cached faces and their bitmap.
+  void DropCache();
+  CPoint CellAt(int cell) const;
   void FreeBitmaps();
   CSize m_szBitmaps;
   int m_nBitmapBits = 0;
   CDC m_dcCache;
   CBitmap m_bmCache;
   HGDIOBJ m_hOldCache = nullptr;
+  int m_nCacheRows = 0;
+  int m_nCellSide = 0;  // the side of a cell: the largest face cached since the cache was dropped
   std::unordered_map<FaceKey, int, FaceKeyHash> m_faces;  // key -> cell
 };

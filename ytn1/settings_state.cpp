@@ -59,6 +59,8 @@ void LibraryStartup() {
   SettingsState& s = Settings();
   s = kDefaults;
 
+  // The keys a first start makes go to the settings file in one write.
+  plat::RegistryWriteBatch batch;
   HKEY key = nullptr;
   if (CreateReg(kRootKey, &key)) {
     ReadFolder(key, "path", s.ytn32Path);

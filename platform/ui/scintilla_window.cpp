@@ -1,6 +1,8 @@
 // The window class "Scintilla": a QScintilla widget as the window's widget;
 // messages in the component's range go to it, its notifications to the
-// parent as WM_NOTIFY.
+// parent as WM_NOTIFY. A module of its own (libmirtplatform_sci), loaded
+// when the first such window is made (scintilla_loader.cpp), so that a
+// start that makes none does not load the component.
 #include <Qsci/qsciscintillabase.h>
 
 #include <QEvent>
@@ -10,7 +12,6 @@
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/qt_input.h"
 #include "platform/ui/scintilla.h"
-#include "platform/ui/system_classes.h"
 #include "platform/ui/wnd_obj.h"
 
 namespace mirt_ui {
@@ -111,17 +112,15 @@ LRESULT CALLBACK ScintillaProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(h, msg, wp, lp);
 }
 
-void RegisterScintilla() {
-  RegisterControlClass(SCINTILLA_CLASS, ScintillaProc, 0, IDC_IBEAM);
-  RegisterWidgetFactory(SCINTILLA_CLASS, &MakeSciWidget);
-}
-const bool kScintillaRegistered = AddSystemClass(&RegisterScintilla);
-
 }  // namespace
 }  // namespace mirt_ui
 
-bool IsScintillaAvailable() {
-  mirt_ui::RegisterSystemClasses();
-  WNDCLASS wc{};
-  return GetClassInfo(nullptr, SCINTILLA_CLASS, &wc) != FALSE;
+// The module's two entries, found by name when it is loaded.
+extern "C" {
+__attribute__((visibility("default"))) LRESULT MirtSciWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  return mirt_ui::ScintillaProc(h, msg, wp, lp);
+}
+__attribute__((visibility("default"))) QWidget* MirtSciMakeWidget(mirt_ui::Wnd* wnd, QWidget* parent) {
+  return mirt_ui::MakeSciWidget(*wnd, parent);
+}
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/sec_bmp_mgr.h"
+#include "framework/sec_btn_draw_data.h"
 #include "framework/sec_custom_tool_bar.h"
 #include "framework/sec_global_data.h"
 #include "platform/ui/ui.h"
@@ -207,4 +209,64 @@ TEST_F(ButtonFaceTest, SeparatorsAreEtchedOnlyInCoolLook) {
        {{line, kBehind}}},
   };
   for (const FaceCase& c : cases) Check(c);
+}
+
+namespace {
+
+// A colour of its own for each face kept.
+COLORREF FaceColour(int i) { return RGB(10 + i, 200 - i, (i * 37) % 256); }
+
+// Fills the button DC (the face being drawn) with a colour and keeps it
+// in the cache under the key.
+void KeepFace(SECBtnDrawData& data, const SECBtnDrawData::FaceKey& key, COLORREF colour) {
+  HDC screen = ::GetDC(nullptr);
+  ASSERT_TRUE(data.PrepareDrawing(*CDC::FromHandle(screen), key.cx, key.cy));
+  data.m_dcButton.FillSolidRect(0, 0, key.cx, key.cy, colour);
+  data.CacheFace(key);
+  data.EndDrawing();
+  ::ReleaseDC(nullptr, screen);
+}
+
+// The colours the cache gives back for a face, at its first and last pixel;
+// black when the face is not kept.
+std::pair<COLORREF, COLORREF> CachedFace(SECBtnDrawData& data, const SECBtnDrawData::FaceKey& key) {
+  CDC dc;
+  CBitmap bitmap;
+  HDC screen = ::GetDC(nullptr);
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), key.cx, key.cy);
+  ::ReleaseDC(nullptr, screen);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, key.cx, key.cy, RGB(0, 0, 0));
+  data.BlitCachedFace(key, dc, 0, 0);
+  const std::pair<COLORREF, COLORREF> got{dc.GetPixel(0, 0), dc.GetPixel(key.cx - 1, key.cy - 1)};
+  dc.SelectObject(old);
+  return got;
+}
+
+}  // namespace
+
+// The face cache gives back each face as it was kept, also faces kept after
+// its bitmap grew by rows; a larger face starts it again with cells that fit
+// it, and the faces kept before are then drawn anew.
+TEST(ButtonFaceCache, GivesBackEachFaceAsKeptWhileItGrows) {
+  ui_test::EnsureApp();
+  constexpr int kFaces = 40;  // more than one row of cells
+  constexpr int kLargeCx = 40, kLargeCy = 39;
+  constexpr COLORREF kLargeColour = RGB(0x12, 0x34, 0x56);
+  SECBtnDrawData data;
+  auto smallKey = [](int i) { return SECBtnDrawData::FaceKey{nullptr, i, 0, kBtnCx, kBtnCy, 0}; };
+  for (int i = 0; i < kFaces; ++i) KeepFace(data, smallKey(i), FaceColour(i));
+  for (int i = 0; i < kFaces; ++i) {
+    SCOPED_TRACE(i);
+    const auto [first, last] = CachedFace(data, smallKey(i));
+    EXPECT_EQ(first, FaceColour(i));
+    EXPECT_EQ(last, FaceColour(i));
+  }
+  const SECBtnDrawData::FaceKey large{nullptr, 0, 0, kLargeCx, kLargeCy, 1};
+  KeepFace(data, large, kLargeColour);
+  const auto [first, last] = CachedFace(data, large);
+  EXPECT_EQ(first, kLargeColour);
+  EXPECT_EQ(last, kLargeColour);
+  EXPECT_EQ(CachedFace(data, smallKey(0)).first, RGB(0, 0, 0)) << "dropped when the cells grew";
 }

@@ -1,5 +1,6 @@
 // The window class "Scintilla": messages reach the editing component and
 // its notifications reach the parent as WM_NOTIFY.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,29 @@ std::vector<UINT> g_sciCodes;
 LRESULT CALLBACK SciParentProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NOTIFY) g_sciCodes.push_back(reinterpret_cast<NMHDR*>(lp)->code);
   return DefWindowProc(h, msg, wp, lp);
+}
+
+constexpr auto kComponentModule = "libmirtplatform_sci.so";
+
+// True when the module is loaded in this process (it is not loaded here).
+bool ModuleLoaded(const char* name) {
+  void* lib = ::dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+  if (lib) ::dlclose(lib);
+  return lib != nullptr;
+}
+
+// The layer starts without the editing component: its module comes with the
+// first window of the class.
+TEST(ScintillaModule, IsLoadedWithTheFirstWindowOfTheClass) {
+  ui_test::EnsureApp();
+  EXPECT_FALSE(ModuleLoaded(kComponentModule));
+  HWND parent = ui_test::MakeTop(200, 100, WS_POPUP | WS_VISIBLE, nullptr);
+  HWND sci = CreateWindowEx(0, SCINTILLA_CLASS, "Source", WS_CHILD | WS_VISIBLE, 0, 0, 150, 80, parent,
+                            nullptr, nullptr, nullptr);
+  ASSERT_TRUE(sci);
+  EXPECT_TRUE(ModuleLoaded(kComponentModule));
+  EXPECT_TRUE(IsScintillaAvailable());
+  DestroyWindow(parent);
 }
 
 class ScintillaWindowTest : public ::testing::Test {
