@@ -62,6 +62,16 @@ class GdbSessionTest : public ::testing::Test {
     return texts;
   }
   size_t Count(UINT message) { return Texts(message).size(); }
+  // The Build pane's output so far as whole lines, each with its line feed:
+  // one message carries the lines read back to back.
+  std::vector<std::string> OutputLines() {
+    std::string all;
+    for (const std::string& text : Texts(WM_OUTPUT_TEXT)) all += text;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(all.substr(at, end + 1 - at));
+    return lines;
+  }
   // Pumps until `n` messages of the kind arrived since the last Take.
   bool WaitFor(UINT message, size_t n) {
     return frame_.PumpUntil([&] { return Count(message) >= n; }, kWaitMs);
@@ -180,7 +190,7 @@ TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
   EXPECT_EQ(debugger_->m_state, CDebuggerGDB::kNotStarted);
   for (const FrameRecord& r : frame_.Records())
     if (r.message == WM_DEBUG_FINISHED) EXPECT_EQ(r.delivery, session_test::Delivery::Posted);
-  auto output = Texts(WM_OUTPUT_TEXT);
+  auto output = OutputLines();
   EXPECT_NE(std::find(output.begin(), output.end(), "total=3\n"), output.end())
       << "a whole line for the Build pane";
   // The frame ends the session when the program ended.
@@ -302,7 +312,7 @@ TEST_F(GdbSessionTest, OneGoStartsTheSessionAndRunsTheProgram) {
   EXPECT_EQ(active_, 1);
   ASSERT_NE(dynamic_cast<CDebuggerGDB*>(g_pCurrentDebugger), nullptr);
   EXPECT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
-  auto output = Texts(WM_OUTPUT_TEXT);
+  auto output = OutputLines();
   EXPECT_NE(std::find(output.begin(), output.end(), "total=3\n"), output.end());
   delete g_pCurrentDebugger;
   g_pCurrentDebugger = nullptr;
@@ -336,7 +346,7 @@ TEST_F(GdbSessionTest, EndingASessionWhileTheProgramRunsLeavesNothingRunning) {
   int pid = 0;
   ASSERT_TRUE(frame_.PumpUntil(
       [&] {
-        for (const std::string& line : Texts(WM_OUTPUT_TEXT))
+        for (const std::string& line : OutputLines())
           if (line.rfind("pid=", 0) == 0) pid = std::atoi(line.c_str() + 4);
         return pid != 0;
       },
