@@ -8,14 +8,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app_project/real_ide.h"
@@ -82,13 +80,11 @@ std::string FloodGdb(const char* printer) {
 }
 
 constexpr int kKeyAnswers = 12;
-// A key is answered within this, over what the machine itself adds in the
-// same run: the slowest answer to the same key while nothing flows (the
-// display server and the driver), or the most a thread of this test that
-// wakes every millisecond came late while the keys were pressed (the
-// machine's other work), whichever is more.
+// A key is answered within this, over the slowest answer to the same key
+// while nothing flows (the display server and the driver); an answer counts
+// without the time the machine's other work kept its parties (this test,
+// the display server, the IDE's GUI thread) waiting to run.
 constexpr auto kKeyAnswerLimit = std::chrono::milliseconds(100);
-constexpr auto kSleeperPeriod = std::chrono::milliseconds(1);
 constexpr auto kEndLimit = std::chrono::milliseconds(1000);
 // The sanitizers make every copy of the flood many times slower and keep
 // freed memory aside: their build checks what happens, the optimised build
@@ -114,43 +110,51 @@ size_t PaneBytes(const ProgramState& s) {
 
 long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
-// The most a thread that sleeps kSleeperPeriod at a time wakes late while
-// it lives: how long the machine keeps a ready thread waiting.
-class LateSleeper {
+// How long a thread has waited, ready to run, for a core (the kernel's
+// schedstat: time on a core, time waiting, in nanoseconds); 0 when the
+// kernel does not tell.
+Clock::duration RunQueueWait(const std::string& schedstat) {
+  std::ifstream in(schedstat);
+  unsigned long long onCore = 0, waiting = 0;
+  if (!(in >> onCore >> waiting)) return {};
+  return std::chrono::nanoseconds(waiting);
+}
+
+// The run-queue waits of the parties a key's answer passes through: this
+// thread, the display server and the IDE's GUI thread, one after another.
+class AnswerChain {
  public:
-  LateSleeper()
-      : m_thread([this] {
-          while (!m_stop) {
-            const auto t0 = Clock::now();
-            std::this_thread::sleep_for(kSleeperPeriod);
-            m_latest = std::max(m_latest.load(), Clock::now() - t0 - kSleeperPeriod);
-          }
-        }) {}
-  ~LateSleeper() { Stop(); }
-  Clock::duration Stop() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-    return m_latest;
+  explicit AnswerChain(RealDisplay& display)
+      : m_files{"/proc/thread-self/schedstat", TaskStat(display.ServerPid()),
+                TaskStat(display.ProgramPid())} {}
+  Clock::duration Waited() const {
+    Clock::duration all{};
+    for (const std::string& f : m_files) all += RunQueueWait(f);
+    return all;
   }
 
  private:
-  std::atomic<bool> m_stop{false};
-  std::atomic<Clock::duration> m_latest{};
-  std::thread m_thread;
+  static std::string TaskStat(pid_t pid) {
+    return "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+  }
+  std::vector<std::string> m_files;
 };
 
 // Keys, each pressed and answered (handled, drawn, and nothing left to
-// do) before the next; the slowest answer. `s` gets the last state.
+// do) before the next; the slowest answer, without the time its parties
+// waited for a core. `s` gets the last state.
 Clock::duration SlowestKeyAnswer(RealDisplay& display, ProgramState& s) {
+  const AnswerChain chain(display);
   Clock::duration slowest{};
   for (int i = 0; i < kKeyAnswers; ++i) {
     const auto t0 = Clock::now();
+    const Clock::duration waited0 = chain.Waited();
     display.Key(i % 2 ? "Up" : "Down");
     if (!display.TrySync(kDebugWaitMs, s)) {
       ADD_FAILURE() << "no answer to a key";
       return slowest;
     }
-    slowest = std::max(slowest, Clock::now() - t0);
+    slowest = std::max(slowest, Clock::now() - t0 - (chain.Waited() - waited0));
   }
   return slowest;
 }
@@ -183,11 +187,10 @@ void ExpectMemoryBounded(pid_t pid, long before, size_t kept) {
     EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kept) / 1024) + kSlackKb);
 }
 
-void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle, Clock::duration late) {
-  std::cout << "slowest key answer: " << Ms(flooding) << " ms while flooding, " << Ms(idle)
-            << " ms with nothing flowing; a sleeping thread woke up to " << Ms(late) << " ms late"
-            << std::endl;
-  if (kMeasured) EXPECT_LE(flooding, kKeyAnswerLimit + std::max(idle, late));
+void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle) {
+  std::cout << "slowest key answer, without the waits for a core: " << Ms(flooding) << " ms while flooding, "
+            << Ms(idle) << " ms with nothing flowing" << std::endl;
+  if (kMeasured) EXPECT_LE(flooding, kKeyAnswerLimit + idle);
 }
 
 TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
@@ -211,9 +214,7 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     s = display.WaitFor([&](const ProgramState& p) { return PaneBytes(p) >= flood.flowingBytes; },
                         "the flood in the pane", kDebugWaitMs);
     ASSERT_GE(PaneBytes(s), flood.flowingBytes);
-    LateSleeper sleeper;
     const Clock::duration flooding = SlowestKeyAnswer(display, s);
-    const Clock::duration late = sleeper.Stop();
     EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
 
     const auto endAsked = Clock::now();
@@ -228,7 +229,7 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     EXPECT_EQ(PaneBytes(s), kept);
 
     idle = std::max(idle, SlowestKeyAnswer(display, s));
-    ExpectKeysAnswered(flooding, idle, late);
+    ExpectKeysAnswered(flooding, idle);
     ExpectMemoryBounded(pid, before, kept);
     display.SavePicture(std::string("gdb_flood_ended_") + flood.name);
     ide.End();
@@ -259,15 +260,13 @@ TEST(GdbFloodReal, KeysAnsweredAndMemoryBoundedWhileBuildOutputFloods) {
   s = display.WaitFor([](const ProgramState& p) { return PaneBytes(p) >= kBuildFlowingBytes; },
                       "the flood in the pane", kDebugWaitMs);
   ASSERT_GE(PaneBytes(s), kBuildFlowingBytes);
-  LateSleeper sleeper;
   const Clock::duration flooding = SlowestKeyAnswer(display, s);
-  const Clock::duration late = sleeper.Stop();
   EXPECT_EQ(s.Value("builds-ended"), endedBefore) << "the build ended before the keys";
 
   s = display.WaitFor([&](const ProgramState& p) { return p.Value("builds-ended") != endedBefore; },
                       "the build's end", kDebugWaitMs);
   idle = std::max(idle, SlowestKeyAnswer(display, s));
-  ExpectKeysAnswered(flooding, idle, late);
+  ExpectKeysAnswered(flooding, idle);
   ExpectMemoryBounded(pid, before, PaneBytes(s));
   display.SavePicture("build_flood_ended");
   ide.End();

@@ -158,7 +158,8 @@ class RealDisplay {
   // the screen's stacking order.
   bool IsStackedAbove(unsigned long upper, unsigned long lower);
   // The colour 0xRRGGBB of a screen pixel, and of every pixel of an area
-  // (rows top down), once the program has shown all it drew so far.
+  // (rows top down), once the program has shown all it drew so far: after
+  // a sync of their own, so a state taken before may be older than them.
   unsigned PixelAt(int x, int y);
   std::vector<unsigned> Pixels(const ScreenRect& area);
 
@@ -177,6 +178,7 @@ class RealDisplay {
   // The program's wait status once ProgramRunning saw it end (-1 before).
   int ProgramExitStatus() const { return exitStatus_; }
   pid_t ProgramPid() const { return program_; }
+  pid_t ServerPid() const { return server_.ServerPid(); }
   const std::string& Error() const { return error_; }
   std::string DisplayName() const { return server_.DisplayName(); }
 

@@ -38,6 +38,7 @@ class XServer {
   // This program's connection to the server (a Display*; null when none).
   void* Connection() const { return display_; }
   bool HasWindowManager() const { return wm_ > 0; }
+  pid_t ServerPid() const { return server_; }
 
  private:
   bool StartServer(int width, int height);

@@ -65,7 +65,10 @@ TEST_P(DragOutlineTest, TheOutlineShowsAloneWhileDraggingAndGoesOnEscape) {
   const unsigned menuPixel = display->PixelAt(menuX, menuY);
   StartDrag(*display, *bar);
   // The display shows a new window when it has exposed it.
-  s = WaitForOutline(*display);
+  WaitForOutline(*display);
+  // The state now: a window manager may have let the press go on to the
+  // program after the state the outline was waited with.
+  s = display->Sync();
   EXPECT_FALSE(s.capture.empty() || s.capture == "0") << "the drag holds the capture";
   auto outline = DrawnBox(*display, AroundDrop());
   EXPECT_TRUE(outline.Contains(kDragX, kDragY));
