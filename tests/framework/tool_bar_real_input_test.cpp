@@ -65,8 +65,16 @@ std::vector<int> Commands(const ProgramState& s) {
 
 ProgramState Started(RealDisplay& display, const std::vector<std::string>& args) {
   EXPECT_TRUE(display.Start(mirt_test::ProgramDir() + "/tool_bar_probe", args)) << display.Error();
-  return display.WaitFor([](const ProgramState& s) { return Find(Buttons(s), kMore, kIdPrint) != nullptr; },
-                         "the probe's tool bars");
+  // A window manager places each top-level window as it maps it: the
+  // buttons' places hold once every shown one is mapped.
+  return display.WaitFor(
+      [&display](const ProgramState& s) {
+        if (Find(Buttons(s), kMore, kIdPrint) == nullptr) return false;
+        for (const mirt_test::WindowState& w : s.windows)
+          if (w.parent == "0" && w.visible && w.xid != 0 && !display.IsMapped(w.xid)) return false;
+        return true;
+      },
+      "the probe's tool bars on the screen");
 }
 
 }  // namespace
