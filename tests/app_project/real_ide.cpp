@@ -537,7 +537,12 @@ void RealIde::ExitSaving() {
   m_display.Key("alt+f");
   m_display.Key("Up");
   m_display.Key("Return");
-  m_display.WaitFor([&yesOf](const ProgramState& p) { return yesOf(p) != nullptr; }, "the save question");
+  if (!m_display.TryWaitFor([&yesOf](const ProgramState& p) { return yesOf(p) != nullptr; },
+                            RealDisplay::kWaitTimeoutMs)) {
+    ADD_FAILURE() << "timed out waiting for the save question; picture "
+                  << m_display.SavePicture("exit_saving_no_question");
+    return;
+  }
   // The click goes where the button stands once a window manager has placed
   // the box and given it the keys.
   RealIdePlace place;
