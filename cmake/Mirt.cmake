@@ -39,11 +39,11 @@ endfunction()
 
 # mirt_link_for_start_up(): less work for the dynamic loader at each start.
 # A shared library's calls and references to its own functions bind inside
-# it (no symbol look-up, no PLT); libraries nothing uses are not recorded
-# as needed.
+# it (no symbol look-up, no PLT). Every library linked stays recorded as
+# needed: one left to come with a module loaded later would be unloaded
+# with it, its thread-local blocks and heap roots gone under the leak checker.
 function(mirt_link_for_start_up)
-  add_link_options(-Wl,-O1 -Wl,--as-needed
-                   $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>)
+  add_link_options(-Wl,-O1 $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>)
 endfunction()
 
 # mirt_std_pch_target(): the owner of the shared precompiled standard headers,

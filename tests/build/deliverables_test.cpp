@@ -12,7 +12,8 @@ class Deliverable : public testing::TestWithParam<const char*> {};
 
 TEST_P(Deliverable, LoadsFromProgramDirectory) {
   std::string path = mirt_test::ProgramDir() + "/" + GetParam();
-  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept loaded: what it pulls in (the window layer) is not unloaded under the test.
+  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   ASSERT_NE(h, nullptr) << dlerror();
   dlclose(h);
 }
