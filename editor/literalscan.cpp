@@ -1,6 +1,8 @@
 #include "editor/literalscan.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cstring>
 
 #include "platform/base/charcase.h"
@@ -610,6 +612,58 @@ LITERALSCAN_WIDE_TARGET inline long ListSum(__m256i counts) {
   return _mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1);
 }
 
+// The strings found in one step of the mask's width at `s` (bits `m`),
+// listed with their texts' bounds from the step's NULs (bits `z`) and the
+// `passed` NULs before it. Gives where to go on once the list is full, else
+// null.
+template <class Mask>
+__attribute__((target("avx2,popcnt"), always_inline)) inline const char* ListStep(
+    const char* s, Mask m, Mask z, long passed, const char* first, const char* stop,
+    const ListTarget* targets, int count, const unsigned char* fold, TextList& list, bool& waiting) {
+  constexpr int kWidth = std::numeric_limits<Mask>::digits;
+  if (z != 0 && waiting) {
+    list.Ends(s + std::countr_zero(z));
+    waiting = false;
+  }
+  for (; m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    const char* q = s + i;
+    auto key = static_cast<unsigned char>(*q);
+    if (fold != nullptr) key = fold[key];
+    for (int t = 0; t < count; ++t) {
+      const ListTarget& target = targets[t];
+      if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
+      if (q - list.low < static_cast<long>(target.key)) continue;
+      const char* start = q - target.key;
+      if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
+      const Mask before = z & ((Mask{1} << i) - 1);
+      // The text's start: in this step, or the last string's when on its
+      // line, else just after the last NUL before the step.
+      const char* from;
+      if (before != 0) {
+        from = s + kWidth - std::countl_zero(before);
+      } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
+        from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
+      } else {
+        from = ListLastNul(first, s);
+        if (from == nullptr) from = list.begin;
+      }
+      const Mask after = z >> i;
+      list.out[list.n] = {start, passed + std::popcount(before), from,
+                          after != 0 ? s + i + std::countr_zero(after) : nullptr};
+      ++list.n;
+      if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
+      waiting = list.pending < list.n;
+      list.low = start + 1;
+      if (list.n == list.room) {
+        list.passed = passed;
+        return start + 1;
+      }
+    }
+  }
+  return nullptr;
+}
+
 // ListTexts by pairs of `N` keys, 32 bytes a step. The NULs passed are
 // counted in the vector lanes; only where a string stands (or waits for
 // its NUL) are they summed and its text's ends looked for.
@@ -632,7 +686,6 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
   constexpr long kLaneMost = 255 * 32;  // bytes a lane's count holds
   while (stop - s >= 33) {
     __m256i counts = zero;
-    const char* const counted = s;
     const char* end = stop - s - 33 >= kLaneMost ? s + kLaneMost : stop - 32;
     unsigned m = 0;
     __m256i nuls = zero;
@@ -653,48 +706,9 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
     passed += ListSum(counts);
     if (s >= end) continue;
     // A step with a string or a text waiting for its NUL.
-    (void)counted;
     auto z = static_cast<unsigned>(_mm256_movemask_epi8(nuls));
-    if (z != 0 && waiting) {
-      list.Ends(s + __builtin_ctz(z));
-      waiting = false;
-    }
-    for (; m != 0; m &= m - 1) {
-      int i = __builtin_ctz(m);
-      const char* q = s + i;
-      auto key = static_cast<unsigned char>(*q);
-      if (fold != nullptr) key = fold[key];
-      for (int t = 0; t < count; ++t) {
-        const ListTarget& target = targets[t];
-        if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
-        if (q - list.low < static_cast<long>(target.key)) continue;
-        const char* start = q - target.key;
-        if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
-        unsigned before = z & ((1u << i) - 1);
-        // The text's start: in this step, or the last string's when on its
-        // line, else just after the last NUL before the step.
-        const char* from;
-        if (before != 0) {
-          from = s + 32 - __builtin_clz(before);
-        } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
-          from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
-        } else {
-          from = ListLastNul(first, s);
-          if (from == nullptr) from = list.begin;
-        }
-        unsigned after = z >> i;
-        list.out[list.n] = {start, passed + __builtin_popcount(before), from,
-                            after != 0 ? s + i + __builtin_ctz(after) : nullptr};
-        ++list.n;
-        if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
-        waiting = list.pending < list.n;
-        list.low = start + 1;
-        if (list.n == list.room) {
-          list.passed = passed;
-          return start + 1;
-        }
-      }
-    }
+    if (const char* full = ListStep(s, m, z, passed, first, stop, targets, count, fold, list, waiting))
+      return full;
     passed += __builtin_popcount(z);
     s += 32;
   }
@@ -741,44 +755,8 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
       passed += __builtin_popcountll(z);
       continue;
     }
-    if (z != 0 && waiting) {
-      list.Ends(s + __builtin_ctzll(z));
-      waiting = false;
-    }
-    for (; m != 0; m &= m - 1) {
-      int i = __builtin_ctzll(m);
-      const char* q = s + i;
-      auto key = static_cast<unsigned char>(*q);
-      if (fold != nullptr) key = fold[key];
-      for (int t = 0; t < count; ++t) {
-        const ListTarget& target = targets[t];
-        if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
-        if (q - list.low < static_cast<long>(target.key)) continue;
-        const char* start = q - target.key;
-        if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
-        unsigned long long before = z & ((1ull << i) - 1);
-        const char* from;
-        if (before != 0) {
-          from = s + 64 - __builtin_clzll(before);
-        } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
-          from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
-        } else {
-          from = ListLastNul(first, s);
-          if (from == nullptr) from = list.begin;
-        }
-        unsigned long long after = z >> i;
-        list.out[list.n] = {start, passed + __builtin_popcountll(before), from,
-                            after != 0 ? s + i + __builtin_ctzll(after) : nullptr};
-        ++list.n;
-        if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
-        waiting = list.pending < list.n;
-        list.low = start + 1;
-        if (list.n == list.room) {
-          list.passed = passed;
-          return start + 1;
-        }
-      }
-    }
+    if (const char* full = ListStep(s, m, z, passed, first, stop, targets, count, fold, list, waiting))
+      return full;
     passed += __builtin_popcountll(z);
   }
   list.passed = passed;
