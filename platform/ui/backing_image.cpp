@@ -3,6 +3,10 @@
 // and left untouched where shown children cover it: those pixels are never
 // seen, and pages never written take no memory. They are made white when a
 // drawing may reach them (a child moved away) or pixels move out of them.
+// A shown opaque child that lies wholly inside such an image, over no other
+// child lying there, keeps its image in that part of it: the parent never
+// draws where shown children cover it, so a frame, its bars and their
+// children fill one image between them.
 #include <sys/mman.h>
 
 #include <QPainter>
@@ -26,25 +30,33 @@ bool IsDesktop(const Wnd& w) { return w.cls && w.cls->name == kDesktopClass; }
 // means nothing drawn there; a window starts white.
 QRgb BlankPixel(const Wnd& w) { return IsDesktop(w) ? QRgb{0xFF000000u} : QRgb{0xFFFFFFFFu}; }
 
-// An image in memory mapped for it alone (all zero, no page resident yet);
-// an ordinary one when the mapping fails.
-QImage MappedImage(const QSize& s) {
+// Memory mapped for an image, kept while any image lies in it.
+struct Mapping {
+  Mapping(void* d, size_t n) : data(d), bytes(n) {}
+  ~Mapping() { ::munmap(data, bytes); }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  void* data;
+  size_t bytes;
+};
+
+// An image over mapped memory (from `first`, rows `stride` bytes apart),
+// which it keeps while it lives.
+QImage ImageOver(const std::shared_ptr<void>& pixels, uchar* first, const QSize& s, qsizetype stride) {
+  return QImage(
+      first, s.width(), s.height(), stride, QImage::Format_RGB32,
+      [](void* keep) { delete static_cast<std::shared_ptr<void>*>(keep); }, new std::shared_ptr<void>(pixels));
+}
+
+// An image in memory mapped for it alone (all zero, no page resident yet),
+// `pixels` its mapping; an ordinary one when the mapping fails.
+QImage MappedImage(const QSize& s, std::shared_ptr<void>& pixels) {
   const qsizetype stride = qsizetype{4} * s.width();
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(s.height());
   void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (data == MAP_FAILED) return QImage(s, QImage::Format_RGB32);
-  struct Mapping {
-    void* data;
-    size_t bytes;
-  };
-  return QImage(
-      static_cast<uchar*>(data), s.width(), s.height(), stride, QImage::Format_RGB32,
-      [](void* info) {
-        auto* m = static_cast<Mapping*>(info);
-        ::munmap(m->data, m->bytes);
-        delete m;
-      },
-      new Mapping{data, bytes});
+  pixels = std::make_shared<Mapping>(data, bytes);
+  return ImageOver(pixels, static_cast<uchar*>(data), s, stride);
 }
 
 void Fill(QImage& img, const QRegion& area, QRgb colour) {
@@ -62,22 +74,62 @@ QRegion CoveredByChildren(const Wnd& w) {
   QRegion covered;
   for (HWND c : w.children) {
     auto kid = Find(c);
-    if (!kid || !(kid->style & WS_VISIBLE) || (kid->exStyle & WS_EX_TRANSPARENT)) continue;
-    if (kid->widget && !kid->widget->mask().isEmpty()) continue;
+    if (!kid) continue;
+    // A child lying in the image covers its part of it whatever it is now.
+    if (!kid->view) {
+      if (!(kid->style & WS_VISIBLE) || (kid->exStyle & WS_EX_TRANSPARENT)) continue;
+      if (kid->widget && !kid->widget->mask().isEmpty()) continue;
+    }
     covered += kid->rect.translated(w.client.topLeft());
   }
   return covered;
 }
 
+// The part of the parent's image a shown child may keep its image in (see
+// above), or a null image.
+QImage ViewInParent(Wnd& w, const QSize& s) {
+  if (!(w.style & WS_CHILD) || !w.parent || (w.exStyle & WS_EX_TRANSPARENT) || IsDesktop(w)) return QImage();
+  if (!w.widget || !w.widget->mask().isEmpty() || !IsWindowVisible(w.handle)) return QImage();
+  w.viewTried = true;
+  auto parent = Find(w.parent);
+  if (!parent || w.rect.size() != s) return QImage();
+  Wnd& p = *parent;
+  if (!QRect(QPoint(0, 0), p.client.size()).contains(w.rect)) return QImage();
+  for (HWND c : p.children) {
+    auto kid = Find(c);
+    if (kid && kid.get() != &w && kid->view && kid->rect.intersects(w.rect)) return QImage();
+  }
+  QImage& in = ImageReady(p);
+  const QRect at = w.rect.translated(p.client.topLeft());
+  if (!p.pixels || in.format() != QImage::Format_RGB32 || !in.rect().contains(at)) return QImage();
+  uchar* first = in.bits() + at.y() * in.bytesPerLine() + at.x() * qsizetype{4};
+  return ImageOver(p.pixels, first, s, in.bytesPerLine());
+}
+
 // The backing image at the window's size, made now. What the old image
 // holds is kept; the rest starts blank, but where children cover a big one.
 void MakeImage(Wnd& w) {
-  w.imageLate = false;
   const QSize s(std::max(1, w.rect.width()), std::max(1, w.rect.height()));
-  if (w.image.size() == s) return;
+  if (w.view && w.image.size() == s) {
+    w.imageLate = false;
+    return;
+  }
+  if (w.view) ImageLeavesParent(w);
+  w.imageLate = false;
+  std::shared_ptr<void> pixels;
+  QImage img = ViewInParent(w, s);
+  const bool view = !img.isNull();
+  if (view) {
+    pixels = Find(w.parent)->pixels;
+  } else if (w.image.size() == s) {
+    return;
+  }
+  // A children's children's images lay in the old one.
+  for (HWND c : w.children)
+    if (auto kid = Find(c); kid && kid->view) ImageLeavesParent(*kid);
   const QRect all(QPoint(0, 0), s);
-  const bool mapped = !IsDesktop(w) && size_t{4} * s.width() * s.height() >= kMappedImageBytes;
-  QImage img = mapped ? MappedImage(s) : QImage(s, QImage::Format_RGB32);
+  const bool mapped = view || (!IsDesktop(w) && size_t{4} * s.width() * s.height() >= kMappedImageBytes);
+  if (!view) img = mapped ? MappedImage(s, pixels) : QImage(s, QImage::Format_RGB32);
   const QRgb blank = BlankPixel(w);
   const QImage& old = w.image;
   QRegion fresh(all);
@@ -103,6 +155,8 @@ void MakeImage(Wnd& w) {
   Fill(img, fresh - covered, blank);
   w.unfilled = unfilled + covered;
   w.image = std::move(img);
+  w.pixels = std::move(pixels);
+  w.view = view;
 }
 
 }  // namespace
@@ -121,8 +175,22 @@ void ResizeImage(Wnd& w) {
 }
 
 QImage& ImageReady(Wnd& w) {
-  if (w.imageLate) MakeImage(w);
+  if (w.imageLate || (!w.view && !w.viewTried && (w.style & WS_CHILD))) MakeImage(w);
   return w.image;
+}
+
+void ImageLeavesParent(Wnd& w) {
+  w.viewTried = false;
+  if (!w.view) return;
+  for (HWND c : w.children)
+    if (auto kid = Find(c); kid && kid->view) ImageLeavesParent(*kid);
+  w.image = w.image.copy();
+  w.pixels.reset();
+  w.view = false;
+  if (auto parent = Find(w.parent)) {
+    Wnd& p = *parent;
+    p.unfilled += QRegion(w.rect.translated(p.client.topLeft())) & p.image.rect();
+  }
 }
 
 QImage& ImageShown(Wnd& w) {

@@ -301,6 +301,9 @@ void PaintMovePixels(QImage& image, const QRect& src, const QPoint& to) {
 QRegion ShiftPixels(Wnd& w, int dx, int dy, const QRect& scroll, const QRect& clip) {
   QRect area = scroll & clip & QRect(QPoint(0, 0), w.client.size());
   if (area.isEmpty()) return QRegion();
+  // Children lying in the image keep their pixels where they are.
+  for (HWND c : w.children)
+    if (auto kid = Find(c); kid && kid->view && kid->rect.intersects(area)) ImageLeavesParent(*kid);
   QRect src = area.translated(-dx, -dy) & scroll;
   QRect dst = src.translated(dx, dy) & area;
   src = dst.translated(-dx, -dy);

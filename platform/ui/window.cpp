@@ -648,6 +648,7 @@ HWND SetParent(HWND child, HWND newParent) {
   if (!(w->style & WS_CHILD)) return nullptr;
   auto np = Find(newParent);
   if (!np) return nullptr;
+  ImageLeavesParent(*w);
   if (auto* list = SiblingList(*w)) RemoveFrom(*list, child);
   w->parent = newParent;
   np->children.insert(np->children.begin(), child);
@@ -793,6 +794,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (!sized) flags |= SWP_NOSIZE;
   wp.flags = flags;
   if (!(flags & SWP_NOZORDER)) ApplyZOrder(*w, wp.hwndInsertAfter);
+  if (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) ImageLeavesParent(*w);
   w->rect = nr;
   if (sized || (flags & SWP_FRAMECHANGED)) {
     ResizeImage(*w);
@@ -1098,6 +1100,7 @@ LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) {
   SendMessage(h, WM_STYLECHANGING, i, reinterpret_cast<LPARAM>(&ss));
   if (!IsWindow(h)) return old;
   DWORD& field = i == GWL_STYLE ? w->style : w->exStyle;
+  if (field != ss.styleNew) ImageLeavesParent(*w);
   field = ss.styleNew;
   if (i == GWL_STYLE && w->widget) {
     w->widget->setEnabled(!(field & WS_DISABLED));

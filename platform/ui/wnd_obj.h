@@ -83,6 +83,9 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   QImage image;            // backing image of the whole window (ImageReady)
   bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
   QRegion unfilled;        // image pixels never made blank (children covered them): FillUnfilled
+  std::shared_ptr<void> pixels;  // the mapped memory the image lies in (its own or its parent's), or null
+  bool view = false;             // the image lies in its parent's image, where the parent never draws
+  bool viewTried = false;        // shown, it could not lie there: not tried again until it moves
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -165,6 +168,13 @@ void RecalcClient(Wnd& w);                                         // sends WM_N
 // Marks the backing image for fitting to the window's rectangle, keeping its
 // pixels: the fit is left until ImageReady.
 void ResizeImage(Wnd& w);
+// A shown child's image lies in its parent's, over the part it covers, so
+// that a window tree keeps about one image's pixels. Before the window
+// moves, is sized, hidden, reshaped, restyled or given another parent, or
+// its parent's pixels under it move, its image (and its children's) becomes
+// its own again, with its pixels; where it lay the parent is blank until
+// drawn. It lies in its parent again when next drawn or shown.
+void ImageLeavesParent(Wnd& w);
 // The backing image at the window's size, for drawing on it or showing it.
 QImage& ImageReady(Wnd& w);
 // The same for showing it: what no child covers now is blank where never drawn.
