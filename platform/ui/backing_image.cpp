@@ -45,7 +45,8 @@ struct Mapping {
 QImage ImageOver(const std::shared_ptr<void>& pixels, uchar* first, const QSize& s, qsizetype stride) {
   return QImage(
       first, s.width(), s.height(), stride, QImage::Format_RGB32,
-      [](void* keep) { delete static_cast<std::shared_ptr<void>*>(keep); }, new std::shared_ptr<void>(pixels));
+      [](void* keep) { delete static_cast<std::shared_ptr<void>*>(keep); },
+      new std::shared_ptr<void>(pixels));
 }
 
 // An image in memory mapped for it alone (all zero, no page resident yet),
@@ -69,7 +70,8 @@ void Fill(QImage& img, const QRegion& area, QRgb colour) {
 }
 
 // The part of the window's image its shown children cover and paint whole
-// (a shaped or transparent child lets the window show through).
+// (a shaped or transparent child lets the window show through), and where
+// children's images lie in it.
 QRegion CoveredByChildren(const Wnd& w) {
   QRegion covered;
   for (HWND c : w.children) {
@@ -124,7 +126,7 @@ void MakeImage(Wnd& w) {
   } else if (w.image.size() == s) {
     return;
   }
-  // A children's children's images lay in the old one.
+  // Images of children that lay in the old one leave it, with their pixels.
   for (HWND c : w.children)
     if (auto kid = Find(c); kid && kid->view) ImageLeavesParent(*kid);
   const QRect all(QPoint(0, 0), s);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/ui/cdc.h"
@@ -518,6 +519,87 @@ TEST_F(GdiTest, AWindowSizedBeforeItsFirstPaintIsWhiteWhereItsChildWas) {
   for (int y : {0, kChildHeight / 2, kChildHeight - 1})
     for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(Pixel(top, x, y), kBlank) << x << "," << y;
   EXPECT_EQ(Picture(top).pixel(kWidth / 2, 10) & 0xFFFFFF, 0xFFFFFFu);
+  DestroyWindow(top);
+}
+
+// Fills a window's whole client area with a colour, outside any paint.
+void FillClient(HWND h, COLORREF colour) {
+  RECT r;
+  GetClientRect(h, &r);
+  HDC dc = GetDC(h);
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  ReleaseDC(h, dc);
+}
+
+// True when the child's image lies inside the parent's.
+bool LiesInParentImage(HWND child, HWND parent) {
+  const QImage* kid = mirt_ui::ImageOf(child);
+  const QImage* host = mirt_ui::ImageOf(parent);
+  const uchar* first = host->constBits();
+  return kid->constBits() >= first && kid->constBits() < first + host->sizeInBytes();
+}
+
+// Shown children of a big window keep their images inside its image, so
+// that the tree holds one image's pixels. Each child keeps its pixels when
+// the parent fills its whole client area, when the child moves, is hidden
+// and shown again, when the parent scrolls and when it is sized; where a
+// child was the parent shows white.
+TEST_F(GdiTest, ChildrenKeepTheirPixelsInsideTheirParentsImage) {
+  constexpr int kWidth = 600, kHeight = 400, kSide = 100, kMiddle = kSide / 2;
+  constexpr COLORREF kLeft = RGB(0xC0, 0x20, 0x20), kRight = RGB(0x20, 0x20, 0xC0);
+  constexpr COLORREF kParent = RGB(0x30, 0xA0, 0x30), kBlank = RGB(255, 255, 255);
+  constexpr POINT kLeftAt{20, 20}, kRightAt{300, 20}, kMovedTo{20, 250};
+  HWND top = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, BareProc);
+  auto makeChild = [&](POINT at, COLORREF colour) {
+    HWND h = CreateWindowEx(0, "UiTestPlain", "", WS_CHILD | WS_VISIBLE, at.x, at.y, kSide, kSide, top,
+                            nullptr, nullptr, nullptr);
+    SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&BareProc));
+    FillClient(h, colour);
+    return h;
+  };
+  HWND left = makeChild(kLeftAt, kLeft), right = makeChild(kRightAt, kRight);
+  UpdateWindow(top);
+  EXPECT_TRUE(LiesInParentImage(left, top));
+  EXPECT_TRUE(LiesInParentImage(right, top));
+  POINT leftAt = kLeftAt;
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  } steps[] = {
+      {"the parent fills its client", [&] { FillClient(top, kParent); }},
+      {"a child moves",
+       [&] {
+         MoveWindow(left, kMovedTo.x, kMovedTo.y, kSide, kSide, TRUE);
+         leftAt = kMovedTo;
+       }},
+      {"a child is hidden and shown",
+       [&] {
+         ShowWindow(right, SW_HIDE);
+         ShowWindow(right, SW_SHOW);
+       }},
+      {"the parent scrolls", [&] { ScrollWindowEx(top, 0, 10, nullptr, nullptr, nullptr, nullptr, 0); }},
+      {"the parent is sized",
+       [&] { SetWindowPos(top, nullptr, 0, 0, kWidth + 50, kHeight + 30, SWP_NOMOVE | SWP_NOZORDER); }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    UpdateWindow(top);
+    EXPECT_EQ(Pixel(left, kMiddle, kMiddle), kLeft) << step.name;
+    EXPECT_EQ(Pixel(right, kMiddle, kMiddle), kRight) << step.name;
+    const QImage shown = Picture(top);
+    auto shownAt = [&](POINT at) {
+      const QRgb c = shown.pixel(at.x + kMiddle, at.y + kMiddle);
+      return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    EXPECT_EQ(shownAt(leftAt), kLeft) << step.name;
+    EXPECT_EQ(shownAt(kRightAt), kRight) << step.name;
+  }
+  EXPECT_EQ(Pixel(top, kLeftAt.x + kMiddle, kLeftAt.y + kMiddle), kBlank) << "where the moved child was";
+  EXPECT_EQ(Pixel(top, kWidth / 2, kHeight - 20), kParent);
+  EXPECT_TRUE(LiesInParentImage(left, top)) << "again after the parent was sized";
+  EXPECT_TRUE(LiesInParentImage(right, top));
   DestroyWindow(top);
 }
 
