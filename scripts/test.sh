@@ -34,7 +34,14 @@ TMPDIR=$(mktemp -d /tmp/mirt-ci.XXXXXX)
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: this clang's leak checker guesses where the
+# thread-local block of a library loaded late (libjpeg, which Qt's PDF writer
+# loads) starts from the 16 bytes before it whenever the block's address is
+# 16 bytes past a page, which with its own allocator are a heap chunk's
+# header: at exit it then scans a made-up range and dies ("Tracer caught
+# signal 11"), as the heap's layout happens to fall. Blocks the dynamic
+# linker allocates are still roots of the leak check.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 # Sanitizer options are split at blanks: the suppressions go where the path has none.
 cp tests/lsan.supp "$TMPDIR/lsan.supp"
 export LSAN_OPTIONS="suppressions=$TMPDIR/lsan.supp"
