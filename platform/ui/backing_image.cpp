@@ -8,11 +8,15 @@
 // draws where shown children cover it, so a frame, its bars and their
 // children fill one image between them.
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
+#include "platform/ui/gdi_obj.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
@@ -20,6 +24,10 @@
 
 namespace mirt_ui {
 namespace {
+
+std::atomic<unsigned> g_imageLayout{0};
+
+void ImageLayoutChanged() { g_imageLayout.fetch_add(1, std::memory_order_release); }
 
 // Images of at least this many bytes are mapped and leave covered parts untouched.
 constexpr size_t kMappedImageBytes = 256 * 1024;
@@ -30,14 +38,25 @@ bool IsDesktop(const Wnd& w) { return w.cls && w.cls->name == kDesktopClass; }
 // means nothing drawn there; a window starts white.
 QRgb BlankPixel(const Wnd& w) { return IsDesktop(w) ? QRgb{0xFF000000u} : QRgb{0xFFFFFFFFu}; }
 
-// Memory mapped for an image, kept while any image lies in it.
+// Memory mapped for an image, kept while any image lies in it: the pixels
+// between two pages no one may touch, so that a write past either end of
+// the image faults where it happens.
 struct Mapping {
-  Mapping(void* d, size_t n) : data(d), bytes(n) {}
-  ~Mapping() { ::munmap(data, bytes); }
+  Mapping(void* b, size_t n, size_t p) : base(b), bytes(n), page(p) {}
+  ~Mapping() { ::munmap(base, bytes); }
   Mapping(const Mapping&) = delete;
   Mapping& operator=(const Mapping&) = delete;
-  void* data;
+  // True when an image of size `s` from `first`, rows `stride` bytes apart,
+  // lies in the pixels.
+  bool Holds(const uchar* first, const QSize& s, qsizetype stride) const {
+    const auto* begin = static_cast<const uchar*>(base) + page;
+    const auto* end = static_cast<const uchar*>(base) + bytes - page;
+    const qsizetype last = (s.height() - 1) * stride + qsizetype{4} * s.width();
+    return first >= begin && last <= end - first;
+  }
+  void* base;
   size_t bytes;
+  size_t page;
 };
 
 // An image over mapped memory (from `first`, rows `stride` bytes apart),
@@ -50,14 +69,21 @@ QImage ImageOver(const std::shared_ptr<void>& pixels, uchar* first, const QSize&
 }
 
 // An image in memory mapped for it alone (all zero, no page resident yet),
-// `pixels` its mapping; an ordinary one when the mapping fails.
+// `pixels` its mapping; an ordinary one when the mapping fails. The pixels
+// end (to a cache line) where the page after them begins.
 QImage MappedImage(const QSize& s, std::shared_ptr<void>& pixels) {
+  constexpr size_t kLine = 64;
   const qsizetype stride = qsizetype{4} * s.width();
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(s.height());
-  void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (data == MAP_FAILED) return QImage(s, QImage::Format_RGB32);
-  pixels = std::make_shared<Mapping>(data, bytes);
-  return ImageOver(pixels, static_cast<uchar*>(data), s, stride);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t inner = (bytes + page - 1) / page * page;
+  void* base = ::mmap(nullptr, inner + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return QImage(s, QImage::Format_RGB32);
+  auto mapping = std::make_shared<Mapping>(base, inner + 2 * page, page);
+  uchar* data = static_cast<uchar*>(base) + page;
+  if (::mprotect(data, inner, PROT_READ | PROT_WRITE) != 0) return QImage(s, QImage::Format_RGB32);
+  pixels = std::move(mapping);
+  return ImageOver(pixels, data + (inner - bytes) / kLine * kLine, s, stride);
 }
 
 void Fill(QImage& img, const QRegion& area, QRgb colour) {
@@ -101,11 +127,15 @@ QImage ViewInParent(Wnd& w, const QSize& s) {
     auto kid = Find(c);
     if (kid && kid.get() != &w && kid->view && kid->rect.intersects(w.rect)) return QImage();
   }
-  QImage& in = ImageReady(p);
+  const QImage& in = ImageReady(p);
   const QRect at = w.rect.translated(p.client.topLeft());
   if (!p.pixels || in.format() != QImage::Format_RGB32 || !in.rect().contains(at)) return QImage();
-  uchar* first = in.bits() + at.y() * in.bytesPerLine() + at.x() * qsizetype{4};
-  return ImageOver(p.pixels, first, s, in.bytesPerLine());
+  // The parent's pixels, not a copy of them (bits() would make one of an
+  // image shared with another).
+  const auto& mapping = *static_cast<const Mapping*>(p.pixels.get());
+  const uchar* const first = in.constBits() + at.y() * in.bytesPerLine() + at.x() * qsizetype{4};
+  if (!mapping.Holds(first, s, in.bytesPerLine())) return QImage();
+  return ImageOver(p.pixels, const_cast<uchar*>(first), s, in.bytesPerLine());
 }
 
 // The backing image at the window's size, made now. What the old image
@@ -156,6 +186,8 @@ void MakeImage(Wnd& w) {
   const QRegion covered = mapped ? CoveredByChildren(w) & fresh : QRegion();
   Fill(img, fresh - covered, blank);
   w.unfilled = unfilled + covered;
+  FlushSurface(&w.image);  // a painter on the old image goes with it
+  ImageLayoutChanged();
   w.image = std::move(img);
   w.pixels = std::move(pixels);
   w.view = view;
@@ -181,11 +213,15 @@ QImage& ImageReady(Wnd& w) {
   return w.image;
 }
 
+unsigned ImageLayout() { return g_imageLayout.load(std::memory_order_acquire); }
+
 void ImageLeavesParent(Wnd& w) {
+  ImageLayoutChanged();
   w.viewTried = false;
   if (!w.view) return;
   for (HWND c : w.children)
     if (auto kid = Find(c); kid && kid->view) ImageLeavesParent(*kid);
+  FlushSurface(&w.image);
   w.image = w.image.copy();
   w.pixels.reset();
   w.view = false;

@@ -134,12 +134,26 @@ void EndPainter(Dc& dc) {
   if (it != g_painting.end() && it->second == &dc) g_painting.erase(it);
 }
 
+namespace {
+// A window context's clip and painter follow changes of the window's image
+// and of the windows over it.
+void FollowImageLayout(Dc& dc) {
+  if (dc.kind != Dc::kWindow) return;
+  const unsigned now = ImageLayout();
+  if (dc.imageLayout == now) return;
+  DcStateChanged(dc);
+  dc.imageLayout = now;
+}
+}  // namespace
+
 const QRegion& SurfaceClip(Dc& dc) {
+  QImage* s = Surface(dc);
+  FollowImageLayout(dc);
   if (dc.clipValid) return dc.clipCache;
   QRegion r(QRect(dc.origin, dc.size));
   if (dc.hasSystemClip) r &= dc.systemClip.translated(dc.origin);
   if (dc.st.hasClip) r &= dc.st.clip.translated(dc.origin);
-  if (QImage* s = Surface(dc)) r &= QRegion(s->rect());
+  if (s) r &= QRegion(s->rect());
   if (dc.kind == Dc::kWindow && dc.wnd && !dc.overlay) {
     // What shown children cover is theirs to show: the window's drawing
     // there would never be seen. What it may draw on is blank at first.
@@ -167,6 +181,7 @@ QPainter* PainterFor(Dc& dc) {
     dc.painterFont = nullptr;
     dc.painterPen = 0;
   }
+  FollowImageLayout(dc);
   if (dc.painterStateDirty) {
     dc.painter->setClipRegion(SurfaceClip(dc));
     dc.painter->setRenderHint(QPainter::Antialiasing, false);

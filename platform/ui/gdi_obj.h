@@ -132,6 +132,7 @@ struct Dc {
   // The clip on the surface, kept until the clip state changes.
   QRegion clipCache;
   bool clipValid = false;
+  unsigned imageLayout = 0;  // window contexts: ImageLayout() when the clip was made
   // What the painter has set, to skip repeating it for each text run.
   const FontObj* painterFont = nullptr;
   QRgb painterPen = 0;

@@ -175,6 +175,11 @@ void ResizeImage(Wnd& w);
 // its own again, with its pixels; where it lay the parent is blank until
 // drawn. It lies in its parent again when next drawn or shown.
 void ImageLeavesParent(Wnd& w);
+// Counts changes of what window contexts draw on: an image made anew, or a
+// window moved, sized, shown, hidden, restyled or given another parent
+// (what its parent's drawing may cover). A context's clip on its window's
+// image is made again when this has changed.
+unsigned ImageLayout();
 // The backing image at the window's size, for drawing on it or showing it.
 QImage& ImageReady(Wnd& w);
 // The same for showing it: what no child covers now is blank where never drawn.

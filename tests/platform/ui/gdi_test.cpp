@@ -603,6 +603,95 @@ TEST_F(GdiTest, ChildrenKeepTheirPixelsInsideTheirParentsImage) {
   DestroyWindow(top);
 }
 
+// A child of a big window, shown, with a plain procedure.
+HWND MakePlainChild(HWND parent, const RECT& r, DWORD shown = WS_VISIBLE) {
+  HWND h = CreateWindowEx(0, "UiTestPlain", "", WS_CHILD | shown, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&BareProc));
+  return h;
+}
+
+// Copies a square of one colour to a context through its painter.
+void BlitSquare(HDC dc, int side, COLORREF colour) {
+  MemDC square(side, side, colour);
+  BitBlt(dc, 0, 0, side, side, square.dc, 0, 0, SRCCOPY);
+}
+
+// A context held while its window's image is made anew (the window sized;
+// a child's image leaving its parent's as the child moves) draws on the
+// new image, not through a painter left on the old one.
+TEST_F(GdiTest, AHeldContextDrawsOnTheImageMadeAnewUnderIt) {
+  constexpr int kWidth = 600, kHeight = 400, kSide = 100, kCorner = 10;
+  constexpr COLORREF kFirst = RGB(0xC0, 0x20, 0x20), kSecond = RGB(0x20, 0x20, 0xC0);
+  constexpr RECT kChildAt{2 * kCorner, 2 * kCorner, 2 * kCorner + kSide, 2 * kCorner + kSide};
+  HWND top = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, BareProc);
+  HWND child = MakePlainChild(top, kChildAt);
+  UpdateWindow(top);
+  struct Case {
+    const char* name;
+    HWND window;
+    std::function<void()> change;
+  } cases[] = {
+      {"the window is sized", top,
+       [&] { SetWindowPos(top, nullptr, 0, 0, kWidth + 40, kHeight + 20, SWP_NOMOVE | SWP_NOZORDER); }},
+      {"a child lying in its parent's image moves", child,
+       [&] { MoveWindow(child, 200, 200, kSide, kSide, FALSE); }},
+  };
+  for (const Case& c : cases) {
+    HDC dc = GetDC(c.window);
+    BlitSquare(dc, kSide, kFirst);
+    c.change();
+    BlitSquare(dc, kSide, kSecond);
+    ReleaseDC(c.window, dc);
+    EXPECT_EQ(Pixel(c.window, kCorner, kCorner), kSecond) << c.name;
+  }
+  DestroyWindow(top);
+}
+
+// A context held while windows change keeps its drawing where its window
+// shows: inside the window's image when the window shrinks (a child lying
+// at its parent's bottom edge, rows past it would be past the parent's
+// image; a small window's own image), and off a child shown over it since.
+TEST_F(GdiTest, AHeldContextDrawsOnlyWhereItsWindowShowsAfterWindowsChange) {
+  constexpr int kWidth = 600, kHeight = 400, kSide = 100, kLow = 20;
+  constexpr COLORREF kFill = RGB(0x20, 0xA0, 0x20), kChild = RGB(0xC0, 0x20, 0x20);
+  constexpr RECT kAtBottom{250, kHeight - kSide, 250 + kSide, kHeight};
+  constexpr RECT kAll{0, 0, kWidth, kHeight};
+  HWND top = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, BareProc);
+  HWND small = MakeTop(kSide, kSide, WS_POPUP | WS_VISIBLE, BareProc);
+  HWND low = MakePlainChild(top, kAtBottom);
+  HWND later = MakePlainChild(top, RECT{20, 20, 20 + kSide, 20 + kSide}, 0);
+  UpdateWindow(top);
+  HBRUSH brush = CreateSolidBrush(kFill);
+  struct Case {
+    const char* name;
+    HWND window;
+    std::function<void()> change;
+  } cases[] = {
+      {"a child at its parent's bottom edge shrinks", low,
+       [&] { SetWindowPos(low, nullptr, kAtBottom.left, kHeight - kLow, kSide, kLow, SWP_NOZORDER); }},
+      {"a small window shrinks", small,
+       [&] { SetWindowPos(small, nullptr, 0, 0, kSide, kLow, SWP_NOMOVE | SWP_NOZORDER); }},
+      {"a child is shown over the window", top,
+       [&] {
+         ShowWindow(later, SW_SHOW);
+         FillClient(later, kChild);
+       }},
+  };
+  for (const Case& c : cases) {
+    HDC dc = GetDC(c.window);
+    FillRect(dc, &kAll, brush);
+    c.change();
+    FillRect(dc, &kAll, brush);
+    ReleaseDC(c.window, dc);
+    EXPECT_EQ(Pixel(c.window, 0, 0), kFill) << c.name;
+  }
+  EXPECT_EQ(Pixel(later, kSide / 2, kSide / 2), kChild);
+  DeleteObject(brush);
+  DestroyWindow(small);
+  DestroyWindow(top);
+}
+
 // The desktop's screen-sized image is made when something first draws on
 // it (a drag outline), black where nothing is drawn; asking for the
 // desktop window makes none.
