@@ -243,8 +243,8 @@ TEST_F(ControlsTest, MultiLineEditTakesAWideLineOnlyAsFarAsItShows) {
   constexpr size_t kWideBytes = 4u << 20;
   constexpr size_t kShortBytes = 400;  // still wider than the edit
   constexpr auto kFirst = "first\r\n";
-  constexpr int kSecondRow = 7;           // where the second line starts
-  constexpr int kSelectedBytes = 300;     // a selection past the right edge
+  constexpr int kSecondRow = 7;        // where the second line starts
+  constexpr int kSelectedBytes = 300;  // a selection past the right edge
   constexpr auto kCostBound = std::chrono::milliseconds(200);
   struct Shown {
     QImage picture;
