@@ -1,6 +1,7 @@
 #include "app/bars/output_control_bar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,17 +59,30 @@ void OutputBarReportRows(CTextDisplay& pane, const char* key, std::string& out) 
 // output the pane holds, and its size in bytes under `sizeKey`.
 void OutputBarReportPane(const CTextDisplay& pane, const char* key, const char* sizeKey, std::string& out) {
   const mirt::ChunkedText& text = pane.GetStoredText();
-  std::vector<std::string> lines;
+  // The lines' places, last first; their bytes go straight into `out`.
+  struct Line {
+    size_t start, length;
+  };
+  std::vector<Line> lines;
   size_t end = text.size();
   while (end > 0 && lines.size() < kOutputReportLines) {
     const size_t cut = text.FindLastOf("\r\n", end - 1);
     const size_t start = cut == mirt::ChunkedText::npos ? 0 : cut + 1;
-    if (end > start)
-      lines.push_back(text.Substr(start, std::min<size_t>(end - start, size_t{kOutputReportLineMax})));
+    if (end > start) lines.push_back({start, std::min<size_t>(end - start, size_t{kOutputReportLineMax})});
     end = cut == mirt::ChunkedText::npos ? 0 : cut;
   }
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) out += std::string(key) + " " + *line + "\n";
-  out += std::string(sizeKey) + " " + std::to_string(text.size()) + "\n";
+  const size_t keyLength = std::strlen(key);
+  size_t bytes = 0;
+  for (const Line& line : lines) bytes += keyLength + line.length + 2;
+  out.reserve(out.size() + bytes + 64);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    out.append(key, keyLength).append(1, ' ');
+    const size_t at = out.size();
+    out.resize(at + line->length);
+    text.CopyOut(line->start, line->length, out.data() + at);
+    out.append(1, '\n');
+  }
+  out.append(sizeKey).append(1, ' ').append(std::to_string(text.size())).append(1, '\n');
 }
 
 void OutputBarReportState(std::string& out) {

@@ -69,7 +69,9 @@ void CTextDisplay::Clear() {
 void CTextDisplay::ScrollToEnd() {
   // The last line (not the empty one after its line end) at the bottom of
   // the pane once the lines no longer fit; while they fit, the first line
-  // stays at the top. Appending moved the caret, and maybe the view, to the end.
+  // stays at the top. The caret goes to the start of the last line: the
+  // pane shows its lines from their start, also a line wider than the pane
+  // (no sideways scroll to its end and back with each append).
   if (!m_hWnd) return;
   const int lines = GetLineCount() - 1;
   int wanted = 0;
@@ -80,8 +82,8 @@ void CTextDisplay::ScrollToEnd() {
     const int rows = lineHeight > 0 ? std::max(1, text.Height() / lineHeight) : 1;
     wanted = std::max(0, lines - rows);
   }
-  const int end = LineIndex(lines) - 2;  // the end of the last line
-  SetSel(std::max(end, 0), std::max(end, 0), TRUE);
+  const int last = LineIndex(std::max(lines - 1, 0));
+  SetSel(last, last, TRUE);
   LineScroll(wanted - GetFirstVisibleLine());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/base/chunked_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace mirt {
@@ -67,8 +68,18 @@ size_t ChunkedText::CopyOut(size_t at, size_t count, char* out) const {
 
 size_t ChunkedText::FindLast(std::string_view set, size_t at, bool in) const {
   if (empty()) return npos;
-  for (size_t i = std::min(at, m_size - 1) + 1; i-- > 0;)
-    if ((set.find((*this)[i]) != std::string_view::npos) == in) return i;
+  // A table of the bytes sought, and each block's bytes read in place: a
+  // search back over a long line costs a compare per byte.
+  std::array<bool, 256> sought{};
+  for (const char c : set) sought[static_cast<unsigned char>(c)] = true;
+  if (!in)
+    for (bool& b : sought) b = !b;
+  const size_t last = std::min(at, m_size - 1);
+  for (size_t block = last / kBlock + 1; block-- > 0;) {
+    const char* bytes = m_blocks[block].data();
+    for (size_t i = block == last / kBlock ? last % kBlock + 1 : m_blocks[block].size(); i-- > 0;)
+      if (sought[static_cast<unsigned char>(bytes[i])]) return block * kBlock + i;
+  }
   return npos;
 }
 

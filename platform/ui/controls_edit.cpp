@@ -120,11 +120,16 @@ RECT FormatRect(HWND h, const EditState& s) {
 
 int LineHeight(HWND h) { return FontLineHeight(ControlFont(h)); }
 
-// Left edge of line text in client coordinates (alignment of one line).
-int LineX(HWND h, HDC dc, const EditState& s, const std::string& line) {
+// Bytes taken beyond the estimate of what fits, for narrow characters.
+constexpr int kLinePrefixSlack = 16;
+
+// Left edge of the text of the line [start, end) in client coordinates
+// (alignment of one line); only a centred or right-aligned line is measured.
+int LineX(HWND h, HDC dc, const EditState& s, int start, int end) {
   RECT fr = FormatRect(h, s);
   DWORD align = StyleOf(h) & (ES_CENTER | ES_RIGHT);
   if (align != ES_CENTER && align != ES_RIGHT) return fr.left - s.scrollX;
+  const std::string line = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   int width = Extent(dc, s, line, static_cast<int>(line.size()));
   int avail = fr.right - fr.left;
   if (align == ES_CENTER && width < avail) return fr.left + (avail - width) / 2;
@@ -167,14 +172,36 @@ int CharLeft(const Text& t, int pos) {
   return pos - 1;
 }
 
+// The bytes of the line [start, end) that reach `width` pixels from its
+// start, ending with a whole character (the whole line when it is
+// narrower): a line far wider than the window is copied, measured and
+// drawn only as far as it shows.
+std::string LinePrefix(HDC dc, const EditState& s, int start, int end, int width) {
+  const int n = end - start;
+  if (width <= 0) return std::string();
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  // Twice the bytes that fit at the average width, doubled while they fall short.
+  int take = 2 * (width / std::max<int>(1, tm.tmAveCharWidth) + 1) + kLinePrefixSlack;
+  for (;;) {
+    if (take >= n) return s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(n));
+    while (take < n && (static_cast<unsigned char>(s.text[static_cast<size_t>(start + take)]) & 0xC0) == 0x80)
+      ++take;
+    std::string prefix = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(take));
+    if (take >= n || Extent(dc, s, prefix, take) >= width) return prefix;
+    take *= 2;
+  }
+}
+
 POINT PosFromChar(HWND h, const EditState& s, int pos) {
   MeasureDC m(h);
   const std::vector<int>& starts = LineStarts(s);
   int line = Multi(h) ? LineOf(starts, pos) : 0;
   int start = Multi(h) ? starts[line] : 0;
   int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
-  std::string lineText = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-  int x = LineX(h, m.dc(), s, lineText) + Extent(m.dc(), s, lineText, std::min(pos, end) - start);
+  const int upTo = std::min(pos, end) - start;
+  const std::string before = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(upTo));
+  int x = LineX(h, m.dc(), s, start, end) + Extent(m.dc(), s, before, upTo);
   return POINT{x, LineTop(h, s, line)};
 }
 
@@ -191,13 +218,16 @@ int CharFromPos(HWND h, const EditState& s, int x, int y) {
   }
   int start = Multi(h) ? starts[line] : 0;
   int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
-  std::string lineText = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-  int x0 = LineX(h, m.dc(), s, lineText);
+  int x0 = LineX(h, m.dc(), s, start, end);
   // The last character boundary whose middle with the one before lies left
   // of x. The widths grow with the boundary, so a binary search measures a
   // few prefixes instead of each one (a long row would cost its square).
+  // Boundaries past the first one right of x never qualify: only the part
+  // of the line up to x is taken.
+  const std::string lineText = LinePrefix(m.dc(), s, start, end, x - x0 + 1);
+  const int taken = static_cast<int>(lineText.size());
   std::vector<int> bounds{0};
-  for (int i = CharRight(lineText, 0); i <= end - start; i = CharRight(lineText, i)) bounds.push_back(i);
+  for (int i = CharRight(lineText, 0); i <= taken; i = CharRight(lineText, i)) bounds.push_back(i);
   auto width = [&](size_t k) { return Extent(m.dc(), s, lineText, bounds[k]); };
   size_t lo = 0, hi = bounds.size() - 1;
   while (lo < hi) {
@@ -617,14 +647,16 @@ void PaintEdit(HWND h, EditState& s) {
     if (top + lh <= ps.rcPaint.top) continue;
     int start = Multi(h) ? starts[line] : 0;
     int end = Multi(h) ? LineEnd(s.text, starts, line) : static_cast<int>(s.text.size());
-    std::string text = s.text.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    int x0 = LineX(h, dc, s, start, end);
+    // What lies right of the window is neither measured nor drawn.
+    std::string text = LinePrefix(dc, s, start, end, fr.right - x0);
+    const int taken = static_cast<int>(text.size());
     std::string shown = Shown(s, text);
-    int x0 = LineX(h, dc, s, text);
     DrawLineText(dc, s, x0, top, shown, x0);
     int sa = std::max(a, start), sb = std::min(b, end);
     if (showSel && a != b && sa < sb) {
-      int xa = x0 + Extent(dc, s, text, sa - start);
-      int xb = x0 + Extent(dc, s, text, sb - start);
+      int xa = x0 + Extent(dc, s, text, std::min(sa - start, taken));
+      int xb = x0 + Extent(dc, s, text, std::min(sb - start, taken));
       RECT sel{xa, top, xb, top + lh};
       FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));

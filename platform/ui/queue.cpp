@@ -298,8 +298,16 @@ std::map<std::string, UINT> g_registered;
 }  // namespace
 
 bool ThreadQueue::ServeSent() {
+  // Only the messages waiting when this began: a thread that sends again
+  // as soon as it has its answer never keeps this one from its input and
+  // painting (its next message waits for the next pass).
+  size_t waiting = 0;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    waiting = sent.size();
+  }
   bool any = false;
-  for (;;) {
+  for (; waiting > 0; --waiting) {
     SentMessage* s = nullptr;
     {
       std::lock_guard<std::mutex> lock(m);

@@ -1,6 +1,9 @@
 // The output panes: a compiler message double-clicked in the Build pane
 // opens its file at its line; the Debug pane only selects a word and
 // scrolls only when its lines no longer fit.
+#include <cstring>
+#include <string>
+
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
 #include "editor/view/cmirt2doc.h"
@@ -74,6 +77,27 @@ TEST_F(ShellTest, TheBuildPaneFollowsProgramOutputToItsLastLine) {
   EXPECT_GE(lastTop, 0);
   EXPECT_LT(lastTop, inside.bottom) << "result=" << kLines << " is in sight";
   Picture(frame->m_hWnd, "build_pane_follows_output");
+}
+
+// A line far wider than the pane goes on in the pane's next rows; the
+// pane keeps showing its rows from their start, also while more lines come.
+TEST_F(ShellTest, AWideLineLeavesTheBuildPaneShowingItsRowsFromTheirStart) {
+  constexpr size_t kWideBytes = 3000;
+  constexpr auto kAfter = "after the wide line\n";
+  Start();
+  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  const std::string wide = std::string(kWideBytes, 'w') + "\n";
+  for (const char* text : {wide.c_str(), kAfter, wide.c_str()}) {
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(text));
+    Pump();
+    CRect format;
+    pane.GetRect(&format);
+    const int first = pane.LineIndex(pane.GetFirstVisibleLine());
+    EXPECT_EQ(static_cast<short>(LOWORD(pane.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(first)))),
+              format.left)
+        << "the pane scrolled sideways after " << std::strlen(text) << " bytes";
+  }
+  Picture(frame->m_hWnd, "build_pane_wide_line");
 }
 
 TEST_F(ShellTest, ADoubleClickInTheDebugPaneOpensNothing) {

@@ -182,6 +182,7 @@ bool RealDisplay::Start(const std::string& program, const std::vector<std::strin
   for (int* fd : {&hookFd_, &programFd_})
     if (*fd >= 0) ::close(std::exchange(*fd, -1));
   buffer_.clear();
+  bufferAt_ = 0;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   std::vector<std::string> argv{program};
@@ -207,12 +208,15 @@ bool RealDisplay::Start(const std::string& program, const std::vector<std::strin
 bool RealDisplay::ReadLine(std::string& line, int timeoutMs) {
   auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    size_t nl = buffer_.find('\n');
+    // Lines are taken from the front without moving what follows: a long
+    // state costs its reading once, not once per line.
+    size_t nl = buffer_.find('\n', bufferAt_);
     if (nl != std::string::npos) {
-      line = buffer_.substr(0, nl);
-      buffer_.erase(0, nl + 1);
+      line.assign(buffer_, bufferAt_, nl - bufferAt_);
+      bufferAt_ = nl + 1;
       return true;
     }
+    buffer_.erase(0, std::exchange(bufferAt_, 0));
     if (MsLeft(end) <= 0 || !ReadAvailable(hookFd_, buffer_, MsLeft(end), programFd_)) return false;
   }
 }

@@ -206,7 +206,9 @@ class RealDisplay {
   void* display_ = nullptr;  // Display*: the server's connection, once it has XTEST
   int hookFd_ = -1;
   int programFd_ = -1;  // the program's process descriptor: readable once it has ended
+  // What the hook wrote and was not read yet: the bytes from bufferAt_ on.
   std::string buffer_;
+  size_t bufferAt_ = 0;
   unsigned long syncWindow_ = 0;
   // Where and when the last click ended (a click there waits out the double-click time).
   int lastClickX_ = -1000, lastClickY_ = -1000;

@@ -67,6 +67,15 @@ TEST(ChunkedText, SearchesFindWhatSpansABlockEnd) {
   EXPECT_EQ(text.Find("absent"), ChunkedText::npos);
   EXPECT_EQ(text.FindLastOf("\r\n"), whole.find_last_of("\r\n"));
   EXPECT_EQ(text.FindLastNotOf("\r\n", whole.find('\r')), whole.find_last_not_of("\r\n", whole.find('\r')));
+  // Backward searches from each side of a block end, and from past the end.
+  const std::string lines = std::string(kBlock - 1, 'x') + "\r\n" + std::string(kBlock, 'y') + "\n";
+  const ChunkedText blocks(lines);
+  for (size_t at :
+       {size_t{0}, kBlock - 2, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, lines.size(), ChunkedText::npos}) {
+    EXPECT_EQ(blocks.FindLastOf("\r\n", at), lines.find_last_of("\r\n", at)) << at;
+    EXPECT_EQ(blocks.FindLastNotOf("y\n", at), lines.find_last_not_of("y\n", at)) << at;
+  }
+  EXPECT_EQ(blocks.FindLastOf("z"), ChunkedText::npos);
   char out[12] = {};
   EXPECT_EQ(text.CopyOut(kBlock - 3, 6, out), 6u);
   EXPECT_EQ(std::string(out), "needle");

@@ -374,6 +374,48 @@ TEST_F(WindowTest, SentMessagesAreServedInsideGetMessage) {
   w.DestroyWindow();
 }
 
+// Two workers send without pause, so that one of them always waits while
+// the other is served. Input posted meanwhile is taken after the sends
+// that were waiting, not after the workers' last.
+TEST_F(WindowTest, WorkersSendingWithoutPauseNeverKeepPostedInputWaiting) {
+  constexpr int kWorkers = 2;
+  constexpr int kSendsEach = 100;
+  constexpr int kServedBeforeInput = 10;  // the stream is under way
+  constexpr UINT kSent = WM_USER + 4, kInput = WM_USER + 5;
+  static constexpr auto kHandling = std::chrono::milliseconds(1);
+  static std::atomic<int> served{0};
+  served = 0;
+  struct Proc {
+    static LRESULT CALLBACK Fn(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+      if (m != kSent) return DefWindowProc(h, m, wp, lp);
+      std::this_thread::sleep_for(kHandling);  // meanwhile the other worker sends again
+      if (++served == kServedBeforeInput) PostMessage(h, kInput, 0, 0);
+      return 0;
+    }
+  };
+  HWND h = MakeTop(50, 50, WS_POPUP, &Proc::Fn);
+  std::vector<std::thread> workers;
+  for (int i = 0; i < kWorkers; ++i)
+    workers.emplace_back([&] {
+      for (int n = 0; n < kSendsEach; ++n) ::SendMessage(h, kSent, 0, 0);
+    });
+  MSG m;
+  int servedAfterInput = -1;
+  while (GetMessage(&m, nullptr, 0, 0)) {
+    if (m.message == kInput) {
+      servedAfterInput = served - kServedBeforeInput;
+      break;
+    }
+    DispatchMessage(&m);
+  }
+  EXPECT_GE(servedAfterInput, 0);
+  // A pass of the queue and one of the toolkit's each serve what waits.
+  EXPECT_LE(servedAfterInput, 2 * kWorkers) << "the input waited for the sends that came after it";
+  EXPECT_TRUE(WaitServingMessages([&] { return served == kWorkers * kSendsEach; }, 20000));
+  for (std::thread& t : workers) t.join();
+  DestroyWindow(h);
+}
+
 // The window's handler sends a message back to the worker's queue while the
 // worker waits in SendMessage: the worker serves it, so both sends return.
 // In odd rounds the handler pauses first, so the worker waits asleep.

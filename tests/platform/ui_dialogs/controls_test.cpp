@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QImage>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,6 +233,54 @@ TEST_F(ControlsTest, MultiLineEditLinesFollowAppendsReplacementsAndUndo) {
   EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
   append("\r\ntwo");
   EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 1, 0), 5);
+}
+
+// A line far wider than the edit is measured and drawn only as far as it
+// shows: the edit looks as with the line's start alone, and a paint, a
+// click on the line and a caret move down onto it cost about the same.
+TEST_F(ControlsTest, MultiLineEditTakesAWideLineOnlyAsFarAsItShows) {
+  using Clock = std::chrono::steady_clock;
+  constexpr size_t kWideBytes = 4u << 20;
+  constexpr size_t kShortBytes = 400;  // still wider than the edit
+  constexpr auto kFirst = "first\r\n";
+  constexpr int kSecondRow = 7;        // where the second line starts
+  constexpr int kSelectedBytes = 300;  // a selection past the right edge
+  constexpr auto kCostBound = std::chrono::milliseconds(200);
+  struct Shown {
+    QImage picture;
+    LRESULT clicked = 0, moved = 0;
+    Clock::duration cost{};
+  };
+  auto show = [&](size_t bytes) {
+    Shown shown;
+    HWND e = Make("EDIT", ES_MULTILINE | ES_NOHIDESEL, 3);
+    SendMessage(e, EM_LIMITTEXT, 0, 0);
+    const std::string text = kFirst + std::string(bytes, 'w') + "\r\nlast";
+    SetWindowText(e, text.c_str());
+    SendMessage(e, EM_SETSEL, kSecondRow + 2, kSecondRow + kSelectedBytes);
+    const LRESULT second = SendMessage(e, EM_POSFROMCHAR, kSecondRow, 0);
+    const auto t0 = Clock::now();
+    InvalidateRect(e, nullptr, TRUE);
+    UpdateWindow(e);
+    shown.clicked = SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(40, HIWORD(second) + 2));
+    SendMessage(e, EM_SETSEL, 2, 2);
+    SendMessage(e, WM_KEYDOWN, VK_DOWN, 0);
+    shown.cost = Clock::now() - t0;
+    SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&shown.moved), 0);
+    SendMessage(e, EM_SETSEL, kSecondRow + 2, kSecondRow + kSelectedBytes);
+    UpdateWindow(e);
+    shown.picture = ui_test::Picture(e);
+    DestroyWindow(e);
+    return shown;
+  };
+  const Shown narrow = show(kShortBytes);
+  const Shown wide = show(kWideBytes);
+  EXPECT_EQ(wide.picture, narrow.picture);
+  EXPECT_EQ(wide.clicked, narrow.clicked);
+  EXPECT_EQ(wide.moved, narrow.moved);
+  EXPECT_GT(narrow.moved, kSecondRow);
+  EXPECT_LE(wide.cost, narrow.cost + kCostBound)
+      << std::chrono::duration_cast<std::chrono::milliseconds>(wide.cost).count() << " ms";
 }
 
 TEST_F(ControlsTest, ListBoxSortsFindsAndSelects) {
