@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
@@ -78,6 +79,7 @@ SerialKernel::SerialKernel(uint16_t board) : board_(board) {
   MakeRaw(slave_);
   MakeRaw(master_);
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  idleQuestion_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -86,7 +88,7 @@ SerialKernel::~SerialKernel() {
   uint64_t one = 1;
   if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
   if (thread_.joinable()) thread_.join();
-  for (int fd : {master_, slave_, wake_})
+  for (int fd : {master_, slave_, wake_, idleQuestion_})
     if (fd >= 0) close(fd);
 }
 
@@ -100,6 +102,40 @@ void SerialKernel::SendRaw(const std::vector<uint8_t>& bytes) { Send(bytes); }
 std::vector<std::string> SerialKernel::Log() {
   std::lock_guard<std::mutex> lock(mutex_);
   return log_;
+}
+
+bool SerialKernel::WaitIdle(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const uint64_t asked = ++idleAsked_;
+  uint64_t one = 1;
+  (void)!write(idleQuestion_, &one, sizeof one);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return idleAnswered_ >= asked; });
+}
+
+bool SerialKernel::WaitRunning(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return running_.load(); });
+}
+
+void SerialKernel::AnswerIdleQuestions() {
+  uint64_t count;
+  (void)!read(idleQuestion_, &count, sizeof count);  // a question asked from now on wakes the wait again
+  uint64_t asked;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked = idleAsked_;
+    if (asked == idleAnswered_) return;
+  }
+  // A look at the line also takes in what the other side has written and
+  // the terminal has not passed on yet.
+  pollfd line{master_, POLLIN, 0};
+  if (poll(&line, 1, 0) > 0 && (line.revents & POLLIN)) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idleAnswered_ = asked;
+  }
+  changed_.notify_all();
 }
 
 void SerialKernel::ClearLog() {
@@ -142,11 +178,11 @@ void SerialKernel::SetReg32(Reg r, uint32_t v) {
   }
 }
 
-bool SerialKernel::ReadByte(uint8_t* b, int timeoutMs) {
+bool SerialKernel::ReadByte(uint8_t* b, int timeoutMs, Listen listen) {
   for (;;) {
     if (stop_) return false;
-    pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    int n = poll(fds, 2, timeoutMs);
+    pollfd fds[3] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}, {idleQuestion_, POLLIN, 0}};
+    int n = poll(fds, listen == Listen::kLineAndIdleQuestions ? 3 : 2, timeoutMs);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || stop_) return false;
     if (!(fds[0].revents & POLLIN)) {
@@ -187,7 +223,8 @@ void SerialKernel::Loop() {
   while (!stop_) {
     uint8_t b;
     if (running_ && RunSlice()) continue;
-    if (!ReadByte(&b, running_ ? 0 : 100)) continue;
+    AnswerIdleQuestions();
+    if (!ReadByte(&b, running_ ? 0 : 100, Listen::kLineAndIdleQuestions)) continue;
     if (silent_) continue;
     bool swallow = swallowZero_;
     swallowZero_ = false;
@@ -251,7 +288,11 @@ void SerialKernel::StartRun() {
     Answer({EventOf(cpu->Step().reason), 0, 0, 0});
     return;
   }
-  running_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = true;
+  }
+  changed_.notify_all();
   RunSlice();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -64,10 +65,19 @@ class SerialKernel {
   void SetReg16(Reg r, uint16_t v);
   void SetReg32(Reg r, uint32_t v);
   bool Running() const { return running_; }
+  // Waits until the kernel has handled every byte that reached it before
+  // the call and waits for the next; false after timeoutMs.
+  bool WaitIdle(int timeoutMs);
+  // Waits until a program started by 'D' runs; false after timeoutMs.
+  bool WaitRunning(int timeoutMs);
 
  private:
+  // What a wait for a byte also ends on besides the end of the kernel.
+  enum class Listen { kLine, kLineAndIdleQuestions };
   void Loop();
-  bool ReadByte(uint8_t* b, int timeoutMs);
+  bool ReadByte(uint8_t* b, int timeoutMs, Listen listen = Listen::kLine);
+  // Answers the idle questions asked so far when no byte waits.
+  void AnswerIdleQuestions();
   void Send(const std::vector<uint8_t>& bytes);
   void Frame(uint8_t length);
   void Poll();
@@ -84,15 +94,17 @@ class SerialKernel {
   std::vector<uint8_t> ProgramAnswer(const std::vector<uint8_t>& name, bool prepare);
 
   uint16_t board_;
-  int master_ = -1, slave_ = -1, wake_ = -1;
+  int master_ = -1, slave_ = -1, wake_ = -1, idleQuestion_ = -1;
   std::string devicePath_;
   std::thread thread_;
   std::atomic<bool> stop_{false}, silent_{false}, running_{false};
   std::atomic<uint8_t> splitMode_{0};
   bool swallowZero_ = false;  // used by the kernel's thread only
   std::mutex mutex_;
+  std::condition_variable changed_;  // an idle question answered, a program started
   std::deque<std::vector<uint8_t>> rawReplies_;
   std::vector<std::string> log_;
+  uint64_t idleAsked_ = 0, idleAnswered_ = 0;  // under mutex_
 };
 
 }  // namespace sim

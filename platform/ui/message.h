@@ -37,6 +37,9 @@ void ServeSentMessages();
 // Waits until `ready` returns true or the time-out (ms, INFINITE: none)
 // passes, serving sent messages meanwhile; TRUE when ready.
 BOOL WaitServingMessages(const std::function<bool()>& ready, DWORD dwMilliseconds);
+// Waits until GetQueueStatus reports one of `flags` (QS_*) or the time-out
+// (ms, INFINITE: none) passes, serving and taking nothing; TRUE when it does.
+BOOL WaitForQueueStatus(UINT flags, DWORD dwMilliseconds);
 
 #ifndef INFINITE
 #define INFINITE 0xFFFFFFFF

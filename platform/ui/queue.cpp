@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/base/winerror.h"
 #include "platform/base/charcase.h"
@@ -495,9 +496,23 @@ LRESULT SendMessageTimeout(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT, UINT, P
 
 BOOL InSendMessage() { return ThreadQueue::Current()->sendDepth > 0; }
 
+namespace {
+// Takes the input the toolkit holds into the queue without serving what
+// other threads sent: a status only looks at the queue, as a pending send
+// stays pending until the thread takes its messages.
+void PumpQtHoldingSent(ThreadQueue* q) {
+  QueueNotifier* n = q->notifier;
+  if (!n) return PumpQt(q);
+  const bool outer = std::exchange(n->holdSent, true);
+  PumpQt(q);
+  n->holdSent = outer;
+  if (!outer && std::exchange(n->heldWake, false)) q->Wake();  // a toolkit loop of its own still serves them
+}
+}  // namespace
+
 DWORD GetQueueStatus(UINT flags) {
   ThreadQueue* q = ThreadQueue::Current();
-  PumpQt(q);
+  PumpQtHoldingSent(q);
   DWORD st = 0;
   {
     std::lock_guard<std::mutex> lock(q->m);
@@ -574,5 +589,19 @@ BOOL WaitServingMessages(const std::function<bool()>& ready, DWORD ms) {
     if (ms != INFINITE && Clock::now() >= end) return FALSE;
     std::unique_lock<std::mutex> lock(q->m);
     q->cv.wait_for(lock, std::chrono::milliseconds(2), [q] { return !q->sent.empty(); });
+  }
+}
+
+BOOL WaitForQueueStatus(UINT flags, DWORD ms) {
+  ThreadQueue* q = ThreadQueue::Current();
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (HIWORD(GetQueueStatus(flags)) != 0) return TRUE;
+    if (ms != INFINITE && Clock::now() >= end) return FALSE;
+    // A send or post from another thread wakes the wait; the toolkit's
+    // input, painting and timers are looked at again soon.
+    std::unique_lock<std::mutex> lock(q->m);
+    q->cv.wait_for(lock, std::chrono::milliseconds(2),
+                   [q, flags] { return (flags & QS_SENDMESSAGE) && !q->sent.empty(); });
   }
 }

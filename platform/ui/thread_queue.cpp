@@ -42,7 +42,10 @@ DWORD CurrentThreadId() {
 bool QueueNotifier::event(QEvent* e) {
   if (e->type() == QEvent::User) {
     pending = false;
-    queue_->ServeSent();
+    if (holdSent)
+      heldWake = true;
+    else
+      queue_->ServeSent();
     return true;
   }
   return QObject::event(e);

@@ -27,6 +27,10 @@ class QueueNotifier : public QObject {
   explicit QueueNotifier(ThreadQueue* q) : queue_(q) {}
   bool event(QEvent* e) override;
   std::atomic<bool> pending{false};
+  // Set while the thread only looks at its queue (GetQueueStatus): a
+  // wake-up taken then serves nothing and is sent again afterwards.
+  bool holdSent = false;
+  bool heldWake = false;
 
  private:
   ThreadQueue* queue_;

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/shell/frame_messages.h"
@@ -177,8 +176,8 @@ TEST_F(MakeProcessTest, DeletingWhileTheReaderSendsDoesNotHang) {
   auto p = Start(Script("chatty", "i=0; while [ $i -lt " + std::to_string(kLines) +
                                       " ]; do echo line $i; i=$((i+1)); done; sleep 30\n"));
   p->ResumeReader();
-  // Let the reader block in a send that nobody serves.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The reader waits in a send that nobody serves.
+  ASSERT_TRUE(WaitForQueueStatus(QS_SENDMESSAGE, kWaitMs));
   auto started = std::chrono::steady_clock::now();
   p.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));

@@ -175,6 +175,7 @@ ProgramState RealIde::SettledDialog(const std::string& title) {
 }
 
 ProgramState RealIde::OpenSettingsPage(int pageDowns, long long control, const std::string& what) {
+  KeysBackInMain();
   m_display.Key("alt+p");
   for (int i = 0; i < kSettingsItemDowns; ++i) m_display.Key("Down");
   m_display.Key("Return");
@@ -261,6 +262,7 @@ bool RealIde::NewHostProjectAtOfferedLocation(const std::string& name) {
 }
 
 bool RealIde::OpenInsertFileAndType(const std::string& text) {
+  KeysBackInMain();
   m_display.Key("alt+p");
   for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
   m_display.Key("Return");
@@ -297,6 +299,7 @@ bool RealIde::InsertFileByName(const std::string& typed) {
 }
 
 bool RealIde::OpenFileByName(const std::string& typed) {
+  KeysBackInMain();
   m_display.Key("ctrl+o");
   return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "file_open_typed");
 }
@@ -364,6 +367,7 @@ bool RealIde::NewBoardProject(const std::string& folder, const std::string& name
 bool RealIde::NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
                                const std::string& root, const std::string& picture) {
   // Project > New Project: the menu's first item.
+  KeysBackInMain();
   m_display.Key("alt+p");
   m_display.Key("Return");
   ProgramState s = SettledDialog(kNewProjectTitle);
@@ -510,6 +514,7 @@ bool RealIde::OpenBuildMessage(const std::string& part,
 }
 
 void RealIde::WatchExpression(const std::string& expression) {
+  KeysBackInMain();
   m_display.Key("alt+d");
   for (int i = 0; i < kUpsToWatchExpression; ++i) m_display.Key("Up");
   m_display.Key("Return");

@@ -139,6 +139,8 @@ void EscapeDialog(RealIde& ide, const std::string& title) {
 }
 
 ProgramState OpenNewProject(RealIde& ide) {
+  // A window manager hands the keys back to the main window in its own time.
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
   ide.Display().Key("alt+p");
   ide.Display().Key("Return");
   return ide.SettledDialog(kNewProjectTitle);
@@ -165,13 +167,22 @@ void TypeInto(RealIde& ide, const ProgramState& s, long long id, const std::stri
 
 // Project > Close Project, saving the project when asked.
 void CloseProject(RealIde& ide, const std::string& root) {
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
   ide.Display().Key("alt+p");
   for (int i = 0; i < kCloseProjectDowns; ++i) ide.Display().Key("Down");
   ide.Display().Key("Return");
   ProgramState s = ide.Display().WaitFor(
       [&root](const ProgramState& p) { return !TreeShows(p, root) || p.Find("#32770") != nullptr; },
       "the project closed or the save question");
-  if (s.Find("#32770")) ide.Display().Key("Return");  // Yes
+  if (s.Find("#32770")) {
+    ide.Display().WaitFor(
+        [&ide](const ProgramState& p) {
+          const WindowState* box = p.Find("#32770");
+          return box && box->xid != 0 && ide.Display().HasInputFocus(box->xid);
+        },
+        "the keyboard in the save question");
+    ide.Display().Key("Return");  // Yes
+  }
   ide.Display().WaitFor([&root](const ProgramState& p) { return !TreeShows(p, root); }, "the project closed");
 }
 
@@ -245,6 +256,7 @@ TEST_P(NewUserRealInput, EveryRecentProjectIsListedAndTheSecondOpensNextDay) {
                         "the last project back");
   CloseProject(ide, secondRoot);
   // The second recent project, by its number in the Project menu.
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
   ide.Display().Key("alt+p");
   ide.Display().Sync();
   ide.Display().SavePicture("new_user_recent_projects");

@@ -1,6 +1,8 @@
 // The serial kernel link over a pseudo-terminal against the simulated
 // debug kernel of a board.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,6 +36,8 @@ class CountingControl : public CDebugControl {
   }
   std::atomic<int> events{0};
 };
+
+constexpr int kWaitMs = 30000;
 
 long MsSince(Clock::time_point t0) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
@@ -92,10 +96,11 @@ class KernelLinkTest : public ::testing::Test {
     EXPECT_EQ(Send('N', Name("PROG.EXE"), answer, 6), 1);
     return DWORD(kernel->Reg16(SerialKernel::CS)) * 16 + kernel->Reg16(SerialKernel::IP);
   }
-  // The kernel's log; a lone length byte shows as "split:" unless the
-  // kernel's thread came too late to see the pause.
+  // The kernel's log once it has handled all it got (so a stray byte
+  // shows); a lone length byte shows as "split:" unless the kernel's thread
+  // came too late to see the pause.
   std::vector<std::string> KernelLog(bool keepSplit = false) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(kernel->WaitIdle(kWaitMs));
     std::vector<std::string> log = kernel->Log();
     if (!keepSplit)
       for (auto& e : log)
@@ -120,6 +125,23 @@ TEST_F(KernelLinkTest, OpenDrainsTheLineAndSaysSoOnlyWhenSomethingWasThere) {
   EXPECT_EQ(boxes[0].text, "Interface cleared");
   EXPECT_EQ(link->splitMode, 1);
   EXPECT_EQ(link->abortFlag.load(), 0u);
+}
+
+// Bytes that reached the kernel are handled before it says it is idle: a
+// frame written on the line just before each question is in the log.
+TEST_F(KernelLinkTest, TheKernelIsIdleOnlyOnceItHasHandledWhatCame) {
+  constexpr uint8_t kUnloadFrame[] = {1, 'U'};
+  constexpr size_t kRounds = 50;
+  EXPECT_TRUE(kernel->WaitIdle(kWaitMs));
+  EXPECT_TRUE(kernel->Log().empty());
+  const int line = open(kernel->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(line, 0);
+  for (size_t round = 1; round <= kRounds; ++round) {
+    ASSERT_EQ(write(line, kUnloadFrame, sizeof kUnloadFrame), static_cast<ssize_t>(sizeof kUnloadFrame));
+    ASSERT_TRUE(kernel->WaitIdle(kWaitMs));
+    ASSERT_EQ(kernel->Log().size(), round);
+  }
+  close(line);
 }
 
 TEST_F(KernelLinkTest, APortThatCannotBeOpenedIsReported) {
@@ -224,7 +246,8 @@ TEST_F(KernelLinkTest, AbortFromAnotherThreadEndsTheWaitAndEscapeStopsTheProgram
   ASSERT_NE(InstallAndPrepare({0xEB, 0xFE}), 0u);  // a loop on itself: runs until broken into
   BYTE answer[8];
   std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The link waits for the program's stop once the kernel runs it.
+    EXPECT_TRUE(kernel->WaitRunning(kWaitMs));
     link->Abort();
   });
   auto t0 = Clock::now();

@@ -601,14 +601,13 @@ bool RealDisplay::IsMapped(unsigned long xid) {
   return display_ && XGetWindowAttributes(Dpy(display_), xid, &a) && a.map_state == IsViewable;
 }
 
-bool RealDisplay::HasInputFocus(unsigned long xid) {
-  if (!display_) return false;
-  Display* d = Dpy(display_);
-  Window focus = 0, root = 0, parent = 0, *kids = nullptr;
-  int revert = 0;
+namespace {
+
+// True when window w is xid or lies within it.
+bool WithinWindow(Display* d, Window w, unsigned long xid) {
+  Window root = 0, parent = 0, *kids = nullptr;
   unsigned n = 0;
-  XGetInputFocus(d, &focus, &revert);
-  for (Window w = focus; w > PointerRoot; w = parent) {
+  for (; w > PointerRoot; w = parent) {
     if (w == xid) return true;
     if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return false;
     if (kids) XFree(kids);
@@ -617,20 +616,38 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
   return false;
 }
 
+// The deepest window under the pointer.
+Window WindowUnderPointer(Display* d) {
+  Window w = DefaultRootWindow(d), root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  while (XQueryPointer(d, w, &root, &child, &rx, &ry, &wx, &wy, &mask) && child != None) w = child;
+  return w;
+}
+
+}  // namespace
+
+bool RealDisplay::HasInputFocus(unsigned long xid) {
+  if (!display_) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(Dpy(display_), &focus, &revert);
+  return WithinWindow(Dpy(display_), focus, xid);
+}
+
 bool RealDisplay::KeysGoTo(unsigned long xid) {
   if (!display_ || !xid) return false;
   if (HasInputFocus(xid)) return true;
-  // A focus that follows the pointer gives the keys to the window under it.
-  Display* d = Dpy(display_);
-  Window focus = 0, root = 0, child = 0;
-  int revert = 0, rx = 0, ry = 0, wx = 0, wy = 0;
-  unsigned mask = 0;
-  XGetInputFocus(d, &focus, &revert);
-  if (focus != PointerRoot || !IsMapped(xid)) return false;
-  XWindowAttributes a{};
-  if (!XGetWindowAttributes(d, xid, &a) || !XQueryPointer(d, xid, &root, &child, &rx, &ry, &wx, &wy, &mask))
-    return false;
-  return wx >= 0 && wy >= 0 && wx < a.width && wy < a.height;
+  // Under a window manager a focus on the pointer is a moment's: the
+  // focused window went away and the manager has yet to hand the keys on
+  // (the window under the pointer may still be the frame it is taking down).
+  if (server_.HasWindowManager()) return false;
+  // Without one the focus follows the pointer: the keys go to the window
+  // under it, which must be this one, not one lying over it.
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(Dpy(display_), &focus, &revert);
+  return focus == PointerRoot && WithinWindow(Dpy(display_), WindowUnderPointer(Dpy(display_)), xid);
 }
 
 ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs) {

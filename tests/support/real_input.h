@@ -139,7 +139,9 @@ class RealDisplay {
   // True when the server's keyboard focus lies in the window or within it.
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too
   // True when a key typed now goes to the window or within it: it has the
-  // focus, or the focus follows the pointer and the pointer is on it.
+  // focus, or (without a window manager) the focus follows the pointer and
+  // the window under the pointer is this one. Under a window manager only
+  // the focus it gives counts.
   bool KeysGoTo(unsigned long xid);
   // Waits until keys go to the window (a window manager, or the program,
   // gives it the focus in its own time); fails the test after the timeout.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -49,19 +50,33 @@ std::string PicturePath(const std::string& name) {
   return (dir / (name + ".png")).string();
 }
 
-bool WaitUntilThreadPolls(pid_t tid, int timeoutMs) {
-  // x86-64 numbers of poll, select, pselect6 and ppoll.
-  constexpr long kPollCalls[] = {7, 23, 270, 271};
+namespace {
+
+// Waits until thread `tid` of this process is blocked in one of the system
+// calls (x86-64 numbers) the kernel shows for it.
+bool WaitUntilThreadBlocksIn(pid_t tid, std::initializer_list<long> calls, int timeoutMs) {
   const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
     long call = -1;
     std::ifstream(path) >> call;
-    for (long c : kPollCalls)
+    for (long c : calls)
       if (call == c) return true;
     std::this_thread::yield();
   } while (std::chrono::steady_clock::now() < end);
   return false;
+}
+
+}  // namespace
+
+bool WaitUntilThreadPolls(pid_t tid, int timeoutMs) {
+  // poll, select, pselect6 and ppoll.
+  return WaitUntilThreadBlocksIn(tid, {7, 23, 270, 271}, timeoutMs);
+}
+
+bool WaitUntilThreadSleepsOnAWord(pid_t tid, int timeoutMs) {
+  // futex.
+  return WaitUntilThreadBlocksIn(tid, {202}, timeoutMs);
 }
 
 }  // namespace mirt_test

@@ -45,5 +45,9 @@ std::string PicturePath(const std::string& name);
 // blocking read or write waiting for its descriptor); false when it did not
 // within `timeoutMs`.
 bool WaitUntilThreadPolls(pid_t tid, int timeoutMs = 30000);
+// Waits until thread `tid` of this process sleeps on a word in the kernel
+// (a futex: a condition variable's or a lock's wait, a word sleep); false
+// when it did not within `timeoutMs`.
+bool WaitUntilThreadSleepsOnAWord(pid_t tid, int timeoutMs = 30000);
 
 }  // namespace mirt_test

@@ -4,6 +4,9 @@
 
 #include "probe_fixture.h"
 
+// Xlib's macros (Status, None, Bool) clash with other headers: last.
+#include <X11/Xlib.h>
+
 namespace display_test {
 namespace {
 
@@ -69,6 +72,37 @@ TEST_P(FocusTest, KeysGoBackToTheViewWhenAModalDialogCloses) {
   s = display->Sync();
   EXPECT_EQ(s.focus, view);
   EXPECT_EQ(TypedInto(s, view), kTyped);
+}
+
+// The driver holds that the keys go to a window only where a typed key
+// would land: with the focus on the pointer, not while another client's
+// window lies over it under the pointer (a frame being taken down). Under a
+// window manager only the focus the manager gives counts, and it gives it
+// back at once: no moment to look at.
+TEST_P(FocusTest, TheDriverSeesTheKeysGoToAWindowOnlyWhereTheyWouldLand) {
+  if (GetParam() == WindowManager::kOpenbox) GTEST_SKIP() << "the window manager refocuses at once";
+  ProgramState s = display->Sync();
+  const WindowState* main = MainFrame(s);
+  ASSERT_TRUE(main && main->xid);
+  const unsigned long xid = main->xid;
+  const mirt_test::ScreenRect r = main->rect;
+  ::Display* x = XOpenDisplay(display->DisplayName().c_str());
+  ASSERT_NE(x, nullptr);
+  XSetWindowAttributes cover{};
+  cover.override_redirect = True;
+  const Window over = XCreateWindow(x, DefaultRootWindow(x), r.x, r.y, static_cast<unsigned>(r.width),
+                                    static_cast<unsigned>(r.height), 0, CopyFromParent, InputOutput,
+                                    CopyFromParent, CWOverrideRedirect, &cover);
+  XMapRaised(x, over);
+  XSync(x, False);
+  display->MoveTo(r.CenterX(), r.CenterY());
+  XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(x, False);
+  EXPECT_FALSE(display->KeysGoTo(xid));  // a key would go to the window over it
+  XDestroyWindow(x, over);
+  XSync(x, False);
+  EXPECT_TRUE(display->KeysGoTo(xid));
+  XCloseDisplay(x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, FocusTest, ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),

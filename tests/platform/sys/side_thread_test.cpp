@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "platform/sys/side_thread.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -12,12 +13,16 @@ struct SideThreadJob {
   std::atomic<bool> release{false};
   std::atomic<int> runs{0};
   std::thread::id ranOn;
+  pid_t ranOnTid = 0;
+  pid_t waiter = 0;  // when set, the job ends once this thread sleeps
 };
 
 void SideThreadTestRun(void* arg) {
   auto* job = static_cast<SideThreadJob*>(arg);
   job->ranOn = std::this_thread::get_id();
+  job->ranOnTid = gettid();
   while (!job->release.load()) std::this_thread::yield();
+  if (job->waiter) EXPECT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(job->waiter));
   ++job->runs;
 }
 
@@ -43,22 +48,20 @@ TEST(SideThread, OneCallerAtATimeAndWaitReturnsOnceTheJobIsDone) {
   EXPECT_EQ(second.ranOn, first.ranOn);  // the same kept thread
 }
 
-// Jobs given long apart, after the thread went to sleep, still run, and a
-// waiter that does not linger sleeps until the job is done.
+// Jobs given once the thread sleeps still run, and a waiter that does not
+// linger sleeps until the job is done.
 TEST(SideThread, AParkedThreadWakesForTheNextJob) {
-  constexpr auto kLongerThanItLooksForWork = std::chrono::milliseconds(5);
+  constexpr int kJobs = 3;
   plat::SideThread side;
-  static constexpr auto kJobTime = std::chrono::milliseconds(2);
-  for (int i = 0; i < 3; ++i) {
+  pid_t sideTid = 0;
+  for (int i = 0; i < kJobs; ++i) {
+    if (sideTid) ASSERT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(sideTid));  // parked
     SideThreadJob job;
+    job.release = true;
+    job.waiter = gettid();
     ASSERT_TRUE(side.TryStart(SideThreadTestRun, &job));
-    std::thread releaser([&job] {
-      std::this_thread::sleep_for(kJobTime);
-      job.release = true;
-    });
     side.Wait();
     EXPECT_EQ(job.runs.load(), 1);
-    releaser.join();
-    std::this_thread::sleep_for(kLongerThanItLooksForWork);
+    sideTid = job.ranOnTid;
   }
 }

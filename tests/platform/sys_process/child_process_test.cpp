@@ -144,8 +144,9 @@ TEST(CreateProcess, WaitForAnyOfAProcessAndAnEvent) {
   Child c("sleep 5");
   ASSERT_TRUE(c.started);
   HANDLE ev = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  const pid_t waiter = gettid();
   std::thread t([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(waiter));  // in the wait
     SetEvent(ev);
   });
   HANDLE both[2] = {c.pi.hProcess, ev};

@@ -418,17 +418,26 @@ TEST_F(WindowTest, WorkersSendingWithoutPauseNeverKeepPostedInputWaiting) {
 
 // The window's handler sends a message back to the worker's queue while the
 // worker waits in SendMessage: the worker serves it, so both sends return.
-// In odd rounds the handler pauses first, so the worker waits asleep.
+// In odd rounds the handler sends back once the worker waits asleep.
 TEST_F(WindowTest, AWorkerWaitingInSendMessageServesWhatIsSentBackToIt) {
   constexpr int kRounds = 200;
   constexpr UINT kAsk = WM_USER + 3;
   constexpr LRESULT kAnswer = 77;
-  static constexpr auto kPause = std::chrono::microseconds(200);
+  static constexpr auto kAsleepWithin = std::chrono::seconds(30);
   static std::atomic<ThreadQueue*> workerQueue{nullptr};
   struct Proc {
     static LRESULT CALLBACK Fn(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       if (m != kAsk) return DefWindowProc(h, m, wp, lp);
-      if (wp % 2) std::this_thread::sleep_for(kPause);
+      if (wp % 2) {
+        // The worker's wait for this answer goes to sleep once it has spun.
+        auto asleep = [] {
+          const std::atomic<uint32_t>* word = workerQueue.load()->awaited.load();
+          return word && word->load() == SentMessage::kAsleep;
+        };
+        const auto until = std::chrono::steady_clock::now() + kAsleepWithin;
+        while (!asleep() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        EXPECT_TRUE(asleep());
+      }
       SentMessage back{nullptr, WM_NULL, 0, 0};
       workerQueue.load()->Deliver(&back);
       ThreadQueue::Current()->AwaitAnswer(back);
@@ -454,6 +463,38 @@ TEST_F(WindowTest, AWorkerWaitingInSendMessageServesWhatIsSentBackToIt) {
   EXPECT_TRUE(WaitServingMessages([&] { return answered == kRounds; }, INFINITE));
   worker.join();
   watchdog.join();
+  DestroyWindow(h);
+}
+
+// A message another thread sends waits until this thread takes its
+// messages: the queue's status reports it meanwhile and serves nothing, and
+// a toolkit event loop of the thread's own still serves it.
+TEST_F(WindowTest, APendingSendIsReportedAndWaitsUntilTaken) {
+  constexpr UINT kAsk = WM_USER + 4;
+  constexpr LRESULT kAnswer = 9;
+  constexpr DWORD kWaitMs = 30000;
+  constexpr int kLooks = 20;
+  static std::atomic<int> served{0};
+  served = 0;
+  struct Proc {
+    static LRESULT CALLBACK Fn(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+      if (m != kAsk) return DefWindowProc(h, m, wp, lp);
+      ++served;
+      return kAnswer;
+    }
+  };
+  HWND h = MakeTop(50, 50, WS_POPUP, &Proc::Fn);
+  std::atomic<LRESULT> got{0};
+  std::thread worker([&] { got = ::SendMessage(h, kAsk, 0, 0); });
+  EXPECT_TRUE(WaitForQueueStatus(QS_SENDMESSAGE, kWaitMs));
+  for (int look = 0; look < kLooks; ++look) EXPECT_EQ(HIWORD(GetQueueStatus(QS_SENDMESSAGE)), QS_SENDMESSAGE);
+  EXPECT_EQ(served.load(), 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (served == 0 && std::chrono::steady_clock::now() < until)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  worker.join();
+  EXPECT_EQ(served.load(), 1);
+  EXPECT_EQ(got.load(), kAnswer);
   DestroyWindow(h);
 }
 
