@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,25 +24,37 @@ LRESULT CALLBACK SciParentProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 constexpr auto kComponentModule = "libmirtplatform_sci.so";
 
-// True when the module is loaded in this process (it is not loaded here).
+// True when the module is loaded in this process.
 bool ModuleLoaded(const char* name) {
   void* lib = ::dlopen(name, RTLD_NOW | RTLD_NOLOAD);
   if (lib) ::dlclose(lib);
   return lib != nullptr;
 }
 
-// The layer starts without the editing component: its module comes with the
-// first window of the class.
-TEST(ScintillaModule, IsLoadedWithTheFirstWindowOfTheClass) {
+// Ends the process with 0 when the module is absent before the first window of
+// the class and present after it; otherwise says which step failed.
+[[noreturn]] void ExitAfterCheckingTheModuleLoad() {
   ui_test::EnsureApp();
-  EXPECT_FALSE(ModuleLoaded(kComponentModule));
+  const char* fault = nullptr;
+  if (ModuleLoaded(kComponentModule)) fault = "the module is loaded before the first window";
   HWND parent = ui_test::MakeTop(200, 100, WS_POPUP | WS_VISIBLE, nullptr);
   HWND sci = CreateWindowEx(0, SCINTILLA_CLASS, "Source", WS_CHILD | WS_VISIBLE, 0, 0, 150, 80, parent,
                             nullptr, nullptr, nullptr);
-  ASSERT_TRUE(sci);
-  EXPECT_TRUE(ModuleLoaded(kComponentModule));
-  EXPECT_TRUE(IsScintillaAvailable());
+  if (!fault && !sci) fault = "the first window of the class is not made";
+  if (!fault && !ModuleLoaded(kComponentModule)) fault = "the module is not loaded with the first window";
+  if (!fault && !IsScintillaAvailable()) fault = "the component is not available";
   DestroyWindow(parent);
+  if (fault) std::fprintf(stderr, "%s\n", fault);
+  std::fflush(stderr);
+  std::_Exit(fault ? 1 : 0);
+}
+
+// The layer starts without the editing component: its module comes with the
+// first window of the class and stays for the process's life, so the check
+// runs in a process of its own, whatever ran before it here.
+TEST(ScintillaModule, IsLoadedWithTheFirstWindowOfTheClass) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitAfterCheckingTheModuleLoad(), ::testing::ExitedWithCode(0), "");
 }
 
 class ScintillaWindowTest : public ::testing::Test {

@@ -28,7 +28,13 @@ std::string TipText(HWND tip) {
   return buf;
 }
 
-TEST(ToolTips, ToolsShowTheirTextAfterTheMouseRests) {
+// Each test counts the texts its own tools ask for.
+class ToolTips : public ::testing::Test {
+ protected:
+  void SetUp() override { g_asked = 0; }
+};
+
+TEST_F(ToolTips, ToolsShowTheirTextAfterTheMouseRests) {
   HWND top = ui_test::MakeTop(300, 200, WS_POPUP | WS_VISIBLE, TipOwner);
   CToolTipCtrl tip;
   ASSERT_TRUE(tip.Create(CWnd::FromHandle(top)));
@@ -59,8 +65,7 @@ TEST(ToolTips, ToolsShowTheirTextAfterTheMouseRests) {
   DestroyWindow(top);
 }
 
-TEST(ToolTips, EnabledWindowNamesChildControlsAsTools) {
-  g_asked = 0;
+TEST_F(ToolTips, EnabledWindowNamesChildControlsAsTools) {
   HWND top = ui_test::MakeTop(300, 200, WS_POPUP | WS_VISIBLE, TipOwner);
   HWND button = CreateWindowEx(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(77)), nullptr, nullptr);
@@ -95,7 +100,7 @@ class HeapTipWnd : public CWnd {
   }
 };
 
-TEST(ToolTips, HeapTextsOfAHitTestAreFreedAlsoWhenTheToolStays) {
+TEST_F(ToolTips, HeapTextsOfAHitTestAreFreedAlsoWhenTheToolStays) {
   constexpr int kMoves = 3;  // the first names the tool, the others stay on it
   HWND top = ui_test::MakeTop(300, 200, WS_POPUP | WS_VISIBLE, TipOwner);
   HeapTipWnd owner;
