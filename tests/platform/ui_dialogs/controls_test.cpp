@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../ui/ui_test_support.h"
+#include "tests/support/test_support.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/commctrl.h"
 
@@ -239,17 +240,18 @@ TEST_F(ControlsTest, MultiLineEditLinesFollowAppendsReplacementsAndUndo) {
 // shows: the edit looks as with the line's start alone, and a paint, a
 // click on the line and a caret move down onto it cost about the same.
 TEST_F(ControlsTest, MultiLineEditTakesAWideLineOnlyAsFarAsItShows) {
-  using Clock = std::chrono::steady_clock;
   constexpr size_t kWideBytes = 4u << 20;
   constexpr size_t kShortBytes = 400;  // still wider than the edit
   constexpr auto kFirst = "first\r\n";
   constexpr int kSecondRow = 7;        // where the second line starts
   constexpr int kSelectedBytes = 300;  // a selection past the right edge
-  constexpr auto kCostBound = std::chrono::milliseconds(200);
+  // Processor time of this thread; the sanitizers make each byte's check
+  // several times dearer (a line walked whole cost 8 s before).
+  constexpr auto kCostBound = std::chrono::milliseconds(mirt_test::kAddressSanitizer ? 1000 : 200);
   struct Shown {
     QImage picture;
     LRESULT clicked = 0, moved = 0;
-    Clock::duration cost{};
+    std::chrono::nanoseconds cost{};
   };
   auto show = [&](size_t bytes) {
     Shown shown;
@@ -259,13 +261,13 @@ TEST_F(ControlsTest, MultiLineEditTakesAWideLineOnlyAsFarAsItShows) {
     SetWindowText(e, text.c_str());
     SendMessage(e, EM_SETSEL, kSecondRow + 2, kSecondRow + kSelectedBytes);
     const LRESULT second = SendMessage(e, EM_POSFROMCHAR, kSecondRow, 0);
-    const auto t0 = Clock::now();
+    const auto t0 = mirt_test::ThreadCpuTime();
     InvalidateRect(e, nullptr, TRUE);
     UpdateWindow(e);
     shown.clicked = SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(40, HIWORD(second) + 2));
     SendMessage(e, EM_SETSEL, 2, 2);
     SendMessage(e, WM_KEYDOWN, VK_DOWN, 0);
-    shown.cost = Clock::now() - t0;
+    shown.cost = mirt_test::ThreadCpuTime() - t0;
     SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&shown.moved), 0);
     SendMessage(e, EM_SETSEL, kSecondRow + 2, kSecondRow + kSelectedBytes);
     UpdateWindow(e);
