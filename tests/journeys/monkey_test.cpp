@@ -48,8 +48,11 @@ constexpr int kMonkeyMaxRestarts = 20;     // the monkey may reach File > Exit
 constexpr int kMonkeyCloseRounds = 30;
 constexpr size_t kMonkeyLoggedActions = 40;  // shown when the IDE would not close or hangs
 constexpr int kMonkeyEndWaitMs = 30000;
-constexpr long long kMonkeyNoButton = 7, kMonkeyCancelButton = 2;  // IDNO, IDCANCEL
-constexpr long long kMonkeyStatusBar = 59393;                      // the frame's status bar
+constexpr long long kMonkeyOkButton = 1, kMonkeyNoButton = 7,
+                    kMonkeyCancelButton = 2;  // IDOK, IDNO, IDCANCEL
+// The question closing the IDE asks while a debug session runs: OK ends both.
+constexpr auto kMonkeyStopDebuggerQuestion = "This command will stop the debugger";
+constexpr long long kMonkeyStatusBar = 59393;  // the frame's status bar
 
 constexpr auto kMonkeyUtil = "int util_twice(int v) { return 2 * v; }\n";
 constexpr auto kMonkeyExtra = "/* extra */\nint extra_value = 3;\n";
@@ -258,9 +261,11 @@ std::string MonkeyWindowsReport(RealDisplay& display, const ProgramState& s) {
 }
 
 // Ends the IDE as a person does: Escape in a toolkit dialog, No to every
-// save question, Cancel in every other dialog, then a click into the main window and Alt+F4; false
-// when it would not end.
+// save question, OK to stopping the debugger, Cancel in every other dialog,
+// then a click into the main window and Alt+F4; false when it would not
+// end. `last` gets the last state and the answers given.
 bool MonkeyClose(RealDisplay& display, std::string& last) {
+  std::string answers;
   for (int round = 0; round < kMonkeyCloseRounds && display.ProgramRunning(); ++round) {
     ProgramState s;
     if (!display.TrySync(kMonkeySyncMs, s)) break;
@@ -269,29 +274,40 @@ bool MonkeyClose(RealDisplay& display, std::string& last) {
     for (const WindowState& w : s.windows)
       if (w.visible && w.parent == "0") last += " '" + w.text + "' (" + w.className + ")";
     last += "\n" + MonkeyWindowsReport(display, s);
-    const WindowState *no = nullptr, *cancel = nullptr, *main = nullptr, *status = nullptr;
+    const WindowState *no = nullptr, *ok = nullptr, *cancel = nullptr, *main = nullptr, *status = nullptr;
+    bool stopDebugger = false;
     for (const WindowState& w : s.windows) {
       if (!w.visible) continue;
       if (w.id == kMonkeyNoButton && w.className == "Button") no = &w;
+      if (w.id == kMonkeyOkButton && w.className == "Button") ok = &w;
       if (w.id == kMonkeyCancelButton && w.className == "Button") cancel = &w;
       if (w.parent == "0" && w.text.rfind("MIRT", 0) == 0) main = &w;
       if (w.id == kMonkeyStatusBar) status = &w;
+      if (w.text == kMonkeyStopDebuggerQuestion) stopDebugger = true;
     }
     if (!s.Value("toolkit-dialog").empty()) {
       display.Key("Escape");
+      answers += " Escape";
     } else if (no) {
       display.Click(no->rect.CenterX(), no->rect.CenterY());
+      answers += " No";
+    } else if (stopDebugger && ok) {
+      display.Click(ok->rect.CenterX(), ok->rect.CenterY());
+      answers += " OK";
     } else if (cancel) {
       display.Click(cancel->rect.CenterX(), cancel->rect.CenterY());
+      answers += " Cancel";
     } else {
       display.Key("Escape");
       const WindowState* into = status ? status : main;
       if (into) display.Click(into->rect.CenterX(), into->rect.CenterY());
       display.Key("alt+F4");
+      answers += " Alt+F4";
     }
     // The next round's sync sees what the action did; a program on its
     // way out answers none.
   }
+  last += "\nanswers:" + answers;
   if (display.WaitForExit(kMonkeyEndWaitMs)) return true;
   display.SavePicture("monkey_close_failed");
   return false;
