@@ -445,7 +445,8 @@ TEST(MonkeyJourney, RandomInputNeitherCrashesNorHangsNorTearsFiles) {
     }
     // Ended: File > Exit is fine, anything else is a crash or a report.
     ASSERT_EQ(display.ProgramExitStatus(), 0)
-        << "the IDE ended after action " << actions << " (seed " << seed << ")";
+        << "the IDE ended after action " << actions << " (seed " << seed << ")\n"
+        << log.Text();
     ASSERT_LT(++restarts, kMonkeyMaxRestarts) << "seed " << seed;
     ASSERT_TRUE(display.Start(program, {project})) << display.Error();
     s = display.Sync();
