@@ -182,6 +182,17 @@ LRESULT CMiniFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMiniFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM) {
+  // Disabled with its owner while a modal window runs (a person's click on
+  // it brings that window forward), enabled again with it unless someone
+  // else disabled it too.
+  if ((wParam & FS_DISABLE) && IsWindowEnabled()) {
+    m_bDisabledWithOwner = TRUE;
+    EnableWindow(FALSE);
+  }
+  if ((wParam & FS_ENABLE) && m_bDisabledWithOwner) {
+    m_bDisabledWithOwner = FALSE;
+    EnableWindow(TRUE);
+  }
   if (!(GetStyle() & MFS_SYNCACTIVE)) return 0;
   if (wParam & (FS_ACTIVATE | FS_DEACTIVATE)) {
     m_bActive = (wParam & FS_ACTIVATE) != 0;

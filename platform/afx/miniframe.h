@@ -33,6 +33,7 @@ class CMiniFrameWnd : public CFrameWnd {
   BOOL m_bSysTracking = FALSE;
   BOOL m_bInSys = FALSE;
   BOOL m_bActive = FALSE;
+  BOOL m_bDisabledWithOwner = FALSE;  // by FS_DISABLE, undone by FS_ENABLE
 
  protected:
   // The modal loops of a caption move and a border resize.

@@ -1,6 +1,7 @@
 // Focus, activation, capture, timers, key state and the mouse cursor.
 #include "platform/ui/input.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QThread>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ui/dialog.h"
 #include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
@@ -193,6 +195,44 @@ void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held) {
   letGo(VK_CONTROL, held.control);
   letGo(VK_MENU, held.alt);
   if (!held.alt) q->altAlone = false;
+}
+
+namespace {
+
+// The window that runs modal for the one pressed: the active window when it
+// is shown, enabled and of the same owner, else the front-most such one.
+HWND ModalWindowFor(ThreadQueue* q, HWND pressed) {
+  const HWND family = GetAncestor(pressed, GA_ROOTOWNER);
+  auto usable = [&](HWND h) {
+    auto w = Find(h);
+    return w && w->queue == q && !w->parent && IsWindowVisible(h) && IsWindowEnabled(h) &&
+           GetAncestor(h, GA_ROOTOWNER) == family;
+  };
+  if (q->active && usable(q->active)) return q->active;
+  for (HWND h : TopLevels())
+    if (usable(h)) return h;
+  return nullptr;
+}
+
+}  // namespace
+
+void BringModalWindowForward(ThreadQueue* q, HWND pressed) {
+  if (q->personDialogs > 0) {
+    // A dialog of the toolkit's own runs.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->raise();
+      modal->activateWindow();
+    }
+    return;
+  }
+  const HWND modal = pressed ? ModalWindowFor(q, pressed) : nullptr;
+  if (!modal) return;
+  MessageBeep(0);
+  SetWindowPos(modal, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (!IsWindow(modal)) return;
+  // Already the active window, it still asks for the keys: the display may
+  // have given them to the window pressed.
+  if (QWidget* w = WidgetOf(modal)) w->activateWindow();
 }
 
 SHORT GetKeyState(int vk) {

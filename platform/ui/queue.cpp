@@ -212,7 +212,11 @@ bool PeekPosted(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool re
   for (;;) {
     if (TakePosted(q, msg, filter, lo, hi, remove)) {
       if (remove) {
-        if (IsPersonInput(*msg) && (q->personDialogs > 0 || RootDisabled(msg->hwnd))) continue;
+        if (IsPersonInput(*msg) && (q->personDialogs > 0 || RootDisabled(msg->hwnd))) {
+          if ((msg->lPrivate & kFromInput) && IsButtonDown(msg->message))
+            BringModalWindowForward(q, msg->hwnd);
+          continue;
+        }
         TranslateMouse(q, *msg);
         if (mirt_ui::InputHooksSwallow(*msg)) continue;
         UpdateKeyStateFromMessage(q, *msg);

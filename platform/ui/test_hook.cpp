@@ -183,6 +183,12 @@ QWidget* ToolkitModalDialog() {
   return modal;
 }
 
+// A widget by its window's handle, else by its class.
+std::string WidgetName(QWidget* w) {
+  if (auto* ww = dynamic_cast<WndWidget*>(w)) return Hex(ww->hwnd());
+  return w->metaObject()->className();
+}
+
 std::string StateText(uint32_t seq) {
   std::string out = "state " + std::to_string(seq) + "\nfocus " + Hex(GetFocus()) + "\nactive " +
                     Hex(GetActiveWindow()) + "\ncapture " + Hex(GetCapture()) + "\n";
@@ -207,6 +213,10 @@ std::string StateText(uint32_t seq) {
   // A popup of the toolkit's own, such as a file name field's completion list.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && !dynamic_cast<WndWidget*>(popup))
     out += std::string("toolkit-popup ") + popup->metaObject()->className() + "\n";
+  // Where the toolkit sends the pointer and the keys: its grabbing widget
+  // and its focus widget, by their windows (or class) when they are set.
+  if (QWidget* grab = QWidget::mouseGrabber()) out += "toolkit-grab " + WidgetName(grab) + "\n";
+  if (QWidget* focus = QApplication::focusWidget()) out += "toolkit-focus " + WidgetName(focus) + "\n";
   for (HWND h : TopLevels()) WindowLine(out, h);
   MarkedWidgetLines(out);
   for (auto& r : TheHook()->reporters) r(out);

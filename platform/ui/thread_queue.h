@@ -143,6 +143,13 @@ struct HeldModifiers {
 // as the queue knows it (its release still comes to the queue).
 void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held);
 
+// A person pressed a button on a window that takes no input while a modal
+// window runs (a disabled owner, a floating frame disabled with it): the
+// modal window comes forward with the keys, as a click beside a modal
+// dialog does on Windows. Without a window manager nothing else hands the
+// keys back to it.
+void BringModalWindowForward(ThreadQueue* q, HWND pressed);
+
 // The calling thread's queue once it has one, else null (no call needed).
 MIRT_FAST_TLS extern constinit thread_local ThreadQueue* t_currentQueue;
 

@@ -561,7 +561,9 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   if (w->widget) w->widget->setEnabled(enable);
   if (!enable) {
     if (w->queue->focus == h || IsChild(h, w->queue->focus)) SetFocus(nullptr);
-    if (w->queue->capture == h) ReleaseCapture();
+    // Nor the capture: a disabled window's input is dropped, a capture
+    // within it would take every press from the window that runs modal.
+    if (w->queue->capture == h || IsChild(h, w->queue->capture)) ReleaseCapture();
   }
   SendMessage(h, WM_ENABLE, enable, 0);
   return wasDisabled;

@@ -81,6 +81,15 @@ bool WndWidget::event(QEvent* e) {
     PostKeyInput(hwnd_, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
     return true;
   }
+  // A press on a disabled top-level window (or within one) goes to the
+  // queue as well, which drops it and brings the window that runs modal
+  // forward (Qt would drop it, after giving the pressed window the
+  // keyboard). A disabled control in an enabled window takes no press.
+  if (!window()->isEnabled() &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+    mousePressEvent(static_cast<QMouseEvent*>(e));
+    return true;
+  }
   return QWidget::event(e);
 }
 

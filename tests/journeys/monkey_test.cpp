@@ -46,9 +46,13 @@ constexpr int kMonkeyMaxTextLength = 12;
 constexpr size_t kMonkeyShownBytes = 400;  // of a file that fails
 constexpr int kMonkeyMaxRestarts = 20;     // the monkey may reach File > Exit
 constexpr int kMonkeyCloseRounds = 30;
+constexpr size_t kMonkeyLoggedActions = 40;  // shown when the IDE would not close or hangs
 constexpr int kMonkeyEndWaitMs = 30000;
-constexpr long long kMonkeyNoButton = 7, kMonkeyCancelButton = 2;  // IDNO, IDCANCEL
-constexpr long long kMonkeyStatusBar = 59393;                      // the frame's status bar
+constexpr long long kMonkeyOkButton = 1, kMonkeyNoButton = 7,
+                    kMonkeyCancelButton = 2;  // IDOK, IDNO, IDCANCEL
+// The question closing the IDE asks while a debug session runs: OK ends both.
+constexpr auto kMonkeyStopDebuggerQuestion = "This command will stop the debugger";
+constexpr long long kMonkeyStatusBar = 59393;  // the frame's status bar
 
 constexpr auto kMonkeyUtil = "int util_twice(int v) { return 2 * v; }\n";
 constexpr auto kMonkeyExtra = "/* extra */\nint extra_value = 3;\n";
@@ -222,10 +226,46 @@ void MonkeyPrintStacks(pid_t pid) {
   if (std::system(command.c_str()) != 0) std::cout << "(no stacks)" << std::endl;
 }
 
+// What a failed close or a hang shows: the layer's focus, active window
+// and capture, each visible top-level window's rectangle with its native
+// window's place in the X server (mapped, keys, stacked above the main
+// window), and the rectangle of every visible Cancel button.
+std::string MonkeyWindowsReport(RealDisplay& display, const ProgramState& s) {
+  std::string report = "focus " + s.focus + ", active " + s.active + ", capture " + s.capture +
+                       ", toolkit grab '" + s.Value("toolkit-grab") + "', toolkit focus '" +
+                       s.Value("toolkit-focus") + "';";
+  const WindowState* main = nullptr;
+  for (const WindowState& w : s.windows)
+    if (w.visible && w.parent == "0" && w.text.rfind("MIRT", 0) == 0) main = &w;
+  auto rect = [](const ScreenRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+  };
+  for (const WindowState& w : s.windows) {
+    if (!w.visible) continue;
+    if (w.parent == "0") {
+      report += "\n  '" + w.text + "' " + w.hwnd + " (" + w.className + ") at " + rect(w.rect);
+      if (w.xid) {
+        report += display.IsMapped(w.xid) ? ", mapped" : ", unmapped";
+        if (display.HasInputFocus(w.xid)) report += ", has the X focus";
+        if (display.KeysGoTo(w.xid)) report += ", gets keys";
+        if (main && main != &w && main->xid)
+          report += display.IsStackedAbove(w.xid, main->xid) ? ", above the main window"
+                                                             : ", below the main window";
+      }
+    } else if (w.id == kMonkeyCancelButton && w.className == "Button") {
+      report += "\n  Cancel " + w.hwnd + " in " + w.parent + " at " + rect(w.rect);
+    }
+  }
+  return report;
+}
+
 // Ends the IDE as a person does: Escape in a toolkit dialog, No to every
-// save question, Cancel in every other dialog, then a click into the main window and Alt+F4; false
-// when it would not end.
+// save question, OK to stopping the debugger, Cancel in every other dialog,
+// then a click into the main window and Alt+F4; false when it would not
+// end. `last` gets the last state and the answers given.
 bool MonkeyClose(RealDisplay& display, std::string& last) {
+  std::string answers;
   for (int round = 0; round < kMonkeyCloseRounds && display.ProgramRunning(); ++round) {
     ProgramState s;
     if (!display.TrySync(kMonkeySyncMs, s)) break;
@@ -233,30 +273,44 @@ bool MonkeyClose(RealDisplay& display, std::string& last) {
            s.focus + ", windows:";
     for (const WindowState& w : s.windows)
       if (w.visible && w.parent == "0") last += " '" + w.text + "' (" + w.className + ")";
-    const WindowState *no = nullptr, *cancel = nullptr, *main = nullptr, *status = nullptr;
+    last += "\n" + MonkeyWindowsReport(display, s);
+    const WindowState *no = nullptr, *ok = nullptr, *cancel = nullptr, *main = nullptr, *status = nullptr;
+    bool stopDebugger = false;
     for (const WindowState& w : s.windows) {
       if (!w.visible) continue;
       if (w.id == kMonkeyNoButton && w.className == "Button") no = &w;
+      if (w.id == kMonkeyOkButton && w.className == "Button") ok = &w;
       if (w.id == kMonkeyCancelButton && w.className == "Button") cancel = &w;
       if (w.parent == "0" && w.text.rfind("MIRT", 0) == 0) main = &w;
       if (w.id == kMonkeyStatusBar) status = &w;
+      if (w.text == kMonkeyStopDebuggerQuestion) stopDebugger = true;
     }
     if (!s.Value("toolkit-dialog").empty()) {
       display.Key("Escape");
+      answers += " Escape";
     } else if (no) {
       display.Click(no->rect.CenterX(), no->rect.CenterY());
+      answers += " No";
+    } else if (stopDebugger && ok) {
+      display.Click(ok->rect.CenterX(), ok->rect.CenterY());
+      answers += " OK";
     } else if (cancel) {
       display.Click(cancel->rect.CenterX(), cancel->rect.CenterY());
+      answers += " Cancel";
     } else {
       display.Key("Escape");
       const WindowState* into = status ? status : main;
       if (into) display.Click(into->rect.CenterX(), into->rect.CenterY());
       display.Key("alt+F4");
+      answers += " Alt+F4";
     }
     // The next round's sync sees what the action did; a program on its
     // way out answers none.
   }
-  return display.WaitForExit(kMonkeyEndWaitMs);
+  last += "\nanswers:" + answers;
+  if (display.WaitForExit(kMonkeyEndWaitMs)) return true;
+  display.SavePicture("monkey_close_failed");
+  return false;
 }
 
 // A private copy of the program's folder (without the test programs and
@@ -274,37 +328,67 @@ std::string MonkeyProgramCopy(const std::string& folder) {
   return (to / "mirt2").string();
 }
 
-// One action of the monkey.
-void MonkeyAct1(RealDisplay& display, Monkey& monkey, const ProgramState& s) {
+std::string MonkeyPoint(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// One action of the monkey; what it did, for the report.
+std::string MonkeyAct1(RealDisplay& display, Monkey& monkey, const ProgramState& s) {
   int x = 0, y = 0, x2 = 0, y2 = 0;
   switch (monkey.Act()) {
-    case MonkeyAct::kType:
-      display.Type(monkey.Text());
-      break;
-    case MonkeyAct::kKey:
-      display.Key(kMonkeyKeys[monkey.Pick(std::size(kMonkeyKeys))].combo);
-      break;
+    case MonkeyAct::kType: {
+      const std::string text = monkey.Text();
+      display.Type(text);
+      return "type '" + text + "'";
+    }
+    case MonkeyAct::kKey: {
+      const char* combo = kMonkeyKeys[monkey.Pick(std::size(kMonkeyKeys))].combo;
+      display.Key(combo);
+      return std::string("key ") + combo;
+    }
     case MonkeyAct::kClick:
-      if (monkey.Point(s, x, y)) display.Click(x, y);
-      break;
+      if (!monkey.Point(s, x, y)) return "no click";
+      display.Click(x, y);
+      return "click " + MonkeyPoint(x, y);
     case MonkeyAct::kDoubleClick:
-      if (monkey.Point(s, x, y)) display.DoubleClick(x, y);
-      break;
+      if (!monkey.Point(s, x, y)) return "no double click";
+      display.DoubleClick(x, y);
+      return "double click " + MonkeyPoint(x, y);
     case MonkeyAct::kRightClick:
-      if (monkey.Point(s, x, y)) display.Click(x, y, 3);
-      break;
+      if (!monkey.Point(s, x, y)) return "no right click";
+      display.Click(x, y, 3);
+      return "right click " + MonkeyPoint(x, y);
     case MonkeyAct::kDrag:
       // No sync while the button is down: a drag may run a loop of its own.
-      if (monkey.Point(s, x, y) && monkey.Point(s, x2, y2)) {
-        display.MoveTo(x, y);
-        display.Press();
-        display.MoveTo((x + x2) / 2, (y + y2) / 2);
-        display.MoveTo(x2, y2);
-        display.Release();
-      }
-      break;
+      if (!monkey.Point(s, x, y) || !monkey.Point(s, x2, y2)) return "no drag";
+      display.MoveTo(x, y);
+      display.Press();
+      display.MoveTo((x + x2) / 2, (y + y2) / 2);
+      display.MoveTo(x2, y2);
+      display.Release();
+      return "drag " + MonkeyPoint(x, y) + " to " + MonkeyPoint(x2, y2);
   }
+  return "";
 }
+
+// The last actions and what the program showed after each, for the report.
+class MonkeyLog {
+ public:
+  void Note(const std::string& action, const ProgramState& s) {
+    std::string line = action + " -> focus " + s.focus + ", active " + s.active + ", capture " + s.capture;
+    for (const WindowState& w : s.windows)
+      if (w.visible && w.parent == "0") line += " '" + w.text + "'";
+    if (!s.Value("toolkit-grab").empty()) line += ", toolkit grab " + s.Value("toolkit-grab");
+    m_lines.push_back(line);
+    if (m_lines.size() > kMonkeyLoggedActions) m_lines.erase(m_lines.begin());
+  }
+  std::string Text() const {
+    std::string text = "the last actions:";
+    for (const std::string& line : m_lines) text += "\n  " + line;
+    return text;
+  }
+
+ private:
+  std::vector<std::string> m_lines;
+};
 
 TEST(MonkeyJourney, RandomInputNeitherCrashesNorHangsNorTearsFiles) {
   for (const MonkeyFilteredKey& f : kMonkeyFiltered)
@@ -332,6 +416,7 @@ TEST(MonkeyJourney, RandomInputNeitherCrashesNorHangsNorTearsFiles) {
   Monkey monkey(seed, folder);
   ProgramState s = display.Sync();
   monkey.NoteDocuments(s);
+  MonkeyLog log;
   int restarts = 0, actions = 0;
   const auto end = std::chrono::steady_clock::now() + kMonkeyTime;
   while (std::chrono::steady_clock::now() < end) {
@@ -339,24 +424,29 @@ TEST(MonkeyJourney, RandomInputNeitherCrashesNorHangsNorTearsFiles) {
     // every save. A toolkit dialog (a file dialog reaches the whole disk)
     // only ever gets Escape.
     ++actions;
+    std::string action = "key Escape";
     if (!s.Value("toolkit-dialog").empty())
       display.Key("Escape");
     else
-      MonkeyAct1(display, monkey, s);
+      action = MonkeyAct1(display, monkey, s);
     if (display.TrySync(kMonkeySyncMs, s)) {
       monkey.NoteDocuments(s);
+      log.Note(action, s);
       continue;
     }
+    log.Note(action + " (no answer)", s);
     // No answer: the IDE hangs, or it is ending (the hook's pipe closed first).
     if (!display.WaitForExit(kMonkeyEndWaitMs)) {
       display.SavePicture("monkey_hang");
+      std::cout << log.Text() << "\nbefore the last action: " << MonkeyWindowsReport(display, s) << std::endl;
       MonkeyPrintStacks(display.ProgramPid());
       FAIL() << "the IDE did not answer within " << kMonkeySyncMs << " ms after action " << actions
              << " (seed " << seed << ")";
     }
     // Ended: File > Exit is fine, anything else is a crash or a report.
     ASSERT_EQ(display.ProgramExitStatus(), 0)
-        << "the IDE ended after action " << actions << " (seed " << seed << ")";
+        << "the IDE ended after action " << actions << " (seed " << seed << ")\n"
+        << log.Text();
     ASSERT_LT(++restarts, kMonkeyMaxRestarts) << "seed " << seed;
     ASSERT_TRUE(display.Start(program, {project})) << display.Error();
     s = display.Sync();
@@ -364,7 +454,8 @@ TEST(MonkeyJourney, RandomInputNeitherCrashesNorHangsNorTearsFiles) {
   }
   display.SavePicture("monkey_end");
   std::string last;
-  ASSERT_TRUE(MonkeyClose(display, last)) << "the IDE did not close (seed " << seed << "): " << last;
+  ASSERT_TRUE(MonkeyClose(display, last)) << "the IDE did not close (seed " << seed << "): " << last << "\n"
+                                          << log.Text();
   EXPECT_EQ(display.ProgramExitStatus(), 0) << "seed " << seed;
 
   for (const MonkeyFile& f : files) {

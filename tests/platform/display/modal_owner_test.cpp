@@ -1,0 +1,132 @@
+// A modal dialog keeps the keys against its owner: while it is up, the
+// owner's floating bar takes no pointer input, and a click on the bar or on
+// the disabled owner brings the dialog forward with the keys, so that Esc
+// still closes it; with a window manager and without.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "probe_fixture.h"
+
+namespace display_test {
+namespace {
+
+constexpr auto kDialogClass = "#32770";
+constexpr int kGrab = 2;      // a press this far inside the docked bar lies on its gripper
+constexpr int kInset = 12;    // pixels into a window's client area
+constexpr int kCancelId = 2;  // IDCANCEL
+
+using ModalOwnerTest = ProbeTest;
+
+const WindowState* TopOf(const ProgramState& s, const WindowState* w) {
+  while (w && w->parent != "0") w = s.ByHandle(w->parent);
+  return w;
+}
+
+// The bar's floating frame, once it floats.
+const WindowState* FloatingFrame(const ProgramState& s) {
+  const WindowState* top = TopOf(s, ProbeTest::ListBar(s));
+  return top && top != ProbeTest::MainFrame(s) ? top : nullptr;
+}
+
+// Floats the list bar by a double click on its gripper; the state once its
+// frame is mapped.
+ProgramState FloatTheBar(RealDisplay& d) {
+  ProgramState s = d.Sync();
+  const WindowState* bar = ProbeTest::ListBar(s);
+  EXPECT_NE(bar, nullptr);
+  if (!bar) return s;
+  d.DoubleClick(bar->rect.x + kGrab, bar->rect.y + kGrab);
+  return d.WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* frame = FloatingFrame(st);
+        return frame && frame->xid && d.IsMapped(frame->xid);
+      },
+      "the bar floating");
+}
+
+// What a person clicks while the modal dialog is up.
+struct Case {
+  const char* what;
+  bool onBar;  // the floating bar's list, else the owner's first view
+};
+
+TEST_P(ModalOwnerTest, ClicksOutsideTheModalDialogLeaveItTheKeys) {
+  const Case kCases[] = {
+      {"a click on the floating bar", true},
+      {"a click on the disabled owner", false},
+  };
+  ProgramState s = FloatTheBar(*display);
+  ASSERT_NE(FloatingFrame(s), nullptr);
+  int closed = 0;
+  for (const Case& c : kCases) {
+    const WindowState* main = MainFrame(s);
+    ASSERT_NE(main, nullptr);
+    // The keys to the owner, then its modal dialog.
+    display->Click(main->rect.x + main->rect.width / 2, main->rect.y + main->rect.height - kInset);
+    display->WaitFor([&](const ProgramState&) { return display->HasInputFocus(main->xid); },
+                     std::string("the keys in the owner before ") + c.what);
+    display->Key("ctrl+g");
+    s = display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) != nullptr; },
+                         "the dialog");
+    const unsigned long dialog = s.Find(kDialogClass)->xid;
+    s = display->WaitFor([&](const ProgramState&) { return dialog && display->HasInputFocus(dialog); },
+                         std::string("the keys in the dialog before ") + c.what);
+    const std::string barList = s.Value("barlist");
+    const WindowState* target = c.onBar ? s.ByHandle(barList) : s.ByHandle(Views(s).front());
+    ASSERT_NE(target, nullptr) << c.what;
+    const std::string before = Commands(s);
+    display->Click(target->rect.x + kInset, target->rect.y + kInset);
+    s = display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* focus = st.ByHandle(st.focus);
+          return focus && TopOf(st, focus) && TopOf(st, focus)->xid == dialog &&
+                 display->HasInputFocus(dialog);
+        },
+        std::string("the keys back in the dialog after ") + c.what);
+    EXPECT_NE(s.focus, barList) << c.what;
+    EXPECT_EQ(Commands(s), before) << c.what;
+    Picture(c.onBar ? "bar" : "owner");
+    display->Key("Escape");
+    const std::string answered = std::to_string(++closed) + " 2";  // IDCANCEL
+    s = display->WaitFor([&](const ProgramState& st) { return st.Value("dialogs") == answered; },
+                         std::string("Esc closing the dialog after ") + c.what);
+    EXPECT_EQ(s.Find(kDialogClass), nullptr) << c.what;
+  }
+}
+
+// The dialog opens while a window of its owner holds the capture (a person
+// holds the button down on the bar's list and presses the dialog's keys):
+// the capture ends with the owner's input, and a click on Cancel closes
+// the dialog.
+TEST_P(ModalOwnerTest, ACaptureInTheOwnerEndsWhenAModalDialogOpens) {
+  ProgramState s = display->Sync();
+  const WindowState* list = s.ByHandle(s.Value("barlist"));
+  ASSERT_NE(list, nullptr);
+  const std::string listHwnd = list->hwnd;
+  display->MoveTo(list->rect.x + kInset, list->rect.y + kInset);
+  display->Press();
+  s = display->WaitFor([&](const ProgramState& st) { return st.capture == listHwnd; }, "the list's capture");
+  display->Key("ctrl+g");
+  s = display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) != nullptr; }, "the dialog");
+  display->Release();
+  const unsigned long dialog = s.Find(kDialogClass)->xid;
+  s = display->WaitFor([&](const ProgramState&) { return dialog && display->HasInputFocus(dialog); },
+                       "the keys in the dialog");
+  EXPECT_EQ(s.capture, "0");
+  const std::string dialogHwnd = s.Find(kDialogClass)->hwnd;
+  const WindowState* cancel = nullptr;
+  for (const WindowState& w : s.windows)
+    if (w.parent == dialogHwnd && w.id == kCancelId) cancel = &w;
+  ASSERT_NE(cancel, nullptr);
+  display->Click(cancel->rect.CenterX(), cancel->rect.CenterY());
+  s = display->WaitFor([](const ProgramState& st) { return st.Value("dialogs") == "1 2"; },
+                       "a click on Cancel closing the dialog");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, ModalOwnerTest,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+}  // namespace
+}  // namespace display_test
