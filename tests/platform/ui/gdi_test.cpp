@@ -617,6 +617,13 @@ void BlitSquare(HDC dc, int side, COLORREF colour) {
   BitBlt(dc, 0, 0, side, side, square.dc, 0, 0, SRCCOPY);
 }
 
+// A change made to windows while a context of `window` is held.
+struct HeldContextChange {
+  const char* name;
+  HWND window;
+  std::function<void()> change;
+};
+
 // A context held while its window's image is made anew (the window sized;
 // a child's image leaving its parent's as the child moves) draws on the
 // new image, not through a painter left on the old one.
@@ -627,17 +634,13 @@ TEST_F(GdiTest, AHeldContextDrawsOnTheImageMadeAnewUnderIt) {
   HWND top = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, BareProc);
   HWND child = MakePlainChild(top, kChildAt);
   UpdateWindow(top);
-  struct Case {
-    const char* name;
-    HWND window;
-    std::function<void()> change;
-  } cases[] = {
+  const HeldContextChange cases[] = {
       {"the window is sized", top,
        [&] { SetWindowPos(top, nullptr, 0, 0, kWidth + 40, kHeight + 20, SWP_NOMOVE | SWP_NOZORDER); }},
       {"a child lying in its parent's image moves", child,
        [&] { MoveWindow(child, 200, 200, kSide, kSide, FALSE); }},
   };
-  for (const Case& c : cases) {
+  for (const HeldContextChange& c : cases) {
     HDC dc = GetDC(c.window);
     BlitSquare(dc, kSide, kFirst);
     c.change();
@@ -663,11 +666,7 @@ TEST_F(GdiTest, AHeldContextDrawsOnlyWhereItsWindowShowsAfterWindowsChange) {
   HWND later = MakePlainChild(top, RECT{20, 20, 20 + kSide, 20 + kSide}, 0);
   UpdateWindow(top);
   HBRUSH brush = CreateSolidBrush(kFill);
-  struct Case {
-    const char* name;
-    HWND window;
-    std::function<void()> change;
-  } cases[] = {
+  const HeldContextChange cases[] = {
       {"a child at its parent's bottom edge shrinks", low,
        [&] { SetWindowPos(low, nullptr, kAtBottom.left, kHeight - kLow, kSide, kLow, SWP_NOZORDER); }},
       {"a small window shrinks", small,
@@ -678,7 +677,7 @@ TEST_F(GdiTest, AHeldContextDrawsOnlyWhereItsWindowShowsAfterWindowsChange) {
          FillClient(later, kChild);
        }},
   };
-  for (const Case& c : cases) {
+  for (const HeldContextChange& c : cases) {
     HDC dc = GetDC(c.window);
     FillRect(dc, &kAll, brush);
     c.change();
