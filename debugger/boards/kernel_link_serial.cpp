@@ -99,7 +99,17 @@ bool CTDKernelCommunicationSerial::WaitForLength(BYTE* answer) {
 
 bool CTDKernelCommunicationSerial::ReadAnswerData(BYTE* answer, BYTE length) {
   if (!Write(&kGoAhead, 1)) return false;
-  return Read(answer + 1, length) == length;  // the port's time-outs end a short answer
+  return ReadWhole(answer + 1, length);
+}
+
+bool CTDKernelCommunicationSerial::ReadWhole(BYTE* buffer, DWORD count) {
+  DWORD done = 0;
+  while (done < count) {
+    const DWORD got = Read(buffer + done, count - done);
+    if (got == 0) return false;
+    done += got;
+  }
+  return true;
 }
 
 void CTDKernelCommunicationSerial::ReportEvent() {

@@ -35,5 +35,11 @@ class CTDKernelCommunicationSerial : public CTDKernelCommunication {
   bool WaitForLength(BYTE* answer);
   // Go-ahead, then exactly length data bytes into answer[1..].
   bool ReadAnswerData(BYTE* answer, BYTE length);
+  // Reads until count bytes are in: a read that the port's interval
+  // time-out ended short is followed by another, for the bytes of one
+  // answer can reach the port apart (a loaded machine, an adapter that hands
+  // them over in packets). Fails only when a read brings nothing within the
+  // port's time-outs.
+  bool ReadWhole(BYTE* buffer, DWORD count);
   void ReportEvent();
 };

@@ -85,6 +85,11 @@ constexpr int kKeyAnswers = 12;
 // without the time the machine's other work kept its parties (this test,
 // the display server, the IDE's GUI thread) waiting to run.
 constexpr auto kKeyAnswerLimit = std::chrono::milliseconds(100);
+// Shift+F5 ends the session within this, counted the same way (the key, the
+// end and the state all pass through this thread, the display server and
+// the GUI thread): an end that waits for gdb to quit (CGDBProcess::
+// kQuitWaitMs) or for the flood to stop sleeps for seconds, and sleeping is
+// no wait for a core.
 constexpr auto kEndLimit = std::chrono::milliseconds(1000);
 // The sanitizers make every copy of the flood many times slower and keep
 // freed memory aside: their build checks what happens, the optimised build
@@ -217,15 +222,19 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     const Clock::duration flooding = SlowestKeyAnswer(display, s);
     EXPECT_TRUE(real_ide::HasValue(s, "debug-session", "1")) << "the flood ended before the keys";
 
+    const AnswerChain chain(display);
     const auto endAsked = Clock::now();
+    const Clock::duration waited0 = chain.Waited();
     display.Key("shift+F5");
     s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
-    const auto ended = Clock::now() - endAsked;
-    std::cout << "Shift+F5 ended the session in " << Ms(ended) << " ms" << std::endl;
+    const auto wall = Clock::now() - endAsked;
+    const auto ended = wall - (chain.Waited() - waited0);
+    std::cout << "Shift+F5 ended the session in " << Ms(ended) << " ms without the waits for a core ("
+              << Ms(wall) << " ms in all)" << std::endl;
     if (kMeasured) EXPECT_LE(ended, kEndLimit);
-    // Nothing more flows in.
+    // Nothing more flows in: the pane holds what it held at the end.
     const size_t kept = PaneBytes(s);
-    ASSERT_TRUE(display.TrySync(kMeasured ? static_cast<int>(kEndLimit.count()) : kDebugWaitMs, s));
+    ASSERT_TRUE(display.TrySync(kDebugWaitMs, s));
     EXPECT_EQ(PaneBytes(s), kept);
 
     idle = std::max(idle, SlowestKeyAnswer(display, s));

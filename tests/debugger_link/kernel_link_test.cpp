@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -299,6 +300,52 @@ TEST_F(KernelLinkTest, WrongShortAndGarbageAnswersFail) {
     std::memset(answer, 0xEE, sizeof answer);
     EXPECT_EQ(Send('J', {}, answer, c.expected), 0) << c.what;
     link->abortFlag = 0;
+  }
+}
+
+// An answer whose data reaches the port in pieces, each after a pause
+// longer than the port's interval time-out (20 ms), as on a loaded machine
+// or through an adapter that hands bytes over in packets: the link reads on
+// until the answer is whole, for a command and for a poll alike.
+TEST_F(KernelLinkTest, AnAnswerThatArrivesInPiecesIsReadWhole) {
+  constexpr size_t kPieceBytes = 16;
+  constexpr auto kPause = std::chrono::milliseconds(60);
+  constexpr BYTE kAck = 0x06;
+  enum class Asked { kRegisters, kPoll };
+  // Legend: what the link asks; what the kernel sends at once (the
+  // acknowledgement and the length, or the poll's length); the data bytes
+  // that follow in pieces.
+  struct Case {
+    const char* what;
+    Asked asked;
+    std::vector<BYTE> head;
+    size_t dataBytes;
+  } kCases[] = {
+      {"register record", Asked::kRegisters, {kAck, 48}, 48},
+      {"poll answer", Asked::kPoll, {40}, 40},
+  };
+  Open();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> data(c.dataBytes);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = BYTE(i * 5 + 1);
+    kernel->ClearLog();
+    kernel->QueueRawReply(c.head);
+    std::thread line([&] {
+      const auto end = Clock::now() + std::chrono::milliseconds(kWaitMs);
+      while (kernel->Log().empty() && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (size_t at = 0; at < data.size(); at += kPieceBytes) {
+        kernel->SendRaw(
+            std::vector<BYTE>(data.begin() + at, data.begin() + std::min(at + kPieceBytes, data.size())));
+        std::this_thread::sleep_for(kPause);
+      }
+    });
+    BYTE answer[256] = {};
+    const int done = c.asked == Asked::kPoll ? link->Poll(answer) : Send('J', {}, answer, WORD(c.dataBytes));
+    line.join();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(std::vector<BYTE>(answer + 1, answer + 1 + c.dataBytes), data);
   }
 }
 
