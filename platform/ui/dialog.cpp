@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/dialog_impl.h"
@@ -324,7 +325,10 @@ INT_PTR RunModalDialog(HWND h, HWND owner, bool (*pretranslate)(HWND, MSG*)) {
   st->modal = true;
   std::string caption = CaptionOf(h);
   bool ownerEnabled = owner && IsWindowEnabled(owner);
-  if (ownerEnabled) EnableWindow(owner, FALSE);
+  if (ownerEnabled) {
+    EnableWindow(owner, FALSE);
+    st->disabledOwner = owner;
+  }
   if (!st->ended) {
     ShowWindow(h, SW_SHOW);
     SetActiveWindow(h);
@@ -429,6 +433,11 @@ BOOL EndDialog(HWND h, INT_PTR result) {
   if (!st) return FALSE;
   st->result = result;
   st->ended = true;
+  // The owner first, so that it takes the activation from the hidden dialog.
+  if (HWND owner = std::exchange(st->disabledOwner, nullptr); owner && IsWindow(owner)) {
+    EnableWindow(owner, TRUE);
+    if (!IsWindow(h)) return TRUE;
+  }
   ShowWindow(h, SW_HIDE);
   PostMessage(h, WM_NULL, 0, 0);
   return TRUE;

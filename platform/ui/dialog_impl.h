@@ -13,6 +13,7 @@ struct DialogState {
   HWND lastFocus = nullptr;
   bool modal = false;
   bool ended = false;
+  HWND disabledOwner = nullptr;  // disabled by the modal loop, enabled again by EndDialog
   INT_PTR result = 0;
 };
 DialogState* DialogStateOf(HWND h);  // null for other windows

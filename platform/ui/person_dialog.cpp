@@ -8,6 +8,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal_idle.h"
+#include "platform/ui/next_active.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
@@ -27,12 +28,11 @@ class PersonDialogScope {
   ThreadQueue* queue_;
 };
 // The layer's window a dialog of the toolkit's answers for: the active
-// one, else the shown top-level window in front.
+// one, else the thread's shown window in front (never a pop-up, such as a
+// tip, that the window manager does not manage).
 QWidget* DialogOwner() {
   if (QWidget* active = WidgetOf(GetActiveWindow()); active && active->isVisible()) return active;
-  for (HWND h : TopLevels())
-    if (QWidget* w = IsWindowVisible(h) ? WidgetOf(h) : nullptr) return w;
-  return nullptr;
+  return WidgetOf(FrontWindow(ThreadQueue::Current(), nullptr, FrontNeeds::kShown));
 }
 
 }  // namespace
@@ -42,6 +42,9 @@ bool RunPersonDialog(QDialog& dialog) {
   // otherwise act on them behind it (a second close of a window whose
   // first close is still asking).
   PersonDialogScope scope;
+  // Nor a capture: the toolkit would give a layer window that holds it
+  // every press made on the dialog, and the queue drops them.
+  ReleaseCapture();
   dialog.setWindowModality(Qt::ApplicationModal);
   // Transient for that window: the window manager keeps it above its owner
   // and frames it as the owner's dialog.

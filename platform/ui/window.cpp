@@ -17,6 +17,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/listbox_impl.h"
 #include "platform/ui/message.h"
+#include "platform/ui/next_active.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/text1252.h"
@@ -481,6 +482,9 @@ BOOL DestroyWindow(HWND h) {
   if (w->style & WS_VISIBLE)
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  else if (!w->parent && w->queue->active == h)
+    SetActiveWindow(NextActiveWindow(w->queue, h));  // made active while hidden
+  if (!IsWindow(h)) return TRUE;
   DestroyTree(h, true);
   return TRUE;
 }
@@ -834,9 +838,10 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     if (w->widget) w->widget->hide();
     ThreadQueue* q = w->queue;
     if (q->focus == h || IsChild(h, q->focus)) SetFocus(w->parent);
-    // The active window hidden (or closing): its owner takes over, when it can.
-    if (!w->parent && q->active == h && w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner))
-      SetActiveWindow(w->owner);
+    // The active window hidden (or closing): its owner takes over when it
+    // can, else the window in front that can (a modal dialog while its
+    // owner is disabled), else none.
+    if (!w->parent && q->active == h) SetActiveWindow(NextActiveWindow(q, h));
   }
   if (!(flags & SWP_NOACTIVATE) && !w->parent && (w->style & WS_VISIBLE)) SetActiveWindow(h);
   if ((flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW |

@@ -549,7 +549,12 @@ void RealIde::ExitSaving() {
     return;
   }
   // The click goes where the button stands once a window manager has placed
-  // the box and given it the keys.
+  // the box and given it the keys: before that the box shows where the
+  // program asked for it, which the manager may change.
+  const ProgramState asked = m_display.Sync();
+  const WindowState* box = asked.Find("#32770");
+  if (!box) return;
+  m_display.WaitForClickable(box->xid, "the save question");
   RealIdePlace place;
   const ProgramState s = m_display.WaitFor(
       [&yesOf, &place](const ProgramState& p) {
@@ -557,9 +562,7 @@ void RealIde::ExitSaving() {
         return yes && place.Settled(yes->rect);
       },
       "the save question in its place");
-  const WindowState* box = s.Find("#32770");
-  if (!yesOf(s) || !box) return;
-  m_display.WaitForClickable(box->xid, "the save question");
+  if (!yesOf(s)) return;
   m_display.Click(place.last.CenterX(), place.last.CenterY());
   if (!m_display.WaitForExit()) m_display.SavePicture("exit_saving_still_running");
   EXPECT_FALSE(m_display.ProgramRunning());

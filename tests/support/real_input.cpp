@@ -659,19 +659,24 @@ bool RealDisplay::Clickable(unsigned long xid) {
   return xid != 0 && (server_.HasWindowManager() ? HasInputFocus(xid) : IsMapped(xid));
 }
 
+ProgramState RealDisplay::StateOnceClickable(const ProgramState& waited) {
+  ProgramState s;
+  return ProgramRunning() && TrySync(kSyncTimeoutMs, s) ? s : waited;
+}
+
 ProgramState RealDisplay::WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs) {
-  return WaitFor([this, xid](const ProgramState&) { return Clickable(xid); }, what + " ready for a click",
-                 timeoutMs);
+  return StateOnceClickable(WaitFor([this, xid](const ProgramState&) { return Clickable(xid); },
+                                    what + " ready for a click", timeoutMs));
 }
 
 ProgramState RealDisplay::WaitForProgramClickable(const std::string& what, int timeoutMs) {
-  return WaitFor(
+  return StateOnceClickable(WaitFor(
       [this](const ProgramState& p) {
         for (const WindowState& w : p.windows)
           if (w.parent == "0" && w.visible && Clickable(w.xid)) return true;
         return false;
       },
-      what + " ready for a click", timeoutMs);
+      what + " ready for a click", timeoutMs));
 }
 
 namespace {

@@ -150,7 +150,8 @@ class RealDisplay {
   // goes to the program: it is mapped and, under a window manager, has the
   // keyboard focus (the manager has taken it in and given it the keys; a
   // bare server's focus follows the pointer or the program). Fails the test
-  // after the timeout.
+  // after the timeout. The state returned is one synced after that: it
+  // shows the window where the manager put it.
   ProgramState WaitForClickable(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // The same for any of the program's top-level windows (a probe's one window).
   ProgramState WaitForProgramClickable(const std::string& what, int timeoutMs = kWaitTimeoutMs);
@@ -192,6 +193,11 @@ class RealDisplay {
   void SettleScreen();
   // True when a click on the window goes to the program (WaitForClickable).
   bool Clickable(unsigned long xid);
+  // The state of a sync sent once a window is clickable (`waited` when the
+  // program does not answer): a manager places a window before it gives it
+  // the focus, and a state synced before the wait saw the focus may still
+  // show the window where the program asked for it.
+  ProgramState StateOnceClickable(const ProgramState& waited);
   // Waits until a press at (x, y) can not make a double click with the last click.
   void AwaitNewPress(int x, int y);
   // Waits until the server has taken input sent to it (a grab may hold it).

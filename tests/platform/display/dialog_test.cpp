@@ -233,6 +233,8 @@ TEST_P(DialogTest, AMessageBoxShowsItsTextAndButtonsAndTakesClicksAndKeys) {
     if (c.key) {
       display->Key(c.key);
     } else {
+      // Where the button stands once the manager has placed the box.
+      s = display->WaitForClickable(xid, c.what);
       const WindowState* button = s.Find("Button", c.button);
       display->Click(button->rect.CenterX(), button->rect.CenterY());
     }

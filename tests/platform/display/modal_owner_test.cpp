@@ -1,7 +1,8 @@
 // A modal dialog keeps the keys against its owner: while it is up, the
 // owner's floating bar takes no pointer input, and a click on the bar or on
 // the disabled owner brings the dialog forward with the keys, so that Esc
-// still closes it; with a window manager and without.
+// still closes it; a capture held as a modal window opens ends; with a
+// window manager and without.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,33 +96,50 @@ TEST_P(ModalOwnerTest, ClicksOutsideTheModalDialogLeaveItTheKeys) {
   }
 }
 
-// The dialog opens while a window of its owner holds the capture (a person
-// holds the button down on the bar's list and presses the dialog's keys):
-// the capture ends with the owner's input, and a click on Cancel closes
-// the dialog.
-TEST_P(ModalOwnerTest, ACaptureInTheOwnerEndsWhenAModalDialogOpens) {
-  ProgramState s = display->Sync();
-  const WindowState* list = s.ByHandle(s.Value("barlist"));
-  ASSERT_NE(list, nullptr);
-  const std::string listHwnd = list->hwnd;
-  display->MoveTo(list->rect.x + kInset, list->rect.y + kInset);
-  display->Press();
-  s = display->WaitFor([&](const ProgramState& st) { return st.capture == listHwnd; }, "the list's capture");
-  display->Key("ctrl+g");
-  s = display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) != nullptr; }, "the dialog");
-  display->Release();
-  const unsigned long dialog = s.Find(kDialogClass)->xid;
-  s = display->WaitFor([&](const ProgramState&) { return dialog && display->HasInputFocus(dialog); },
-                       "the keys in the dialog");
-  EXPECT_EQ(s.capture, "0");
-  const std::string dialogHwnd = s.Find(kDialogClass)->hwnd;
-  const WindowState* cancel = nullptr;
-  for (const WindowState& w : s.windows)
-    if (w.parent == dialogHwnd && w.id == kCancelId) cancel = &w;
-  ASSERT_NE(cancel, nullptr);
-  display->Click(cancel->rect.CenterX(), cancel->rect.CenterY());
-  s = display->WaitFor([](const ProgramState& st) { return st.Value("dialogs") == "1 2"; },
-                       "a click on Cancel closing the dialog");
+// A modal window opens while a window of its owner holds the capture (a
+// person holds the button down on the bar's list and presses the keys that
+// open it): the capture ends, and a click on the window's Cancel answers
+// it. The layer's dialog disables the owner; the message box leaves it
+// enabled, and a capture kept would take the box's every press.
+TEST_P(ModalOwnerTest, ACaptureInTheOwnerEndsWhenAModalWindowOpens) {
+  // Legend: what opens, its key, the state line that counts the answers,
+  // and that line once Cancel answered the first one.
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* answers;
+    const char* cancelled;
+  };
+  const Case kCases[] = {
+      {"the modal dialog", "ctrl+g", "dialogs", "1 2"},
+      {"the message box", "ctrl+m", "msgbox", "1 2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ProgramState s = display->Sync();
+    const WindowState* list = s.ByHandle(s.Value("barlist"));
+    ASSERT_NE(list, nullptr);
+    const std::string listHwnd = list->hwnd;
+    display->MoveTo(list->rect.x + kInset, list->rect.y + kInset);
+    display->Press();
+    s = display->WaitFor([&](const ProgramState& st) { return st.capture == listHwnd; },
+                         "the list's capture");
+    display->Key(c.key);
+    s = display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) != nullptr; }, c.what);
+    display->Release();
+    s = display->WaitForClickable(s.Find(kDialogClass)->xid, c.what);
+    EXPECT_EQ(s.capture, "0");
+    const WindowState* window = s.Find(kDialogClass);
+    ASSERT_NE(window, nullptr);
+    const WindowState* cancel = nullptr;
+    for (const WindowState& w : s.windows)
+      if (w.parent == window->hwnd && w.id == kCancelId) cancel = &w;
+    ASSERT_NE(cancel, nullptr);
+    display->Click(cancel->rect.CenterX(), cancel->rect.CenterY());
+    s = display->WaitFor([&](const ProgramState& st) { return st.Value(c.answers) == c.cancelled; },
+                         std::string("a click on Cancel answering ") + c.what);
+    EXPECT_EQ(s.Find(kDialogClass), nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ModalOwnerTest,
