@@ -5,6 +5,7 @@
 #include "platform/afx/docmanager.h"
 #include "platform/afx/framewnd.h"
 #include "platform/afx/recentfilelist.h"
+#include "platform/sys/crash_report.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/process.h"
@@ -315,6 +316,7 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
+  plat::ReportFatalSignals();
   mirt_ui::EnsureApplication(argc, argv);
   mirt_ui::WatchEndSession();
   std::vector<std::string> args;
