@@ -15,14 +15,16 @@ runs=${2:-8000}
 # folder (what a target does with the paths of its files must not change
 # from run to run), without blanks (installation files cannot name such
 # paths).
-work="/tmp/mirt-fuzz-$(cd "$dir" && pwd | cksum | cut -d' ' -f1)"
+# Its name has the same length for every folder: see `started` below.
+work="/tmp/mirt-fuzz-$(printf '%010d' "$(cd "$dir" && pwd | cksum | cut -d' ' -f1)")"
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/bin"
 trap 'rm -rf "$work"' EXIT
 # Targets never touch the user's settings, and what they leave in the
 # temporary folder (a run that crashed) goes with the work folder.
-export HOME="$work/home" MIRT_CONFIG_DIR="$work/home/config" TMPDIR="$work/tmp"
-mkdir -p "$MIRT_CONFIG_DIR" "$TMPDIR"
+mkdir -p "$work/home/config" "$work/tmp"
+cp tests/lsan.supp "$work/lsan.supp"
+. scripts/sanitizer-options.sh
 shopt -s nullglob
 bins=("$dir"/*)
 if ((${#bins[@]} == 0)); then
@@ -36,6 +38,23 @@ echo "${#bins[@]} targets, $(nproc) at a time"
 # system lets it be switched off, for the same inputs in the same order.
 fixed=""
 setarch "$(uname -m)" -R true 2>/dev/null && fixed="setarch $(uname -m) -R"
+
+# A target starts with the same bytes on its stack in every folder and
+# from every caller: the same environment, its program named by a path of
+# the same length. Where the stack lies shifts what the target compares and
+# so what libFuzzer tries next (a longer variable in the caller's
+# environment made another run of the same seed).
+started() {
+  local bin=$1 name
+  shift
+  name=$(basename "$bin")
+  ln -sf "$(cd "$(dirname "$bin")" && pwd)/$name" "$work/bin/$name"
+  # shellcheck disable=SC2086 # $fixed is a command and its words, or nothing
+  $fixed env -i PATH=/usr/bin:/bin HOME="$work/home" MIRT_CONFIG_DIR="$work/home/config" TMPDIR="$work/tmp" \
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$mirt_asan_options" \
+    LSAN_OPTIONS="suppressions=$work/lsan.supp" UBSAN_OPTIONS="$mirt_ubsan_options" \
+    "$work/bin/$name" "$@"
+}
 
 # The target's runs: its line in tests/fuzz/runs.txt, else the default.
 runs_of() {
@@ -68,7 +87,7 @@ run_one() {
   [ -d "$seeds" ] && cp -r "$seeds/." "$work/$name/"
   # Each input of the corpus alone: a reproducer is named when it fails.
   local inputs=("$seeds"/*)
-  if ((${#inputs[@]} > 0)) && ! "$bin" -rss_limit_mb=2048 -artifact_prefix="$work/$name-" \
+  if ((${#inputs[@]} > 0)) && ! started "$bin" -rss_limit_mb=2048 -artifact_prefix="$work/$name-" \
     "${inputs[@]}" >"$work/$name.replay.log" 2>&1; then
     echo "fuzz $name: FAILED on its corpus"
     report "$name" "$work/$name.replay.log"
@@ -76,8 +95,9 @@ run_one() {
   fi
   n=$(runs_of "$name")
   seed=$(seed_of "$name")
-  # shellcheck disable=SC2086 # $fixed is a command and its words, or nothing
-  if $fixed "$bin" -seed="$seed" -runs="$n" -rss_limit_mb=2048 -artifact_prefix="$work/$name-" \
+  # -reload=0: libFuzzer reads its corpus folder again each second by the
+  # clock, which made runs of one seed differ.
+  if started "$bin" -seed="$seed" -runs="$n" -reload=0 -rss_limit_mb=2048 -artifact_prefix="$work/$name-" \
     "$work/$name" >"$work/$name.log" 2>&1; then
     # What it reached, to compare runs of one commit (times and memory left out).
     echo "fuzz $name: ok (${#inputs[@]} inputs replayed, $n runs, seed $seed;" \
@@ -88,6 +108,6 @@ run_one() {
     return 1
   fi
 }
-export -f run_one runs_of seed_of report
-export work runs fixed
+export -f run_one runs_of seed_of report started
+export work runs fixed mirt_asan_options mirt_ubsan_options
 printf '%s\n' "${bins[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}

@@ -41,11 +41,12 @@ export QT_QPA_PLATFORM=offscreen
 # header: at exit it then scans a made-up range and dies ("Tracer caught
 # signal 11"), as the heap's layout happens to fall. Blocks the dynamic
 # linker allocates are still roots of the leak check.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
+. scripts/sanitizer-options.sh
+export ASAN_OPTIONS=$mirt_asan_options
 # Sanitizer options are split at blanks: the suppressions go where the path has none.
 cp tests/lsan.supp "$TMPDIR/lsan.supp"
 export LSAN_OPTIONS="suppressions=$TMPDIR/lsan.supp"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=$mirt_ubsan_options
 
 # A copy of the working tree (tracked and new files) in the awkward folder.
 copy_tree() {
