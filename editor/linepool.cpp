@@ -1,4 +1,5 @@
 #include "editor/linepool.h"
+#include "platform/base/sanitized.h"
 
 #include "platform/sys/page_warmer.h"
 #include "platform/sys/zeroed_pages.h"
@@ -218,17 +219,7 @@ thread_local bool t_poolHeld = false;
 
 // Under the address sanitizer every block is its own heap block, so that
 // use after free and overruns of line texts are caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kDirect = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kDirect = true;
-#else
-constexpr bool kDirect = false;
-#endif
-#else
-constexpr bool kDirect = false;
-#endif
+constexpr bool kDirect = mirt::kAddressSanitized;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/sys/crash_report.h"
+#include "platform/base/sanitized.h"
 
 #include <execinfo.h>
 #include <signal.h>
@@ -16,17 +17,7 @@ constexpr int kMaxFrames = 64;
 // Room for the report when the stack itself overflowed.
 constexpr size_t kAlternateStackBytes = 64 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = mirt::kAddressSanitized;
 
 void WriteText(const char* text) {
   const ssize_t n = ::write(STDERR_FILENO, text, std::strlen(text));

@@ -8,20 +8,11 @@
 #include <string>
 
 #include "platform/sys/crash_report.h"
+#include "platform/base/sanitized.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
+constexpr bool kSanitizedBuild = mirt::kAddressSanitized;
 
 constexpr auto kStackHead = "), the stack:\n";
 constexpr auto kFrameMark = "[0x";  // each frame line ends with its address
