@@ -69,3 +69,24 @@ class SECCustomCaption {
   BOOL bEnabled = FALSE;
   BOOL bNewShell = TRUE;
 };
+
+// A framework frame's caption in the fonts its CreateCaptionAppFont and
+// CreateCaptionDocFont make (Frame: SECFrameWnd or SECMDIFrameWnd).
+template <class Frame>
+void SECPaintFrameCaption(Frame* pFrame, const SECCustomCaption& caption, CDC* pDC, CSize size) {
+  CFont appFont, docFont;
+  pFrame->CreateCaptionAppFont(appFont);
+  pFrame->CreateCaptionDocFont(docFont);
+  caption.Paint(pFrame, pDC, size, &appFont, &docFont);
+}
+
+// Draws an enabled caption on the frame's border; without a memory bitmap
+// the frame goes back to the standard caption.
+template <class Frame>
+void SECDrawFrameCaption(Frame* pFrame, const SECCustomCaption& caption) {
+  if (!caption.bEnabled || !pFrame->m_hWnd) return;
+  CFont appFont, docFont;
+  pFrame->CreateCaptionAppFont(appFont);
+  pFrame->CreateCaptionDocFont(docFont);
+  if (!caption.Draw(pFrame, &appFont, &docFont)) pFrame->EnableCustomCaption(FALSE, TRUE);
+}

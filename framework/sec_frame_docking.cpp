@@ -1,7 +1,9 @@
 #include "framework/sec_frame_docking.h"
 
 #include "framework/sec_control_bar.h"
+#include "framework/sec_bmp_menu_plug_in.h"
 #include "framework/sec_control_bar_info.h"
+#include "framework/sec_dock_state.h"
 #include "framework/sec_dock_bar_table.h"
 #include "framework/sec_mdi_child_wnd.h"
 #include "framework/sec_menu_bar.h"
@@ -188,6 +190,39 @@ void SECFrameFreeMenuBar(SECMenuBar*& pMenuBar, HMENU& hMenuFrame) {
   pMenuBar = nullptr;
   if (hMenuFrame) ::DestroyMenu(hMenuFrame);
   hMenuFrame = nullptr;
+}
+
+void SECFrameSetPlugIn(CFrameWnd* pFrame, SECWndPlugIn*& pOwn, SECWndPlugIn* pPlugIn) {
+  if (pOwn == pPlugIn) return;
+  delete pOwn;
+  pOwn = pPlugIn;
+  if (pOwn && pFrame->m_hWnd) pOwn->PlugInTo(pFrame);
+}
+
+void SECFramePlugInAtCreate(CFrameWnd* pFrame, SECWndPlugIn*& pOwn, SECMenuBar* pMenuBar, BOOL& bBmpMenus,
+                            SECControlBarManager* pManager) {
+  if (pMenuBar && !pOwn)
+    SECFrameSetPlugIn(pFrame, pOwn, SECFrameMakeMenuBarFeature(pMenuBar));
+  else if (bBmpMenus && !pOwn)
+    SECFrameSetPlugIn(pFrame, pOwn, new SECBmpMenuPlugIn);
+  if (pOwn) {
+    bBmpMenus = TRUE;
+    SECFrameGiveBmpMgr(pOwn, pManager);
+  }
+}
+
+void SECFrameLoadBarState(CFrameWnd* pFrame, SECControlBarManager* pManager, LPCSTR lpszProfileName,
+                          const std::function<void(SECDockState&)>& setState) {
+  SECDockState state(pManager);
+  CWinThread* thread = AfxGetThread();
+  if (thread && !thread->m_pMainWnd) thread->m_pMainWnd = pFrame;
+  state.LoadStateFromProfile(lpszProfileName);
+  setState(state);
+}
+
+void SECFrameSaveBarState(CFrameWnd* pFrame, SECControlBarManager* pManager, LPCSTR lpszProfileName) {
+  SECDockState state(pManager);
+  if (state.GetState(pFrame)) state.SaveStateToProfile(lpszProfileName);
 }
 
 void SECFrameFreeOwned(SECWndPlugIn* pPlugIn, CWnd* pPlugInWnd, CPtrList& listBarInfo) {

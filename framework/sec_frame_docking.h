@@ -10,6 +10,7 @@
 
 class SECControlBar;
 class SECControlBarManager;
+class SECDockState;
 class SECWndPlugIn;
 class SECMenuBar;
 
@@ -55,3 +56,17 @@ HMENU SECFrameTakeOwnMenu(CFrameWnd* pFrame, UINT nID);
 // Deletes the menu bar and destroys the frame's own menu.
 void SECFrameFreeMenuBar(SECMenuBar*& pMenuBar, HMENU& hMenuFrame);
 void SECFrameFreeOwned(SECWndPlugIn* pPlugIn, CWnd* pPlugInWnd, CPtrList& listBarInfo);
+// Puts `pPlugIn` in place of the frame's own (`pOwn`, deleted) and plugs it
+// into the frame when its window is made.
+void SECFrameSetPlugIn(CFrameWnd* pFrame, SECWndPlugIn*& pOwn, SECWndPlugIn* pPlugIn);
+// As the frame's window is made: without a plug-in of its own, the menu bar's
+// feature or the bitmap menus become it; a frame with a plug-in draws bitmap
+// menus from the tool bar manager's images.
+void SECFramePlugInAtCreate(CFrameWnd* pFrame, SECWndPlugIn*& pOwn, SECMenuBar* pMenuBar, BOOL& bBmpMenus,
+                            SECControlBarManager* pManager);
+// The bar layout saved under a profile name, read with the frame's manager
+// and given to `setState` (the frame's SetDockState); the frame becomes the
+// thread's main window when it has none.
+void SECFrameLoadBarState(CFrameWnd* pFrame, SECControlBarManager* pManager, LPCSTR lpszProfileName,
+                          const std::function<void(SECDockState&)>& setState);
+void SECFrameSaveBarState(CFrameWnd* pFrame, SECControlBarManager* pManager, LPCSTR lpszProfileName);

@@ -1,6 +1,5 @@
 #include "framework/sec_frame_wnd.h"
 
-#include "framework/sec_bmp_menu_plug_in.h"
 #include "framework/sec_control_bar.h"
 #include "framework/sec_control_bar_info.h"
 #include "framework/sec_dock_state.h"
@@ -66,14 +65,7 @@ SECFrameWnd::~SECFrameWnd() {
 
 int SECFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
-  if (m_pMenuBar && !m_pPlugIn)
-    SetPlugIn(SECFrameMakeMenuBarFeature(m_pMenuBar));
-  else if (m_bBmpMenus && !m_pPlugIn)
-    SetPlugIn(new SECBmpMenuPlugIn);
-  if (m_pPlugIn) {
-    m_bBmpMenus = TRUE;
-    SECFrameGiveBmpMgr(m_pPlugIn, m_pControlBarManager);
-  }
+  SECFramePlugInAtCreate(this, m_pPlugIn, m_pMenuBar, m_bBmpMenus, m_pControlBarManager);
   return 0;
 }
 
@@ -152,16 +144,12 @@ void SECFrameWnd::RecalcLayout(BOOL bNotify) {
 }
 
 void SECFrameWnd::LoadBarState(LPCSTR lpszProfileName) {
-  SECDockState state(m_pControlBarManager);
-  CWinThread* thread = AfxGetThread();
-  if (thread && !thread->m_pMainWnd) thread->m_pMainWnd = this;
-  state.LoadStateFromProfile(lpszProfileName);
-  SetDockState(state);
+  SECFrameLoadBarState(this, m_pControlBarManager, lpszProfileName,
+                       [this](SECDockState& s) { SetDockState(s); });
 }
 
 void SECFrameWnd::SaveBarState(LPCSTR lpszProfileName) const {
-  SECDockState state(m_pControlBarManager);
-  if (state.GetState(const_cast<SECFrameWnd*>(this))) state.SaveStateToProfile(lpszProfileName);
+  SECFrameSaveBarState(const_cast<SECFrameWnd*>(this), m_pControlBarManager, lpszProfileName);
 }
 
 void SECFrameWnd::SetDockState(SECDockState& state) { state.SetState(this); }
@@ -197,12 +185,7 @@ void SECFrameWnd::OnEnterIdle(UINT nWhy, CWnd*) {
 
 // ---- Routing and the plug-in ----
 
-void SECFrameWnd::SetPlugIn(SECWndPlugIn* pPlugIn) {
-  if (m_pPlugIn == pPlugIn) return;
-  delete m_pPlugIn;
-  m_pPlugIn = pPlugIn;
-  if (m_pPlugIn && m_hWnd) m_pPlugIn->PlugInTo(this);
-}
+void SECFrameWnd::SetPlugIn(SECWndPlugIn* pPlugIn) { SECFrameSetPlugIn(this, m_pPlugIn, pPlugIn); }
 
 BOOL SECFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   BOOL result = FALSE;
@@ -258,20 +241,9 @@ void SECFrameWnd::CreateCaptionDocFont(CFont& font) {
   SECCreateCaptionFont(font, SECCaptionFontStyle::kPlain);
 }
 
-void SECFrameWnd::PaintCaption(CDC* pDC, CSize size) {
-  CFont appFont, docFont;
-  CreateCaptionAppFont(appFont);
-  CreateCaptionDocFont(docFont);
-  m_caption.Paint(this, pDC, size, &appFont, &docFont);
-}
+void SECFrameWnd::PaintCaption(CDC* pDC, CSize size) { SECPaintFrameCaption(this, m_caption, pDC, size); }
 
-void SECFrameWnd::DrawCaption() {
-  if (!m_caption.bEnabled || !m_hWnd) return;
-  CFont appFont, docFont;
-  CreateCaptionAppFont(appFont);
-  CreateCaptionDocFont(docFont);
-  if (!m_caption.Draw(this, &appFont, &docFont)) EnableCustomCaption(FALSE, TRUE);
-}
+void SECFrameWnd::DrawCaption() { SECDrawFrameCaption(this, m_caption); }
 
 BOOL SECFrameWnd::OnNcActivate(BOOL bActive) {
   if (!m_caption.bEnabled) return CFrameWnd::OnNcActivate(bActive);

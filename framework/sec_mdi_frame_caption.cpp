@@ -23,21 +23,9 @@ void SECMDIFrameWnd::CreateCaptionDocFont(CFont& font) {
 
 CRect SECMDIFrameWnd::GetCaptionRect() const { return m_caption.GetRect(const_cast<SECMDIFrameWnd*>(this)); }
 
-void SECMDIFrameWnd::PaintCaption(CDC* pDC, CSize size) {
-  CFont appFont, docFont;
-  CreateCaptionAppFont(appFont);
-  CreateCaptionDocFont(docFont);
-  m_caption.Paint(this, pDC, size, &appFont, &docFont);
-}
+void SECMDIFrameWnd::PaintCaption(CDC* pDC, CSize size) { SECPaintFrameCaption(this, m_caption, pDC, size); }
 
-void SECMDIFrameWnd::DrawCaption() {
-  if (!m_caption.bEnabled || !m_hWnd) return;
-  CFont appFont, docFont;
-  CreateCaptionAppFont(appFont);
-  CreateCaptionDocFont(docFont);
-  // Without a memory bitmap the frame goes back to the standard caption.
-  if (!m_caption.Draw(this, &appFont, &docFont)) EnableCustomCaption(FALSE, TRUE);
-}
+void SECMDIFrameWnd::DrawCaption() { SECDrawFrameCaption(this, m_caption); }
 
 BOOL SECMDIFrameWnd::OnNcActivate(BOOL bActive) {
   if (!m_caption.bEnabled) return CMDIFrameWnd::OnNcActivate(bActive);

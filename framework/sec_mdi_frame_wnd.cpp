@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 
-#include "framework/sec_bmp_menu_plug_in.h"
 #include "framework/sec_control_bar.h"
 #include "framework/sec_control_bar_info.h"
 #include "framework/sec_dock_state.h"
@@ -84,14 +83,7 @@ BOOL SECMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContex
 
 int SECMDIFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
-  if (m_pMenuBar && !m_pPlugIn)
-    SetPlugIn(SECFrameMakeMenuBarFeature(m_pMenuBar));
-  else if (m_bBmpMenus && !m_pPlugIn)
-    SetPlugIn(new SECBmpMenuPlugIn);
-  if (m_pPlugIn) {
-    m_bBmpMenus = TRUE;
-    SECFrameGiveBmpMgr(m_pPlugIn, m_pControlBarManager);
-  }
+  SECFramePlugInAtCreate(this, m_pPlugIn, m_pMenuBar, m_bBmpMenus, m_pControlBarManager);
   return 0;
 }
 
@@ -141,12 +133,7 @@ void SECMDIFrameWnd::UpdateMDIWindowMenu() {
     ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(popup));
 }
 
-void SECMDIFrameWnd::SetPlugIn(SECWndPlugIn* pPlugIn) {
-  if (m_pPlugIn == pPlugIn) return;
-  delete m_pPlugIn;
-  m_pPlugIn = pPlugIn;
-  if (m_pPlugIn && m_hWnd) m_pPlugIn->PlugInTo(this);
-}
+void SECMDIFrameWnd::SetPlugIn(SECWndPlugIn* pPlugIn) { SECFrameSetPlugIn(this, m_pPlugIn, pPlugIn); }
 
 // ---- Menus ----
 
@@ -327,16 +314,12 @@ CWnd* SECMDIFrameWnd::CreatePlugInWnd(DWORD dwExStyle, LPCSTR lpszName, CRuntime
 // ---- Bar layout ----
 
 void SECMDIFrameWnd::LoadBarState(LPCSTR lpszProfileName) {
-  SECDockState state(m_pControlBarManager);
-  CWinThread* thread = AfxGetThread();
-  if (thread && !thread->m_pMainWnd) thread->m_pMainWnd = this;
-  state.LoadStateFromProfile(lpszProfileName);
-  SetDockState(state);
+  SECFrameLoadBarState(this, m_pControlBarManager, lpszProfileName,
+                       [this](SECDockState& s) { SetDockState(s); });
 }
 
 void SECMDIFrameWnd::SaveBarState(LPCSTR lpszProfileName) const {
-  SECDockState state(m_pControlBarManager);
-  if (state.GetState(const_cast<SECMDIFrameWnd*>(this))) state.SaveStateToProfile(lpszProfileName);
+  SECFrameSaveBarState(const_cast<SECMDIFrameWnd*>(this), m_pControlBarManager, lpszProfileName);
 }
 
 void SECMDIFrameWnd::SetDockState(SECDockState& state) { state.SetState(this); }

@@ -147,6 +147,9 @@ WORD CKalvenBoardQJx::CallProc(WORD task, WORD procedure) {
   return 0;
 }
 
+// Nothing to read ahead: IsTaskInstalled asks the driver each time.
+void CKalvenBoardQJx::ReadInstalledTasks() {}
+
 WORD CKalvenBoardQJx::ReadMemory(DWORD address, WORD length, BYTE* buffer) {
   int16_t code = 0;
   if (typeCode == 2) {

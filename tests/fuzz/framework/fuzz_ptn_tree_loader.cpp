@@ -1,33 +1,15 @@
 // The setting tree's loader over a profile file: any bytes load without
 // harm, in time linear in the file, and every key reads back through every
 // reader.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_strategy_profile.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
-
-const std::string& ProfileFile() {
-  static const std::string file = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("ptn-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    static const std::filesystem::path removeAtExit = dir;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(removeAtExit, ec);
-    });
-    setenv("MIRT_CONFIG_DIR", dir.c_str(), 1);
-    return (dir / "tree.ini").string();
-  }();
-  return file;
-}
 
 // Reads every key every way; returns the number of nodes below and with node.
 size_t Walk(const SECPersistentTreeNode& node) {
@@ -57,11 +39,7 @@ size_t Walk(const SECPersistentTreeNode& node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& file = ProfileFile();
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string& file = mirt_fuzz::WriteProfileFile("ptn-fuzz-", "tree.ini", data, size);
   for (const char* rootName : {"R", "Layout"}) {
     SECPersistentTreeNode root;
     root.CreateNode(rootName, nullptr);
