@@ -341,10 +341,10 @@ TEST_F(DisviewPrintTest, PrintingAllCoversTheListedRegionNotTheAddressSpace) {
   QImage page = PrintFirstPage(info);
   page.save(QString::fromStdString(mirt_test::PicturePath("disasm_view_printed_page")));
   ASSERT_FALSE(view->m_pageStarts.empty());
-  EXPECT_LE(static_cast<int>(view->m_pageStarts.front()), first);
-  EXPECT_LT(view->m_nPrintLastLine - static_cast<int>(view->m_pageStarts.front()),
-            CMemAddrList::kLineCount / 100);
-  for (unsigned start : view->m_pageStarts) EXPECT_TRUE(g_pMemAddrList->IsLineInMemory(int(start))) << start;
+  EXPECT_LE(view->m_pageStarts.front().line, first);
+  EXPECT_LT(view->m_nPrintLastLine - view->m_pageStarts.front().line, CMemAddrList::kLineCount / 100);
+  for (PageStart start : view->m_pageStarts)
+    EXPECT_TRUE(g_pMemAddrList->IsLineInMemory(start.line)) << start.line;
   bool ink = false;
   for (int y = 0; y < page.height() && !ink; ++y) {
     for (int x = 0; x < page.width() && !ink; ++x) ink = qGray(page.pixel(x, y)) < 128;
@@ -366,7 +366,7 @@ TEST_F(DisviewPrintTest, PrintingTheSelectionStopsBeforeAnEndAtColumnZero) {
   CPrintInfo info;
   PrintFirstPage(info);
   ASSERT_EQ(view->m_pageStarts.size(), 1u);
-  EXPECT_EQ(static_cast<int>(view->m_pageStarts.front()), first);
+  EXPECT_EQ(view->m_pageStarts.front().line, first);
   EXPECT_EQ(view->m_nPrintLastLine, first + kLines - 1);
 }
 
