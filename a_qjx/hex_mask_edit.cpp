@@ -47,9 +47,13 @@ void CHexMaskEdit::OnUpdate() {
     ShowDisplay(mask_.NextCaretPos(start + 1, HexMask::LastKey::Other));
   } else if (start > 0) {
     char taken = 0;
-    if (mask_.AcceptChar(start - 1, start - 1 < shown.GetLength() ? shown[start - 1] : '\0', &taken))
+    if (mask_.AcceptChar(start - 1, start - 1 < shown.GetLength() ? shown[start - 1] : '\0', &taken)) {
       mask_.SetAt(start - 1, taken);
-    ShowDisplay(mask_.NextCaretPos(start, HexMask::LastKey::Other));
+      ShowDisplay(mask_.NextCaretPos(start, HexMask::LastKey::Other));
+    } else {
+      // A refused character takes no place: the next one goes where it went.
+      ShowDisplay(start - 1);
+    }
   }
   SendMessage(EM_SCROLLCARET);
 }

@@ -59,13 +59,6 @@ bool ReadLines(LPCTSTR path, std::vector<CString>* lines) {
   return true;
 }
 
-// A line that names a command: neither blank nor a comment.
-bool IsCommandLine(const CString& text) {
-  CString line = text;
-  line.TrimLeft();
-  return !line.IsEmpty() && line[0] != '\'' && line[0] != ';';
-}
-
 }  // namespace
 
 // The keywords in the order they are tried: a line starting with one of
@@ -128,12 +121,7 @@ WORD InsInterpreter::RunFile(LPCTSTR path) {
     return kInsFileNotOpened;
   }
   const bool execute = (flags & kInsExecute) != 0;
-  // A file without a command installs nothing: that is no success.
-  if (std::none_of(lines.begin(), lines.end(), IsCommandLine)) {
-    errorCode = kInsSyntaxError;
-    if (flags & kInsErrorBoxes) Box(ins::kNoCommand, MB_ICONSTOP);
-    return errorCode;
-  }
+  ranCommand_ = false;
   CString help, answer, result;
   for (const CString& line : lines) {
     int16_t r = ParseLine(line, execute, help, answer, result);
@@ -147,6 +135,12 @@ WORD InsInterpreter::RunFile(LPCTSTR path) {
       if (flags & kInsErrorBoxes) Box(head + ins::kRule + line + "\r\n" + result, MB_ICONSTOP);
       return errorCode;
     }
+  }
+  // A file that runs no command installs nothing: that is no success.
+  if (!ranCommand_) {
+    errorCode = kInsSyntaxError;
+    if (flags & kInsErrorBoxes) Box(ins::kNoCommand, MB_ICONSTOP);
+    return errorCode;
   }
   if (flags & kInsFinishedBox) Box(ins::kFinished, MB_ICONINFORMATION);
   return errorCode;
@@ -197,7 +191,10 @@ int16_t InsInterpreter::Dispatch(LPCTSTR text, bool execute, Reply& reply, bool 
   if (line.tooManyTokens) return SyntaxError();
   if (execute) g_driverErrorRequest = 0;
   DriverErrorHook hook(execute);
-  return (this->*handler)(line, execute, reply);
+  const int16_t r = (this->*handler)(line, execute, reply);
+  // LINKTIME does nothing; a line skipped with a warning runs nothing.
+  if (r == kLineAccepted && handler != &InsInterpreter::LinkTime) ranCommand_ = true;
+  return r;
 }
 
 void InsInterpreter::Split(LPCTSTR text, Line* line) {

@@ -39,7 +39,9 @@ class InsInterpreter {
   InsInterpreter& operator=(const InsInterpreter&) = delete;
 
   // Runs a whole file with `flags`: 0 = success, else the code of the
-  // failure (kInsFileNotOpened when the file cannot be opened).
+  // failure (kInsFileNotOpened when the file cannot be opened). A file
+  // that runs no command (blank lines, comments, LINKTIME and lines
+  // skipped with a warning only) installs nothing: kInsSyntaxError.
   WORD RunFile(LPCTSTR path);
   // One line; execute non-zero runs it. Returns kLineAccepted, kLineError
   // or kLineWarning; help gets the command's syntax help, answer the
@@ -105,6 +107,10 @@ class InsInterpreter {
   int16_t ZorFlashFile(const Line& line, bool execute, Reply& reply);
   int16_t PelixConnectChannels(const Line& line, bool execute, Reply& reply);
   int16_t ZorResult(uint16_t driverResult, Reply& reply);
+
+  // Whether a line of the run ran a command (LINKTIME and a line skipped
+  // with a warning run none).
+  bool ranCommand_ = false;
 
   friend struct InsKeyword;
 };

@@ -27,7 +27,8 @@ constexpr const char* kZorFlashHelp = "ZORFLASHFILE file=";
 constexpr const char* kPelixHelp = "PELIXCONNECTCHANNELS name= count= index=";
 
 constexpr const char* kFileNotOpened = "Installation file error.\r\nFile could not be opened!";
-constexpr const char* kNoCommand = "Installation file error.\r\nThe file holds no command!";
+constexpr const char* kNoCommand =
+    "Installation file error.\r\nThe file holds no command that installs anything!";
 constexpr const char* kParameterError = "Parameter error";
 constexpr const char* kWrongBoard = "Wrong board number";
 constexpr const char* kAnswerPrefix = "Answer (hex): ";

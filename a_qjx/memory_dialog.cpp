@@ -174,17 +174,17 @@ void CMemoryDialog::OnSelChangeList() {
   }
 }
 
-// An address that is no hex number of at most eight digits, or lies
-// outside the board's memory, is refused as a saved range is.
+// A text that is no hex number of at most eight digits says so; an
+// address outside the board's memory is refused as a saved range is.
 void CMemoryDialog::OnGoto() {
   CString text;
   GetDlgItemText(IDC_MEMORY_GOTO_TEXT, text);
-  text.TrimLeft();
-  text.TrimRight();
-  constexpr int kMaxAddressDigits = 8;
-  const bool hex = ytn1::IsHexText(text) && text.GetLength() <= kMaxAddressDigits;
-  const DWORD target = hex ? ytn1::ReadHexText(text) : 0;
-  if (!hex || !InBoardMemory(family_.memoryLow, family_.memoryHigh, target, target)) {
+  DWORD target = 0;
+  if (!ReadHexAddress(text, &target)) {
+    ShowNotHexAddress(text);
+    return;
+  }
+  if (!InBoardMemory(family_.memoryLow, family_.memoryHigh, target, target)) {
     ShowOutsideBoardMemory(family_.memoryLow, family_.memoryHigh);
     return;
   }

@@ -14,6 +14,8 @@ namespace {
 constexpr int kSaveMemoryMaxLine = 65535;
 constexpr DWORD kWholeAddressSpace = 0xFFFFFFFF;  // a board whose memory size is not known
 constexpr const char* kSaveOutsideMemory = "The range must lie in the board's memory: %lX hex to %lX hex!";
+constexpr const char* kNotHexAddress = "\"%s\" is not a hex address: please enter 1 to 8 hex digits.";
+constexpr int kMaxAddressDigits = 8;
 constexpr const char* kMemoryBytesRefused =
     "Please enter 1 to 8 bytes as hex numbers of 1 or 2 digits, separated by blanks.";
 
@@ -27,6 +29,21 @@ void ShowOutsideBoardMemory(DWORD memoryLow, DWORD memoryHigh) {
   CString text;
   text.Format(kSaveOutsideMemory, (unsigned long)memoryLow, (unsigned long)(memoryHigh - 1));
   ytn1::ShowMessage(text, A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool ReadHexAddress(const CString& text, DWORD* address) {
+  CString digits = text;
+  digits.TrimLeft();
+  digits.TrimRight();
+  if (!ytn1::IsHexText(digits) || digits.GetLength() > kMaxAddressDigits) return false;
+  *address = ytn1::ReadHexText(digits);
+  return true;
+}
+
+void ShowNotHexAddress(const CString& text) {
+  CString message;
+  message.Format(kNotHexAddress, static_cast<LPCSTR>(text));
+  ytn1::ShowMessage(message, A_QJX_BOX_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void ShowMemoryHelp() { ShowHelpFile("ytn32.chm", "ytn32_help_memory.htm", 0); }
@@ -74,8 +91,19 @@ void CSaveMemoryDialog::DoDataExchange(CDataExchange* dx) {
 
 void CSaveMemoryDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
-  request.start = ytn1::ReadHexText(startText);
-  request.stop = ytn1::ReadHexText(stopText);
+  // Each address field holds a hex address, or says which does not.
+  const struct {
+    const CString& text;
+    DWORD* address;
+    int field;
+  } fields[] = {{startText, &request.start, IDC_SAVE_START}, {stopText, &request.stop, IDC_SAVE_STOP}};
+  for (const auto& f : fields) {
+    if (!ReadHexAddress(f.text, f.address)) {
+      ShowNotHexAddress(f.text);
+      GotoDlgCtrl(GetDlgItem(f.field));
+      return;
+    }
+  }
   if (request.stop < request.start) {
     ytn1::ShowMessage("Stop address must be larger than start address!", A_QJX_BOX_CAPTION, MB_OK);
     return;

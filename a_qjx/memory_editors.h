@@ -9,6 +9,11 @@
 bool InBoardMemory(DWORD memoryLow, DWORD memoryHigh, DWORD first, DWORD last);
 // Tells that a range or address lies outside the board's memory.
 void ShowOutsideBoardMemory(DWORD memoryLow, DWORD memoryHigh);
+// The address a text holds: 1 to 8 hex digits, blanks around them
+// allowed; false for any other text.
+bool ReadHexAddress(const CString& text, DWORD* address);
+// Tells that a text is not a hex address.
+void ShowNotHexAddress(const CString& text);
 
 class CMemoryEditorDialog : public CDialog {
  public:

@@ -1,5 +1,7 @@
 #include "editor/editresult.h"
 
+#include <cstdio>
+
 namespace {
 
 struct IdText {
@@ -24,6 +26,8 @@ const IdText kTexts[] = {
     {EDIT_DELETE_LINE, "Delete line."},
     {EDIT_NULLS_IN_FILE, "Nulls encounterd in file.  Use another editor to edit this file."},
     {EDIT_PATTERN_TOO_COMPLEX, "The pattern '%s' is too complex for a line searched."},
+    {EDIT_MATCHES_REPLACED, "Matches replaced: %d."},
+    {EDIT_LINES_MARKED, "Lines marked: %d."},
     {EDIT_LINES_WRAPPED,
      "This file contains lines longer than the %d character maximum.\r\nThe lines will be wrapped."},
 };
@@ -35,4 +39,26 @@ const char* EditResultText(int id) {
     if (t.id == id) return t.text;
   }
   return nullptr;
+}
+
+namespace {
+
+// One of the texts with its one conversion (%d or %s) filled in.
+template <class T>
+std::string EditResultFormat(int id, T value) {
+  const char* text = EditResultText(id);
+  if (text == nullptr) return std::string();
+  int n = std::snprintf(nullptr, 0, text, value);
+  if (n < 0) return std::string();
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), text, value);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+std::string EditGaveUpText(int done, long count, const char* pattern) {
+  return EditResultFormat(done, static_cast<int>(count)) + "\r\n" +
+         EditResultFormat(EDIT_PATTERN_TOO_COMPLEX, pattern != nullptr ? pattern : "");
 }

@@ -2,6 +2,8 @@
 // operations may return a Windows error code instead.
 #pragma once
 
+#include <string>
+
 enum EditResult {
   EDIT_OK = 0,
   EDIT_READ_ONLY = 22575,            // "The file is read only."
@@ -21,10 +23,18 @@ enum EditResult {
   EDIT_NULLS_IN_FILE = 22609,        // "Nulls encounterd in file. ..."
   EDIT_LINES_WRAPPED = 22610,        // "This file contains lines longer than ..."
   EDIT_PATTERN_TOO_COMPLEX = 22611,  // "The pattern '%s' is too complex for a line searched."
+  EDIT_MATCHES_REPLACED = 22612,     // "Matches replaced: %d."
+  EDIT_LINES_MARKED = 22613,         // "Lines marked: %d."
 };
 
 // The message text of an id (the string table's text), or null.
 const char* EditResultText(int id);
+
+// The message of a search that gave up on a line after it did some work:
+// what it did (`done`, EDIT_MATCHES_REPLACED or EDIT_LINES_MARKED, with
+// its count) on the first line, EDIT_PATTERN_TOO_COMPLEX for the pattern
+// on the second.
+std::string EditGaveUpText(int done, long count, const char* pattern);
 
 // Limits of the text.
 constexpr int kMaxLineColumns = 16384;  // widest line in display columns

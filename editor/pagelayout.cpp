@@ -1,38 +1,53 @@
 #include "editor/pagelayout.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-int RowsOf(const PrintLine& line, int charsPerRow) {
-  if (line.contentLength <= charsPerRow) return 1;
-  return (line.contentLength + charsPerRow - 1) / charsPerRow;
-}
-
-void ReplaceFirst(std::string& text, const char* code, const std::string& by) {
-  size_t at = text.find(code);
-  if (at != std::string::npos) text.replace(at, 2, by);
+// The pattern's text between two codes with its time codes expanded; as
+// it is when they make nothing.
+std::string ExpandTimeCodes(const std::string& text, const std::tm& when) {
+  if (text.empty()) return text;
+  std::string out(text.size() * 4 + 256, '\0');
+  size_t n = std::strftime(out.data(), out.size(), text.c_str(), &when);
+  if (n == 0) return text;
+  out.resize(n);
+  return out;
 }
 
 }  // namespace
 
-std::vector<int> ComputePageStarts(const std::vector<PrintLine>& lines, int charsPerRow, int rowsPerPage) {
-  std::vector<int> starts;
+int PrintRowsOf(int contentLength, int charsPerRow) {
+  if (charsPerRow < 1 || contentLength <= charsPerRow) return 1;
+  return (contentLength + charsPerRow - 1) / charsPerRow;
+}
+
+std::vector<PageStart> ComputePageStarts(const std::vector<PrintLine>& lines, int charsPerRow,
+                                         int rowsPerPage) {
+  std::vector<PageStart> starts;
   if (lines.empty()) return starts;
-  starts.push_back(lines.front().number);
+  starts.push_back({lines.front().number, 0});
   if (charsPerRow < 1 || rowsPerPage < 1) return starts;
   int used = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    int rows = RowsOf(lines[i], charsPerRow);
-    if (used > 0 && used + rows > rowsPerPage && lines[i].mayStartPage) {
+    const PrintLine& line = lines[i];
+    int rows = PrintRowsOf(line.contentLength, charsPerRow);
+    if (used > 0 && used + rows > rowsPerPage && line.mayStartPage) {
       // The line starts the next page.
-      starts.push_back(lines[i].number);
+      starts.push_back({line.number, 0});
       used = 0;
     }
-    // A line taller than a page gets a page of its own.
-    used += rows;
+    // A line taller than a page goes on at the top of the next ones.
+    int placed = 0;  // rows of the line on the pages before
+    while (line.mayStartPage && used + (rows - placed) > rowsPerPage) {
+      placed += rowsPerPage - used;
+      starts.push_back({line.number, placed});
+      used = 0;
+    }
+    used += rows - placed;
     if (used >= rowsPerPage && i + 1 < lines.size() && lines[i + 1].mayStartPage) {
-      starts.push_back(lines[i + 1].number);
+      starts.push_back({lines[i + 1].number, 0});
       used = 0;
     }
   }
@@ -40,15 +55,27 @@ std::vector<int> ComputePageStarts(const std::vector<PrintLine>& lines, int char
 }
 
 CString FormatPageText(const CString& pattern, const char* fileName, int page, std::time_t when) {
-  std::string text(static_cast<LPCSTR>(pattern), pattern.GetLength());
-  ReplaceFirst(text, "&p", std::to_string(page));
-  ReplaceFirst(text, "&f", fileName ? fileName : "");
+  const std::string text(static_cast<LPCSTR>(pattern), pattern.GetLength());
   if (text.empty()) return CString();
   std::tm local{};
   localtime_r(&when, &local);
-  std::string out(text.size() * 4 + 256, '\0');
-  size_t n = std::strftime(out.data(), out.size(), text.c_str(), &local);
-  if (n == 0) return CString(text.c_str());
-  out.resize(n);
+  // The first "&p" and the first "&f" split the pattern; only the pieces
+  // between them are the user's time codes.
+  struct Code {
+    size_t at;
+    std::string by;
+  };
+  std::vector<Code> codes;
+  if (size_t at = text.find("&p"); at != std::string::npos) codes.push_back({at, std::to_string(page)});
+  if (size_t at = text.find("&f"); at != std::string::npos) codes.push_back({at, fileName ? fileName : ""});
+  std::sort(codes.begin(), codes.end(), [](const Code& a, const Code& b) { return a.at < b.at; });
+  std::string out;
+  size_t from = 0;
+  for (const Code& code : codes) {
+    out += ExpandTimeCodes(text.substr(from, code.at - from), local);
+    out += code.by;
+    from = code.at + 2;
+  }
+  out += ExpandTimeCodes(text.substr(from), local);
   return CString(out.c_str());
 }

@@ -15,13 +15,27 @@ struct PrintLine {
   bool mayStartPage = true;
 };
 
-// Numbers of the first line of every page. A line longer than a row wraps
-// over several rows; a line that does not fit on the rest of a page starts
-// the next one, and a line taller than a whole page gets a page of its own.
-// Rows per page or characters per row below 1 give one page. A page only
-// begins at a line that may start one.
-std::vector<int> ComputePageStarts(const std::vector<PrintLine>& lines, int charsPerRow, int rowsPerPage);
+// Where a page begins: a line, and the row of it (0 unless the line runs
+// over from the page before).
+struct PageStart {
+  int line = 0;
+  int row = 0;
+  bool operator==(const PageStart&) const = default;
+};
 
-// "&p" becomes the page number, "&f" the file name (the first of each),
-// then the C library's time codes expand with the given time.
+// The rows a line of contentLength characters takes (at least one).
+int PrintRowsOf(int contentLength, int charsPerRow);
+
+// Where every page begins. A line longer than a row wraps over several
+// rows; a line that does not fit on the rest of a page starts the next
+// one, and a line taller than a page goes on over as many pages as it
+// needs, each of them beginning with its next row. Rows per page or
+// characters per row below 1 give one page. A page only begins at (or
+// inside) a line that may start one.
+std::vector<PageStart> ComputePageStarts(const std::vector<PrintLine>& lines, int charsPerRow,
+                                         int rowsPerPage);
+
+// "&p" becomes the page number, "&f" the file name (the first of each);
+// the C library's time codes of the pattern expand with the given time.
+// The file name is text: a % in it stays as it is.
 CString FormatPageText(const CString& pattern, const char* fileName, int page, std::time_t when);

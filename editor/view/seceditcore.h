@@ -256,6 +256,10 @@ class SECEditCore : public TBase {
   // Moves the dialog off the caret's row when it covers it.
   void KeepMatchOffDialog(OEFindDlg* dialog);
   void ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog);
+  // A search that gave up on a line says so: with what it did (`done`,
+  // EDIT_MATCHES_REPLACED or EDIT_LINES_MARKED, `count` of them) when
+  // that was anything.
+  void ReportGaveUp(const FindRecord& rec, int done, long count);
   CString m_strLastMatch;         // the text of the last match found
   TextPlace m_findSequenceStart;  // the first match of the running search
   HWND m_hFindDialogWnd = nullptr;

@@ -176,7 +176,8 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
     limit = {start.line, forward ? start.offset : start.offset + rec.pattern.GetLength()};
     found = SearchTextFromEnd(limit, &rec, &pos);
     if (found && inSequence() && TextPlace{pos.line->lineNumber, pos.offset} == m_findSequenceStart) {
-      DoError(EDIT_FIND_FINISHED, rec.pattern, m_bRedraw);
+      // A line given up on may hold a match the sequence never showed.
+      DoError(rec.undecided ? EDIT_PATTERN_TOO_COMPLEX : EDIT_FIND_FINISHED, rec.pattern, m_bRedraw);
       CloseFindDialog();
       return FALSE;
     }
@@ -211,6 +212,8 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
   if (dialog != nullptr && !dialog->m_bReplaceDialog && rules.foundMatch == FoundMatch::kClosesFindDialog) {
     CloseFindDialog();
   }
+  // The match lies beyond a line the matcher gave up on.
+  if (rec.undecided) DoError(EDIT_PATTERN_TOO_COMPLEX, rec.pattern, m_bRedraw);
   return TRUE;
 }
 
@@ -280,7 +283,11 @@ template <class TBase>
 void SECEditCore<TBase>::MarkAllMatches(FindRecord& rec) {
   CloseFindDialog();
   rec.flags |= FIND_FORWARD;
-  if (BookmarkMatches(rec) != 0) {
+  rec.undecided = false;
+  EditBuffer* buf = Buf();
+  const int before = buf != nullptr ? buf->m_nBookmarks : 0;
+  const int marks = BookmarkMatches(rec);
+  if (marks != 0) {
     if (m_bSelection) ClearSelection(FALSE);
     EditLine* first = FirstLine();
     m_pCaretLine = m_pTopLine = first;
@@ -289,6 +296,7 @@ void SECEditCore<TBase>::MarkAllMatches(FindRecord& rec) {
     MakeCaretVisible();
     RepaintAll(FALSE);
   }
+  if (rec.undecided) ReportGaveUp(rec, EDIT_LINES_MARKED, marks - before);
 }
 
 template <class TBase>
@@ -356,9 +364,11 @@ void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
     // Nothing to replace says so; a match on a read-only text cannot change.
     FindRecord probe = rec;
     probe.flags |= FIND_FORWARD;
+    probe.undecided = false;
     EditPos limit;
     EditPos found;
-    DoError(SearchTextFromEnd(limit, &probe, &found) ? EDIT_READ_ONLY : EDIT_NOT_FOUND, rec.pattern,
+    BOOL any = SearchTextFromEnd(limit, &probe, &found);
+    DoError(any ? EDIT_READ_ONLY : (probe.undecided ? EDIT_PATTERN_TOO_COMPLEX : EDIT_NOT_FOUND), rec.pattern,
             m_bRedraw);
     return;
   }
@@ -368,13 +378,14 @@ void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
   if (m_bSelection) ClearSelection(m_bRedraw);
   BOOL redraw = m_bRedraw;
   m_bRedraw = FALSE;
+  rec.undecided = false;
   ReplaceAllResult result = ReplaceEveryMatch(*buf, PrepareWalk(), rec, kMaxColumn);
   m_bRedraw = redraw;
   if (result.matches == 0) {
     m_pCaretLine = oldLine;
     m_nCaretLine = oldNumber;
     m_nCaretColumn = oldColumn;
-    DoError(EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
+    DoError(rec.undecided ? EDIT_PATTERN_TOO_COMPLEX : EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
     return;
   }
   for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
@@ -392,5 +403,18 @@ void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
   if (m_bRedraw) {
     MakeCaretVisible();
     RepaintAll(FALSE);
+  }
+  if (rec.undecided) ReportGaveUp(rec, EDIT_MATCHES_REPLACED, result.replaced);
+}
+
+template <class TBase>
+void SECEditCore<TBase>::ReportGaveUp(const FindRecord& rec, int done, long count) {
+  if (count <= 0) {
+    DoError(EDIT_PATTERN_TOO_COMPLEX, rec.pattern, m_bRedraw);
+    return;
+  }
+  if (m_bRedraw) {
+    std::string text = EditGaveUpText(done, count, rec.pattern);
+    ::AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
 }

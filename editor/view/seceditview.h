@@ -55,8 +55,9 @@ class SECEditViewOver : public TCore {
   BOOL m_bPrintSelection = FALSE;
   COleDropTarget m_dropTarget;
   BOOL m_bAllowSelectionPrint = TRUE;
-  std::vector<unsigned> m_pageStarts;
-  int m_nPrintLastLine = 0;  // the last line the print job covers
+  std::vector<PageStart> m_pageStarts;
+  int m_nPrintLastLine = 0;     // the last line the print job covers
+  int m_nPrintCharsPerRow = 1;  // the characters of a printed row
   OEPageSetupDlg m_pageSetup;
 
  protected:
@@ -65,6 +66,9 @@ class SECEditViewOver : public TCore {
   // Takes the first visible line and the caret line of another pane.
   void TakeLinesOf(SECEditViewOver* pane);
   void OnPageSetup();
+  // The file name the header and footer show: the document's path, else
+  // its title.
+  CString PrintFileName();
 
  private:
   EditLine* m_pPrintCursor = nullptr;  // the line PrintedLineText read last

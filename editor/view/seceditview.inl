@@ -232,6 +232,14 @@ std::string SECEditViewOver<TCore>::PrintedLineText(int n) {
 }
 
 template <class TCore>
+CString SECEditViewOver<TCore>::PrintFileName() {
+  CDocument* doc = this->GetDocument();
+  if (doc == nullptr) return CString();
+  CString path = doc->GetPathName();
+  return path.IsEmpty() ? doc->GetTitle() : path;
+}
+
+template <class TCore>
 void SECEditViewOver<TCore>::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   EditBuffer* buf = this->Buf();
   if (buf == nullptr || buf->m_pLines == nullptr) return;
@@ -262,8 +270,10 @@ void SECEditViewOver<TCore>::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   int h = dc->GetDeviceCaps(VERTRES);
   m_nPrintLineHeight = std::max<int>(tm.tmHeight + tm.tmExternalLeading, 1);
   int charsPerRow = std::max<int>(w / std::max<int>(tm.tmAveCharWidth, 1) - 1, 1);
+  m_nPrintCharsPerRow = charsPerRow;
+  // The pages have room for the header and footer they print.
   CString header, footer;
-  const char* name = static_cast<LPCSTR>(path);
+  CString name = PrintFileName();
   m_pageSetup.FormatHeader(header, m_timeHeader, name, 1);
   m_pageSetup.FormatFooter(footer, m_timeFooter, name, 1);
   int band = m_nPrintLineHeight + 2 * (m_nPrintLineHeight / 4);
@@ -273,8 +283,7 @@ void SECEditViewOver<TCore>::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
 
   std::vector<PrintLine> lines = PrintLayoutLines(charsPerRow);
   m_nPrintLastLine = lines.empty() ? 0 : lines.back().number;
-  m_pageStarts.clear();
-  for (int start : ComputePageStarts(lines, charsPerRow, m_nLinesPerPage)) m_pageStarts.push_back(start);
+  m_pageStarts = ComputePageStarts(lines, charsPerRow, m_nLinesPerPage);
   info->SetMaxPage(static_cast<UINT>(std::max<size_t>(m_pageStarts.size(), 1)));
   ::SelectObject(dc->GetSafeHdc(), old);
 }
@@ -286,15 +295,15 @@ void SECEditViewOver<TCore>::OnPrint(CDC* dc, CPrintInfo* info) {
     info->m_bContinuePrinting = FALSE;
     return;
   }
-  CString path = this->GetDocument() != nullptr ? this->GetDocument()->GetPathName() : CString();
-  if (path.IsEmpty() && this->GetDocument() != nullptr) path = this->GetDocument()->GetTitle();
+  CString name = PrintFileName();
   int page = static_cast<int>(info->m_nCurPage);
   CString header, footer;
-  m_pageSetup.FormatHeader(header, m_timeHeader, static_cast<LPCSTR>(path), page);
-  m_pageSetup.FormatFooter(footer, m_timeFooter, static_cast<LPCSTR>(path), page);
-  int firstLine = static_cast<int>(m_pageStarts[page - 1]);
-  bool lastPage = page == static_cast<int>(m_pageStarts.size());
-  int lastLine = lastPage ? m_nPrintLastLine : static_cast<int>(m_pageStarts[page]) - 1;
+  m_pageSetup.FormatHeader(header, m_timeHeader, name, page);
+  m_pageSetup.FormatFooter(footer, m_timeFooter, name, page);
+  // The page runs from its start up to the next page's.
+  const PageStart first = m_pageStarts[page - 1];
+  const bool lastPage = page == static_cast<int>(m_pageStarts.size());
+  const PageStart next = lastPage ? PageStart{m_nPrintLastLine + 1, 0} : m_pageStarts[page];
   HGDIOBJ old =
       this->m_hPrintFont != nullptr ? ::SelectObject(dc->GetSafeHdc(), this->m_hPrintFont) : nullptr;
   dc->SetBkMode(TRANSPARENT);
@@ -310,9 +319,7 @@ void SECEditViewOver<TCore>::OnPrint(CDC* dc, CPrintInfo* info) {
   }
   int bottom = rc.bottom;
   if (!footer.IsEmpty()) bottom -= lh + 2 * (lh / 4);
-  TEXTMETRIC tm{};
-  dc->GetTextMetrics(&tm);
-  int perRow = std::max<int>(rc.right / std::max<int>(tm.tmAveCharWidth, 1), 1);
+  const int perRow = std::max(m_nPrintCharsPerRow, 1);
   int selStart = 0;
   int selEnd = 0;
   int selEndColumn = 0;
@@ -322,7 +329,7 @@ void SECEditViewOver<TCore>::OnPrint(CDC* dc, CPrintInfo* info) {
     selEnd = forward ? this->m_pSelEndLine->lineNumber : this->m_pSelStartLine->lineNumber;
     selEndColumn = forward ? this->m_nSelEndColumn : this->m_nSelStartColumn;
   }
-  for (int n = firstLine; n <= lastLine; ++n) {
+  for (int n = first.line; n < next.line || (n == next.line && next.row > 0); ++n) {
     if (selEnd != 0 && n == selEnd && selEndColumn == 0 && n != selStart) {
       info->m_bContinuePrinting = FALSE;
       break;
@@ -331,9 +338,14 @@ void SECEditViewOver<TCore>::OnPrint(CDC* dc, CPrintInfo* info) {
     if (text.empty()) {
       y += lh;
     } else {
-      for (size_t at = 0; at < text.size() && y < bottom; at += perRow) {
-        int count = static_cast<int>(std::min<size_t>(perRow, text.size() - at));
-        dc->TextOut(rc.left, y, text.c_str() + at, count);
+      // A line taller than a page prints the rows of this page.
+      const int size = static_cast<int>(text.size());
+      const int fromRow = n == first.line ? first.row : 0;
+      const int toRow = n == next.line ? next.row : PrintRowsOf(size, perRow);
+      for (int row = fromRow; row < toRow && y < bottom; ++row) {
+        const int at = row * perRow;
+        if (at >= size) break;
+        dc->TextOut(rc.left, y, text.c_str() + at, std::min(perRow, size - at));
         y += lh;
       }
     }

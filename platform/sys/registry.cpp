@@ -1,6 +1,7 @@
 // The Reg* functions over the store.
 #include "platform/sys/registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -102,15 +103,37 @@ LONG CopyName(const std::string& name, LPSTR buffer, LPDWORD count) {
   return ERROR_SUCCESS;
 }
 
-// Copies value data as RegQueryValueEx does: the bytes as stored, string
-// or not, with nothing added. room is the caller's buffer size, read
-// before anything was written; too small a buffer is left untouched.
-LONG CopyData(const std::string& data, LPBYTE buffer, DWORD room, LPDWORD size) {
+// The NULs a string value stored without its end lacks: one ending a
+// REG_SZ or REG_EXPAND_SZ, those ending the last string and the list of a
+// REG_MULTI_SZ; none for other types or no bytes at all.
+size_t MissingNuls(DWORD type, const std::string& data) {
+  if (data.empty()) return 0;
+  const size_t n = data.size();
+  switch (type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+      return data[n - 1] != '\0' ? 1 : 0;
+    case REG_MULTI_SZ:
+      if (data[n - 1] != '\0') return 2;
+      return n >= 2 && data[n - 2] == '\0' ? 0 : 1;
+    default:
+      return 0;
+  }
+}
+
+// Copies value data as RegQueryValueEx does: the bytes as stored, their
+// size as stored. A string stored without its end gets the NULs it lacks
+// after its bytes as far as the buffer has room, not counted in the size,
+// as Windows. room is the caller's buffer size, read before anything was
+// written; too small a buffer is left untouched.
+LONG CopyData(DWORD type, const std::string& data, LPBYTE buffer, DWORD room, LPDWORD size) {
   if (!size) return buffer ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
   *size = Size(data);
   if (!buffer) return ERROR_SUCCESS;
   if (room < data.size()) return ERROR_MORE_DATA;
   if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
+  const size_t nuls = std::min<size_t>(MissingNuls(type, data), room - data.size());
+  if (nuls > 0) std::memset(buffer + data.size(), 0, nuls);
   return ERROR_SUCCESS;
 }
 
@@ -236,8 +259,9 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
     return ERROR_FILE_NOT_FOUND;
   }
   DWORD room = size ? *size : 0;  // type and size may be one variable: size wins
-  if (type) *type = v->type;
-  return CopyData(v->data, data, room, size);
+  const DWORD stored = v->type;
+  if (type) *type = stored;
+  return CopyData(stored, v->data, data, room, size);
 }
 
 LONG RegSetValueEx(HKEY hKey, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
@@ -354,7 +378,7 @@ LONG RegEnumValue(HKEY hKey, DWORD index, LPSTR name, LPDWORD nameCount, LPDWORD
     return ERROR_MORE_DATA;
   }
   CopyName(v.name, name, nameCount);
-  return CopyData(v.data, data, room, size);
+  return CopyData(v.type, v.data, data, room, size);
 }
 
 LONG RegQueryInfoKey(HKEY hKey, LPSTR className, LPDWORD classCount, LPDWORD, LPDWORD subKeys,

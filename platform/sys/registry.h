@@ -87,9 +87,11 @@ LONG RegCloseKey(HKEY hKey);
 
 LONG RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData);
 // Values hold exactly the bytes RegSetValueEx was given: a string set
-// without its terminator reads back without one, its size not counting
-// one. Too small a buffer gets nothing, with ERROR_MORE_DATA and the size
-// needed.
+// without its terminator reads back with its size not counting one; as on
+// Windows a buffer with room after the bytes gets the NUL (a REG_MULTI_SZ
+// the NULs ending its last string and the list) there. RegEnumValue
+// likewise. Too small a buffer gets nothing, with ERROR_MORE_DATA and the
+// size needed.
 LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData);
 LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData);

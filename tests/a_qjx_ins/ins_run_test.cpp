@@ -89,13 +89,24 @@ TEST_F(InsRunTest, RunFlagsChooseTheBoxes) {
        {"PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0", "Q8DEVICE 0"},
        0,
        {Rule("Warning", "PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0", ins::kPelixSkipped)}},
-      {kInsExecute, {"PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0"}, 0, {}},
-      // Nothing to run is no success.
+      // Nothing run is no success: no line, comments, LINKTIME, lines
+      // skipped with a warning.
+      {kInsExecute, {"PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0"}, kInsSyntaxError, {}},
       {kInsErrorBoxes | kInsExecute | kInsFinishedBox,
        {"' only a comment", "", "; another"},
        kInsSyntaxError,
        {ins::kNoCommand}},
       {kInsExecute, {}, kInsSyntaxError, {}},
+      {kInsErrorBoxes | kInsExecute | kInsFinishedBox, {"LINKTIME"}, kInsSyntaxError, {ins::kNoCommand}},
+      {kInsErrorBoxes,
+       {"' made by the linker", "LINKTIME 12:00 13.12.26"},
+       kInsSyntaxError,
+       {ins::kNoCommand}},
+      {kInsErrorBoxes | kInsExecute | kInsWarningBoxes,
+       {"LINKTIME", "PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0"},
+       kInsSyntaxError,
+       {Rule("Warning", "PELIXCONNECTCHANNELS NAME=A COUNT=1 INDEX=0", ins::kPelixSkipped), ins::kNoCommand}},
+      {kInsErrorBoxes | kInsExecute | kInsFinishedBox, {"LINKTIME", "Q8DEVICE 0"}, 0, {ins::kFinished}},
   };
   for (const Case& c : cases) {
     sim().Configure();
@@ -118,13 +129,15 @@ TEST_F(InsRunTest, ErrorStopsTheRunAtItsLine) {
   EXPECT_TRUE(Args("qj8_call_proc").empty());
 }
 
+// A flash file only warned about installs nothing: the run fails.
 TEST_F(InsRunTest, FlashFileIsAWarningUnlessAccepted) {
   std::string flash = mirt_test::WriteFile(dir + "/Flash.bin", "image");
   std::string file = WriteIns("flash.ins", {"ZORFLASHFILE FILE=\"" + flash + "\""});
   InsInterpreter warned(21);
-  EXPECT_EQ(warned.RunFile(file.c_str()), 0);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
-                            Rule("Warning", "ZORFLASHFILE FILE=\"" + flash + "\"", ins::kFlashFileSkipped)});
+  EXPECT_EQ(warned.RunFile(file.c_str()), kInsSyntaxError);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            Rule("Warning", "ZORFLASHFILE FILE=\"" + flash + "\"", ins::kFlashFileSkipped),
+                            ins::kNoCommand}));
   plat::ClearMessageBoxRecords();
   InsInterpreter accepted(21 | kInsFlashFileOk);
   EXPECT_EQ(accepted.RunFile(file.c_str()), 0);

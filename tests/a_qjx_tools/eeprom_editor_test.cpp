@@ -115,6 +115,37 @@ TEST_F(EepromEditorTest, HexDecimalAndBitsFollowEachOther) {
   });
 }
 
+// A refused letter takes no place in the hex field: the digits typed
+// after it go where it went, over a selection too.
+TEST_F(EepromEditorTest, ADigitAfterARefusedLetterGoesWhereTheLetterWent) {
+  Run([](HWND dialog) {
+    // Legend: the field's value, the selection (from, to), the keys, the value after.
+    const struct {
+      const char* dec;
+      int from, to;
+      const char* keys;
+      const char* hex;
+    } kCases[] = {
+        {"64", 0, 4, "G1234", "1234"},  // "0040" selected
+        {"64", 0, 0, "G1", "1040"},
+        {"64", 1, 3, "x5", "0540"},
+        {"64", 2, 2, "zz9", "0090"},
+    };
+    HWND hex = GetDlgItem(dialog, IDC_EEPROM_HEX);
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.keys);
+      SetDlgItemText(dialog, IDC_EEPROM_DEC, c.dec);
+      SendMessage(hex, EM_SETSEL, WPARAM(c.from), LPARAM(c.to));
+      for (const char* k = c.keys; *k; ++k) {
+        SendMessage(hex, WM_KEYDOWN, WPARAM(*k), 0);
+        SendMessage(hex, WM_CHAR, WPARAM(*k), 0);
+      }
+      EXPECT_EQ(ui_test::ItemText(dialog, IDC_EEPROM_HEX), c.hex);
+    }
+    EndDialog(dialog, IDOK);
+  });
+}
+
 TEST_F(EepromEditorTest, ChangeWritesTheWordAndAsksForAReset) {
   plat::PushMessageBoxAnswer(IDYES);
   const WORD result = Run([](HWND dialog) {

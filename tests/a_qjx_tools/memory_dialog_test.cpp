@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../platform/ui/ui_test_support.h"
 #include "a_qjx/a_qjx.h"
@@ -94,11 +95,14 @@ TEST_F(MemoryDialogTest, ScrollBarPageKeysAndGotoMoveTheView) {
   ASSERT_TRUE(dialog);
   const DWORD start = Family().viewStart;
   const DWORD last = Family().viewEnd - kMemoryPageBytes;
+  // What a step says: nothing, that the text is no hex address, or that
+  // the address lies outside the memory (as a saved range is told).
+  enum Told { kNothing, kNotHex, kOutside };
   struct Step {
     const char* what;
     std::function<void()> act;
     DWORD address;
-    bool refused = false;  // told as a saved range outside the memory is
+    Told told = kNothing;
   };
   HWND list = GetDlgItem(dialog, IDC_MEMORY_LIST);
   ASSERT_NE(Family().memoryHigh, 0xFFFFFFFFu);
@@ -127,18 +131,24 @@ TEST_F(MemoryDialogTest, ScrollBarPageKeysAndGotoMoveTheView) {
          Click(dialog, IDC_MEMORY_GOTO);
        },
        0x20000},
-      {"goto text not hex", [&] { gotoText("xyz"); }, 0x20000, true},
-      {"goto text with a letter before", [&] { gotoText("G1FFFFFF"); }, 0x20000, true},
-      {"goto nine digits", [&] { gotoText("100020000"); }, 0x20000, true},
-      {"goto just past the memory", [&] { gotoText(beyond); }, 0x20000, true},
-      {"goto past the end", [&] { gotoText("FFFFFFFF"); }, 0x20000, true},
+      {"goto text not hex", [&] { gotoText("xyz"); }, 0x20000, kNotHex},
+      {"goto text with a letter after", [&] { gotoText("12G"); }, 0x20000, kNotHex},
+      {"goto no text", [&] { gotoText(""); }, 0x20000, kNotHex},
+      {"goto text with a letter before", [&] { gotoText("G1FFFFFF"); }, 0x20000, kNotHex},
+      {"goto nine digits", [&] { gotoText("100020000"); }, 0x20000, kNotHex},
+      {"goto just past the memory", [&] { gotoText(beyond); }, 0x20000, kOutside},
+      {"goto past the end", [&] { gotoText("FFFFFFFF"); }, 0x20000, kOutside},
   };
   for (const Step& s : steps) {
     plat::ClearMessageBoxRecords();
     s.act();
     const auto boxes = plat::MessageBoxRecords();
-    EXPECT_EQ(boxes.size(), s.refused ? 1u : 0u) << s.what;
-    if (s.refused && !boxes.empty())
+    ASSERT_EQ(boxes.size(), s.told != kNothing ? 1u : 0u) << s.what;
+    if (s.told == kNotHex) {
+      const std::string text = ui_test::ItemText(dialog, IDC_MEMORY_GOTO_TEXT);
+      EXPECT_EQ(boxes[0].text, "\"" + text + "\" is not a hex address: please enter 1 to 8 hex digits.");
+    }
+    if (s.told == kOutside)
       EXPECT_EQ(boxes[0].text.rfind("The range must lie in the board's memory", 0), 0u) << boxes[0].text;
     EXPECT_EQ(Family().viewAddress, s.address) << s.what;
     EXPECT_EQ(Line(dialog, kFirstRowLine), RowAt(Family().viewAddress)) << s.what;
@@ -314,6 +324,41 @@ TEST_F(MemoryDialogTest, SaveRefusesARangeBeyondTheBoardsMemory) {
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0].rfind("The range must lie in the board's memory", 0), 0u) << BoxTexts()[0];
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A start or stop that is no hex address says so in the dialog, which
+// stays open; nothing is saved.
+TEST_F(MemoryDialogTest, SaveSaysWhichAddressIsNotHex) {
+  HWND dialog = a_qjx_memory(kTesseraType);
+  ASSERT_TRUE(dialog);
+  const std::string path = dir + "/not hex.txt";
+  // Legend: the start and stop typed, the box.
+  const struct {
+    const char* start;
+    const char* stop;
+    const char* box;
+  } kCases[] = {
+      {"xyz", "10100", "\"xyz\" is not a hex address: please enter 1 to 8 hex digits."},
+      {"10000", "12G", "\"12G\" is not a hex address: please enter 1 to 8 hex digits."},
+      {"", "10100", "\"\" is not a hex address: please enter 1 to 8 hex digits."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.box);
+    plat::ClearMessageBoxRecords();
+    bool stayed = false;
+    plat::PushDialogAction([&](HWND save) {
+      SetDlgItemText(save, IDC_SAVE_START, c.start);
+      SetDlgItemText(save, IDC_SAVE_STOP, c.stop);
+      SetDlgItemText(save, IDC_SAVE_FILE, path.c_str());
+      SendMessage(save, WM_COMMAND, IDOK, 0);
+      stayed = IsWindowVisible(save);
+      SendMessage(save, WM_COMMAND, IDCANCEL, 0);
+    });
+    Click(dialog, IDC_MEMORY_SAVE);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 // A long save shows its progress in the caption and its button cancels

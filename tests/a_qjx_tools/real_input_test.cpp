@@ -128,8 +128,9 @@ TEST_P(ToolsRealInputTest, MemoryToolPagesWithKeysAndGoesToATypedAddress) {
 }
 
 // The EEPROM editor's hex field keeps four hex digits: typing writes over
-// them, a letter that is not hex is refused, Backspace puts the prompt back;
-// the decimal field follows.
+// them, a letter that is not hex is refused and takes no place (the next
+// digit goes where it went, also over a selection), Backspace puts the
+// prompt back; the decimal field follows.
 TEST_P(ToolsRealInputTest, HexDigitEditTypesOverItsMask) {
   ProgramState s = StartTool({"eeprom"});
   ClickOn("EDIT", kEepromHex);
@@ -142,14 +143,22 @@ TEST_P(ToolsRealInputTest, HexDigitEditTypesOverItsMask) {
   TypeKeys("g");
   s = display->Sync();
   EXPECT_EQ(s.Value("hexvalue"), "1A2B");
-  TypeKeys("5");  // the refused letter moved the caret on
+  TypeKeys("5");
   s = display->Sync();
-  EXPECT_EQ(s.Value("hexvalue"), "152B");
+  EXPECT_EQ(s.Value("hexvalue"), "5A2B");
   display->Key("End");
   display->Key("BackSpace");
   s = display->Sync();
-  EXPECT_EQ(s.Value("hexvalue"), "1520");
-  EXPECT_EQ(EditText(s, kEepromDec), "5408");
+  EXPECT_EQ(s.Value("hexvalue"), "5A20");
+  EXPECT_EQ(EditText(s, kEepromDec), "23072");
+  // The whole field selected, a refused letter, then four digits.
+  display->Key("Home");
+  display->Key("shift+End");
+  display->Sync();
+  TypeKeys("G1234");
+  s = display->Sync();
+  EXPECT_EQ(s.Value("hexvalue"), "1234");
+  EXPECT_EQ(EditText(s, kEepromDec), "4660");
   display->SavePicture("a_qjx_hex_digit_edit");
 }
 

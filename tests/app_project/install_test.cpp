@@ -66,6 +66,32 @@ TEST_F(InstallTest, AFailingInstallationIsSummarised) {
   EXPECT_EQ(debugPane[1], "installation failed");
 }
 
+// A file that installs nothing is no successful installation: the
+// Debug pane says it failed and the box says why.
+TEST_F(InstallTest, AFileThatInstallsNothingFails) {
+  constexpr auto kNothing = "Installation file error.\r\nThe file holds no command that installs anything!";
+  // Legend: the case, the file's text.
+  const struct {
+    const char* what;
+    const char* text;
+  } kFiles[] = {
+      {"only comments", "' nothing\r\n; here\r\n"},
+      {"only LINKTIME", "LINKTIME\r\n"},
+      {"LINKTIME with a time and a comment", "; linked\r\nLINKTIME 12:00 13.12.26\r\n"},
+  };
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.what);
+    mirt_test::WriteFile(dir + "/demo.ins", f.text);
+    plat::ClearMessageBoxRecords();
+    debugPane.clear();
+    Installer().Install();
+    EXPECT_EQ(debugPane, (std::vector<std::string>{"executing installation file...", "installation failed"}));
+    const auto boxes = plat::MessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kNothing);
+  }
+}
+
 TEST_F(InstallTest, UnknownCardClassMakesNoBoard) {
   project.SetCardClass(0);
   Installer().Install();

@@ -374,9 +374,10 @@ TEST_F(DisassRegion, PagesBeginOnlyInsideTheTargetsMemory) {
   DisassLineRange r{kLast - 9, kLast};
   std::vector<PrintLine> lines = DisassPrintLines(&list, r);
   ASSERT_EQ(int(lines.size()), 10);
-  std::vector<int> starts = ComputePageStarts(lines, kCharsPerRow, kRows);
+  std::vector<PageStart> starts = ComputePageStarts(lines, kCharsPerRow, kRows);
   ASSERT_FALSE(starts.empty());
-  for (size_t i = 1; i < starts.size(); ++i) EXPECT_TRUE(list.IsLineInMemory(starts[i])) << starts[i];
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_TRUE(list.IsLineInMemory(starts[i].line)) << starts[i].line;
   for (const PrintLine& l : lines)
     EXPECT_EQ(l.mayStartPage, list.IsLineInMemory(l.number) != FALSE) << l.number;
 }
@@ -387,12 +388,12 @@ TEST(DisassPagination, ALineThatMayNotStartAPageRunsOnTheOneBefore) {
   constexpr int kTall = 35;  // four rows: taller than a page
   const struct {
     std::vector<PrintLine> lines;
-    std::vector<int> starts;
+    std::vector<PageStart> starts;
   } cases[] = {
-      {{{1, 1}, {2, 1}, {3, 1}, {4, 1}}, {1, 3}},
-      {{{1, 1}, {2, 1}, {3, 1, false}, {4, 1}}, {1, 4}},
-      {{{1, 1}, {2, kTall}, {3, 1}}, {1, 2, 3}},
-      {{{1, 1}, {2, kTall, false}, {3, 1, false}}, {1}},
+      {{{1, 1}, {2, 1}, {3, 1}, {4, 1}}, {{1, 0}, {3, 0}}},
+      {{{1, 1}, {2, 1}, {3, 1, false}, {4, 1}}, {{1, 0}, {4, 0}}},
+      {{{1, 1}, {2, kTall}, {3, 1}}, {{1, 0}, {2, 0}, {2, 2}, {3, 0}}},
+      {{{1, 1}, {2, kTall, false}, {3, 1, false}}, {{1, 0}}},
   };
   for (const auto& c : cases) EXPECT_EQ(ComputePageStarts(c.lines, kCharsPerRow, kRows), c.starts);
 }

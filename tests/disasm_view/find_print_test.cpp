@@ -223,6 +223,62 @@ TEST_F(DisviewFindTest, AReplaceSequenceThatComesRoundIsFinished) {
   EXPECT_EQ(view->m_pReplaceDialog, nullptr);
 }
 
+// Every search command of the disassembly reports a line the matcher
+// gave up on as such, with the editor's message.
+TEST_F(DisviewFindTest, EverySearchCommandSaysWhenTheMatcherGivesUpOnALine) {
+  // Tries every way to cut the text before an "int" in pieces of one and
+  // two characters, three times over, before "$" fails.
+  constexpr auto kRunaway = "(.|..)*(.|..)*(.|..)*int$";
+  const std::string kTooComplex =
+      std::string("The pattern '") + kRunaway + "' is too complex for a line searched.";
+  std::vector<BYTE> code(kCodeBytes, kNop);
+  code[0x20] = 0xCD;  // one int 21
+  code[0x21] = 0x21;
+  enum Search { kFind, kFindUp, kFindNextKey, kMarkAll, kReplace, kReplaceAll };
+  // Legend: the command run with kRunaway.
+  const struct {
+    const char* name;
+    Search command;
+  } kCases[] = {
+      {"Find", kFind},        {"Find up", kFindUp},  {"F3", kFindNextKey},
+      {"Mark All", kMarkAll}, {"Replace", kReplace}, {"Replace All", kReplaceAll},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartSession(code);
+    ShowCode();
+    auto& profile = plat::Profile::App();
+    if (c.command == kFindNextKey) {
+      profile.WriteProfileString("Settings\\Find", "Find1", kRunaway);
+      profile.WriteProfileInt("Settings\\Find", "Regular expressions", 1);
+      profile.WriteProfileInt("Settings\\Find", "Wrap search", 1);
+      Command(kCmdFindNext);
+    } else {
+      const bool replace = c.command == kReplace || c.command == kReplaceAll;
+      OEFindDlg* d = Open(replace ? kCmdReplace : kCmdFind);
+      ASSERT_NE(d, nullptr);
+      d->SetDlgItemText(IDC_FIND_TEXT, kRunaway);
+      if (replace) d->SetDlgItemText(IDC_FIND_REPLACE_TEXT, "x");
+      d->CheckDlgButton(IDC_FIND_REGEX, BST_CHECKED);
+      d->CheckDlgButton(IDC_FIND_WRAP, BST_CHECKED);
+      d->CheckDlgButton(IDC_DISASS_FIND_UP, c.command == kFindUp ? BST_CHECKED : BST_UNCHECKED);
+      d->CheckDlgButton(IDC_DISASS_FIND_DOWN, c.command == kFindUp ? BST_UNCHECKED : BST_CHECKED);
+      const int button = c.command == kMarkAll      ? IDC_FIND_MARK_ALL
+                         : c.command == kReplace    ? IDC_FIND_REPLACE
+                         : c.command == kReplaceAll ? IDC_FIND_REPLACE_ALL
+                                                    : IDOK;
+      Press(d, button);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{kTooComplex});
+    EXPECT_FALSE(view->m_bSelection);
+    EXPECT_EQ(view->m_bookmarks.Count(), 0);
+    if (view->m_pFindDialog != nullptr) Press(view->m_pFindDialog, IDCANCEL);
+    if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
+  }
+}
+
 TEST_F(DisviewFindTest, FindNextWithoutASearchTextOpensTheFindDialog) {
   StartSession();
   ShowCode();
@@ -341,10 +397,10 @@ TEST_F(DisviewPrintTest, PrintingAllCoversTheListedRegionNotTheAddressSpace) {
   QImage page = PrintFirstPage(info);
   page.save(QString::fromStdString(mirt_test::PicturePath("disasm_view_printed_page")));
   ASSERT_FALSE(view->m_pageStarts.empty());
-  EXPECT_LE(static_cast<int>(view->m_pageStarts.front()), first);
-  EXPECT_LT(view->m_nPrintLastLine - static_cast<int>(view->m_pageStarts.front()),
-            CMemAddrList::kLineCount / 100);
-  for (unsigned start : view->m_pageStarts) EXPECT_TRUE(g_pMemAddrList->IsLineInMemory(int(start))) << start;
+  EXPECT_LE(view->m_pageStarts.front().line, first);
+  EXPECT_LT(view->m_nPrintLastLine - view->m_pageStarts.front().line, CMemAddrList::kLineCount / 100);
+  for (PageStart start : view->m_pageStarts)
+    EXPECT_TRUE(g_pMemAddrList->IsLineInMemory(start.line)) << start.line;
   bool ink = false;
   for (int y = 0; y < page.height() && !ink; ++y) {
     for (int x = 0; x < page.width() && !ink; ++x) ink = qGray(page.pixel(x, y)) < 128;
@@ -366,7 +422,7 @@ TEST_F(DisviewPrintTest, PrintingTheSelectionStopsBeforeAnEndAtColumnZero) {
   CPrintInfo info;
   PrintFirstPage(info);
   ASSERT_EQ(view->m_pageStarts.size(), 1u);
-  EXPECT_EQ(static_cast<int>(view->m_pageStarts.front()), first);
+  EXPECT_EQ(view->m_pageStarts.front().line, first);
   EXPECT_EQ(view->m_nPrintLastLine, first + kLines - 1);
 }
 

@@ -2,8 +2,12 @@
 // header and a footer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -221,8 +225,8 @@ TEST_F(PrintJobTest, AllPagesOrTheChosenOnes) {
     SetDlgItemInt(h, edt2, kPage, FALSE);
   });
   EXPECT_EQ(mirt_test::PdfPageCount(second), 1);
-  const int first = static_cast<int>(view->m_pageStarts[kPage - 1]);
-  const int next = static_cast<int>(view->m_pageStarts[kPage]);
+  const int first = view->m_pageStarts[kPage - 1].line;
+  const int next = view->m_pageStarts[kPage].line;
   EXPECT_NE(second.find(Row(first)), std::string::npos) << second;
   EXPECT_NE(second.find(Row(next - 1)), std::string::npos) << second;
   EXPECT_EQ(second.find(Row(first - 1)), std::string::npos) << second;
@@ -263,6 +267,50 @@ TEST_F(PrintJobTest, CancelledPrintsNothingAndAFailedFileSaysSo) {
   Command(ID_FILE_PRINT);
   EXPECT_EQ(ui_test::TakeMessageBoxTexts(),
             std::vector<std::string>{"The document could not be printed to " + pdf + "."});
+}
+
+// Every character of a line longer than a page is printed: its rows go on
+// over the pages after, and the next line follows them.
+TEST_F(PrintJobTest, ALineLongerThanAPageIsPrintedWhole) {
+  constexpr int kLength = 16000;
+  constexpr auto kAfter = "after";
+  // Numbered marks without blanks: no character is lost unseen.
+  std::string line;
+  for (int i = 0; static_cast<int>(line.size()) < kLength; ++i) {
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "<%05d>", i);
+    line += mark;
+  }
+  line.resize(kLength);
+  auto& profile = plat::Profile::App();
+  profile.WriteProfileString("PageSetup", "Header", "");
+  profile.WriteProfileString("PageSetup", "Footer", "");
+  Load("before\n" + line + "\n" + kAfter + "\n", kName);
+  std::string text = PrintTo(dir + "/long line.pdf", [](HWND) {});
+  ASSERT_GT(view->m_pageStarts.size(), 2u) << "the line takes pages of its own";
+  EXPECT_EQ(mirt_test::PdfPageCount(text), static_cast<int>(view->m_pageStarts.size()));
+  std::string printed;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) printed += c;
+  EXPECT_EQ(printed, "before" + line + kAfter);
+}
+
+// A % in the file's path is printed as it is; the time codes of the
+// user's own header and footer still expand.
+TEST_F(PrintJobTest, APercentInThePathIsPrintedAsItIs) {
+  constexpr auto kOddName = "f%x 100%d.c";
+  auto& profile = plat::Profile::App();
+  profile.WriteProfileString("PageSetup", "Header", "&f made %Y");
+  profile.WriteProfileString("PageSetup", "Footer", "Page: &p of &f");
+  Load("text\n", kOddName);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir + "/" + kOddName).c_str(), &st), 0);
+  std::tm local{};
+  localtime_r(&st.st_mtime, &local);
+  const std::string year = std::to_string(local.tm_year + 1900);
+  std::string text = PrintTo(dir + "/odd.pdf", [](HWND) {});
+  EXPECT_NE(text.find(dir + "/" + kOddName + " made " + year), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string("Page: 1 of ") + dir + "/" + kOddName), std::string::npos) << text;
 }
 
 }  // namespace

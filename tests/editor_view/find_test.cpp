@@ -344,20 +344,85 @@ TEST_F(FindTest, TheDialogsOpenOnScreenBelowTheMenuBarAndOffTheCaretsRow) {
   }
 }
 
-// A regular expression the matcher gives up on for a line says so instead
-// of "not found".
-TEST_F(FindTest, ARegexTheMatcherGivesUpOnSaysItIsTooComplex) {
+// Every search command reports a line the matcher gave up on as such,
+// with Find's message, and with what it did when it did something.
+TEST_F(FindTest, EverySearchCommandSaysWhenTheMatcherGivesUpOnALine) {
   constexpr auto kRunaway = "(a|aa)+(b|bb)+c";
-  Load("first\n" + std::string(5000, 'a') + std::string(5000, 'b') + "xc\nlast\n");
-  Put(1, 0);
-  OEFindDlg* d = Open(ID_EDIT_FIND_TEXT);
-  SetText(d, IDC_FIND_TEXT, kRunaway);
-  Check(d, IDC_FIND_REGEX, true);
-  Check(d, IDC_FIND_WRAP, true);
-  Press(d, IDOK);
-  EXPECT_EQ(Messages(), std::vector<std::string>{std::string("The pattern '") + kRunaway +
-                                                 "' is too complex for a line searched."});
-  if (view->m_pFindDialog != nullptr) Press(view->m_pFindDialog, IDCANCEL);
+  const std::string kTooComplex =
+      std::string("The pattern '") + kRunaway + "' is too complex for a line searched.";
+  // A line the matcher gives up on, although "abc" stands at its end.
+  const std::string kLong = std::string(5000, 'a') + std::string(5000, 'b') + "xabc";
+  // Only such a line; matches on either side of the caret's line 3 with
+  // such a line between.
+  const std::string kOnly = "first\n" + kLong + "\nmiddle\nlast\n";
+  const std::string kBoth = "abc\n" + kLong + "\nmiddle\n" + kLong + "\nabc\n";
+  const std::string kBothReplaced = "X\n" + kLong + "\nmiddle\n" + kLong + "\nX\n";
+  enum Search { kFind, kFindUp, kFindNextKey, kMarkAll, kReplace, kReplaceAll };
+  // Legend: the command, the text, the messages, the text afterwards, the
+  // bookmarks set, the selection left.
+  const struct {
+    const char* name;
+    Search command;
+    const std::string& text;
+    std::vector<std::string> messages;
+    const std::string& after;
+    int bookmarks;
+    const char* selected;
+  } kCases[] = {
+      {"Find, nothing else", kFind, kOnly, {kTooComplex}, kOnly, 0, ""},
+      {"Find up, nothing else", kFindUp, kOnly, {kTooComplex}, kOnly, 0, ""},
+      {"F3, nothing else", kFindNextKey, kOnly, {kTooComplex}, kOnly, 0, ""},
+      {"Mark All, nothing else", kMarkAll, kOnly, {kTooComplex}, kOnly, 0, ""},
+      {"Replace, nothing else", kReplace, kOnly, {kTooComplex}, kOnly, 0, ""},
+      {"Replace All, nothing else", kReplaceAll, kOnly, {kTooComplex}, kOnly, 0, ""},
+      {"Find past it", kFind, kBoth, {kTooComplex}, kBoth, 0, "abc"},
+      {"Find up past it", kFindUp, kBoth, {kTooComplex}, kBoth, 0, "abc"},
+      {"F3 past it", kFindNextKey, kBoth, {kTooComplex}, kBoth, 0, "abc"},
+      {"Mark All of the others", kMarkAll, kBoth, {"Lines marked: 2.\r\n" + kTooComplex}, kBoth, 2, ""},
+      {"Replace past it", kReplace, kBoth, {kTooComplex}, kBoth, 0, "abc"},
+      {"Replace All of the others",
+       kReplaceAll,
+       kBoth,
+       {"Matches replaced: 2.\r\n" + kTooComplex},
+       kBothReplaced,
+       0,
+       ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text);
+    Put(3, 0);
+    auto& profile = plat::Profile::App();
+    if (c.command == kFindNextKey) {
+      profile.WriteProfileString("Settings\\Find", "Find1", kRunaway);
+      profile.WriteProfileInt("Settings\\Find", "Regular expressions", 1);
+      profile.WriteProfileInt("Settings\\Find", "Forward", 1);
+      profile.WriteProfileInt("Settings\\Find", "Wrap search", 1);
+      Key(VK_F3);
+    } else {
+      const bool replace = c.command == kReplace || c.command == kReplaceAll;
+      OEFindDlg* d = Open(replace ? ID_EDIT_REPLACE_TEXT : ID_EDIT_FIND_TEXT);
+      ASSERT_NE(d, nullptr);
+      SetText(d, IDC_FIND_TEXT, kRunaway);
+      if (replace) SetText(d, IDC_FIND_REPLACE_TEXT, "X");
+      Check(d, IDC_FIND_REGEX, true);
+      Check(d, IDC_FIND_WRAP, true);
+      Check(d, IDC_FIND_UP, c.command == kFindUp);
+      Check(d, IDC_FIND_DOWN, c.command != kFindUp);
+      const int button = c.command == kMarkAll      ? IDC_FIND_MARK_ALL
+                         : c.command == kReplace    ? IDC_FIND_REPLACE
+                         : c.command == kReplaceAll ? IDC_FIND_REPLACE_ALL
+                                                    : IDOK;
+      Press(d, button);
+    }
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(buf->m_nBookmarks, c.bookmarks);
+    EXPECT_EQ(Selected(), c.selected);
+    if (view->m_pFindDialog != nullptr) Press(view->m_pFindDialog, IDCANCEL);
+    if (view->m_pReplaceDialog != nullptr) Press(view->m_pReplaceDialog, IDCANCEL);
+    profile.WriteProfileString("Settings\\Find", nullptr, nullptr);
+  }
 }
 
 // A search that wraps to a match under the dialog: the dialog moves off
@@ -450,7 +515,6 @@ TEST_F(FindTest, FindAndMarkAllFindTheSameOverLoadedBlocksAndEditedLines) {
     view->MarkAllMatches(rec);
     for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next())
       if (l->flags & LINE_BOOKMARK) seen.push_back("mark " + std::to_string(l->lineNumber));
-    Command(ID_EDIT_CLEAR_BOOKMARKS);
     return seen;
   };
   ASSERT_NE(buf->LinesAsLoaded(), nullptr);

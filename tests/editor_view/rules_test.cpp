@@ -156,15 +156,26 @@ TEST(PageBreaks, LinesFillPagesAndWrappedLinesMoveOn) {
     for (size_t i = 0; i < lengths.size(); ++i) out.push_back({static_cast<int>(i) + 1, lengths[i]});
     return out;
   };
-  // Three short lines fill a page exactly.
-  EXPECT_EQ(ComputePageStarts(lines({1, 1, 1, 1}), kCharsPerRow, kRowsPerPage), (std::vector<int>{1, 4}));
-  // A two-row line that does not fit on the rest of a page starts the next.
-  EXPECT_EQ(ComputePageStarts(lines({1, 1, 15, 1}), kCharsPerRow, kRowsPerPage), (std::vector<int>{1, 3}));
-  // A line taller than a page ends the walk instead of looping.
-  EXPECT_EQ(ComputePageStarts(lines({1, 50, 1}), kCharsPerRow, kRowsPerPage), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(ComputePageStarts(lines({50}), kCharsPerRow, kRowsPerPage), (std::vector<int>{1}));
+  using Starts = std::vector<PageStart>;
+  // Legend: the case, the lines' lengths, where the pages begin ({line, row}).
+  const struct {
+    const char* name;
+    std::vector<int> lengths;
+    Starts starts;
+  } kCases[] = {
+      {"three short lines fill a page exactly", {1, 1, 1, 1}, {{1, 0}, {4, 0}}},
+      {"a two-row line that does not fit on the rest starts the next", {1, 1, 15, 1}, {{1, 0}, {3, 0}}},
+      {"a five-row line goes on at the top of the next page", {1, 50, 1}, {{1, 0}, {2, 0}, {2, 3}}},
+      {"a line alone over pages", {50}, {{1, 0}, {1, 3}}},
+      {"a line of exactly two pages", {60, 1}, {{1, 0}, {1, 3}, {2, 0}}},
+      {"a line of seven pages and a row",
+       {211},
+       {{1, 0}, {1, 3}, {1, 6}, {1, 9}, {1, 12}, {1, 15}, {1, 18}, {1, 21}}},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(ComputePageStarts(lines(c.lengths), kCharsPerRow, kRowsPerPage), c.starts) << c.name;
   // A font without usable metrics gives one page.
-  EXPECT_EQ(ComputePageStarts(lines({1, 1, 1, 1}), 0, 0), (std::vector<int>{1}));
+  EXPECT_EQ(ComputePageStarts(lines({1, 1, 1, 1}), 0, 0), (Starts{{1, 0}}));
 }
 
 TEST(PageTexts, CodesAreReplacedOnceThenTimeCodesExpand) {
@@ -174,6 +185,24 @@ TEST(PageTexts, CodesAreReplacedOnceThenTimeCodesExpand) {
   EXPECT_EQ(std::string(FormatPageText("&f", "/src/a.c", 1, kWhen)), "/src/a.c");
   EXPECT_EQ(std::string(FormatPageText("%Y", "a.c", 1, kWhen)), "1971");
   EXPECT_TRUE(FormatPageText("", "a.c", 1, kWhen).IsEmpty());
+}
+
+// The file name is text: a % in it is no time code, wherever the name
+// stands among the user's codes.
+TEST(PageTexts, AFileNameIsNeverAFormat) {
+  constexpr std::time_t kWhen = 86400 * 365;
+  constexpr auto kName = "/src/f%x 100%d.c";
+  // Legend: the pattern, what it prints for kName on page 7 at kWhen.
+  const struct {
+    const char* pattern;
+    const char* printed;
+  } kCases[] = {
+      {"&f", "/src/f%x 100%d.c"},
+      {"&f %Y", "/src/f%x 100%d.c 1971"},
+      {"%Y &f page &p %%", "1971 /src/f%x 100%d.c page 7 %"},
+      {"&p: &f", "7: /src/f%x 100%d.c"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(std::string(FormatPageText(c.pattern, kName, 7, kWhen)), c.printed);
 }
 
 TEST(FindHistory, NewestFirstWithoutRepeats) {

@@ -28,36 +28,54 @@ class RegistryWindowsTest : public ::testing::Test {
 };
 
 // A value holds exactly the bytes it was set with, strings too: one set
-// without its terminator reads back without one, and its size counts none.
-TEST_F(RegistryWindowsTest, ValuesKeepExactlyTheBytesGiven) {
+// without its terminator reads back with a size that counts none, and, as
+// on Windows, with the NUL it lacks (a list: the NULs ending its last
+// string and the list) written after its bytes when the buffer has room.
+// Both readers of value data alike.
+TEST_F(RegistryWindowsTest, ValuesKeepExactlyTheBytesGivenAndStringsReadTerminated) {
+  constexpr DWORD kRoom = 16;
+  enum Reader { kQuery, kEnum };
+  // Legend: the value's type and bytes, the bytes the buffer holds after
+  // them (kFill untouched).
   struct Case {
     const char* what;
     DWORD type;
     std::string given;
+    std::string after;
   } cases[] = {
-      {"string without terminator", REG_SZ, "abc"},
-      {"string whole", REG_SZ, Bytes("abc\0")},
-      {"expandable without terminator", REG_EXPAND_SZ, "%X%"},
-      {"list one NUL short", REG_MULTI_SZ, Bytes("a\0b\0")},
-      {"list without any end", REG_MULTI_SZ, Bytes("a\0b")},
-      {"binary", REG_BINARY, "abc"},
-      {"empty string", REG_SZ, ""},
+      {"string without terminator", REG_SZ, "abc", Bytes("\0#")},
+      {"string whole", REG_SZ, Bytes("abc\0"), "##"},
+      {"expandable without terminator", REG_EXPAND_SZ, "%X%", Bytes("\0#")},
+      {"expandable whole", REG_EXPAND_SZ, Bytes("%X%\0"), "##"},
+      {"list one NUL short", REG_MULTI_SZ, Bytes("a\0b\0"), Bytes("\0#")},
+      {"list without any end", REG_MULTI_SZ, Bytes("a\0b"), Bytes("\0\0#")},
+      {"list whole", REG_MULTI_SZ, Bytes("a\0b\0\0"), "##"},
+      {"binary", REG_BINARY, "abc", "##"},
+      {"empty string", REG_SZ, "", "##"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "v", 0, c.type, reinterpret_cast<const BYTE*>(c.given.data()),
-                                           DWORD(c.given.size())));
-    char buf[16];
-    std::memset(buf, kFill, sizeof buf);
-    DWORD type = 0, size = sizeof buf;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "v", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
-    EXPECT_EQ(c.given, std::string(buf, size));
-    EXPECT_EQ(kFill, buf[size]);
-    char name[8];
-    DWORD nameCount = sizeof name, enumSize = sizeof buf;
-    ASSERT_EQ(ERROR_SUCCESS, RegEnumValue(key, 0, name, &nameCount, nullptr, &type,
-                                          reinterpret_cast<BYTE*>(buf), &enumSize));
-    EXPECT_EQ(c.given.size(), enumSize);
+    for (Reader reader : {kQuery, kEnum}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.what << (reader == kQuery ? ", RegQueryValueEx" : ", RegEnumValue"));
+      ASSERT_EQ(ERROR_SUCCESS,
+                RegSetValueEx(key, "v", 0, c.type, reinterpret_cast<const BYTE*>(c.given.data()),
+                              DWORD(c.given.size())));
+      char buf[kRoom];
+      std::memset(buf, kFill, sizeof buf);
+      DWORD type = 0, size = sizeof buf;
+      if (reader == kQuery) {
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegQueryValueEx(key, "v", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+      } else {
+        char name[8];
+        DWORD nameCount = sizeof name;
+        ASSERT_EQ(ERROR_SUCCESS, RegEnumValue(key, 0, name, &nameCount, nullptr, &type,
+                                              reinterpret_cast<BYTE*>(buf), &size));
+      }
+      EXPECT_EQ(c.type, type);
+      ASSERT_EQ(c.given.size(), size);
+      EXPECT_EQ(c.given + c.after, std::string(buf, size + c.after.size()));
+    }
     DWORD longest = 0;
     ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                              nullptr, nullptr, &longest, nullptr, nullptr));
@@ -67,7 +85,8 @@ TEST_F(RegistryWindowsTest, ValuesKeepExactlyTheBytesGiven) {
 
 // Reading a string value into buffers of each size: the size needed with
 // no buffer, nothing written into one too small, the bytes as stored (also
-// those of a stored file's string without terminator) into one that fits.
+// those of a stored file's string without terminator, with its NUL after
+// them where there is room) into one that fits.
 TEST_F(RegistryWindowsTest, QueryIntoBuffersOfEachSize) {
   mirt_test::WriteFile(dir + "/HKEY_CURRENT_USER.reg",
                        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\"raw\"=hex(1):61,62,63\r\n"
@@ -86,7 +105,8 @@ TEST_F(RegistryWindowsTest, QueryIntoBuffersOfEachSize) {
       {"raw", 0, ERROR_SUCCESS, 3, ""},
       {"raw", 2, ERROR_MORE_DATA, 3, "##"},
       {"raw", 3, ERROR_SUCCESS, 3, "abc"},
-      {"raw", 8, ERROR_SUCCESS, 3, "abc#####"},
+      {"raw", 4, ERROR_SUCCESS, 3, Bytes("abc\0")},
+      {"raw", 8, ERROR_SUCCESS, 3, Bytes("abc\0####")},
       {"text", 0, ERROR_SUCCESS, 4, ""},
       {"text", 3, ERROR_MORE_DATA, 4, "###"},
       {"text", 4, ERROR_SUCCESS, 4, Bytes("abc\0")},
