@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/view/source_file_error.h"
+#include "editor/view/sourcedebugport.h"
 #include "platform/sys/errno_map.h"
 #include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
@@ -71,6 +72,7 @@ BOOL CMirt2Doc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
   m_editBuffer.SetSection(kNewDocumentSection);
   m_editBuffer.LoadLanguageSettings();
+  TakeLinesAsCounted();
   AddToOpenList();
   return TRUE;
 }
@@ -111,7 +113,32 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
   if (!section.IsEmpty()) m_editBuffer.SetSection(section);
   m_editBuffer.LoadLanguageSettings();
   m_nLoadError = m_editBuffer.LoadFile(path);
+  TakeLinesAsCounted();
   return m_nLoadError == 0;
+}
+
+void CMirt2Doc::TakeLinesAsCounted() {
+  m_nLineChangesSeen = m_editBuffer.LineListChanges();
+  m_bBreakpointMarks = false;
+}
+
+void CMirt2Doc::FollowBreakpointMarks() {
+  const unsigned changes = m_editBuffer.LineListChanges();
+  if (changes == m_nLineChangesSeen) return;
+  m_nLineChangesSeen = changes;
+  if (!m_bBreakpointMarks || g_pSourceBreakpoints == nullptr || m_strPathName.IsEmpty()) return;
+  std::vector<int> lines;
+  int n = 0;
+  for (EditLine* line = m_editBuffer.GetLine(1); line != nullptr; line = line->next()) {
+    ++n;
+    if (line->flags & LINE_BREAKPOINT) lines.push_back(n);
+  }
+  m_bBreakpointMarks = !lines.empty();
+  const SourceLineMoves moves = g_pSourceBreakpoints->FollowLines(m_strPathName, lines);
+  // A session has the same breakpoints as the list.
+  if (g_pSourceDebugPort == nullptr) return;
+  for (int line : moves.cleared) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, FALSE);
+  for (int line : moves.set) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, TRUE);
 }
 
 const char* CMirt2Doc::GetLineText(int n) {
@@ -120,6 +147,7 @@ const char* CMirt2Doc::GetLineText(int n) {
 }
 
 BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
+  FollowBreakpointMarks();
   const int result = m_editBuffer.SaveFile(path);
   if (result != 0) {
     ReportSourceFileError(path, result);
@@ -130,6 +158,7 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
 }
 
 void CMirt2Doc::OnCloseDocument() {
+  FollowBreakpointMarks();
   RemoveFromOpenList();
   CDocument::OnCloseDocument();
 }

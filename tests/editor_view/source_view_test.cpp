@@ -2,6 +2,9 @@
 // sends to the main window, and the source document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "debugger/breakpoints/breakpoint_list.h"
@@ -136,6 +139,100 @@ TEST_F(SourceViewTest, ToggleBreakpointKeepsTheListAndTellsTheSession) {
   EXPECT_EQ(debugger.calls, std::vector<std::string>{"clear " + path + ":2"});
   Command(ID_SET_IP_TO_CURSOR);
   EXPECT_EQ(debugger.calls.back(), "ip " + path + ":2");
+}
+
+// Edits that insert and delete lines: the marks ride on their lines, and
+// the program's list and the session follow them.
+struct BreakpointEdit {
+  const char* name;
+  int line, column;      // where the caret goes
+  int toLine, toColumn;  // with toLine > 0: the selection's other end
+  // Keys, each one of: a character typed, "\n" Enter, '<' Backspace,
+  // '>' Delete, '~' Undo.
+  const char* keys;
+  std::vector<int> after;  // the breakpoint lines then
+};
+constexpr auto kBreakpointText =
+    "int a;\n"    // 1
+    "int b;\n"    // 2
+    "call(3);\n"  // 3  breakpoint
+    "\n"          // 4
+    "  \n"        // 5  blanks
+    "call(6);\n"  // 6  breakpoint
+    "end;\n";     // 7
+const std::vector<int> kBreakpointLines = {3, 6};
+const BreakpointEdit kBreakpointEdits[] = {
+    {"Enter at the end of the line above", 2, 6, 0, 0, "\n", {4, 7}},
+    {"lines typed above", 2, 6, 0, 0, "\nx;\ny;", {5, 8}},
+    {"two Enters at the start of the line", 3, 0, 0, 0, "\n\n", {5, 8}},
+    {"a line split after its text keeps it", 3, 4, 0, 0, "\n", {3, 7}},
+    {"two lines deleted above", 1, 0, 3, 0, ">", {1, 4}},
+    {"the breakpoint's own line deleted", 3, 0, 4, 0, ">", {5}},
+    {"a deletion from the end of the line above", 2, 6, 3, 8, ">", {5}},
+    {"Backspace joins the blank line below", 4, 0, 0, 0, "<", {3, 5}},
+    {"Backspace joins the line into the one above", 3, 0, 0, 0, "<", {2, 5}},
+    {"a line of blanks takes the breakpoint joined to it", 6, 0, 0, 0, "<", {3, 5}},
+    {"Delete at the end of the line above", 2, 6, 0, 0, ">", {2, 5}},
+    {"Undo of an Enter", 2, 6, 0, 0, "\n~", {3, 6}},
+    {"everything deleted", 1, 0, 7, 4, ">", {}},
+};
+
+TEST_F(SourceViewTest, BreakpointsFollowTheLinesEditsInsertAndDelete) {
+  for (const BreakpointEdit& edit : kBreakpointEdits) {
+    SCOPED_TRACE(edit.name);
+    g_pSourceDebugPort = nullptr;
+    g_breakpointList.RemoveAll();
+    Load(kBreakpointText);
+    buf->m_bAutoIndent = FALSE;
+    for (int line : kBreakpointLines) {
+      Put(line);
+      Command(ID_TOGGLE_BREAKPOINT);
+    }
+    // The session has what the list had when it started.
+    FakeDebugger debugger;
+    g_pSourceDebugPort = &debugger;
+    Put(edit.line);
+    view->m_nCaretColumn = edit.column;
+    if (edit.toLine > 0) {
+      view->StartSelection(SEL_STREAM);
+      Put(edit.toLine);
+      view->m_nCaretColumn = edit.toColumn;
+      view->UpdateSelection(TRUE);
+    }
+    for (const char* k = edit.keys; *k; ++k) {
+      if (*k == '<')
+        Command(ID_EDIT_BACKSPACE);
+      else if (*k == '>')
+        Command(ID_EDIT_ERASE);
+      else if (*k == '~')
+        Command(ID_EDIT_UNDO_TEXT);
+      else
+        Type(std::string(1, *k));
+    }
+    std::vector<int> marks;
+    for (EditLine* l = buf->GetLine(1); l != nullptr; l = l->next())
+      if (l->flags & LINE_BREAKPOINT) marks.push_back(l->lineNumber);
+    EXPECT_EQ(marks, edit.after) << Text();
+    std::vector<int> listed;
+    for (POSITION pos = g_breakpointList.GetHeadPosition(); pos;)
+      listed.push_back(g_breakpointList.GetNext(pos).line);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, edit.after);
+    // What reached the session, applied to what it had.
+    const std::string path(doc->GetPathName());
+    std::set<int> session(kBreakpointLines.begin(), kBreakpointLines.end());
+    for (const std::string& call : debugger.calls) {
+      const bool set = call.rfind("set ", 0) == 0;
+      const size_t colon = call.rfind(':');
+      ASSERT_EQ(call.substr(set ? 4 : 6, colon - (set ? 4 : 6)), path) << call;
+      const int line = std::stoi(call.substr(colon + 1));
+      if (set)
+        session.insert(line);
+      else
+        session.erase(line);
+    }
+    EXPECT_EQ(std::vector<int>(session.begin(), session.end()), edit.after);
+  }
 }
 
 // Line 70,000 of a 70,014-line file: the list, the session and the mark
