@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,7 @@ constexpr LineLimit kLineLimits[] = {
     {"the_last_line", 65530, 65535, 65531},
     {"after_the_last_line_its_own", 65535, 65533, 65533},
 };
+void PrintTo(const LineLimit& c, std::ostream* out) { *out << c.name; }
 constexpr DWORD kLimitOffset = 0x05;
 constexpr int kLimitFileLines = 65540;
 
@@ -197,13 +199,17 @@ TEST_P(DisviewSessionLineLimits, SourceLinesStandAboveTheirCode) {
   g_pDebugInterp = world.interp.get();
 
   CaretTo(kCodeLinear + kLimitOffset);
-  std::vector<std::string> want;
+  // From the instruction before: its code, the source lines, the code.
+  auto code = [](DWORD offset) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "@%x", unsigned(kCodeLinear + offset));
+    return std::string(hex);
+  };
+  std::vector<std::string> want = {code(kLimitOffset - 1)};
   for (int l = c.shownFrom; l <= c.line; ++l)
     want.push_back(std::string(kSourceFile) + " " + std::to_string(l) + ":" + SourceText(l));
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "@%x", unsigned(kCodeLinear + kLimitOffset));
-  want.push_back(hex);
-  const int first = LineOf(kCodeLinear + kLimitOffset) - int(c.line - c.shownFrom + 1);
+  want.push_back(code(kLimitOffset));
+  const int first = LineOf(kCodeLinear + kLimitOffset) - int(c.line - c.shownFrom + 2);
   EXPECT_EQ(Transcript(first, kCodeLinear + kLimitOffset), want);
 }
 
