@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ class SourceViewTest : public ViewTest {
   COLORREF MarginMiddle(int row) {
     return Pixel(view->m_nMarginWidth / 2, row * view->m_nLineHeight + view->m_nLineHeight / 2);
   }
+  void Paste(const std::string& text) {
+    ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(CF_TEXT, h);
+    ::CloseClipboard();
+    Command(ID_EDIT_PASTE_TEXT);
+  }
   FakeFrame* frame = nullptr;
 };
 
@@ -148,9 +159,10 @@ struct BreakpointEdit {
   int line, column;      // where the caret goes
   int toLine, toColumn;  // with toLine > 0: the selection's other end
   // Keys, each one of: a character typed, "\n" Enter, '<' Backspace,
-  // '>' Delete, '~' Undo.
+  // '>' Delete, '~' Undo, '^' Paste of `clip`.
   const char* keys;
   std::vector<int> after;  // the breakpoint lines then
+  const char* clip = "";
 };
 constexpr auto kBreakpointText =
     "int a;\n"    // 1
@@ -175,6 +187,9 @@ const BreakpointEdit kBreakpointEdits[] = {
     {"Delete at the end of the line above", 2, 6, 0, 0, ">", {2, 5}},
     {"Undo of an Enter", 2, 6, 0, 0, "\n~", {3, 6}},
     {"everything deleted", 1, 0, 7, 4, ">", {}},
+    {"two lines pasted at the start of the line", 3, 0, 0, 0, "^", {5, 8}, "a;\r\nb;\r\n"},
+    {"a word pasted at the start of the line", 3, 0, 0, 0, "^", {3, 6}, "x"},
+    {"a line and a half pasted at the start of the line", 3, 0, 0, 0, "^", {4, 7}, "a;\r\nb"},
 };
 
 TEST_F(SourceViewTest, BreakpointsFollowTheLinesEditsInsertAndDelete) {
@@ -206,6 +221,8 @@ TEST_F(SourceViewTest, BreakpointsFollowTheLinesEditsInsertAndDelete) {
         Command(ID_EDIT_ERASE);
       else if (*k == '~')
         Command(ID_EDIT_UNDO_TEXT);
+      else if (*k == '^')
+        Paste(edit.clip);
       else
         Type(std::string(1, *k));
     }
