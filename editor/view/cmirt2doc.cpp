@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "editor/view/source_file_error.h"
 #include "editor/view/sourcedebugport.h"
@@ -120,6 +121,7 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
 void CMirt2Doc::TakeLinesAsCounted() {
   m_nLineChangesSeen = m_editBuffer.LineListChanges();
   m_bBreakpointMarks = false;
+  m_bBreakpointsMoved = false;
 }
 
 void CMirt2Doc::FollowBreakpointMarks() {
@@ -134,11 +136,26 @@ void CMirt2Doc::FollowBreakpointMarks() {
     if (line->flags & LINE_BREAKPOINT) lines.push_back(n);
   }
   m_bBreakpointMarks = !lines.empty();
+  const SourceLineMoves moves = ReportBreakpointLines(lines);
+  if (m_bBreakpointsMoved || (moves.cleared.empty() && moves.set.empty())) return;
+  // The lines the breakpoints had in the file as saved: those now, less
+  // the ones that came, with the ones that went.
+  m_savedBreakpointLines.clear();
+  std::set_difference(lines.begin(), lines.end(), moves.set.begin(), moves.set.end(),
+                      std::back_inserter(m_savedBreakpointLines));
+  m_savedBreakpointLines.insert(m_savedBreakpointLines.end(), moves.cleared.begin(), moves.cleared.end());
+  std::sort(m_savedBreakpointLines.begin(), m_savedBreakpointLines.end());
+  m_bBreakpointsMoved = true;
+}
+
+SourceLineMoves CMirt2Doc::ReportBreakpointLines(const std::vector<int>& lines) {
   const SourceLineMoves moves = g_pSourceBreakpoints->FollowLines(m_strPathName, lines);
   // A session has the same breakpoints as the list.
-  if (g_pSourceDebugPort == nullptr) return;
-  for (int line : moves.cleared) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, FALSE);
-  for (int line : moves.set) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, TRUE);
+  if (g_pSourceDebugPort != nullptr) {
+    for (int line : moves.cleared) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, FALSE);
+    for (int line : moves.set) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, TRUE);
+  }
+  return moves;
 }
 
 const char* CMirt2Doc::GetLineText(int n) {
@@ -154,6 +171,7 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
     return FALSE;
   }
   SetModifiedFlag(FALSE);
+  m_bBreakpointsMoved = false;
   return TRUE;
 }
 
@@ -164,6 +182,14 @@ void CMirt2Doc::OnCloseDocument() {
 }
 
 BOOL CMirt2Doc::SaveModified() {
+  FollowBreakpointMarks();
   SetModifiedFlag(m_editBuffer.IsModified());
-  return CDocument::SaveModified();
+  if (!CDocument::SaveModified()) return FALSE;
+  // Edits left unsaved take their moves of the breakpoints with them: the
+  // list keeps the lines of the file as saved.
+  if (m_editBuffer.IsModified() && m_bBreakpointsMoved && g_pSourceBreakpoints != nullptr) {
+    ReportBreakpointLines(m_savedBreakpointLines);
+    m_bBreakpointsMoved = false;
+  }
+  return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/editbuffer.h"
+#include "editor/view/sourcedebugport.h"
 #include "platform/afx/afx.h"
 
 class CMirt2Doc : public CDocument {
@@ -49,8 +50,15 @@ class CMirt2Doc : public CDocument {
 
   // The lines as loaded are the ones the list's numbers count.
   void TakeLinesAsCounted();
+  // The list's breakpoints of this file take `lines`; a session is told
+  // the lines that went and came.
+  SourceLineMoves ReportBreakpointLines(const std::vector<int>& lines);
 
   int m_nLoadError = 0;
   unsigned m_nLineChangesSeen = 0;  // EditBuffer::LineListChanges when last followed
   bool m_bBreakpointMarks = false;  // a line may carry a breakpoint mark
+  // Edits moved breakpoints since the file was loaded or saved; where
+  // they stood then.
+  bool m_bBreakpointsMoved = false;
+  std::vector<int> m_savedBreakpointLines;
 };

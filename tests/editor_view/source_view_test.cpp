@@ -11,6 +11,7 @@
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/source_breakpoint_link.h"
 #include "editor/view/sourcedebugport.h"
+#include "platform/sys/msgbox.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -249,6 +250,37 @@ TEST_F(SourceViewTest, BreakpointsFollowTheLinesEditsInsertAndDelete) {
         session.erase(line);
     }
     EXPECT_EQ(std::vector<int>(session.begin(), session.end()), edit.after);
+  }
+}
+
+// Closing with No to saving the edits takes their moves of the breakpoints
+// back: the list holds the lines of the file as saved; saved edits keep
+// them.
+TEST_F(SourceViewTest, UnsavedEditsTakeTheirBreakpointMovesWithThem) {
+  struct Case {
+    int answer;
+    std::vector<int> after;
+  } const kCases[] = {{IDNO, {3, 6}}, {IDYES, {4, 7}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.answer);
+    g_breakpointList.RemoveAll();
+    Load(kBreakpointText);
+    for (int line : kBreakpointLines) {
+      Put(line);
+      Command(ID_TOGGLE_BREAKPOINT);
+    }
+    Put(2);
+    view->m_nCaretColumn = 6;
+    Type("\n");
+    ASSERT_EQ(g_breakpointList.GetHead().line, 4);
+    doc->SetModifiedFlag(TRUE);
+    plat::PushMessageBoxAnswer(c.answer);
+    ASSERT_TRUE(doc->SaveModified());
+    std::vector<int> listed;
+    for (POSITION pos = g_breakpointList.GetHeadPosition(); pos;)
+      listed.push_back(g_breakpointList.GetNext(pos).line);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.after);
   }
 }
 
