@@ -99,6 +99,12 @@ class EditBuffer : public TextModel {
   bool HasLineEnd(const EditLine* line) const { return ContentLength(line) != line->length; }
   // The line holds nothing but the line end.
   bool IsBareLineEnd(const EditLine* line) const;
+  // Bytes [from, to) of the line's content hold more than blanks and tabs.
+  bool HasTextBetween(const EditLine* line, int from, int to) const;
+  // Counts every change of the lines' links (lines made, freed, split,
+  // joined, loaded): who keeps line numbers compares it to see that they
+  // may have moved.
+  unsigned LineListChanges() const { return m_nLineListChanges; }
 
   // ---- splitting and line ends (editbuffer_split.cpp) ----
   EditLine* SplitText(const char* text);
@@ -229,8 +235,12 @@ class EditBuffer : public TextModel {
     EditLine* line = nullptr;
     int number = 0;
   };
-  void ForgetLineHint() { m_lineHint = LineHint{}; }
+  void ForgetLineHint() {
+    m_lineHint = LineHint{};
+    ++m_nLineListChanges;
+  }
   LineHint m_lineHint;
+  unsigned m_nLineListChanges = 0;
   EditLine* Head() { return GetHead(m_pLines); }
   // editbuffer_split.cpp; with `store` the text is put there (a loaded line)
   EditLine* MakeLine(const char* bytes, int n, bool withEnd, LoadedLines* store = nullptr);

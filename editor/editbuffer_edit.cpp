@@ -174,6 +174,9 @@ int EditBuffer::SplitLine(EditPos& at, BOOL record) {
   int content = ContentLength(line);
   int off = std::max(0, std::min(at.offset, content));
   int rest = line->length - off;
+  // A breakpoint stays with the line's text: split where only blanks stand
+  // before, it goes down with the rest.
+  const bool breakpointDown = (line->flags & LINE_BREAKPOINT) && !HasTextBetween(line, 0, off);
   EditLine* fresh = CreateLine(rest > 0 ? rest : 16);
   if (fresh == nullptr || !ReserveLine(line, off + m_nLineEndLength + 1)) {
     FreeLine(fresh);
@@ -186,6 +189,10 @@ int EditBuffer::SplitLine(EditPos& at, BOOL record) {
   SetLineEnd(line);
   fresh->flags = 0;
   LinkAfter(fresh, line);
+  if (breakpointDown) {
+    line->flags &= ~LINE_BREAKPOINT;
+    fresh->flags |= LINE_BREAKPOINT;
+  }
   RenumberFrom(line);
   if (record) {
     UndoRecord rec{};
@@ -213,6 +220,13 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
   if (rc == 0) {
     content = ContentLength(line);
     if ((next->flags & LINE_BOOKMARK) && IsBareLineEnd(line)) line->flags |= LINE_BOOKMARK;
+    // The joined line keeps a breakpoint of a part whose text it keeps; a
+    // line of blanks hands it the next line's.
+    const bool headText = HasTextBetween(line, 0, content);
+    const bool breakpoint =
+        headText ? (line->flags & LINE_BREAKPOINT) ||
+                       ((next->flags & LINE_BREAKPOINT) && HasTextBetween(next, 0, next->length))
+                 : (next->flags & LINE_BREAKPOINT) != 0;
     if (!ReserveLine(line, content + next->length + m_nLineEndLength + 1)) {
       rc = EDIT_NO_MEMORY;
     } else {
@@ -223,6 +237,10 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
       ForgetLineHint();
       line->SetNext(next->next());
       if (next->next() != nullptr) next->next()->SetPrev(line);
+      if (breakpoint)
+        line->flags |= LINE_BREAKPOINT;
+      else
+        line->flags &= ~LINE_BREAKPOINT;
       FreeLine(next);
       RenumberFrom(line);
       --m_nLineCount;

@@ -200,6 +200,13 @@ bool EditBuffer::IsBareLineEnd(const EditLine* line) const {
          std::memcmp(line->text, m_szLineEnd, m_nLineEndLength) == 0;
 }
 
+bool EditBuffer::HasTextBetween(const EditLine* line, int from, int to) const {
+  to = std::min(to, ContentLength(line));
+  for (int i = std::max(from, 0); i < to; ++i)
+    if (line->text[i] != ' ' && line->text[i] != '\t') return true;
+  return false;
+}
+
 BOOL EditBuffer::IsBefore(EditPos a, EditPos b) {
   if (a.line == b.line) return a.offset <= b.offset;
   // Walks both ways from a at once: the cost is the distance to b.

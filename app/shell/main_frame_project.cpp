@@ -282,7 +282,6 @@ void CMainFrame::OnOpenProject() {
   dialog.m_ofn.lpstrTitle = "Open Project Workspace";
   if (dialog.DoModal() != IDOK) return;
   OpenProjectFile(dialog.GetPathName());
-  MarkProjectBreakpoints();
 }
 
 void CMainFrame::MarkProjectBreakpoints() {
@@ -312,6 +311,8 @@ void CMainFrame::OpenProjectFile(const char* path) {
   if (m_bProjectBarWasVisible && m_pProjectBar) ShowControlBar(m_pProjectBar.get(), TRUE, FALSE);
   RecalcLayout();
   g_breakpointList.LoadBreakpoints(file.c_str());
+  // Every way a project opens shows its breakpoints in the open sources.
+  MarkProjectBreakpoints();
 }
 
 void CMainFrame::OnRecentProject(UINT nID) {

@@ -33,6 +33,8 @@ class CDebugInterp {
   virtual void PointedType(const uint16_t* type, TypeHandle* out, int* basicOut) = 0;
   virtual void ElementType(const uint16_t* type, TypeHandle* out, int* basicOut) = 0;
   virtual uint16_t MemberLookup(const uint16_t* type, const char* member, TypeHandle* out, int* basicOut) = 0;
+  // Every 16-bit number is a line (0xFFFF too): no line is told by an
+  // invalid address, or by a null file, never by a line number.
   virtual void LineToAddress(const char* fileName, uint16_t* line, CAddr* addrOut) = 0;
   virtual void AddressToNearestLine(const CAddr* at, char** fileOut, uint16_t* lineOut) = 0;
   virtual void AddressToLine(const CAddr* at, const char** fileOut, uint16_t* firstLineOut,

@@ -1,4 +1,5 @@
 // Scopes, symbols, the line and address maps and the function list.
+#include <algorithm>
 #include <cstring>
 
 #include "debugger/debuginfo/debug_interp_borland.h"
@@ -144,7 +145,8 @@ void CDebugInterpBorland::AddressToLine(const CAddr* at, const char** fileOut, u
   }
   *fileOut = entry.file;
   *lineOut = entry.line;
-  *firstLineOut = previous < 0 ? 1 : uint16_t(previous + 1);
+  // After an entry of the last line the first line is the entry's own.
+  *firstLineOut = previous < 0 ? 1 : uint16_t(std::min(previous + 1, 0xFFFF));
 }
 
 void CDebugInterpBorland::FirstLineAddress(CAddr* out) {

@@ -26,7 +26,8 @@ CDebugWorker* g_pDebugWorker = nullptr;
 namespace {
 
 constexpr size_t kDebugWorkerFileNameSize = 256;
-constexpr uint16_t kDebugWorkerNoLine = 0xFFFF;
+// The last line the debug information's 16-bit line numbers can name.
+constexpr int kDebugWorkerLastLine = 0xFFFF;
 // A stop this close behind the break address resumes at the resume address.
 constexpr uint32_t kDebugWorkerResumeWindow = 10;
 constexpr const char kDebugWorkerNotDefined[] = "<not defined>";
@@ -79,15 +80,15 @@ void CDebugWorker::LineToAddress(const char* file, int line, CAddr* out) {
   std::strncpy(name, file ? file : "", sizeof name - 1);
   *out = CAddr::Invalid();
   // The debug information's line list holds 16-bit line numbers.
-  if (line < 0 || line >= kDebugWorkerNoLine) return;
+  if (line < 0 || line > kDebugWorkerLastLine) return;
   uint16_t asked = uint16_t(line);
   if (g_pDebugInterp) g_pDebugInterp->LineToAddress(name, &asked, out);
 }
 
 bool CDebugWorker::IsLineNamed(int line, const char* refused) {
-  if (line >= 0 && line < kDebugWorkerNoLine) return true;
+  if (line >= 0 && line <= kDebugWorkerLastLine) return true;
   const std::string text = std::string(refused) + ": line " + std::to_string(line) + " lies beyond line " +
-                           std::to_string(kDebugWorkerNoLine - 1) +
+                           std::to_string(kDebugWorkerLastLine) +
                            ", the last line the debug information can name.";
   DebugMessageBox(text.c_str(), "Error", MB_OK);
   return false;
@@ -348,11 +349,12 @@ void CDebugWorker::OnKernelNoAnswer() { PostToFrame(WM_KERNEL_NO_ANSWER, 0, 0); 
 // --- stops --------------------------------------------------------------------
 
 void CDebugWorker::ReportStopAt(const CAddr& address) {
+  // Without a file the address has no line; every 16-bit number is a line.
   const char* file = nullptr;
-  uint16_t first = kDebugWorkerNoLine, line = kDebugWorkerNoLine;
+  uint16_t first = 0, line = 0;
   if (g_pDebugInterp) g_pDebugInterp->AddressToLine(&address, &file, &first, &line);
   g_debugWorkerStop.file = file;
-  g_debugWorkerStop.line = line == kDebugWorkerNoLine ? 0 : int(line);
+  g_debugWorkerStop.line = file ? int(line) : 0;
   g_debugWorkerStop.address = address;
   SendToFrame(WM_STOP_LOCATION, 0, reinterpret_cast<LPARAM>(&g_debugWorkerStop));
 }
@@ -462,10 +464,11 @@ bool CDebugWorker::AppendFrameLine(std::string& text, const CAddr& address) {
   g_pDebugInterp->SymbolNameAt(&start, &name);
   std::unique_ptr<char[]> ownedName(name);
   char* file = nullptr;
-  uint16_t line = kDebugWorkerNoLine;
+  uint16_t line = 0;
   g_pDebugInterp->AddressToNearestLine(&address, &file, &line);
+  const bool hasLine = file != nullptr;
   delete[] file;
-  if (!name || line == kDebugWorkerNoLine) return false;
+  if (!name || !hasLine) return false;
   text += name;
   text += "(), line " + std::to_string(line) + "\r\n";
   return true;
@@ -535,14 +538,15 @@ void CDebugWorker::FrameReturnAddress(CAddr* out) {
   }
   // A return address inside a line goes on to the next line start.
   const char* file = nullptr;
-  uint16_t first = kDebugWorkerNoLine, line = kDebugWorkerNoLine;
+  uint16_t first = 0, line = 0;
   g_pDebugInterp->AddressToLine(out, &file, &first, &line);
   if (file) return;
   char* nearFile = nullptr;
-  uint16_t nearLine = kDebugWorkerNoLine;
+  uint16_t nearLine = 0;
   g_pDebugInterp->AddressToNearestLine(out, &nearFile, &nearLine);
   std::unique_ptr<char[]> owned(nearFile);
-  if (!nearFile || nearLine == kDebugWorkerNoLine) return;
+  // The last line has no line after it.
+  if (!nearFile || nearLine == kDebugWorkerLastLine) return;
   CAddr next = CAddr::Invalid();
   uint16_t nextLine = uint16_t(nearLine + 1);
   g_pDebugInterp->LineToAddress(nearFile, &nextLine, &next);

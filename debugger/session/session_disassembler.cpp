@@ -39,18 +39,16 @@ class CSessionDisassembler::SourceInfo : public CDisassSourceInfo {
   void GetSourceLinesOfAddress(const CAddr* address, LPCSTR* file, int* firstLine, int* lastLine) override {
     *file = nullptr;
     if (!g_pDebugInterp) return;
+    // Without a name the address has no line; every 16-bit number is one.
     const char* name = nullptr;
-    uint16_t first = kNoLine, last = kNoLine;
+    uint16_t first = 0, last = 0;
     g_pDebugInterp->AddressToLine(address, &name, &first, &last);
-    if (!name || last == kNoLine) return;
+    if (!name) return;
     if (first > last) first = last;
     *file = name;
     *firstLine = first;
     *lastLine = last;
   }
-
- private:
-  static constexpr uint16_t kNoLine = 0xFFFF;
 };
 
 CSessionDisassembler::CSessionDisassembler()

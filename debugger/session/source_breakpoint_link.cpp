@@ -1,5 +1,7 @@
 #include "debugger/session/source_breakpoint_link.h"
 
+#include <algorithm>
+
 #include "debugger/breakpoints/breakpoint_list.h"
 
 CSourceBreakpointLink::CSourceBreakpointLink() { g_pSourceBreakpoints = this; }
@@ -15,4 +17,43 @@ void CSourceBreakpointLink::SetLineBreakpoint(const char* path, int line, BOOL s
   } else if (POSITION at = g_breakpointList.FindBreakpoint(bp)) {
     g_breakpointList.RemoveAt(at);
   }
+}
+
+SourceLineMoves CSourceBreakpointLink::FollowLines(const char* path, const std::vector<int>& lines) {
+  // The list's breakpoints in the file, by line.
+  std::vector<std::pair<int, POSITION>> held;
+  for (POSITION pos = g_breakpointList.GetHeadPosition(); pos;) {
+    POSITION here = pos;
+    const CBreakpoint& bp = g_breakpointList.GetNext(pos);
+    if (bp.IsInFile(path)) held.emplace_back(bp.line, here);
+  }
+  std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> wanted(lines);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  SourceLineMoves moves;
+  std::vector<POSITION> gone;
+  auto have = held.begin();
+  for (int line : wanted) {
+    for (; have != held.end() && have->first < line; ++have) {
+      moves.cleared.push_back(have->first);
+      gone.push_back(have->second);
+    }
+    if (have != held.end() && have->first == line) {
+      // The same line twice in the list (two spellings) keeps one.
+      for (++have; have != held.end() && have->first == line; ++have) gone.push_back(have->second);
+      continue;
+    }
+    moves.set.push_back(line);
+  }
+  for (; have != held.end(); ++have) {
+    moves.cleared.push_back(have->first);
+    gone.push_back(have->second);
+  }
+  // A breakpoint that moved keeps its place and its file's spelling.
+  const size_t kept = std::min(gone.size(), moves.set.size());
+  for (size_t i = 0; i < kept; ++i) g_breakpointList.GetAt(gone[i]).line = moves.set[i];
+  for (size_t i = kept; i < gone.size(); ++i) g_breakpointList.RemoveAt(gone[i]);
+  for (size_t i = kept; i < moves.set.size(); ++i) g_breakpointList.AddTail(CBreakpoint(path, moves.set[i]));
+  return moves;
 }

@@ -12,4 +12,8 @@ class CSourceBreakpointLink : public SourceBreakpoints {
   CSourceBreakpointLink& operator=(const CSourceBreakpointLink&) = delete;
 
   void SetLineBreakpoint(const char* path, int line, BOOL set) override;
+  // The file's breakpoints of the list take the lines given: each that
+  // went is dropped, each that came is added, so that the rest keep their
+  // places in the list where they can.
+  SourceLineMoves FollowLines(const char* path, const std::vector<int>& lines) override;
 };

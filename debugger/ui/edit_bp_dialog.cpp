@@ -37,10 +37,12 @@ void EditBPMarkLine(const CBreakpoint& bp, EditBPMark mark) {
     if (!bp.IsInFile(doc.GetPathName())) return;
     for (EditLine* l = doc.GetEditBuffer().m_pLines; l; l = l->next()) {
       if (l->lineNumber != bp.line) continue;
-      if (mark == EditBPMark::kSet)
+      if (mark == EditBPMark::kSet) {
         l->flags |= LINE_BREAKPOINT;
-      else
+        doc.NoteBreakpointMark();
+      } else {
         l->flags &= ~UINT(LINE_BREAKPOINT);
+      }
       break;
     }
   });

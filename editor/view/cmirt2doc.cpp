@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "editor/view/source_file_error.h"
+#include "editor/view/sourcedebugport.h"
 #include "platform/sys/errno_map.h"
 #include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
@@ -71,6 +73,7 @@ BOOL CMirt2Doc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
   m_editBuffer.SetSection(kNewDocumentSection);
   m_editBuffer.LoadLanguageSettings();
+  TakeLinesAsCounted();
   AddToOpenList();
   return TRUE;
 }
@@ -111,7 +114,48 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
   if (!section.IsEmpty()) m_editBuffer.SetSection(section);
   m_editBuffer.LoadLanguageSettings();
   m_nLoadError = m_editBuffer.LoadFile(path);
+  TakeLinesAsCounted();
   return m_nLoadError == 0;
+}
+
+void CMirt2Doc::TakeLinesAsCounted() {
+  m_nLineChangesSeen = m_editBuffer.LineListChanges();
+  m_bBreakpointMarks = false;
+  m_bBreakpointsMoved = false;
+}
+
+void CMirt2Doc::FollowBreakpointMarks() {
+  const unsigned changes = m_editBuffer.LineListChanges();
+  if (changes == m_nLineChangesSeen) return;
+  m_nLineChangesSeen = changes;
+  if (!m_bBreakpointMarks || g_pSourceBreakpoints == nullptr || m_strPathName.IsEmpty()) return;
+  std::vector<int> lines;
+  int n = 0;
+  for (EditLine* line = m_editBuffer.GetLine(1); line != nullptr; line = line->next()) {
+    ++n;
+    if (line->flags & LINE_BREAKPOINT) lines.push_back(n);
+  }
+  m_bBreakpointMarks = !lines.empty();
+  const SourceLineMoves moves = ReportBreakpointLines(lines);
+  if (m_bBreakpointsMoved || (moves.cleared.empty() && moves.set.empty())) return;
+  // The lines the breakpoints had in the file as saved: those now, less
+  // the ones that came, with the ones that went.
+  m_savedBreakpointLines.clear();
+  std::set_difference(lines.begin(), lines.end(), moves.set.begin(), moves.set.end(),
+                      std::back_inserter(m_savedBreakpointLines));
+  m_savedBreakpointLines.insert(m_savedBreakpointLines.end(), moves.cleared.begin(), moves.cleared.end());
+  std::sort(m_savedBreakpointLines.begin(), m_savedBreakpointLines.end());
+  m_bBreakpointsMoved = true;
+}
+
+SourceLineMoves CMirt2Doc::ReportBreakpointLines(const std::vector<int>& lines) {
+  const SourceLineMoves moves = g_pSourceBreakpoints->FollowLines(m_strPathName, lines);
+  // A session has the same breakpoints as the list.
+  if (g_pSourceDebugPort != nullptr) {
+    for (int line : moves.cleared) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, FALSE);
+    for (int line : moves.set) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, TRUE);
+  }
+  return moves;
 }
 
 const char* CMirt2Doc::GetLineText(int n) {
@@ -120,21 +164,32 @@ const char* CMirt2Doc::GetLineText(int n) {
 }
 
 BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
+  FollowBreakpointMarks();
   const int result = m_editBuffer.SaveFile(path);
   if (result != 0) {
     ReportSourceFileError(path, result);
     return FALSE;
   }
   SetModifiedFlag(FALSE);
+  m_bBreakpointsMoved = false;
   return TRUE;
 }
 
 void CMirt2Doc::OnCloseDocument() {
+  FollowBreakpointMarks();
   RemoveFromOpenList();
   CDocument::OnCloseDocument();
 }
 
 BOOL CMirt2Doc::SaveModified() {
+  FollowBreakpointMarks();
   SetModifiedFlag(m_editBuffer.IsModified());
-  return CDocument::SaveModified();
+  if (!CDocument::SaveModified()) return FALSE;
+  // Edits left unsaved take their moves of the breakpoints with them: the
+  // list keeps the lines of the file as saved.
+  if (m_editBuffer.IsModified() && m_bBreakpointsMoved && g_pSourceBreakpoints != nullptr) {
+    ReportBreakpointLines(m_savedBreakpointLines);
+    m_bBreakpointsMoved = false;
+  }
+  return TRUE;
 }

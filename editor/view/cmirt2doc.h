@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/editbuffer.h"
+#include "editor/view/sourcedebugport.h"
 #include "platform/afx/afx.h"
 
 class CMirt2Doc : public CDocument {
@@ -29,6 +30,13 @@ class CMirt2Doc : public CDocument {
   const char* GetLineText(int n);
   EditBuffer& GetEditBuffer() { return m_editBuffer; }
 
+  // The breakpoint marks ride on the lines as they are inserted and
+  // deleted; once lines changed since the last call, the program's list
+  // (g_pSourceBreakpoints) is told where the marks of this file now stand.
+  void FollowBreakpointMarks();
+  // A view set a breakpoint mark on one of the lines.
+  void NoteBreakpointMark() { m_bBreakpointMarks = true; }
+
   // The language section for a path ("" when the extension has none).
   static CString SectionForPath(const CString& path);
   // The source documents open in the program, oldest first.
@@ -40,5 +48,17 @@ class CMirt2Doc : public CDocument {
   void AddToOpenList();
   void RemoveFromOpenList();
 
+  // The lines as loaded are the ones the list's numbers count.
+  void TakeLinesAsCounted();
+  // The list's breakpoints of this file take `lines`; a session is told
+  // the lines that went and came.
+  SourceLineMoves ReportBreakpointLines(const std::vector<int>& lines);
+
   int m_nLoadError = 0;
+  unsigned m_nLineChangesSeen = 0;  // EditBuffer::LineListChanges when last followed
+  bool m_bBreakpointMarks = false;  // a line may carry a breakpoint mark
+  // Edits moved breakpoints since the file was loaded or saved; where
+  // they stood then.
+  bool m_bBreakpointsMoved = false;
+  std::vector<int> m_savedBreakpointLines;
 };

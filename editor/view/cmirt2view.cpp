@@ -83,6 +83,16 @@ BOOL CMirt2View::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
   return SECEditView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+void CMirt2View::UpdateViews(CView* sender, LPARAM hint, CObject* hintObject) {
+  SECEditView::UpdateViews(sender, hint, hintObject);
+  if (GetDocument() != nullptr) GetDocument()->FollowBreakpointMarks();
+}
+
+void CMirt2View::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  SECEditView::OnUpdate(sender, hint, hintObject);
+  if (GetDocument() != nullptr) GetDocument()->FollowBreakpointMarks();
+}
+
 void CMirt2View::RepaintLineRow(EditLine* line) {
   if (m_hWnd == nullptr || line == nullptr) return;
   CRect row = m_rcClient;
@@ -127,6 +137,7 @@ void CMirt2View::MarkBreakpointLine(int line) {
   for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
     if (l->lineNumber == line) {
       l->flags |= LINE_BREAKPOINT;
+      if (GetDocument() != nullptr) GetDocument()->NoteBreakpointMark();
       return;
     }
   }
@@ -156,7 +167,11 @@ void CMirt2View::GetSelectedText(CString& text, BOOL* column) {
 
 void CMirt2View::OnToggleBreakpoint() {
   if (m_pCaretLine == nullptr) return;
+  // The list stands where the marks do before one of them changes.
+  CMirt2Doc* doc = GetDocument();
+  if (doc != nullptr) doc->FollowBreakpointMarks();
   m_pCaretLine->flags ^= LINE_BREAKPOINT;
+  if (doc != nullptr) doc->NoteBreakpointMark();
   RepaintLineRow(m_pCaretLine);
   CString path;
   int line = 0;

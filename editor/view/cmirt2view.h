@@ -28,6 +28,9 @@ class CMirt2View : public SECEditView {
   EditBuffer* GetEditBuffer() override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // After each change the document's breakpoint list follows its marks.
+  void UpdateViews(CView* sender, LPARAM hint, CObject* hintObject) override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 
   void MarkExecutionLine(BOOL set);
   void MarkMessageLine(BOOL set);

@@ -2,6 +2,8 @@
 // sets the process-wide port while it lives (null without a session).
 #pragma once
 
+#include <vector>
+
 #include "platform/base/windef.h"
 
 class SourceDebugPort {
@@ -14,12 +16,23 @@ class SourceDebugPort {
 
 extern SourceDebugPort* g_pSourceDebugPort;
 
+// The breakpoint lines of one file that a change of the list took away
+// and brought, ascending.
+struct SourceLineMoves {
+  std::vector<int> cleared;
+  std::vector<int> set;
+};
+
 // The program's list of source-line breakpoints, kept with or without a
 // session; null while nothing binds it.
 class SourceBreakpoints {
  public:
   virtual ~SourceBreakpoints() = default;
   virtual void SetLineBreakpoint(const char* path, int line, BOOL set) = 0;
+  // Edits inserted or deleted lines of the open source at `path`: its
+  // breakpoints now stand on `lines` (ascending, 1-based), as its margin
+  // marks show them.
+  virtual SourceLineMoves FollowLines(const char* path, const std::vector<int>& lines) = 0;
 };
 
 extern SourceBreakpoints* g_pSourceBreakpoints;

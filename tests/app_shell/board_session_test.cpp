@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/shell/command_ids.h"
 #include "a_qjx/tool_ids.h"
@@ -208,6 +209,44 @@ TEST_F(BoardSessionTest, SetIPMovesTheProgramToTheCaretLine) {
   ASSERT_TRUE(PumpUntil([&] { return StoppedAt(view, kCallLine); }));
   EXPECT_TRUE(PumpUntil([&] { return WatchValue(kBoardWatched) == kCounterAssigned; }))
       << WatchValue(kBoardWatched);
+  EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
+}
+
+// A breakpoint moved by edits is the one the board session gets: a line
+// deleted above it before the session (13 -> 12), a line inserted above it
+// while the session stands at it (12 -> 13); each Go stops at the mark.
+TEST_F(BoardSessionTest, ABreakpointMovedByEditsStopsTheProgramAtItsMark) {
+  constexpr int kCallLine = 12, kMainLine = 10;
+  Start();
+  const std::string source = PrepareBoardProject();
+  auto* view = dynamic_cast<CMirt2View*>(frame->OpenFileAtLine(source.c_str(), kIncrementLine));
+  ASSERT_NE(view, nullptr);
+  view->OnToggleBreakpoint();
+  auto markedLines = [&] {
+    std::vector<int> lines;
+    for (EditLine* l = view->GetEditBuffer()->GetLine(1); l; l = l->next())
+      if (l->flags & LINE_BREAKPOINT) lines.push_back(l->lineNumber);
+    return lines;
+  };
+  view->GoToLine(1);
+  frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE_LINE);
+  ASSERT_EQ(markedLines(), std::vector<int>{kCallLine});
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  EXPECT_EQ(g_breakpointList.GetHead().line, kCallLine);
+
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_START);
+  Pump();
+  ASSERT_TRUE(frame->m_bSessionActive);
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_GO);
+  ASSERT_TRUE(PumpUntil([&] { return StoppedAt(view, kCallLine); }));
+
+  view->GoToLine(kMainLine);
+  view->SendMessage(WM_COMMAND, ID_EDIT_END);
+  view->SendMessage(WM_CHAR, '\r', 1);
+  ASSERT_EQ(markedLines(), std::vector<int>{kIncrementLine});
+  EXPECT_EQ(g_breakpointList.GetHead().line, kIncrementLine);
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_GO);
+  ASSERT_TRUE(PumpUntil([&] { return StoppedAt(view, kIncrementLine); }));
   EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
 }
 

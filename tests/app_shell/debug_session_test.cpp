@@ -191,5 +191,30 @@ TEST_F(DebugSessionTest, GoToAndEditBreakpointsComeFromTheFrame) {
   EXPECT_EQ(modals[1].caption, "Breakpoints");
 }
 
+// A project opened while its source is open (the Recent Project entries
+// open it the same way) marks the source's saved breakpoints, and the
+// list follows the marks when lines move.
+TEST_F(DebugSessionTest, AProjectOpenedAfterItsSourceMarksItsBreakpointsForEdits) {
+  constexpr int kSavedLine = 3, kMovedLine = 4;
+  constexpr auto kSourceText = "int a;\nint b;\nint c;\n";
+  constexpr auto kProject =
+      "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=demo.elf\r\nSOURCEFILES=demo.c \r\n";
+  Start();
+  const std::string demo = MakeFile("demo.c", kSourceText);
+  MakeFile("demo.bpl", demo + "\n" + std::to_string(kSavedLine) + "\n");
+  const std::string project = MakeFile("demo.kpj", kProject);
+  auto* view = dynamic_cast<CMirt2View*>(frame->OpenFileAtLine(demo.c_str(), 1));
+  ASSERT_NE(view, nullptr);
+  frame->OpenProjectFile(project.c_str());
+  Pump();
+  EXPECT_TRUE(view->GetEditBuffer()->GetLine(kSavedLine)->flags & LINE_BREAKPOINT);
+
+  view->GoToLine(1);
+  view->SendMessage(WM_CHAR, '\r', 1);
+  EXPECT_TRUE(view->GetEditBuffer()->GetLine(kMovedLine)->flags & LINE_BREAKPOINT);
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  EXPECT_EQ(g_breakpointList.GetHead().line, kMovedLine);
+}
+
 }  // namespace
 }  // namespace shell_test

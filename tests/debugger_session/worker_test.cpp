@@ -12,6 +12,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/pipe.h"
 #include "tests/debugger/boxes.h"
+#include "tests/debugger/debug_info_helpers.h"
 #include "tests/debugger_session/worker_fixture.h"
 
 namespace session_test {
@@ -323,7 +324,7 @@ TEST_F(WorkerTest, LineBreakpointsByLineAndAnInvalidLine) {
   EXPECT_EQ(w.Breakpoints(), "");
 }
 
-// The debug information names lines up to 65,534: a line beyond is refused
+// The debug information names lines up to 65,535: a line beyond is refused
 // with a message, never taken for the line it wraps to.
 TEST_F(WorkerTest, LinesBeyondTheDebugInformationAreRefusedNotWrapped) {
   constexpr int kWrapsToLine4 = 65536 + 4, kWrapsToLine6 = 65536 + 6;
@@ -344,11 +345,36 @@ TEST_F(WorkerTest, LinesBeyondTheDebugInformationAreRefusedNotWrapped) {
     c.command();
     EXPECT_EQ(fixture::BoxesShown(),
               std::string("[Error] ") + c.refused + ": line " + std::to_string(c.line) +
-                  " lies beyond line 65534, the last line the debug information can name.\n");
+                  " lies beyond line 65535, the last line the debug information can name.\n");
     EXPECT_EQ(w.Breakpoints(), "");
     EXPECT_EQ(w.target.registers.code.offset, ip);
     EXPECT_TRUE(w.frame.Take().empty());
   }
+}
+
+// Line 65,535 is a line like any other: a breakpoint on it, Set IP to it
+// and a stop at its code name it.
+TEST_F(WorkerTest, TheLastSixteenBitLineIsALine) {
+  constexpr uint16_t kLastLine = 0xFFFF, kLineBefore = kLastLine - 1;
+  constexpr uint16_t kLastLineOffset = 0x05;
+  fixture::BorlandExe x;
+  uint16_t seg = x.AddSegment(x.AddModule("m"), 0x10, 0, 0x40);
+  x.AddLines(seg, kSourceFile, {{kLineBefore, 0x00}, {kLastLine, kLastLineOffset}});
+  x.AddSymbol("main", x.AddType(kTypeFunction, "", 0, 0), 0x10, 0x00);
+  w.interp = fixture::Load(x);
+  g_pDebugInterp = w.interp.get();
+
+  w.worker->SetLineBreakpoint(kSourceFile, kLastLine);
+  EXPECT_EQ(w.Breakpoints(), "10105:1 ");
+  EXPECT_EQ(fixture::BoxesShown(), "");
+  w.worker->ClearLineBreakpoint(kSourceFile, kLastLine);
+  EXPECT_EQ(w.Breakpoints(), "");
+  w.worker->SetIPToLine(kSourceFile, kLastLine);
+  EXPECT_EQ(w.target.registers.code.offset, kLastLineOffset);
+  ExpectFrameSequence(w.frame.Take(), {{WM_STOP_LOCATION, Delivery::Posted, "a.c:65535@10105"}});
+  w.SetRegisters(CAddr(kCodeSegment, kLastLineOffset), kSp, kBp);
+  w.worker->OnTargetStopped();
+  ExpectFrameSequence(w.frame.Take(), {{WM_STOP_LOCATION, Delivery::Sent, "a.c:65535@10105"}});
 }
 
 TEST_F(WorkerTest, SetIPToLinePostsAStopThatOutlivesTheCall) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -165,32 +166,57 @@ TEST_F(DisviewSessionTest, SourceLinesComeFromTheDebugInformationAndTheSourceFil
   Picture("session_source_lines");
 }
 
-// Source lines past 32,767 stand above their code like any other.
-TEST_F(DisviewSessionTest, SourceLinesBeyond32767ShowAboveTheirCode) {
-  constexpr uint16_t kEarlierLine = 39990, kLine = 40000;
-  constexpr DWORD kOffset = 0x05;
-  constexpr int kFileLines = 40010;
+// Source lines at the top of the 16-bit range stand above their code like
+// any other: two entries, the code of `line` at kLimitOffset after that of
+// `earlier`; its source lines shown from `shownFrom` to `line`.
+struct LineLimit {
+  const char* name;
+  uint16_t earlier, line, shownFrom;
+};
+constexpr LineLimit kLineLimits[] = {
+    {"past_32767", 39990, 40000, 39991},
+    {"the_last_line", 65530, 65535, 65531},
+    {"after_the_last_line_its_own", 65535, 65533, 65533},
+};
+void PrintTo(const LineLimit& c, std::ostream* out) { *out << c.name; }
+constexpr DWORD kLimitOffset = 0x05;
+constexpr int kLimitFileLines = 65540;
+
+class DisviewSessionLineLimits : public DisviewSessionTest,
+                                 public ::testing::WithParamInterface<LineLimit> {};
+
+TEST_P(DisviewSessionLineLimits, SourceLinesStandAboveTheirCode) {
+  const LineLimit& c = GetParam();
   {
     std::ofstream source(kSourceFile, std::ios::binary | std::ios::trunc);
-    for (int i = 1; i <= kFileLines; ++i) source << SourceText(i) << "\n";
+    for (int i = 1; i <= kLimitFileLines; ++i) source << SourceText(i) << "\n";
   }
   fixture::BorlandExe x;
   uint16_t seg = x.AddSegment(x.AddModule("m"), 0x10, 0, 0x40);
-  x.AddLines(seg, kSourceFile, {{kEarlierLine, 0x00}, {kLine, kOffset}});
+  x.AddLines(seg, kSourceFile, {{c.earlier, 0x00}, {c.line, kLimitOffset}});
   x.AddSymbol("main", x.AddType(kTypeFunction, "", 0, 0), 0x10, 0x00);
   world.interp = fixture::Load(x);
   g_pDebugInterp = world.interp.get();
 
-  CaretTo(kCodeLinear + kOffset);
-  std::vector<std::string> want;
-  for (int l = kEarlierLine + 1; l <= kLine; ++l)
+  CaretTo(kCodeLinear + kLimitOffset);
+  // From the instruction before: its code, the source lines, the code.
+  auto code = [](DWORD offset) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "@%x", unsigned(kCodeLinear + offset));
+    return std::string(hex);
+  };
+  std::vector<std::string> want = {code(kLimitOffset - 1)};
+  for (int l = c.shownFrom; l <= c.line; ++l)
     want.push_back(std::string(kSourceFile) + " " + std::to_string(l) + ":" + SourceText(l));
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "@%x", unsigned(kCodeLinear + kOffset));
-  want.push_back(hex);
-  const int first = LineOf(kCodeLinear + kOffset) - int(kLine - kEarlierLine);
-  EXPECT_EQ(Transcript(first, kCodeLinear + kOffset), want);
+  want.push_back(code(kLimitOffset));
+  const int first = LineOf(kCodeLinear + kLimitOffset) - int(c.line - c.shownFrom + 2);
+  EXPECT_EQ(Transcript(first, kCodeLinear + kLimitOffset), want);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, DisviewSessionLineLimits, ::testing::ValuesIn(kLineLimits),
+                         [](const ::testing::TestParamInfo<LineLimit>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(DisviewSessionTest, ToggleBreakpointPlantsThroughTheWorkerAndTheLineKeepsItsCode) {
   constexpr DWORD kAt = kCodeLinear + 0x05;

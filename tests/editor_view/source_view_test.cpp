@@ -2,11 +2,16 @@
 // sends to the main window, and the source document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/source_breakpoint_link.h"
 #include "editor/view/sourcedebugport.h"
+#include "platform/sys/msgbox.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -74,6 +79,16 @@ class SourceViewTest : public ViewTest {
   COLORREF MarginMiddle(int row) {
     return Pixel(view->m_nMarginWidth / 2, row * view->m_nLineHeight + view->m_nLineHeight / 2);
   }
+  void Paste(const std::string& text) {
+    ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(CF_TEXT, h);
+    ::CloseClipboard();
+    Command(ID_EDIT_PASTE_TEXT);
+  }
   FakeFrame* frame = nullptr;
 };
 
@@ -136,6 +151,137 @@ TEST_F(SourceViewTest, ToggleBreakpointKeepsTheListAndTellsTheSession) {
   EXPECT_EQ(debugger.calls, std::vector<std::string>{"clear " + path + ":2"});
   Command(ID_SET_IP_TO_CURSOR);
   EXPECT_EQ(debugger.calls.back(), "ip " + path + ":2");
+}
+
+// Edits that insert and delete lines: the marks ride on their lines, and
+// the program's list and the session follow them.
+struct BreakpointEdit {
+  const char* name;
+  int line, column;      // where the caret goes
+  int toLine, toColumn;  // with toLine > 0: the selection's other end
+  // Keys, each one of: a character typed, "\n" Enter, '<' Backspace,
+  // '>' Delete, '~' Undo, '^' Paste of `clip`.
+  const char* keys;
+  std::vector<int> after;  // the breakpoint lines then
+  const char* clip = "";
+};
+constexpr auto kBreakpointText =
+    "int a;\n"    // 1
+    "int b;\n"    // 2
+    "call(3);\n"  // 3  breakpoint
+    "\n"          // 4
+    "  \n"        // 5  blanks
+    "call(6);\n"  // 6  breakpoint
+    "end;\n";     // 7
+const std::vector<int> kBreakpointLines = {3, 6};
+const BreakpointEdit kBreakpointEdits[] = {
+    {"Enter at the end of the line above", 2, 6, 0, 0, "\n", {4, 7}},
+    {"lines typed above", 2, 6, 0, 0, "\nx;\ny;", {5, 8}},
+    {"two Enters at the start of the line", 3, 0, 0, 0, "\n\n", {5, 8}},
+    {"a line split after its text keeps it", 3, 4, 0, 0, "\n", {3, 7}},
+    {"two lines deleted above", 1, 0, 3, 0, ">", {1, 4}},
+    {"the breakpoint's own line deleted", 3, 0, 4, 0, ">", {5}},
+    {"a deletion from the end of the line above", 2, 6, 3, 8, ">", {5}},
+    {"Backspace joins the blank line below", 4, 0, 0, 0, "<", {3, 5}},
+    {"Backspace joins the line into the one above", 3, 0, 0, 0, "<", {2, 5}},
+    {"a line of blanks takes the breakpoint joined to it", 6, 0, 0, 0, "<", {3, 5}},
+    {"Delete at the end of the line above", 2, 6, 0, 0, ">", {2, 5}},
+    {"Undo of an Enter", 2, 6, 0, 0, "\n~", {3, 6}},
+    {"everything deleted", 1, 0, 7, 4, ">", {}},
+    {"two lines pasted at the start of the line", 3, 0, 0, 0, "^", {5, 8}, "a;\r\nb;\r\n"},
+    {"a word pasted at the start of the line", 3, 0, 0, 0, "^", {3, 6}, "x"},
+    {"a line and a half pasted at the start of the line", 3, 0, 0, 0, "^", {4, 7}, "a;\r\nb"},
+};
+
+TEST_F(SourceViewTest, BreakpointsFollowTheLinesEditsInsertAndDelete) {
+  for (const BreakpointEdit& edit : kBreakpointEdits) {
+    SCOPED_TRACE(edit.name);
+    g_pSourceDebugPort = nullptr;
+    g_breakpointList.RemoveAll();
+    Load(kBreakpointText);
+    buf->m_bAutoIndent = FALSE;
+    for (int line : kBreakpointLines) {
+      Put(line);
+      Command(ID_TOGGLE_BREAKPOINT);
+    }
+    // The session has what the list had when it started.
+    FakeDebugger debugger;
+    g_pSourceDebugPort = &debugger;
+    Put(edit.line);
+    view->m_nCaretColumn = edit.column;
+    if (edit.toLine > 0) {
+      view->StartSelection(SEL_STREAM);
+      Put(edit.toLine);
+      view->m_nCaretColumn = edit.toColumn;
+      view->UpdateSelection(TRUE);
+    }
+    for (const char* k = edit.keys; *k; ++k) {
+      if (*k == '<')
+        Command(ID_EDIT_BACKSPACE);
+      else if (*k == '>')
+        Command(ID_EDIT_ERASE);
+      else if (*k == '~')
+        Command(ID_EDIT_UNDO_TEXT);
+      else if (*k == '^')
+        Paste(edit.clip);
+      else
+        Type(std::string(1, *k));
+    }
+    std::vector<int> marks;
+    for (EditLine* l = buf->GetLine(1); l != nullptr; l = l->next())
+      if (l->flags & LINE_BREAKPOINT) marks.push_back(l->lineNumber);
+    EXPECT_EQ(marks, edit.after) << Text();
+    std::vector<int> listed;
+    for (POSITION pos = g_breakpointList.GetHeadPosition(); pos;)
+      listed.push_back(g_breakpointList.GetNext(pos).line);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, edit.after);
+    // What reached the session, applied to what it had.
+    const std::string path(doc->GetPathName());
+    std::set<int> session(kBreakpointLines.begin(), kBreakpointLines.end());
+    for (const std::string& call : debugger.calls) {
+      const bool set = call.rfind("set ", 0) == 0;
+      const size_t colon = call.rfind(':');
+      ASSERT_EQ(call.substr(set ? 4 : 6, colon - (set ? 4 : 6)), path) << call;
+      const int line = std::stoi(call.substr(colon + 1));
+      if (set)
+        session.insert(line);
+      else
+        session.erase(line);
+    }
+    EXPECT_EQ(std::vector<int>(session.begin(), session.end()), edit.after);
+  }
+}
+
+// Closing with No to saving the edits takes their moves of the breakpoints
+// back: the list holds the lines of the file as saved; saved edits keep
+// them.
+TEST_F(SourceViewTest, UnsavedEditsTakeTheirBreakpointMovesWithThem) {
+  struct Case {
+    int answer;
+    std::vector<int> after;
+  } const kCases[] = {{IDNO, {3, 6}}, {IDYES, {4, 7}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.answer);
+    g_breakpointList.RemoveAll();
+    Load(kBreakpointText);
+    for (int line : kBreakpointLines) {
+      Put(line);
+      Command(ID_TOGGLE_BREAKPOINT);
+    }
+    Put(2);
+    view->m_nCaretColumn = 6;
+    Type("\n");
+    ASSERT_EQ(g_breakpointList.GetHead().line, 4);
+    doc->SetModifiedFlag(TRUE);
+    plat::PushMessageBoxAnswer(c.answer);
+    ASSERT_TRUE(doc->SaveModified());
+    std::vector<int> listed;
+    for (POSITION pos = g_breakpointList.GetHeadPosition(); pos;)
+      listed.push_back(g_breakpointList.GetNext(pos).line);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.after);
+  }
 }
 
 // Line 70,000 of a 70,014-line file: the list, the session and the mark
