@@ -106,12 +106,18 @@ TEST_P(SettingsRealInput, OkAndSetAsDefaultWithoutAnEditChangeNoFile) {
   ASSERT_TRUE(ide.Start({}, program));
   ASSERT_TRUE(ide.NewHostProject(projects, "d\xC3\xA9mo"));
   const std::string projectPath = projects + "/d\xC3\xA9mo/d\xC3\xA9mo.kpj";
-  const std::string saved = mirt_test::ReadFile(projectPath);
-  ASSERT_NE(saved.find("CFLAGS=-g -O0 -Wall\r\n"), std::string::npos) << saved;
 
-  // Every page the walk passes is shown and hidden; OK takes them all.
+  // Every page the walk passes is shown and hidden; OK takes them all and
+  // saves the new project with the template's switches.
   ProgramState s = ide.OpenSettingsPage(kOptimisationItemDowns, kLevel3, "the optimisation page");
   ide.Display().SavePicture(Picture("settings_no_edit"));
+  s = ide.PressOk(kSettingsTitle);
+  const std::string saved = mirt_test::ReadFile(projectPath);
+  for (const char* line : {"CFLAGS=-g -O0 -Wall\r\n", "ASMFLAGS=-g\r\n", "LINKFLAGS=\r\n", "INCDIRS=\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << projectPath << ": " << saved;
+
+  // Once more: the saved project stays byte for byte.
+  s = ide.OpenSettingsPage(kOptimisationItemDowns, kLevel3, "the optimisation page");
   s = ide.PressOk(kSettingsTitle);
   EXPECT_EQ(mirt_test::ReadFile(projectPath), saved);
 
