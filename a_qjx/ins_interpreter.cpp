@@ -44,11 +44,14 @@ void Box(const CString& text, UINT icon) {
 }
 
 // The lines of an installation file, split as its editor splits them (CR
-// LF, LF or a lone CR); false when it cannot be read.
-bool ReadLines(LPCTSTR path, std::vector<CString>* lines) {
-  if (!path || !*path) return false;
+// LF, LF or a lone CR); false when it cannot be read, with the reason.
+bool ReadLines(LPCTSTR path, std::vector<CString>* lines, std::string* why) {
+  if (!path || !*path) {
+    *why = "no file is named";
+    return false;
+  }
   CString text;
-  if (!ReadInsText(path, &text)) return false;
+  if (!ReadInsText(path, &text, why)) return false;
   const char* p = text;
   for (const char* end = p + text.GetLength(); p < end;) {
     const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
@@ -116,8 +119,11 @@ WORD InsInterpreter::RunFile(LPCTSTR path) {
   errorCode = 0;
   g_driverErrorRequest = 0;
   std::vector<CString> lines;
-  if (!ReadLines(path, &lines)) {
-    if (flags & kInsErrorBoxes) Box(ins::kFileNotOpened, MB_ICONSTOP);
+  std::string why;
+  if (!ReadLines(path, &lines, &why)) {
+    // The file's name and the reason follow the general text.
+    const std::string named = std::string(path && *path ? path : "(none)") + ": " + why;
+    if (flags & kInsErrorBoxes) Box(CString(ins::kFileNotOpened) + "\r\n" + named.c_str(), MB_ICONSTOP);
     return kInsFileNotOpened;
   }
   const bool execute = (flags & kInsExecute) != 0;

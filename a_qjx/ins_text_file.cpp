@@ -26,9 +26,14 @@ CString InsTextOfBytes(const char* bytes, size_t size) {
   return CString(text.data(), int(text.size()));
 }
 
-bool ReadInsText(LPCSTR path, CString* text) {
+bool ReadInsText(LPCSTR path, CString* text, std::string* why) {
   std::string bytes;
-  if (!path || !plat::ReadRegularFile(path, plat::kNamedFileLimit, &bytes).ok) return false;
+  const plat::RegularFileRead read =
+      path ? plat::ReadRegularFile(path, plat::kNamedFileLimit, &bytes) : plat::RegularFileRead{};
+  if (!read.ok) {
+    if (why) *why = path ? read.why : "no file is named";
+    return false;
+  }
   *text = InsTextOfBytes(bytes.data(), bytes.size());
   return true;
 }

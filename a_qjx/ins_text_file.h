@@ -1,10 +1,14 @@
 // Installation files as text: read with CR LF (or CR) line ends as LF,
 // each line ending in LF; written with every line end as CR LF.
 #pragma once
+#include <string>
+
 #include "platform/base/cstring.h"
 #include "platform/base/windef.h"
 
-bool ReadInsText(LPCSTR path, CString* text);
+// False when the file cannot be read; `why` (when given) then says why, to
+// follow the file's name in a message.
+bool ReadInsText(LPCSTR path, CString* text, std::string* why = nullptr);
 bool WriteInsText(LPCSTR path, const CString& text);
 // The text form of bytes as ReadInsText gives it.
 CString InsTextOfBytes(const char* bytes, size_t size);

@@ -7,6 +7,7 @@
 #include "project/scoped_handle.h"
 #include "platform/base/cstring.h"
 #include "platform/sys/file.h"
+#include "platform/sys/file_kind.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/process_exit.h"
 
@@ -33,6 +34,9 @@ const char* OpenFailureText(const char* path) {
   return "the file mirt.cfg could not be found";
 }
 
+// A named pipe or a device would read as a file without environments.
+bool IsSpecialFile(const char* path) { return plat::KindOfFile(path) == plat::FileKind::kOther; }
+
 // Why the reading stopped before the end of the file.
 const char* StopText(KeyValueRead result) {
   switch (result) {
@@ -48,6 +52,7 @@ const char* StopText(KeyValueRead result) {
 }  // namespace
 
 void ConfigReader::Read(const char* path) {
+  if (IsSpecialFile(path)) Fatal("mirt.cfg is not a regular file", "MIRT: fatal error");
   HANDLE file =
       CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) Fatal(OpenFailureText(path), "MIRT: fatal error");

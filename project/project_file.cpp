@@ -11,6 +11,7 @@
 #include "project/text_helpers.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/file.h"
+#include "platform/sys/file_kind.h"
 #include "platform/sys/msgbox.h"
 
 namespace {
@@ -208,6 +209,14 @@ const char* ProjectData::EnvironmentName() const {
 int ProjectData::Load(int mode) {
   const bool project = mode != kProjectTemplate;
   if (project) SetProjectDir(filePath ? FolderOf(filePath).c_str() : "");
+  // A named pipe, device or folder is no project: said so, never read.
+  const plat::FileKind fileKind = filePath ? plat::KindOfFile(filePath) : plat::FileKind::kMissing;
+  if (fileKind == plat::FileKind::kOther || fileKind == plat::FileKind::kDirectory) {
+    const std::string text = std::string(project ? "Project File" : "Project Template") +
+                             " could not be opened: " + filePath + " is not a regular file";
+    ShowError(text.c_str());
+    return 0;
+  }
   HANDLE file = filePath ? CreateFile(filePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr)
                          : INVALID_HANDLE_VALUE;

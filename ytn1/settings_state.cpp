@@ -59,6 +59,9 @@ void LibraryStartup() {
   SettingsState& s = Settings();
   s = kDefaults;
 
+  // Run while the program is loaded: a box about the settings file waits
+  // until the program runs.
+  plat::RegistryNoticesLater later;
   // The keys a first start makes go to the settings file in one write.
   plat::RegistryWriteBatch batch;
   HKEY key = nullptr;

@@ -170,10 +170,12 @@ BOOL CProjectSettingsCommand::CallPlugin(HMODULE library, BOOL noBoardPages, HWN
     if (m_project.Save(kProjectFile)) m_project.MarkSaved();
   }
   if (!defaultsSet || !templateLoaded) return TRUE;
+  const std::string before = projectTemplate.FileText(kProjectTemplate);
   CopySettingsInto(defaults.data, projectTemplate, SettingsCopy::kTemplate, board);
   SettingsCopyFileList(m_project.libs, projectTemplate.libs);
   SettingsCopyFileList(m_project.objs, projectTemplate.objs);
-  projectTemplate.Save(kProjectTemplate);
+  // Defaults equal to the template's leave its file as it is.
+  if (projectTemplate.FileText(kProjectTemplate) != before) projectTemplate.Save(kProjectTemplate);
   return TRUE;
 }
 

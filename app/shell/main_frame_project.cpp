@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/build/loaded_names.h"
 #include "app/build/borland_names.h"
 #include "app/build/build_commands.h"
 #include "app/shell/command_ids.h"
@@ -304,6 +305,8 @@ void CMainFrame::OpenProjectFile(const char* path) {
     return;
   }
   g_project.MarkSaved();
+  const std::string refused = RefuseUnusableLoadedNames(g_project);
+  if (!refused.empty()) ::MessageBox(m_hWnd, refused.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
   FillProjectTree();
   m_pRecentProjects->Add(file.c_str());
   if (!MfProjectEnterDirectory())

@@ -524,6 +524,10 @@ RegistryWriteBatch::~RegistryWriteBatch() {
   Store().EndBatch();
 }
 
+RegistryNoticesLater::RegistryNoticesLater() { Store().HoldNotices(1); }
+
+RegistryNoticesLater::~RegistryNoticesLater() { Store().HoldNotices(-1); }
+
 bool FlushRegistry() {
   Locked lock;
   return Store().FlushAll() == ERROR_SUCCESS;

@@ -150,6 +150,19 @@ class RegistryWriteBatch {
   RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
 };
 
+// While an object of this class lives, what the registry has to tell the
+// person (a settings file found damaged, a failed write) waits, and is
+// shown at the first registry call after the last one ends. Code that runs
+// while the program is still being loaded holds one, so that the box comes
+// up once the program runs, under the program's own title.
+class RegistryNoticesLater {
+ public:
+  RegistryNoticesLater();
+  ~RegistryNoticesLater();
+  RegistryNoticesLater(const RegistryNoticesLater&) = delete;
+  RegistryNoticesLater& operator=(const RegistryNoticesLater&) = delete;
+};
+
 // Writes every changed file now; false when one could not be written.
 bool FlushRegistry();
 

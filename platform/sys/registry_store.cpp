@@ -82,6 +82,8 @@ constexpr const char* kSettingsNotSaved =
     "The settings could not be saved; the settings file is left as it was and saving is tried again "
     "with the next change.";
 
+void ShowSettingsBox(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
+
 std::shared_ptr<RegNode> MakeSubkey(RegNode* parent, std::string_view name) {
   auto node = std::make_shared<RegNode>();
   node->name = std::string(name);
@@ -273,6 +275,11 @@ void RegistryStore::LoadRoot(RegHive& hive, const std::string& rootName) {
   ReportRegistryProblem(hive.file + " is damaged; the readable keys are used" +
                         (saved ? ", the original is kept as " + backup : std::string()));
   for (const auto& p : problems) ReportRegistryProblem(hive.file + ": " + p);
+  // Told on the display too, once the store is let go.
+  if (!m_damaged.empty()) m_damaged += "\n";
+  m_damaged += "The settings file " + hive.file +
+               " was damaged: the settings that could not be read are reset to their defaults. " +
+               (saved ? "The old file is kept as " + backup + "." : "The old file could not be kept.");
 }
 
 std::vector<std::string> RegistryStore::Import(RegNode* top, const std::string& filePath,
@@ -499,14 +506,15 @@ void RegistryStore::UnmountHive(RegNode* top) {
 }
 
 void RegistryStore::ShowNotice() {
-  std::string text;
+  if (m_held > 0) return;
+  std::string text, damaged;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     text.swap(m_notice);
+    damaged.swap(m_damaged);
   }
-  if (text.empty()) return;
-  text = std::string(kSettingsNotSaved) + "\n" + text;
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  if (!damaged.empty()) ShowSettingsBox(damaged);
+  if (!text.empty()) ShowSettingsBox(std::string(kSettingsNotSaved) + "\n" + text);
 }
 
 void RegistryStore::Reset() {
@@ -516,6 +524,7 @@ void RegistryStore::Reset() {
   m_roots.clear();
   m_loaded.clear();
   m_notice.clear();
+  m_damaged.clear();
   m_noticeGiven = false;
 }
 

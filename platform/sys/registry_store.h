@@ -2,6 +2,7 @@
 // functions; every member expects the caller to hold Mutex().
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -99,9 +100,11 @@ class RegistryStore {
 
   void Reset();
 
-  // Shows the first failed write of the session to the person, once; call
-  // without the store locked.
+  // Shows the first failed write of the session to the person, once, and
+  // the settings files found damaged; call without the store locked.
   void ShowNotice();
+  // Holds back (+1) or lets go (-1) ShowNotice (RegistryNoticesLater).
+  void HoldNotices(int step) { m_held += step; }
 
  private:
   RegistryStore() = default;
@@ -122,6 +125,9 @@ class RegistryStore {
   int m_batch = 0;
   // The text of the session's first failed write until it is shown.
   std::string m_notice;
+  // What LoadRoot found damaged, told once the store is let go.
+  std::string m_damaged;
+  std::atomic<int> m_held{0};
   bool m_noticeGiven = false;
 };
 

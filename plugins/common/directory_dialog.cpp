@@ -26,10 +26,6 @@ CString CDirectoryDialog::BuildIncludeOptions(IncludeWords words) const {
   return out;
 }
 
-bool CDirectoryDialog::OwnsSwitch(const CString& word) const {
-  return word.Left(m_prefix.GetLength()) == m_prefix;
-}
-
 void CDirectoryDialog::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   DDX_Text(pDX, 1000, m_includes);

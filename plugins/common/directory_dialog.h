@@ -17,8 +17,6 @@ class CDirectoryDialog : public CPropertyPage {
   enum class IncludeWords { kQuoted, kAsTyped };
   // One include switch per folder, each followed by a blank.
   CString BuildIncludeOptions(IncludeWords words = IncludeWords::kQuoted) const;
-  // Whether a word of an option string is one of the include switches.
-  bool OwnsSwitch(const CString& word) const;
 
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -30,7 +30,7 @@ void AddPieces(CString& out, const BuildStep& s, const CString& text, DashPieces
   }
 }
 
-void AddRangeValue(CString& out, const BuildStep& s, const CString& text, HWND owner) {
+void AddRangeValue(CString& out, const BuildStep& s, const CString& text, HWND owner, RangeAlerts alerts) {
   const bool bare = s.bareOnError == BareSwitch::kWriteBareSwitch;
   if (text.IsEmpty() || text == s.dflt) {
     if (bare) AddSwitch(out, s.option);
@@ -38,7 +38,7 @@ void AddRangeValue(CString& out, const BuildStep& s, const CString& text, HWND o
   }
   long n = OptionTextNumber(text);
   if (n < s.value || n > s.value2) {
-    MessageBox(owner, s.arg, "alert", MB_OK);
+    if (alerts == RangeAlerts::kShow) MessageBox(owner, s.arg, "alert", MB_OK);
     if (bare) AddSwitch(out, s.option);
     return;
   }
@@ -47,58 +47,62 @@ void AddRangeValue(CString& out, const BuildStep& s, const CString& text, HWND o
 
 }  // namespace
 
+CString BuildOptionStep(const BuildStep& s, const OptionValues& values, HWND owner, RangeAlerts alerts) {
+  CString out;
+  const size_t m = static_cast<size_t>(s.member < 0 ? 0 : s.member);
+  const int num = s.member >= 0 ? values.num[m] : 0;
+  const CString& text = values.text[m];
+  const bool checked2 = s.member2 < 0 || values.num[static_cast<size_t>(s.member2)] != 0;
+  switch (s.op) {
+    case BuildOp::kWhenChecked:
+      if (num) AddSwitch(out, s.option);
+      break;
+    case BuildOp::kWhenUnchecked:
+      if (!num) AddSwitch(out, s.option);
+      break;
+    case BuildOp::kWhenBothChecked:
+      if (num && checked2) AddSwitch(out, s.option);
+      break;
+    case BuildOp::kWhenIndex:
+      if (num == s.value) AddSwitch(out, s.option);
+      break;
+    case BuildOp::kAlways:
+      AddSwitch(out, s.option);
+      break;
+    case BuildOp::kPieces:
+      AddPieces(out, s, text, DashPieces::kWrite);
+      break;
+    case BuildOp::kPiecesNoDash:
+      AddPieces(out, s, text, DashPieces::kLeaveOut);
+      break;
+    case BuildOp::kTextUnless:
+      if (!text.IsEmpty() && text != s.arg) AddSwitch(out, CString(s.option) + text);
+      break;
+    case BuildOp::kNumberUnless:
+      if (!text.IsEmpty() && OptionTextNumber(text) != s.value) AddSwitch(out, CString(s.option) + text);
+      break;
+    case BuildOp::kCheckedNumberUnless:
+      if (checked2 && !text.IsEmpty() && OptionTextNumber(text) != s.value)
+        AddSwitch(out, CString(s.option) + text);
+      break;
+    case BuildOp::kIndexNumber: {
+      CString sw;
+      sw.Format(s.option, num);
+      AddSwitch(out, sw);
+      break;
+    }
+    case BuildOp::kQuoted:
+      if (!text.IsEmpty()) AddSwitch(out, CString(s.option) + "\"" + text + "\"");
+      break;
+    case BuildOp::kRangeValue:
+      if (checked2) AddRangeValue(out, s, text, owner, alerts);
+      break;
+  }
+  return out;
+}
+
 CString BuildOptionPage(const OptionPageTable& table, const OptionValues& values, HWND owner) {
   CString out;
-  for (const BuildStep& s : table.build) {
-    const size_t m = static_cast<size_t>(s.member < 0 ? 0 : s.member);
-    const int num = s.member >= 0 ? values.num[m] : 0;
-    const CString& text = values.text[m];
-    const bool checked2 = s.member2 < 0 || values.num[static_cast<size_t>(s.member2)] != 0;
-    switch (s.op) {
-      case BuildOp::kWhenChecked:
-        if (num) AddSwitch(out, s.option);
-        break;
-      case BuildOp::kWhenUnchecked:
-        if (!num) AddSwitch(out, s.option);
-        break;
-      case BuildOp::kWhenBothChecked:
-        if (num && checked2) AddSwitch(out, s.option);
-        break;
-      case BuildOp::kWhenIndex:
-        if (num == s.value) AddSwitch(out, s.option);
-        break;
-      case BuildOp::kAlways:
-        AddSwitch(out, s.option);
-        break;
-      case BuildOp::kPieces:
-        AddPieces(out, s, text, DashPieces::kWrite);
-        break;
-      case BuildOp::kPiecesNoDash:
-        AddPieces(out, s, text, DashPieces::kLeaveOut);
-        break;
-      case BuildOp::kTextUnless:
-        if (!text.IsEmpty() && text != s.arg) AddSwitch(out, CString(s.option) + text);
-        break;
-      case BuildOp::kNumberUnless:
-        if (!text.IsEmpty() && OptionTextNumber(text) != s.value) AddSwitch(out, CString(s.option) + text);
-        break;
-      case BuildOp::kCheckedNumberUnless:
-        if (checked2 && !text.IsEmpty() && OptionTextNumber(text) != s.value)
-          AddSwitch(out, CString(s.option) + text);
-        break;
-      case BuildOp::kIndexNumber: {
-        CString sw;
-        sw.Format(s.option, num);
-        AddSwitch(out, sw);
-        break;
-      }
-      case BuildOp::kQuoted:
-        if (!text.IsEmpty()) AddSwitch(out, CString(s.option) + "\"" + text + "\"");
-        break;
-      case BuildOp::kRangeValue:
-        if (checked2) AddRangeValue(out, s, text, owner);
-        break;
-    }
-  }
+  for (const BuildStep& s : table.build) out += BuildOptionStep(s, values, owner, RangeAlerts::kShow);
   return out;
 }

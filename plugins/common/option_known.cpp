@@ -55,14 +55,23 @@ KnownShape ShapeOfParseStep(const ParseStep& s) {
   }
 }
 
+// A kFirstValueNotIn step does not read the values that begin with one of
+// its `arg` characters ("/ml" is not a number of passes "/m").
+bool ValueLeftToOthers(const ParseStep& s, const std::string& option, const std::string& word) {
+  return s.op == ParseOp::kFirstValueNotIn && word.size() > option.size() &&
+         std::strchr(s.arg, word[option.size()]) != nullptr;
+}
+
 bool ParseStepKnows(const ParseStep& s, const std::string& word) {
   if (!s.option || s.op == ParseOp::kFamily) return false;
+  if (ValueLeftToOthers(s, s.option, word)) return false;
   KnownShape shape = ShapeOfParseStep(s);
   if (MatchesShape(shape, s.option, word)) return true;
   if (s.op == ParseOp::kTickTokOrAssigned && MatchesShape(KnownShape::kAssignedPrefix, s.option, word))
     return true;
   if (s.forms != SwitchForms::kSlashOrDash || s.option[0] != '/') return false;
   std::string dash = std::string("-") + (s.option + 1);
+  if (ValueLeftToOthers(s, dash, word)) return false;
   return MatchesShape(shape, dash, word) ||
          (s.op == ParseOp::kTickTokOrAssigned && MatchesShape(KnownShape::kAssignedPrefix, dash, word));
 }
@@ -97,11 +106,11 @@ bool IsPageSwitch(const OptionPageTable& table, const CString& word) {
   return false;
 }
 
-bool IsFamilyWordOverridden(const OptionPageTable& table, const OptionValues& values, const CString& word) {
+bool IsMemberSwitch(const OptionPageTable& table, int member, const CString& word) {
   const std::string& w = word.str();
-  for (const ParseStep& s : table.parse)
-    if (s.op == ParseOp::kFamily && w.rfind(s.option, 0) == 0 &&
-        values.num[static_cast<size_t>(s.member)] >= 0)
-      return true;
+  for (const ParseStep& s : table.parse) {
+    if (s.member != member || !s.option) continue;
+    if (s.op == ParseOp::kFamily ? w.rfind(s.option, 0) == 0 : ParseStepKnows(s, w)) return true;
+  }
   return false;
 }

@@ -16,17 +16,15 @@ const OptionPageTable& EmptyOptionPage() {
 COptionPage::COptionPage(const PageEntry& entry)
     : CPropertyPage(static_cast<UINT>(entry.templateId)),
       m_entry(entry),
-      m_values(InitialOptionValues(*entry.table)) {}
+      m_values(InitialOptionValues(*entry.table)),
+      m_read(m_values) {}
 
-void COptionPage::ParseOptions(const char* options) { ParseOptionPage(*m_entry.table, options, m_values); }
+void COptionPage::ParseOptions(const char* options) {
+  ParseOptionPage(*m_entry.table, options, m_values);
+  m_read = m_values;
+}
 
 CString COptionPage::BuildOptions() { return BuildOptionPage(*m_entry.table, m_values, GetSafeHwnd()); }
-
-bool COptionPage::OwnsSwitch(const CString& word) const { return IsPageSwitch(*m_entry.table, word); }
-
-bool COptionPage::OverridesFamilyWord(const CString& word) const {
-  return IsFamilyWordOverridden(*m_entry.table, m_values, word);
-}
 
 void COptionPage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);

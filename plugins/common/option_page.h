@@ -11,15 +11,14 @@ class COptionPage : public CPropertyPage {
  public:
   explicit COptionPage(const PageEntry& entry);
 
+  // Reads the page's values from an option string; they are also kept as
+  // the values read, against which WriteSettings sees what changed.
   void ParseOptions(const char* options);
   CString BuildOptions();
-  // Whether a word of an option string is one of this page's switches.
-  bool OwnsSwitch(const CString& word) const;
-  // Whether the page's chosen switch stands for an unknown word's family.
-  bool OverridesFamilyWord(const CString& word) const;
 
   const PageEntry& Entry() const { return m_entry; }
   OptionValues& Values() { return m_values; }
+  const OptionValues& ReadValues() const { return m_read; }
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -34,4 +33,5 @@ class COptionPage : public CPropertyPage {
 
   const PageEntry& m_entry;
   OptionValues m_values;
+  OptionValues m_read;
 };

@@ -37,12 +37,13 @@
 //   kAssigned    text = the assigned value (the later of both forms)
 //   kAssignedWhenChecked  member2 ticked: text = the assigned value or ""
 //   kKnown       reads nothing: the switch (a value prefix when `value` is 1)
-//                belongs to the page, so it is not carried over as unknown
+//                belongs to `member`, so that a change of the member
+//                replaces it (option_edit.h)
 //   kFamily      words that begin with `option` choose what radio group
 //                `member` chooses: when the last of them is none the page
 //                reads, member = -1 (no button shown chosen, no switch
-//                written), and that word is kept as unknown for as long as
-//                no button is chosen (IsFamilyWordOverridden)
+//                written); the word stays until a button is chosen, which
+//                replaces it
 //
 // Build steps (BuildStep::op); each switch is written with one blank after it.
 //   kWhenChecked     member ticked: switch

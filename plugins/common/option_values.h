@@ -24,11 +24,16 @@ void ParseOptionPage(const OptionPageTable& table, const char* options, OptionVa
 // by `owner` (null: no owner).
 CString BuildOptionPage(const OptionPageTable& table, const OptionValues& values, HWND owner);
 
+// The switches of one build step of a page; kQuiet leaves the range
+// alerts unshown (for values the user did not change).
+enum class RangeAlerts : uint8_t { kShow, kQuiet };
+CString BuildOptionStep(const BuildStep& step, const OptionValues& values, HWND owner, RangeAlerts alerts);
+
 // Whether a blank-separated word of an option string is one of the page's
-// switches (read or written by it), so that it is not carried over.
+// switches (read or written by it): where a change of the page goes.
 bool IsPageSwitch(const OptionPageTable& table, const CString& word);
 
-// Whether an unknown word belongs to a family of switches (kFamily) whose
-// radio group has a button chosen: the page's own switch then stands for
-// the family, and the word is not carried over.
-bool IsFamilyWordOverridden(const OptionPageTable& table, const OptionValues& values, const CString& word);
+// Whether a word of an option string is one that the page reads into
+// `member` (for a radio group, also a word of the group's family): a
+// changed member replaces these words.
+bool IsMemberSwitch(const OptionPageTable& table, int member, const CString& word);

@@ -1,9 +1,11 @@
 #include "plugins/common/settings_tree_dialog.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/resources.h"
-#include "plugins/common/option_words.h"
+#include "plugins/common/option_edit.h"
 
 namespace {
 constexpr int kTreeControl = 1000;
@@ -106,29 +108,15 @@ void CSettingsTreeDialog::LoadSettings(const ProjectSettingsData& d) {
     const CString options = WithoutIncludeSwitches(which, text);
     for (const auto& page : m_options)
       if (ReadsString(page->Entry(), which)) page->ParseOptions(options);
-    KeepUnknownSwitches(which, options);
+    m_stored[static_cast<int>(which)] = text;
   }
+  m_includesRead = m_directories.m_includes.str();
 }
 
 const FlagsRecipe& CSettingsTreeDialog::RecipeOf(OptionString which) const {
   return which == OptionString::kCompiler    ? m_tables.cFlags
          : which == OptionString::kAssembler ? m_tables.asmFlags
                                              : m_tables.linkFlags;
-}
-
-bool CSettingsTreeDialog::SomePageOwns(OptionString which, const CString& word) const {
-  const FlagsRecipe& recipe = RecipeOf(which);
-  if (recipe.includes == IncludeSwitches::kYes && m_directories.OwnsSwitch(word)) return true;
-  CString start = recipe.start;
-  for (int pos = 0; pos < start.GetLength();) {
-    int blank = start.Find(' ', pos);
-    if (blank < 0) blank = start.GetLength();
-    if (start.Mid(pos, blank - pos) == word) return true;
-    pos = blank + 1;
-  }
-  for (const auto& page : m_options)
-    if (ReadsString(page->Entry(), which) && page->OwnsSwitch(word)) return true;
-  return false;
 }
 
 // The include switches of the folders as written before (folder names may
@@ -145,41 +133,26 @@ CString CSettingsTreeDialog::WithoutIncludeSwitches(OptionString which, const ch
   return all;
 }
 
-void CSettingsTreeDialog::KeepUnknownSwitches(OptionString which, const CString& all) {
-  CString& kept = m_unknown[static_cast<int>(which)];
-  kept.Empty();
-  const std::string text = static_cast<LPCSTR>(all);
-  for (size_t pos = 0; pos < text.size();) {
-    size_t end = OptionWordEnd(text, pos);
-    CString word = text.substr(pos, end - pos).c_str();
-    if (!word.IsEmpty() && !SomePageOwns(which, word)) kept += word + " ";
-    pos = end + 1;
-  }
-}
-
-CString CSettingsTreeDialog::ComposeFlags(const FlagsRecipe& recipe, OptionString which) {
+CString CSettingsTreeDialog::ComposeFlags(const FlagsRecipe& recipe) {
   CString out = recipe.start;
   if (recipe.includes == IncludeSwitches::kYes) out += m_directories.BuildIncludeOptions();
   for (int id : recipe.pages)
     if (COptionPage* page = OptionPage(id)) out += page->BuildOptions();
-  return out + UnknownWordsKept(which);
+  return out;
 }
 
-// The unknown words, but those whose family a page's chosen switch now
-// stands for: the tool would take the later word and leave the page's.
-CString CSettingsTreeDialog::UnknownWordsKept(OptionString which) const {
-  const std::string all = static_cast<LPCSTR>(m_unknown[static_cast<int>(which)]);
-  CString kept;
-  for (size_t pos = 0; pos < all.size();) {
-    size_t end = OptionWordEnd(all, pos);
-    CString word = all.substr(pos, end - pos).c_str();
-    bool overridden = false;
-    for (const auto& page : m_options)
-      overridden = overridden || (ReadsString(page->Entry(), which) && page->OverridesFamilyWord(word));
-    if (!word.IsEmpty() && !overridden) kept += word + " ";
-    pos = end + 1;
-  }
-  return kept;
+// A string that was read goes back as stored, with only what the user
+// changed on its pages and in the include folders changed in it.
+CString CSettingsTreeDialog::EditedFlags(const FlagsRecipe& recipe, OptionString which) {
+  const std::optional<std::string>& stored = m_stored[static_cast<int>(which)];
+  if (!stored) return ComposeFlags(recipe);
+  std::vector<OptionPageEdit> edits;
+  for (const auto& page : m_options)
+    if (ReadsString(page->Entry(), which))
+      edits.push_back({page->Entry().table, &page->ReadValues(), &page->Values(), page->GetSafeHwnd()});
+  const IncludeEdit includes = {m_tables.includePrefix, m_includesRead, m_directories.m_includes.str()};
+  const bool withIncludes = recipe.includes == IncludeSwitches::kYes;
+  return CString(EditOptionString(*stored, edits, withIncludes ? &includes : nullptr).c_str());
 }
 
 void CSettingsTreeDialog::WriteSettings(ProjectSettingsData* d) {
@@ -206,9 +179,9 @@ void CSettingsTreeDialog::WriteSettings(ProjectSettingsData* d) {
   CopySettingText(d->linker, m_tools.m_linker);
   if (pascal) CopySettingText(d->pascalCompiler, m_tools.m_pascalCompiler);
   CopySettingText(d->objSuffix, m_tools.m_objSuffix);
-  CopySettingText(d->cFlags, ComposeFlags(m_tables.cFlags, OptionString::kCompiler));
-  CopySettingText(d->asmFlags, ComposeFlags(m_tables.asmFlags, OptionString::kAssembler));
-  CopySettingText(d->linkFlags, ComposeFlags(m_tables.linkFlags, OptionString::kLinker));
+  CopySettingText(d->cFlags, EditedFlags(m_tables.cFlags, OptionString::kCompiler));
+  CopySettingText(d->asmFlags, EditedFlags(m_tables.asmFlags, OptionString::kAssembler));
+  CopySettingText(d->linkFlags, EditedFlags(m_tables.linkFlags, OptionString::kLinker));
 }
 
 void CSettingsTreeDialog::DoDataExchange(CDataExchange* pDX) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/afxcmn.h"
@@ -27,8 +29,13 @@ class CSettingsTreeDialog : public CDialog {
   // Sets every page from the record (null texts are skipped).
   void LoadSettings(const ProjectSettingsData& data);
   // Writes every shown page into the record; a field that no shown page
-  // edits keeps its value.
+  // edits keeps its value. An option string that was read keeps every
+  // switch the user did not change (option_edit.h); one that was not is
+  // made anew from the pages.
   void WriteSettings(ProjectSettingsData* data);
+  // The option string the pages write for what they show, made anew: the
+  // recipe's start, the include switches and each page's switches.
+  CString ComposeFlags(const FlagsRecipe& recipe);
   void SetDefaultsRecord(ProjectSettingsData* defaults) { m_defaults = defaults; }
   bool DefaultsWereSet() const { return m_setAsDefault != 0; }
 
@@ -59,11 +66,8 @@ class CSettingsTreeDialog : public CDialog {
   void CreatePages();
   void ShowItemPage(HTREEITEM item, int show);
   void SelectPage(size_t index);
-  CString ComposeFlags(const FlagsRecipe& recipe, OptionString which);
+  CString EditedFlags(const FlagsRecipe& recipe, OptionString which);
   CString WithoutIncludeSwitches(OptionString which, const char* options) const;
-  void KeepUnknownSwitches(OptionString which, const CString& options);
-  CString UnknownWordsKept(OptionString which) const;
-  bool SomePageOwns(OptionString which, const CString& word) const;
   const FlagsRecipe& RecipeOf(OptionString which) const;
 
   const PluginTables& m_tables;
@@ -81,6 +85,8 @@ class CSettingsTreeDialog : public CDialog {
   std::vector<std::unique_ptr<COptionPage>> m_options;
   std::vector<CPropertyPage*> m_pages;
   std::vector<HTREEITEM> m_items;
-  // Switches of the stored strings that no page knows, kept in their order.
-  CString m_unknown[4];
+  // The option strings as read (none: not read) and the include folders
+  // they were read with.
+  std::optional<std::string> m_stored[4];
+  std::string m_includesRead;
 };

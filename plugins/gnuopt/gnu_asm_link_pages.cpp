@@ -25,7 +25,7 @@ const OptionPageTable kAsmMessages = {
      {P::kSet, 0, nullptr, 1},
      {P::kTok, 0, "--no-warn", 0},
      {P::kTok, 0, "--fatal-warnings", 2},
-     {P::kKnown, -1, "--warn"}},
+     {P::kKnown, 0, "--warn"}},
     {{B::kWhenChecked, 1, "-K"},
      {B::kWhenIndex, 0, "--no-warn", 0},
      {B::kWhenIndex, 0, "--warn", 1},

@@ -26,7 +26,7 @@ const OptionPageTable kCCSource = {
      {P::kTok, 0, "-ansi", 2},
      {P::kCheckTok, 1, "-fno-builtin"},
      {P::kCheckTok, 2, "-ffreestanding"},
-     {P::kKnown, -1, "-std=gnu89"},
+     {P::kKnown, 0, "-std=gnu89"},
      {P::kFamily, 0, "-std="}},
     {{B::kWhenChecked, 1, "-fno-builtin"},
      {B::kWhenChecked, 2, "-ffreestanding"},
@@ -78,7 +78,7 @@ const OptionPageTable kCOptimizations = {
     // "-O0" and "-O" are this page's too: kept as unknown switches behind
     // the level written here, they would override it on the compiler's line.
     {{P::kSet, 0, nullptr, 0},
-     {P::kKnown, -1, "-O0"},
+     {P::kKnown, 0, "-O0"},
      {P::kTok, 0, "-O", 1},
      {P::kTok, 0, "-O1", 1},
      {P::kTok, 0, "-O2", 2},

@@ -77,7 +77,7 @@ const OptionPageTable kAsmMessages = {
      {P::kSet, 2, nullptr, 1},
      {P::kTok, 2, "/w0", 0},
      {P::kTok, 2, "/w2", 2},
-     {P::kKnown, -1, "/w1"}},
+     {P::kKnown, 2, "/w1"}},
     {{B::kWhenChecked, 0, "/t"}, {B::kWhenChecked, 1, "/z"}, {B::kIndexNumber, 2, "/w%d"}},
 };
 

@@ -1,5 +1,7 @@
 // The library's exports: lookup by name, installation runs, family
 // selection of the tools, the board information text and the profile.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,8 +111,11 @@ TEST_F(ExportsTest, InstallWithoutFileAsksForOne) {
 }
 
 TEST_F(ExportsTest, InstallReportsAMissingFileAndFailures) {
-  EXPECT_EQ(a_qjx_install((dir + "/missing.ins").c_str(), 21), kInsFileNotOpened);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ins::kFileNotOpened});
+  const std::string missing = dir + "/missing.ins";
+  EXPECT_EQ(a_qjx_install(missing.c_str(), 21), kInsFileNotOpened);
+  // The run takes place in the file's folder: the box names the file.
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(ins::kFileNotOpened) +
+                                                 "\r\nmissing.ins: " + std::strerror(ENOENT)});
   EXPECT_EQ(a_qjx_install(WriteIns("bad.ins", {"Q8PROC"}).c_str(), 0), kInsSyntaxError);
 }
 

@@ -2,6 +2,8 @@
 // rack, the run flags with their boxes, and driver faults in mid-file.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,10 +146,26 @@ TEST_F(InsRunTest, FlashFileIsAWarningUnlessAccepted) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// The box names the file and the reason after the general text.
 TEST_F(InsRunTest, MissingFileIsToldApart) {
-  InsInterpreter boxed(21);
-  EXPECT_EQ(boxed.RunFile((dir + "/none.ins").c_str()), kInsFileNotOpened);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ins::kFileNotOpened});
+  const std::string fifo = dir + "/boxed pipe.ins";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path, reason;
+  };
+  const Case kUnreadable[] = {
+      {dir + "/none.ins", std::strerror(ENOENT)},
+      {dir + "/", "is not a regular file"},
+      {fifo, "is not a regular file"},
+  };
+  for (const Case& c : kUnreadable) {
+    SCOPED_TRACE(c.path);
+    plat::ClearMessageBoxRecords();
+    InsInterpreter boxed(21);
+    EXPECT_EQ(boxed.RunFile(c.path.c_str()), kInsFileNotOpened);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{std::string(ins::kFileNotOpened) + "\r\n" + c.path + ": " + c.reason});
+  }
   plat::ClearMessageBoxRecords();
   InsInterpreter quiet(kInsExecute);
   EXPECT_EQ(quiet.RunFile((dir + "/none.ins").c_str()), kInsFileNotOpened);

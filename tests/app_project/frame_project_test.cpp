@@ -138,6 +138,26 @@ TEST_F(ProjectFrameTest, ABrokenProjectFileLeavesNoProjectOpen) {
   EXPECT_EQ(plat::MessageBoxRecords().back().text, "kpj file has wrong version");
 }
 
+// A hand-edited project with a tab in one source's name: that name is
+// refused as Insert File refuses it, and the rest of the project loads.
+TEST_F(ProjectFrameTest, ALoadedNameMakeCannotHoldIsRefusedAndTheRestLoads) {
+  Start();
+  const std::string path = MakeFile("tab.kpj",
+                                    "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=tab.elf\r\n"
+                                    "SOURCEFILES=main.c t\tab.c io.c \r\nHEADER=main.h \r\n");
+  frame->OpenProjectFile(path.c_str());
+  ASSERT_NE(g_project.filePath, nullptr);
+  EXPECT_EQ(Children(Group("Sources")), (std::vector<std::string>{"main.c", "io.c"}));
+  EXPECT_EQ(Children(Group("Header")), std::vector<std::string>{"main.h"});
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  const auto box = plat::MessageBoxRecords().back();
+  EXPECT_EQ(box.caption, "MIRT Error");
+  EXPECT_EQ(
+      box.text,
+      "The file \"t?ab.c\" cannot be part of a project: its name contains a tab, which a makefile cannot "
+      "hold.\nSuch a file is left out of the project; the rest of the project is loaded.");
+}
+
 TEST_F(ProjectFrameTest, CancelInTheProjectsSaveQuestionKeepsItOpen) {
   Start();
   std::string path = OpenDemoProject();

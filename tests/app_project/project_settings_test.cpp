@@ -154,7 +154,7 @@ TEST_F(ProjectSettingsTest, RealGnuPluginSetAsDefaultDuringSessionKeepsTemplateB
   EXPECT_EQ(saved.debuggeeNum, 5);
   EXPECT_EQ(saved.kernelNum, 6);
   EXPECT_STREQ(saved.kernelDir, "/kernel dir/");
-  EXPECT_NE(std::string(saved.cFlags).find("-I/inc"), std::string::npos) << saved.cFlags;
+  EXPECT_STREQ(saved.cFlags, "-g -O0");  // the project's switches, as they are
   EXPECT_EQ(project.cardNumber, 3);
   EXPECT_EQ(project.baudRate, 115200u);
 }
@@ -227,8 +227,9 @@ TEST_F(ProjectSettingsTest, RealGnuPluginSavesTheConfirmedProject) {
   EXPECT_EQ(caption, "Project Settings");
   EXPECT_FALSE(project.IsDirty());
   EXPECT_NE(ProjectFile().find("VERSION=MIRT-KPJ0"), std::string::npos);
-  // "-O0" is the optimisation page's "No optimization", which writes nothing.
-  EXPECT_NE(ProjectFile().find("CFLAGS=-I/inc -std=gnu89 -g -Wall \r\n"), std::string::npos) << ProjectFile();
+  // OK without an edit: the switches as they were, -O0 among them, and no
+  // include switch nor page default added.
+  EXPECT_NE(ProjectFile().find("CFLAGS=-g -O0\r\n"), std::string::npos) << ProjectFile();
 }
 
 }  // namespace

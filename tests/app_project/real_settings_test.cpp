@@ -1,11 +1,14 @@
 // Project Settings under a real X server, bare and under a window manager:
 // a new host project's optimisation level is chosen in the settings dialog
 // with the pointer and the keys, OK takes it, and the Make button's build
-// compiles with it: the switch stands in the project file, the makefile and
-// the compiler's command line in the Build pane.
+// compiles with it: the switch stands in the project file in place of the
+// template's -O0, in the makefile and last on the compiler's command line in
+// the Build pane. OK without an edit leaves the project file as it was, and
+// Set As Default without an edit the environment's template.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/app_project/real_ide.h"
@@ -58,17 +61,71 @@ TEST_P(SettingsRealInput, OptimisationChosenInTheDialogReachesTheBuild) {
 
   // OK saved the project with the level.
   const std::string project = mirt_test::ReadFile(folder + "/demo/demo.kpj");
-  EXPECT_NE(project.find("CFLAGS=-std=gnu89 -g -Wall -O3 \r\n"), std::string::npos) << project;
+  EXPECT_NE(project.find("CFLAGS=-g -O3 -Wall\r\n"), std::string::npos) << project;
 
   s = ide.Make();
   EXPECT_NE(BuildPaneText(s).find("Build terminated successfully"), std::string::npos) << BuildPaneText(s);
   const std::string makefile = mirt_test::ReadFile(folder + "/demo/Makefile");
-  EXPECT_NE(makefile.find("CFLAGS = -std=gnu89 -g -Wall -O3 \r\n"), std::string::npos) << makefile;
+  EXPECT_NE(makefile.find("CFLAGS = -g -O3 -Wall\r\n"), std::string::npos) << makefile;
   // make's compile command, the one the Build pane shows, carries it last.
   const std::string compile = BuildPaneLineWith(s, "-c -o demo.o demo.c");
   EXPECT_NE(compile.find(kLevel3Switch), std::string::npos) << compile;
   EXPECT_EQ(compile.rfind(" -O"), compile.find(kLevel3Switch)) << compile;
   display.SavePicture(Picture("settings_built"));
+  ide.End();
+}
+
+// A folder with the program and links to its files but its own copies of
+// the templates and mirt.cfg, which Set As Default may write.
+std::string ProgramWithOwnTemplates(const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(mirt_test::ProgramDir())) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file()) continue;
+    if (name == "mirt2" || name == "mirt.cfg" || entry.path().extension() == ".kpt")
+      fs::copy_file(entry.path(), folder + "/" + name);
+    else
+      fs::create_symlink(entry.path(), folder + "/" + name);
+  }
+  return folder + "/mirt2";
+}
+
+TEST_P(SettingsRealInput, OkAndSetAsDefaultWithoutAnEditChangeNoFile) {
+  constexpr long long kSetAsDefault = 3;
+  const std::string folder = mirt_test::MakeTempDir("realsetnone");
+  const std::string program = ProgramWithOwnTemplates(folder + "/pr\xC3\xB6gram");
+  const std::string templatePath = folder + "/pr\xC3\xB6gram/host_gcc.kpt";
+  const std::string shippedTemplate = mirt_test::ReadFile(templatePath);
+  ASSERT_NE(shippedTemplate.find("CFLAGS=-g -O0 -Wall\r\n"), std::string::npos) << shippedTemplate;
+  const std::string projects = folder + "/my projects";
+  ASSERT_EQ(mkdir(projects.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((projects + "/d\xC3\xA9mo").c_str(), 0755), 0);
+  mirt_test::WriteFile(projects + "/d\xC3\xA9mo/d\xC3\xA9mo.c", kMainSource);
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start({}, program));
+  ASSERT_TRUE(ide.NewHostProject(projects, "d\xC3\xA9mo"));
+  const std::string projectPath = projects + "/d\xC3\xA9mo/d\xC3\xA9mo.kpj";
+
+  // Every page the walk passes is shown and hidden; OK takes them all and
+  // saves the new project with the template's switches.
+  ProgramState s = ide.OpenSettingsPage(kOptimisationItemDowns, kLevel3, "the optimisation page");
+  ide.Display().SavePicture(Picture("settings_no_edit"));
+  s = ide.PressOk(kSettingsTitle);
+  const std::string saved = mirt_test::ReadFile(projectPath);
+  for (const char* line : {"CFLAGS=-g -O0 -Wall\r\n", "ASMFLAGS=-g\r\n", "LINKFLAGS=\r\n", "INCDIRS=\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << projectPath << ": " << saved;
+
+  // Once more: the saved project stays byte for byte.
+  s = ide.OpenSettingsPage(kOptimisationItemDowns, kLevel3, "the optimisation page");
+  s = ide.PressOk(kSettingsTitle);
+  EXPECT_EQ(mirt_test::ReadFile(projectPath), saved);
+
+  s = ide.OpenSettingsPage(kOptimisationItemDowns, kLevel3, "the optimisation page");
+  ASSERT_TRUE(ide.ClickControl(s, kSettingsTitle, kSetAsDefault));
+  s = ide.PressOk(kSettingsTitle);
+  EXPECT_EQ(mirt_test::ReadFile(templatePath), shippedTemplate);
+  EXPECT_EQ(mirt_test::ReadFile(projectPath), saved);
   ide.End();
 }
 

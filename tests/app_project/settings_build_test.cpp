@@ -100,10 +100,10 @@ TEST_F(SettingsBuildTest, GnuLevelReachesTheMakefileAndGcc) {
   Start();
   std::string pane = ChooseOptimisationAndBuild(kGnuProject, kGnuLevel3);
   EXPECT_NE(pane.find("Build terminated successfully"), std::string::npos) << pane;
-  EXPECT_NE(mirt_test::ReadFile(dir + "/demo.kpj").find("CFLAGS=-std=gnu89 -g -Wall -O3 \r\n"),
-            std::string::npos);
+  // The level takes the place of -O0; the other switches stay as they were.
+  EXPECT_NE(mirt_test::ReadFile(dir + "/demo.kpj").find("CFLAGS=-g -O3 -Wall\r\n"), std::string::npos);
   std::string makefile = mirt_test::ReadFile(dir + "/Makefile");
-  EXPECT_NE(makefile.find("CFLAGS = -std=gnu89 -g -Wall -O3 \r\n"), std::string::npos) << makefile;
+  EXPECT_NE(makefile.find("CFLAGS = -g -O3 -Wall\r\n"), std::string::npos) << makefile;
   // The level is the last one on gcc's line, so gcc follows it.
   std::string compile = LineWith(pane, "-c -o main.o main.c");
   EXPECT_NE(compile.find(" -O3 "), std::string::npos) << pane;
@@ -164,7 +164,8 @@ TEST_F(SettingsBuildTest, ALongFolderListStaysWholeAndOtherSettingsStayEditable)
   const std::string saved = mirt_test::ReadFile(dir + "/demo.kpj");
   EXPECT_NE(saved.find("INCDIRS=" + folders + "\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("CC=cc\r\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("CFLAGS=-I'/opt/board support/include/sub/part0' "), std::string::npos) << saved;
+  // The folders were not edited: the compiler's switches stay as they were.
+  EXPECT_NE(saved.find("CFLAGS=-g -O0 -Wall\r\n"), std::string::npos) << saved;
 }
 
 }  // namespace

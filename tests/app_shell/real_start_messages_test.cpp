@@ -34,13 +34,16 @@ const WindowState* BoxSaying(const ProgramState& s, const std::string& part) {
   return nullptr;
 }
 
-// Waits for the box saying `part` and presses its OK.
-void AnswerBox(RealDisplay& display, const std::string& part, const std::string& picture) {
+// Waits for the box saying `part` (captioned `caption`, when given) and
+// presses its OK.
+void AnswerBox(RealDisplay& display, const std::string& part, const std::string& picture,
+               const std::string& caption = "") {
   ProgramState s = display.WaitFor([&](const ProgramState& p) { return BoxSaying(p, part) != nullptr; },
                                    "the message \"" + part + "\" on the display", kStartTimeoutMs);
   display.SavePicture(picture);
   const WindowState* box = BoxSaying(s, part);
   ASSERT_TRUE(box);
+  if (!caption.empty()) EXPECT_EQ(box->text, caption);
   // The click goes to OK once the box takes clicks, where it then stands.
   s = display.WaitForClickable(box->xid, "the message \"" + part + "\"");
   box = BoxSaying(s, part);
@@ -111,9 +114,29 @@ TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
   ScopedConfigDir config(notAFolder);
   RealDisplay display(GetParam());
   ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
-  AnswerBox(display, "The settings could not be saved", Picture("start_settings_not_a_folder"));
+  AnswerBox(display, "The settings could not be saved", Picture("start_settings_not_a_folder"), kMainTitle);
   display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
                   "the main window", kStartTimeoutMs);
+  display.Key("alt+F4");
+  EXPECT_TRUE(display.WaitForExit());
+}
+
+// A damaged settings file: the person is told that settings were reset
+// and where the old file is kept, and the IDE comes up.
+TEST_P(StartMessagesRealInput, ADamagedSettingsFileIsToldOnTheDisplay) {
+  const std::string dir = mirt_test::MakeTempDir("realdamaged") + "/s\xC3\xA9ttings";
+  std::filesystem::create_directories(dir);
+  const std::string hive = dir + "/HKEY_CURRENT_USER.reg";
+  constexpr auto kDamaged = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n\"a\"=dword:zz\r\n";
+  mirt_test::WriteFile(hive, kDamaged);
+  ScopedConfigDir config(dir);
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
+  AnswerBox(display, "The old file is kept as " + hive + ".bad.", Picture("start_settings_damaged"),
+            kMainTitle);
+  display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
+                  "the main window", kStartTimeoutMs);
+  EXPECT_EQ(mirt_test::ReadFile(hive + ".bad"), kDamaged);
   display.Key("alt+F4");
   EXPECT_TRUE(display.WaitForExit());
 }

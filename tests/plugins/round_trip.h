@@ -30,18 +30,27 @@ inline void RoundTrip(const PluginTables& table, SettingsRecord& r, BoardPages b
   dialog.WriteSettings(&r.data);
 }
 
+inline const FlagsRecipe& RecipeOf(const PluginTables& table, Flags f) {
+  return f == Flags::kCompiler ? table.cFlags : f == Flags::kAssembler ? table.asmFlags : table.linkFlags;
+}
+
+// The pages read `input`: what they write for what they show is
+// `expected`; with no edit the record gets `input` back as it was, and so
+// `expected`.
 inline void ExpectRoundTrips(const PluginTables& table, const RoundTripCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const RoundTripCase& c = cases[i];
     SCOPED_TRACE(c.what);
-    SettingsRecord r;
-    SettingsRecord::Set(FlagsField(r.data, c.flags), c.input);
-    SettingsRecord::Set(r.data.incDirs, c.includes);
-    RoundTrip(table, r);
-    EXPECT_STREQ(FlagsField(r.data, c.flags), c.expected);
-    // What was written reads back to the same switches.
-    RoundTrip(table, r);
-    EXPECT_STREQ(FlagsField(r.data, c.flags), c.expected);
+    for (const char* input : {c.input, c.expected}) {
+      SettingsRecord r;
+      SettingsRecord::Set(FlagsField(r.data, c.flags), input);
+      SettingsRecord::Set(r.data.incDirs, c.includes);
+      CSettingsTreeDialog dialog(table, BoardPages::kShown, nullptr);
+      dialog.LoadSettings(r.data);
+      if (input == c.input) EXPECT_EQ(dialog.ComposeFlags(RecipeOf(table, c.flags)).str(), c.expected);
+      dialog.WriteSettings(&r.data);
+      EXPECT_STREQ(FlagsField(r.data, c.flags), input);
+    }
   }
 }
 

@@ -17,7 +17,7 @@ using plugins_test::SettingsRecord;
 
 constexpr RoundTripCase kTbcCompilerCases[] = {
     {"empty compiler string", Flags::kCompiler, "", "-c -r- -f -vi- -2 -ml -Od "},
-    {"an unlisted optimisation is kept, -Od left out", Flags::kCompiler, "-O2", "-c -r- -f -vi- -2 -ml -O2 "},
+    {"an unlisted optimisation: -Od left out", Flags::kCompiler, "-O2", "-c -r- -f -vi- -2 -ml "},
     {"definitions", Flags::kCompiler, "-DA -DB=1", "-c -DA -DB=1 -r- -f -vi- -2 -ml -Od "},
     {"code generation", Flags::kCompiler, "-B -po -d -K -b-", "-c -b- -K -d -po -B -r- -f -vi- -2 -ml -Od "},
     {"floating point", Flags::kCompiler, "-ff- -f-", "-c -r- -f- -ff- -vi- -2 -ml -Od "},
@@ -46,14 +46,14 @@ constexpr RoundTripCase kTbcCompilerCases[] = {
     {"compatibility", Flags::kCompiler, "-Vh -Vt -Vv -Vp -Vc -Va -Vb -VC -K2 -Vd",
      "-c -r- -f -vi- -2 -ml -Vd -K2 -VC -Vb -Va -Vc -Vp -Vv -Vt -Vh -Od "},
     {"virtual tables and templates", Flags::kCompiler, "-V1 -Jgx", "-c -r- -f -vi- -2 -ml -V1 -Jgx -Od "},
-    {"exceptions off, -RT kept", Flags::kCompiler, "-x- -RT", "-c -r- -f -vi- -2 -ml -x- -Od -RT "},
+    {"exceptions off, -RT no page's", Flags::kCompiler, "-x- -RT", "-c -r- -f -vi- -2 -ml -x- -Od "},
     {"exception options", Flags::kCompiler, "-RT- -xc -xf -xd- -xp -Ve",
      "-c -r- -f -vi- -2 -ml -xp -xd- -xf -xc -RT- -Ve -Od "},
     {"size optimisation", Flags::kCompiler, "-O -Ob -Oc -Ol -Z", "-c -r- -f -vi- -2 -ml -O -Ob -Oc -Ol -Z "},
     {"speed optimisation", Flags::kCompiler, "-O -Ob -Og -Oi -Ol -Om -Op -Ov -Z",
      "-c -r- -f -vi- -2 -ml -O -Ob -Og -Oi -Ol -Om -Op -Ov -Z "},
     {"size switches out of order: none", Flags::kCompiler, "-Ob -O -Oc -Ol -Z", "-c -r- -f -vi- -2 -ml -Od "},
-    {"unknown switches follow", Flags::kCompiler, "-Ifoo -Q -c", "-c -r- -f -vi- -2 -ml -Od -Ifoo -Q "},
+    {"unknown switches are no page's", Flags::kCompiler, "-Ifoo -Q -c", "-c -r- -f -vi- -2 -ml -Od "},
 };
 
 constexpr RoundTripCase kTbcAssemblerCases[] = {
@@ -84,7 +84,7 @@ constexpr RoundTripCase kTbcLinkerCases[] = {
     {"alignment 512 is the default", Flags::kLinker, "-A=512", "/Tde /s "},
     {"both forms", Flags::kLinker, "-c -C -v -n /Gm /l /m -i -f -3 /Gn /Gr -d -k",
      "/Tde /c /C /v /n /Gm /l /m /i /f /3 /Gn /Gr /d /k "},
-    {"unknown switches follow", Flags::kLinker, "/Tde /L\\lib", "/Tde /s /L\\lib "},
+    {"unknown switches are no page's", Flags::kLinker, "/Tde /L\\lib", "/Tde /s "},
 };
 
 TEST(TbcOptions, CompilerStringsComeBackAsThePagesWriteThem) {
@@ -140,30 +140,42 @@ TEST(TbcOptions, PagesShowTheStoredSwitches) {
   plugins_test::ExpectPageValues(TbcOptPlugin(), kTbcPageValues, std::size(kTbcPageValues));
 }
 
+// A value typed out of range: the box, and the switch as the page writes it.
+// Legend: page and member typed into, the text typed; the tick of the
+// member's box (pack size only) goes with it.
 struct AlertCase {
   const char* what;
-  const char* linkFlags;
+  int page;
+  int member;
+  const char* typed;
   const char* expected;
   const char* message;
 };
 
+constexpr auto kStoredLinkFlags = "/v /m /s ";
 constexpr AlertCase kTbcAlerts[] = {
-    {"pack size 0", "/P=0", "/Tde /P /s ",
+    {"pack size 0", 135, 5, "0", "/v /P /m /s ",
      "ignoring incorrect value for pack size (must be between 1 and 65535)"},
-    {"pack size 65536", "/P=65536", "/Tde /P /s ",
+    {"pack size 65536", 135, 5, "65536", "/v /P /m /s ",
      "ignoring incorrect value for pack size (must be between 1 and 65535)"},
-    {"alignment 1", "/A=1", "/Tde /s ",
+    {"alignment 1", 137, 3, "1", kStoredLinkFlags,
      "ignoring incorrect value for segment alignment (must be between 2 and 65535)"},
 };
 
 TEST(TbcOptions, WrongLinkerValuesAreReportedAndLeftOut) {
+  constexpr int kPackPage = 135, kPackTick = 4;
   for (const AlertCase& c : kTbcAlerts) {
     SCOPED_TRACE(c.what);
     plat::ClearMessageBoxRecords();
     plat::PushMessageBoxAnswer(IDOK);
     SettingsRecord r;
-    SettingsRecord::Set(r.data.linkFlags, c.linkFlags);
-    plugins_test::RoundTrip(TbcOptPlugin(), r);
+    SettingsRecord::Set(r.data.linkFlags, kStoredLinkFlags);
+    CSettingsTreeDialog dialog(TbcOptPlugin(), BoardPages::kShown, nullptr);
+    dialog.LoadSettings(r.data);
+    OptionValues& values = dialog.OptionPage(c.page)->Values();
+    values.text[static_cast<size_t>(c.member)] = c.typed;
+    if (c.page == kPackPage) values.num[kPackTick] = 1;
+    dialog.WriteSettings(&r.data);
     EXPECT_STREQ(r.data.linkFlags, c.expected);
     auto boxes = plat::MessageBoxRecords();
     ASSERT_EQ(boxes.size(), 1u);

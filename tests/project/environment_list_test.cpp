@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -173,6 +175,16 @@ TEST_F(EnvironmentListTest, AFolderOfThatNameIsNoFile) {
   ASSERT_TRUE(core_test::EndsProcess([&] { list.ReadConfigFile(path.c_str()); }, &code));
   EXPECT_EQ(code, -1);
   EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"MIRT: fatal error", "mirt.cfg is a folder, not a file"}}));
+}
+
+// A named pipe would read as a file without environments.
+TEST_F(EnvironmentListTest, ANamedPipeIsNoFile) {
+  int code = 0;
+  std::string path = mirt_test::MakeTempDir("cfgfifo") + "/mirt.cfg";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ASSERT_TRUE(core_test::EndsProcess([&] { list.ReadConfigFile(path.c_str()); }, &code));
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"MIRT: fatal error", "mirt.cfg is not a regular file"}}));
 }
 
 }  // namespace

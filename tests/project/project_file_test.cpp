@@ -357,6 +357,25 @@ TEST_F(ProjectFileTest, MissingFilesAreReported) {
   }
 }
 
+// A named pipe or a folder given as the project or template is said to be
+// no regular file, not read as a file of the wrong version.
+TEST_F(ProjectFileTest, WhatIsNoRegularFileIsToldSo) {
+  const std::string fifo = dir + "/pipe.kpj", folder = dir + "/folder.kpj";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& path : {fifo, folder}) {
+    for (int mode : {kProjectFile, kProjectTemplate}) {
+      SCOPED_TRACE(path);
+      core_test::ClearBoxes();
+      project.SetFilePath(path.c_str());
+      EXPECT_EQ(project.Load(mode), 0);
+      const std::string what = mode == kProjectFile ? "Project File" : "Project Template";
+      EXPECT_EQ(core_test::ShownBoxes(),
+                (Boxes{{"error", what + " could not be opened: " + path + " is not a regular file"}}));
+    }
+  }
+}
+
 TEST_F(ProjectFileTest, LongListsRoundTrip) {
   constexpr int kSources = 500;  // far beyond the 2047 bytes lines were once limited to
   ProjectData saved;

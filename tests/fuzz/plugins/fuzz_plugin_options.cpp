@@ -1,6 +1,5 @@
 // Any bytes as the option strings of a project file, through the pages of
-// both plug-ins and back: the written strings fit their buffers, and
-// once written they read back to the same strings.
+// both plug-ins and back without an edit: the strings come back as stored.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,18 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRecord r;
     for (char* field : {r.data.cFlags, r.data.asmFlags, r.data.linkFlags, r.data.incDirs})
       CopySettingText(field, bytes.c_str());
-    // The first round puts the switches in the pages' order; from then on
-    // what was written reads back to the same strings.
+    // Nothing edited: every string goes back as it was stored, round after round.
+    const std::string stored[3] = {r.data.cFlags, r.data.asmFlags, r.data.linkFlags};
     for (int round = 0; round < 2; ++round) {
       FuzzRoundTrip(*table, r);
-      for (const char* field : {r.data.cFlags, r.data.asmFlags, r.data.linkFlags})
-        if (!FuzzFitsBuffer(field)) std::abort();
+      const char* written[3] = {r.data.cFlags, r.data.asmFlags, r.data.linkFlags};
+      for (int i = 0; i < 3; ++i)
+        if (!FuzzFitsBuffer(written[i]) || stored[i] != written[i]) std::abort();
     }
-    const std::string written[3] = {r.data.cFlags, r.data.asmFlags, r.data.linkFlags};
-    FuzzRoundTrip(*table, r);
-    const char* again[3] = {r.data.cFlags, r.data.asmFlags, r.data.linkFlags};
-    for (int i = 0; i < 3; ++i)
-      if (!FuzzFitsBuffer(again[i]) || written[i] != again[i]) std::abort();
   }
   return 0;
 }

@@ -76,6 +76,26 @@ class RegistryStoreTest : public ::testing::Test {
   std::string dir;
 };
 
+// The person is told in a box, once, that settings were reset and where
+// the old file is kept.
+TEST_F(RegistryStoreTest, DamagedFileIsToldOnTheDisplay) {
+  const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+  mirt_test::WriteFile(file, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Good]\r\n\"a\"=dword:zz\r\n");
+  plat::ReloadRegistry();
+  plat::ClearMessageBoxRecords();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ("<no value>", Query(HKEY_CURRENT_USER, "Good", "a"));
+  EXPECT_EQ("<no value>", Query(HKEY_CURRENT_USER, "Good", "a"));
+  testing::internal::GetCapturedStderr();
+  const auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "The settings file " + file +
+                " was damaged: the settings that could not be read are reset to their defaults. "
+                "The old file is kept as " +
+                file + ".bad.");
+}
+
 TEST_F(RegistryStoreTest, DamagedFileKeepsTheRestAndABackup) {
   std::string file = dir + "/HKEY_CURRENT_USER.reg";
   std::string damaged =
