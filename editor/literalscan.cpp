@@ -5,6 +5,7 @@
 #include <limits>
 #include <cstring>
 
+#include "platform/base/vector_state.h"
 #include "platform/base/charcase.h"
 
 #if defined(__SSE2__)
@@ -159,6 +160,7 @@ __attribute__((target("avx2"))) inline unsigned NulsWide(const char* s) {
 
 // FindNulText 32 bytes a step while 32 are left; the rest byte by byte.
 __attribute__((target("avx2,popcnt"))) NulText NulTextWide(const char* p, const char* at, const char* end) {
+  const plat::VectorExit clean;
   NulText t{0, p, end};
   const char* s = p;
   for (; at - s >= 32; s += 32) {
@@ -198,6 +200,7 @@ __attribute__((target("avx2,popcnt"))) NulText NulTextWide(const char* p, const 
 // null with p where the step stopped.
 template <int N>
 LITERALSCAN_WIDE_TARGET const char* ScanPairsWide(const char*& p, const char* end, const KeyBytes& keys) {
+  const plat::VectorExit clean;
   __m256i a[N], b[N], ca[N], cb[N];
   for (int i = 0; i < N; ++i) {
     a[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.first[i])));
@@ -464,6 +467,7 @@ namespace {
 // in registers.
 LITERALSCAN_WIDE_TARGET unsigned LiteralscanPairsWide(const char* p, const char*& start, const char* last,
                                                       char key, size_t keyAt, char also, size_t alsoAt) {
+  const plat::VectorExit clean;
   const __m256i k = _mm256_set1_epi8(key);
   const __m256i a = _mm256_set1_epi8(also);
   const char* s = start;
@@ -672,6 +676,7 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
                                                                  const KeyBytes& keys,
                                                                  const ListTarget* targets, int count,
                                                                  const unsigned char* fold, TextList& list) {
+  const plat::VectorExit clean;
   __m256i a[N], b[N], ca[N], cb[N];
   for (int i = 0; i < N; ++i) {
     a[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.first[i])));
@@ -730,6 +735,7 @@ template <int N>
 __attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
     const char* s, const char* stop, const KeyBytes& keys, const ListTarget* targets, int count,
     const unsigned char* fold, TextList& list) {
+  const plat::VectorExit clean;
   __m512i a[N], b[N], ca[N], cb[N];
   for (int i = 0; i < N; ++i) {
     a[i] = _mm512_set1_epi8(static_cast<char>(keys.first[i][0]));

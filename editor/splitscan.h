@@ -1,9 +1,11 @@
 // A long scan for a LiteralScan's strings shared with the side thread: a
-// first stretch is scanned alone (a hit is mostly near), then the caller
-// scans the first half of the rest, the side thread the second a stretch
-// at a time, so that it stops soon once the first half has a hit. The
-// halves are cut right after a NUL byte (as ends each line's text in a
-// block), where no string can begin before the cut and end after it.
+// first stretch is scanned alone (a hit is mostly near), then the rest in
+// chunks of a stretch each, taken in order by whichever thread is free:
+// the caller starts at once, the side thread joins when it runs (on a busy
+// machine it may take none), and the caller waits for it only once it has
+// begun. The hit of the earliest chunk with one is the answer. Chunks are
+// cut right after a NUL byte (as ends each line's text in a block), where
+// no string can begin before the cut and end after it.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,7 @@ class LiteralScan;
 
 struct SplitScanSizes {
   size_t splitFrom = 1u << 20;  // shorter scans are not split
-  size_t stretch = 256u << 10;  // scanned alone first, and the side thread's steps
+  size_t stretch = 256u << 10;  // scanned alone first, and the chunks' size
 };
 
 // LiteralScan::Find over [p, p + n): the same offset for one string; for

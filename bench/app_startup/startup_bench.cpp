@@ -102,7 +102,7 @@ struct LargeProjectShell {
       const std::string folder = "src/module" + std::to_string(i / kSourcesPerFolder);
       if (i % kSourcesPerFolder == 0) std::filesystem::create_directories(shell.Dir() + "/" + folder);
       const std::string name = folder + "/unit" + std::to_string(i) + ".c";
-      if (count == kLargeProject) shell.MakeFile(name, "");
+      shell.MakeFile(name, "");  // each project's sources on disk, whatever the order
       sources += name + " ";
     }
     return shell.MakeFile("p" + std::to_string(count) + ".kpj", kProjectHead + sources + kProjectTail);

@@ -8,12 +8,15 @@
 // flushed; a ratio is the median of the rounds' ratios (work done within
 // a second of each other on a shared machine), a time the median of the
 // rounds. The counts must agree (Mark All's with the lines PCRE2's matches
-// lie on). BM_SearchOneCore runs the same with the whole process held to
-// one processor.
+// lie on). The sides run in an order that turns each round, each from a
+// clean vector state. BM_SearchOneCore runs the same with the whole process
+// held to one processor, BM_SearchBusy with a busy loop on each processor.
 //   ratio_pcre2   = find / PCRE2-JIT     (<= 1.2 for /0 and /6)
 //   ratio_markall = Mark All / PCRE2-JIT (<= 1.2 for /0 and /6)
 //   ratio_re2     = find / RE2           (< 1 for the patterns led by a literal)
 //   ratio_memmem  = find / memmem        (<= 1 for the rare word, /5, and /6)
+//   ratio_fastest = find / the fastest of PCRE2, RE2 and memmem in each round
+//                   (<= 1 for the rare word, /5)
 //   fastest_ratio_pcre2, fastest_ratio_markall: the same of the fastest rounds
 #include <benchmark/benchmark.h>
 
@@ -27,18 +30,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/editor/bench_measure.h"
 #include "bench/editor/bench_text.h"
 #include "bench/editor/bench_view_window.h"
 #include "editor/textsearch.h"
+#include "platform/base/vector_state.h"
 
 namespace {
 
@@ -134,6 +140,37 @@ class OneCore {
     return tids;
   }
   std::vector<Saved> m_saved;
+};
+
+// Whether other work keeps every processor busy meanwhile.
+enum class SearchLoad { kQuiet, kBusy };
+
+// A busy loop on each processor the process may use, as a build beside the
+// search has: the sides take turns with them.
+class BusyLoops {
+ public:
+  explicit BusyLoops(SearchLoad load) {
+    if (load == SearchLoad::kQuiet) return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    for (int i = 0; i < count; ++i) {
+      m_loops.emplace_back([this] {
+        unsigned long spins = 0;
+        while (!m_stop.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++spins);
+      });
+    }
+  }
+  ~BusyLoops() {
+    m_stop.store(true);
+    for (std::thread& t : m_loops) t.join();
+  }
+  BusyLoops(const BusyLoops&) = delete;
+  BusyLoops& operator=(const BusyLoops&) = delete;
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::vector<std::thread> m_loops;
 };
 
 // The pattern in PCRE2's and RE2's syntax: a plain one quoted, ^ at line starts.
@@ -237,7 +274,7 @@ long Re2(const RE2& re) {
   return count;
 }
 
-void Search(benchmark::State& state, SearchCores cores) {
+void Search(benchmark::State& state, SearchCores cores, SearchLoad load = SearchLoad::kQuiet) {
   const Pattern& p = kPatterns[state.range(0)];
   Loaded();
   FileBytes();
@@ -258,6 +295,7 @@ void Search(benchmark::State& state, SearchCores cores) {
   RE2 re(quoted, reOptions);
   const long linesPcre = Pcre2Lines(code, match);
   OneCore pinned(cores);
+  BusyLoops busy(load);
   // The median of the rounds' values.
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -266,31 +304,40 @@ void Search(benchmark::State& state, SearchCores cores) {
   for (auto _ : state) {
     std::vector<double> ours, pcre, re2, mem, mark;
     long countOurs = 0, countPcre = 0, countRe2 = 0, countMem = -1, countMarked = 0;
+    // The sides in a turning order: each round starts with the next one,
+    // each side from a clean vector state and with the caches flushed.
+    enum Side { kPcre, kRe2, kMemmem, kOurs, kMarkAll, kSides };
     for (int round = 0; round < kRounds; ++round) {
-      FlushCaches();
-      auto t = Clock::now();
-      countPcre = Pcre2(p, code, match);
-      pcre.push_back(SecondsSince(t));
-      FlushCaches();
-      t = Clock::now();
-      countRe2 = Re2(re);
-      re2.push_back(SecondsSince(t));
-      if (withMemmem) {
+      for (int k = 0; k < kSides; ++k) {
+        const auto side = static_cast<Side>((round + k) % kSides);
+        if (side == kMemmem && !withMemmem) continue;
         FlushCaches();
-        t = Clock::now();
-        countMem = Memmem(p);
-        mem.push_back(SecondsSince(t));
+        plat::ClearUpperVectorState();
+        auto t = Clock::now();
+        switch (side) {
+          case kPcre:
+            countPcre = Pcre2(p, code, match);
+            pcre.push_back(SecondsSince(t));
+            break;
+          case kRe2:
+            countRe2 = Re2(re);
+            re2.push_back(SecondsSince(t));
+            break;
+          case kMemmem:
+            countMem = Memmem(p);
+            mem.push_back(SecondsSince(t));
+            break;
+          case kOurs:
+            countOurs = Ours(p);
+            ours.push_back(SecondsSince(t));
+            break;
+          default:
+            countMarked = MarkAll(p);
+            mark.push_back(SecondsSince(t));
+            ClearMarks();
+            break;
+        }
       }
-      FlushCaches();
-      t = Clock::now();
-      countOurs = Ours(p);
-      ours.push_back(SecondsSince(t));
-      ClearMarks();
-      FlushCaches();
-      t = Clock::now();
-      countMarked = MarkAll(p);
-      mark.push_back(SecondsSince(t));
-      ClearMarks();
     }
     // Each round's ratio of one side to another.
     auto ratio = [&median](const std::vector<double>& a, const std::vector<double>& b) {
@@ -323,6 +370,11 @@ void Search(benchmark::State& state, SearchCores cores) {
       state.counters["memmem_ms"] = median(mem) * 1e3;
       state.counters["ratio_memmem"] = ratio(ours, mem);
     }
+    // Against the fastest anchor of each round.
+    std::vector<double> fastestAnchor;
+    for (size_t i = 0; i < pcre.size(); ++i)
+      fastestAnchor.push_back(std::min({pcre[i], re2[i], withMemmem ? mem[i] : pcre[i]}));
+    state.counters["ratio_fastest"] = ratio(ours, fastestAnchor);
   }
   state.SetLabel(std::string(p.text) + (p.regex ? " (regex" : " (plain") +
                  (p.matchCase ? ")" : ", any case)"));
@@ -331,6 +383,7 @@ void Search(benchmark::State& state, SearchCores cores) {
 }
 void BM_Search(benchmark::State& state) { Search(state, SearchCores::kAll); }
 void BM_SearchOneCore(benchmark::State& state) { Search(state, SearchCores::kOne); }
+void BM_SearchBusy(benchmark::State& state) { Search(state, SearchCores::kAll, SearchLoad::kBusy); }
 constexpr int kLastPattern = static_cast<int>(std::size(kPatterns)) - 1;
 BENCHMARK(BM_Search)
     ->DenseRange(0, kLastPattern)
@@ -342,5 +395,6 @@ BENCHMARK(BM_SearchOneCore)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchBusy)->DenseRange(5, 6)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,6 +65,16 @@ void SideThread::Wait() {
   m_taken = false;
 }
 
+bool SideThread::Withdraw() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_job == nullptr) return false;  // begun, or done
+  m_job = nullptr;
+  m_arg = nullptr;
+  m_taken = false;
+  m_busy.store(kIdle, std::memory_order_release);
+  return true;
+}
+
 void SideThread::Run() {
   for (;;) {
     if (m_linger == Linger::kYes) SpinWhileWordIs(&m_busy, kIdle, std::chrono::steady_clock::now() + kLinger);

@@ -35,6 +35,10 @@ class SideThread {
   bool Busy() const { return m_busy.load(std::memory_order_acquire) != kIdle; }
   // Waits until the job started last is done, and frees the thread.
   void Wait();
+  // Takes back the job started last while the thread has not begun it,
+  // and frees the thread: true when it never runs. False once it has
+  // begun: the caller must Wait then.
+  bool Withdraw();
 
  private:
   static constexpr uint32_t kIdle = 0;

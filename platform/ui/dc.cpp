@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/base/vector_state.h"
 #include "platform/ui/gdi_obj.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/thread_queue.h"
@@ -100,10 +101,15 @@ void DcRemove(HDC h) {
   ShowTouched(*dc);
   ReleaseState(dc->st);
   for (auto& s : dc->saved) ReleaseState(s);
-  std::lock_guard<std::recursive_mutex> lock(g_dcMutex);
-  g_dcs.erase(h);
-  g_dcGeneration.fetch_add(1, std::memory_order_release);
-  delete dc;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_dcMutex);
+    g_dcs.erase(h);
+    g_dcGeneration.fetch_add(1, std::memory_order_release);
+    delete dc;
+  }
+  // The toolkit's fills return with the upper vector halves in use: the
+  // drawing is done, so the caller's code runs clean.
+  plat::ClearUpperVectorState();
 }
 
 QImage* Surface(Dc& dc) {

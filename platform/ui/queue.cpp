@@ -12,6 +12,7 @@
 
 #include "platform/base/winerror.h"
 #include "platform/base/charcase.h"
+#include "platform/base/vector_state.h"
 #include "platform/sys/time.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/caret.h"
@@ -205,6 +206,7 @@ bool RootDisabled(HWND h) {
 void PumpQt(ThreadQueue* q) {
   if (!q->guiThread) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  plat::ClearUpperVectorState();  // the toolkit's drawing leaves them in use
   NoteToolkitEventsProcessed();
 }
 
@@ -286,6 +288,7 @@ void WaitForInput(ThreadQueue* q) {
       wake->start(static_cast<int>(wait.count()));
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    plat::ClearUpperVectorState();
     NoteToolkitEventsProcessed();
     return;
   }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "platform/base/vector_state.h"
 #include "platform/ui/dropfiles.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/message.h"
@@ -42,12 +43,15 @@ WndWidget::WndWidget(HWND hwnd, QWidget* parent, bool topLevel) : QWidget(parent
 }
 
 void WndWidget::paintEvent(QPaintEvent* e) {
-  QPainter p(this);
-  if (QImage* img = ImageOf(hwnd_)) {
-    p.drawImage(e->rect(), *img, e->rect());
-  } else {
-    p.fillRect(e->rect(), Qt::white);
+  {
+    QPainter p(this);
+    if (QImage* img = ImageOf(hwnd_)) {
+      p.drawImage(e->rect(), *img, e->rect());
+    } else {
+      p.fillRect(e->rect(), Qt::white);
+    }
   }
+  plat::ClearUpperVectorState();
 }
 
 void WndWidget::mousePressEvent(QMouseEvent* e) {

@@ -65,3 +65,27 @@ TEST(SideThread, AParkedThreadWakesForTheNextJob) {
     sideTid = job.ranOnTid;
   }
 }
+
+// A job taken back before the thread begins it never runs and leaves the
+// thread free at once; one the thread has begun cannot be taken back and
+// runs to its end. Either may happen on a given try: each is checked.
+TEST(SideThread, AJobWithdrawnBeforeItBeginsNeverRuns) {
+  constexpr int kTries = 200;
+  plat::SideThread side;
+  for (int i = 0; i < kTries; ++i) {
+    SideThreadJob job;
+    job.release = true;
+    ASSERT_TRUE(side.TryStart(SideThreadTestRun, &job));
+    const bool withdrawn = side.Withdraw();
+    if (!withdrawn) side.Wait();
+    EXPECT_FALSE(side.Busy());
+    // The thread is free: a next job runs to its end, after which the
+    // withdrawn one would have run too, were it still given.
+    SideThreadJob next;
+    next.release = true;
+    ASSERT_TRUE(side.TryStart(SideThreadTestRun, &next));
+    side.Wait();
+    EXPECT_EQ(next.runs.load(), 1);
+    EXPECT_EQ(job.runs.load(), withdrawn ? 0 : 1) << "try " << i;
+  }
+}
