@@ -7,6 +7,7 @@
 #include "platform/sys/pipe.h"
 #include "platform/sys/pseudo_terminal.h"
 #include "platform/sys/thread.h"
+#include "platform/sys/time.h"
 #include "platform/ui/message.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr DWORD kTerminalReadSize = 4096;
 // at once when every process on the terminal is gone, unless one that left
 // the program's group still holds it.
 constexpr DWORD kTerminalDrainMs = 2000;
+constexpr int kTerminalTurns = 32;
 
 }  // namespace
 
@@ -62,13 +64,23 @@ DWORD CProgramTerminal::Read() {
     // as a blank, and what follows it still shows.
     std::replace(buffer, buffer + read, '\0', ' ');
     m_batch.Add(buffer, read);
-    DWORD waiting = 0;
-    const bool more = PeekNamedPipe(m_hOutput, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
-    if (m_batch.Due(more)) Send();
+    if (m_batch.Due(MoreWaiting())) Send();
   }
   Send();
   m_readerDone = true;
   return 0;
+}
+
+bool CProgramTerminal::MoreWaiting() {
+  // A terminal hands on a few KB at a time: a program that writes without
+  // pause has the next ones there a moment later, so the reader lets it
+  // run a few times before it takes the batch as complete.
+  for (int turn = 0; turn < kTerminalTurns; ++turn) {
+    DWORD waiting = 0;
+    if (PeekNamedPipe(m_hOutput, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) return true;
+    Sleep(0);
+  }
+  return false;
 }
 
 void CProgramTerminal::Send() {

@@ -32,6 +32,8 @@ class CProgramTerminal {
  private:
   static DWORD ReaderEntry(LPVOID self);
   DWORD Read();
+  // True when more output waits to be read, or comes within a few turns.
+  bool MoreWaiting();
   void Send();
 
   HANDLE m_hOutput = nullptr;
