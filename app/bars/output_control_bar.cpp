@@ -28,8 +28,8 @@ constexpr size_t kOutputReportLines = 1000;
 
 // For a person's tests on a real display: the lines of the Build and the
 // Debug pane of the bar made last, as "build-pane-line <text>" and
-// "debug-pane-line <text>" (the last lines), the bytes each pane holds, and
-// the rows each pane shows on the screen.
+// "debug-pane-line <text>" (the last lines), the Build pane's first line,
+// the bytes each pane holds, and the rows each pane shows on the screen.
 COutputControlBar* g_reportedOutputBar = nullptr;
 
 // Each row a pane shows, as "<key> x y w h text" (screen rectangle): where
@@ -85,8 +85,17 @@ void OutputBarReportPane(const CTextDisplay& pane, const char* key, const char* 
   out.append(sizeKey).append(1, ' ').append(std::to_string(text.size())).append(1, '\n');
 }
 
+// The pane's first line (cut after kOutputReportLineMax bytes): where it
+// says that it dropped its oldest lines.
+void OutputBarReportFirstLine(const CTextDisplay& pane, const char* key, std::string& out) {
+  const mirt::ChunkedText& text = pane.GetStoredText();
+  const size_t end = std::min(text.Find("\r\n"), std::min(text.size(), size_t{kOutputReportLineMax}));
+  out.append(key).append(1, ' ').append(text.Substr(0, end)).append(1, '\n');
+}
+
 void OutputBarReportState(std::string& out) {
   if (!g_reportedOutputBar || !::IsWindow(g_reportedOutputBar->m_hWnd)) return;
+  OutputBarReportFirstLine(g_reportedOutputBar->GetBuildPane(), "build-pane-first-line", out);
   OutputBarReportRows(g_reportedOutputBar->GetBuildPane(), "build-pane-row", out);
   OutputBarReportRows(g_reportedOutputBar->GetDebugPane(), "debug-pane-row", out);
   OutputBarReportPane(g_reportedOutputBar->GetBuildPane(), "build-pane-line", "build-pane-bytes", out);
@@ -130,11 +139,22 @@ void COutputControlBar::SelectTab(int index) {
 
 void COutputControlBar::AppendBuildText(const char* text) {
   m_pendingBuild += text ? text : "";
-  if (m_pendingBuild.empty() || m_pendingBuild.back() != '\n') return;
-  m_pendingBuild.pop_back();
-  if (!m_pendingBuild.empty() && m_pendingBuild.back() == '\r') m_pendingBuild.pop_back();
-  m_wndBuild.AppendText(m_pendingBuild.c_str());
-  m_pendingBuild.clear();
+  // Whole lines go in; the rest of a line waits for its line feed, but
+  // only up to a row: a program that writes no line feeds fills the pane
+  // in whole rows, as its line would wrap there. The last row waits, so
+  // that a line feed never comes alone as an empty row.
+  const size_t lineEnd = m_pendingBuild.rfind('\n');
+  const size_t lines = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+  const size_t rest = m_pendingBuild.size() - lines;
+  const size_t rows = rest == 0 ? 0 : (rest - 1) / CTextDisplay::kRowBytes * CTextDisplay::kRowBytes;
+  if (lines + rows == 0) return;
+  std::string ready = m_pendingBuild.substr(0, lines + rows);
+  m_pendingBuild.erase(0, lines + rows);
+  if (rows == 0) {
+    ready.pop_back();
+    if (!ready.empty() && ready.back() == '\r') ready.pop_back();
+  }
+  m_wndBuild.AppendText(ready.c_str());
 }
 
 void COutputControlBar::AppendDebugText(const char* text) { m_wndDebug.AppendText(text); }

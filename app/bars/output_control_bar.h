@@ -19,7 +19,7 @@ class COutputControlBar : public SECControlBar {
 
   void SelectTab(int index);
   // Complete lines go to the Build pane; a piece without a final line feed
-  // waits for the rest of its line.
+  // waits for the rest of its line, as long as it is shorter than a row.
   void AppendBuildText(const char* text);
   void AppendDebugText(const char* text);
   void ScrollBuildToEnd();

@@ -19,23 +19,27 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr int kTextDisplayMaxLine = 511;
-constexpr size_t kTextDisplayLineBreak = 1024;
 }  // namespace
+
+std::string CTextDisplay::DroppedNote(size_t lines) {
+  return "(" + std::to_string(lines) + " earlier lines dropped: a pane keeps the last " +
+         std::to_string(kKeptBytes >> 20) + " MB of output.)";
+}
 
 void CTextDisplay::AppendText(const char* text) {
   // A line feed already behind a carriage return is a line end as it is.
-  // A line longer than kTextDisplayLineBreak goes on in the next row, as
-  // a long line wraps in the pane: no row costs its drawing more than that.
+  // A line longer than kRowBytes goes on in the next row, as a long line
+  // wraps in the pane: no row costs its drawing more than that.
   const size_t length = text ? std::strlen(text) : 0;
   std::string piece;
-  piece.reserve(length + length / kTextDisplayLineBreak * 2 + 2);
+  piece.reserve(length + length / kRowBytes * 2 + 2);
   size_t column = 0;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
     if (c == '\n') {
       if (i == 0 || text[i - 1] != '\r') piece += '\r';
       column = 0;
-    } else if (c != '\r' && ++column > kTextDisplayLineBreak) {
+    } else if (c != '\r' && ++column > kRowBytes) {
       piece += "\r\n";
       column = 1;
     }
@@ -44,25 +48,52 @@ void CTextDisplay::AppendText(const char* text) {
   piece += "\r\n";
   const size_t before = m_text.size();
   m_text.Append(piece);
-  if (!m_hWnd) return;
   // The window holds the stored text; only the new piece goes in, at the
   // end, so a long build log costs each append no more than its own bytes.
+  if (m_hWnd && GetWindowTextLength() != static_cast<int>(before)) {
+    SetWindowText(m_text.Str().c_str());
+  } else if (m_hWnd) {
+    SetSel(static_cast<int>(before), static_cast<int>(before), TRUE);
+    ReplaceSel(piece.c_str());
+  }
+  KeepWithinBound();
+}
+
+void CTextDisplay::KeepWithinBound() {
+  if (m_text.size() <= kKeptBytes) return;
+  // The lines before the last three quarters of the bound go, with the
+  // note of an earlier drop (the first line then), and a new note takes
+  // their place; the window drops the same bytes, which costs it no more
+  // than the lines it keeps.
+  const size_t noteEnd = m_droppedLines ? m_text.Find("\n") + 1 : 0;
+  const size_t lineEnd = m_text.Find("\n", m_text.size() - kKeptBytes / 4 * 3);
+  if (lineEnd == mirt::ChunkedText::npos || lineEnd + 1 <= noteEnd) return;
+  const size_t cut = lineEnd + 1;
+  m_droppedLines += m_text.Count('\n', noteEnd, cut - noteEnd);
+  const std::string note = DroppedNote(m_droppedLines) + "\r\n";
+  const size_t before = m_text.size();
+  m_text.Replace(0, cut, note);
+  if (!m_hWnd) return;
   if (GetWindowTextLength() != static_cast<int>(before)) {
     SetWindowText(m_text.Str().c_str());
     return;
   }
-  SetSel(static_cast<int>(before), static_cast<int>(before), TRUE);
-  ReplaceSel(piece.c_str());
+  SetSel(0, static_cast<int>(cut), TRUE);
+  ReplaceSel(note.c_str());
+  // The caret back at the end, where an append leaves it.
+  const int end = static_cast<int>(m_text.size());
+  SetSel(end, end, TRUE);
 }
 
 int CTextDisplay::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CEdit::OnCreate(lpCreateStruct) == -1) return -1;
-  SetLimitText(0);  // no limit: a pane keeps its whole text
+  SetLimitText(0);  // no limit of the edit's: the pane keeps its text within kKeptBytes
   return 0;
 }
 
 void CTextDisplay::Clear() {
   m_text.Clear();
+  m_droppedLines = 0;
   if (m_hWnd) SetWindowText("");
 }
 

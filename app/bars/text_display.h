@@ -1,4 +1,4 @@
-// CTextDisplay: a read-only multi-line edit that keeps its whole text and
+// CTextDisplay: a read-only multi-line edit that keeps its last lines and
 // takes appended lines. The Build pane's double click opens the file and
 // line a compiler message names.
 #pragma once
@@ -22,10 +22,21 @@ class CTextDisplay : public CEdit {
  public:
   explicit CTextDisplay(TextDisplayKind kind = TextDisplayKind::kPlain) : m_kind(kind) {}
 
+  // The most text a pane keeps, far above what a build writes: output that
+  // runs for hours costs no more. Past it the oldest lines go, a quarter of
+  // the bound at a time, and the first line says how many went.
+  static constexpr size_t kKeptBytes = size_t{16} << 20;
+  // A longer line goes on in the next row, as a long line wraps.
+  static constexpr size_t kRowBytes = 1024;
+  // The first line of a pane that dropped `lines` lines.
+  static std::string DroppedNote(size_t lines);
+
   // Line feeds become CR LF; the text and a final CR LF are appended.
   void AppendText(const char* text);
   void Clear();
   const mirt::ChunkedText& GetStoredText() const { return m_text; }
+  // The lines dropped since the last Clear.
+  size_t GetDroppedLines() const { return m_droppedLines; }
   TextDisplayKind GetKind() const { return m_kind; }
   void SetOwner(CMainFrame* owner) { m_pOwner = owner; }
   // Scrolls so that the last line comes into view.
@@ -37,10 +48,13 @@ class CTextDisplay : public CEdit {
 
  protected:
   void OpenMessageAt(int selectionStart);
+  // Drops the oldest lines once the text passes kKeptBytes.
+  void KeepWithinBound();
 
   TextDisplayKind m_kind;
   CMainFrame* m_pOwner = nullptr;
   mirt::ChunkedText m_text;  // in blocks: a long log grows without being copied
+  size_t m_droppedLines = 0;
 
   DECLARE_MESSAGE_MAP()
 };

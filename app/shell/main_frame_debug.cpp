@@ -10,6 +10,7 @@
 #include "debugger/session_globals.h"
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2view.h"
+#include "platform/sys/memory_trim.h"
 #include "platform/ui/afxcommdlg.h"
 
 namespace {
@@ -48,6 +49,8 @@ void CMainFrame::DeleteDebugger() {
   CDebugger* debugger = g_pCurrentDebugger;
   g_pCurrentDebugger = nullptr;
   delete debugger;
+  // The batches of a session's output are gone: their memory goes back.
+  if (debugger) plat::ReturnFreeMemory();
 }
 
 void CMainFrame::OnDebugStart() {

@@ -9,6 +9,7 @@
 #include "app/build/make_words.h"
 #include "app/build/makefile_names.h"
 #include "app/shell/start_folders.h"
+#include "app/shell/stop_file_rule.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
 #include "address/segoff.h"
@@ -154,6 +155,9 @@ void CMainFrame::ShowStopLocation(const char* path, int line, const CAddr& addre
   CView* active = GetActiveMDIView();
   if (active && !dynamic_cast<CMirt2View*>(active)) {
     MarkStopLine(path, line);
+    MarkStopAddress(address);
+  } else if (path && *path && !plat::FileExists(path) && !StopFileMayBeMade(g_project.projectDir, path)) {
+    OnOutputText(kOutputPaneDebug, reinterpret_cast<LPARAM>(MissingStopFileText(path, line).c_str()));
     MarkStopAddress(address);
   } else if (path && *path) {
     OpenFileAtLine(path, line);

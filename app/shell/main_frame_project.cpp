@@ -27,6 +27,7 @@
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
+#include "platform/sys/memory_trim.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/ui/afxcommdlg.h"
@@ -239,8 +240,10 @@ DWORD CMainFrame::StartBuildProcess(const char* commandLine, const BuildToolSetu
 }
 
 void CMainFrame::DeleteBuildProcess() {
+  const bool built = m_pMakeProcess != nullptr;
   delete m_pMakeProcess;
   m_pMakeProcess = nullptr;
+  if (built) plat::ReturnFreeMemory();
 }
 
 // ---- Settings and installs ----

@@ -9,10 +9,13 @@
 //                 each, vs a QPlainTextEdit of the pane's size appending the same chunks at
 //                 its end, scrolled to it and painted after each (<= 1); 10x the output vs
 //                 1x (growth <= 12)
-//   session output a gdb session's program writing 10 MB of lines without pause: read by
-//                 the session's reader, sent to the frame, shown in the Build pane (painted
-//                 as it comes), vs the build output's anchor on the same bytes (<= 1); the
-//                 lines of 80 bytes (/0) or of 1 MB each (/1)
+//   session output a gdb session's program writing 10 MB of lines without pause on its
+//                 terminal: read by the session's terminal reader, sent to the frame in
+//                 batches of up to 64 KB, shown in the Build pane and painted at most every
+//                 10 ms, vs a QPlainTextEdit of the pane's size given the same text in the
+//                 same 64 KB batches, as the rows the pane shows, scrolled to its end and
+//                 painted at most every 10 ms (<= 1); the lines of 80 bytes (/0) or of 1 MB
+//                 each (/1)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -29,6 +32,7 @@
 
 #include "app/shell/frame_messages.h"
 #include "debugger/session/debugger_gdb.h"
+#include "debugger/session/output_batch.h"
 #include "bench/app_shell/bench_shell.h"
 #include "app/shell/main_frame.h"
 #include "platform/ui/message.h"
@@ -194,12 +198,15 @@ BENCHMARK(BM_BuildOutput)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// gdb's stand-in: the program's terminal named by "set inferior-tty"; "r"
+// writes the flood there, as a program gdb runs writes to its terminal.
 constexpr auto kSessionGdb =
     "#!/bin/sh\n"
     "printf '(gdb) '\n"
     "while IFS= read -r command; do\n"
     "  case \"$command\" in\n"
-    "    r) cat \"$MIRT_BENCH_FLOOD\"; echo '[Inferior 1 (process 1) exited normally]' ;;\n"
+    "    'set inferior-tty '*) tty=\"${command#set inferior-tty }\" ;;\n"
+    "    r) cat \"$MIRT_BENCH_FLOOD\" > \"$tty\"; echo '[Inferior 1 (process 1) exited normally]' ;;\n"
     "    q) exit 0 ;;\n"
     "  esac\n"
     "  printf '(gdb) '\n"
@@ -209,8 +216,10 @@ constexpr int kSessionWaitSeconds = 600;
 // The program's output lines: of 80 bytes, or of kLongLine bytes.
 enum class SessionLines { kShort = 0, kLong = 1 };
 constexpr size_t kLongLine = 1u << 20;
-// How the session cuts a long line, and the pane its rows.
-constexpr size_t kSessionPiece = 65536, kPaneRow = 1024;
+// The batches a session's reader sends (COutputBatch), the rows of the
+// pane, and how often both sides paint.
+constexpr size_t kSessionBatch = COutputBatch::kSendBytes, kPaneRow = CTextDisplay::kRowBytes;
+constexpr double kPaintEverySeconds = 0.010;
 
 std::string SessionFlood(size_t bytes, SessionLines lines) {
   std::string flood;
@@ -220,28 +229,36 @@ std::string SessionFlood(size_t bytes, SessionLines lines) {
   return flood;
 }
 
-// The bytes the Build pane holds for `flood`: the session hands a long line
-// on in pieces, the pane shows each piece in rows ended by CR LF.
-size_t ShownBytes(const std::string& flood) {
-  size_t shown = 0;
+// The flood as the pane shows it: each line in rows of at most kPaneRow
+// bytes, each row ended.
+std::string PaneRows(const std::string& flood) {
+  std::string rows;
+  rows.reserve(flood.size() + flood.size() / kPaneRow * 2 + 2);
   for (size_t start = 0; start < flood.size();) {
     const size_t end = flood.find('\n', start);
-    for (size_t left = end - start;;) {
-      const size_t piece = std::min(left, kSessionPiece);
-      shown += piece + 2 * std::max<size_t>(1, (piece + kPaneRow - 1) / kPaneRow);
-      left -= piece;
-      if (left == 0) break;
-    }
+    size_t left = end - start;
+    do {
+      const size_t row = std::min(left, kPaneRow);
+      rows.append(flood, start, row).append("\n");
+      start += row;
+      left -= row;
+    } while (left > 0);
     start = end + 1;
   }
-  return shown;
+  return rows;
 }
 
-// A gdb session whose program writes `bytes` of output lines at once (a
-// stand-in gdb), from Go until the Build pane holds all of it; the frame
-// handles its messages and paints the pane as it goes.
-double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes, SessionLines lines) {
-  const std::string flood = SessionFlood(bytes, lines);
+// The bytes the Build pane holds for `flood`: its rows, each ended by CR LF.
+size_t ShownBytes(const std::string& flood) {
+  const std::string rows = PaneRows(flood);
+  return rows.size() + static_cast<size_t>(std::count(rows.begin(), rows.end(), '\n'));
+}
+
+// A gdb session whose program writes the flood at once (a stand-in gdb),
+// from Go until the Build pane holds all of it; the frame handles its
+// messages as they come and paints the pane at most every
+// kPaintEverySeconds.
+double StreamSession(BenchShell& shell, CMainFrame* frame, const std::string& flood) {
   const std::string floodFile = shell.MakeFile("flood.txt", flood);
   const std::string gdb = shell.MakeFile("gdb.sh", kSessionGdb);
   const std::string program = shell.MakeFile("program",
@@ -257,7 +274,8 @@ double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes, Session
   auto t0 = Clock::now();
   debugger.Go();
   while (pane.GetStoredText().size() < shown && Elapsed(t0) < kSessionWaitSeconds) {
-    WaitServingMessages([&] { return pane.GetStoredText().size() >= shown; }, 10);
+    WaitServingMessages([&] { return pane.GetStoredText().size() >= shown; },
+                        static_cast<DWORD>(kPaintEverySeconds * 1000));
     MSG m;
     while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
       ::TranslateMessage(&m);
@@ -268,6 +286,39 @@ double StreamSession(BenchShell& shell, CMainFrame* frame, size_t bytes, Session
   return Elapsed(t0);
 }
 
+// The session's anchor: a read-only QPlainTextEdit as large as the pane,
+// shown, given the pane's rows of the flood in the batches a session's
+// reader sends, each at the end and the view scrolled to it, and rendered
+// at most every kPaintEverySeconds and once at the end. Like the pane, it
+// shows each row on one line, cut at its right edge.
+double StreamSessionAnchor(CMainFrame* frame, const std::string& flood) {
+  const std::string rows = PaneRows(flood);
+  CRect client;
+  frame->GetOutputBar().GetBuildPane().GetClientRect(&client);
+  QPlainTextEdit edit;
+  edit.setReadOnly(true);
+  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit.resize(client.Width(), client.Height());
+  edit.show();
+  QImage screen(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  screen.fill(Qt::white);
+  edit.viewport()->render(&screen);
+  auto t0 = Clock::now();
+  auto painted = t0;
+  for (size_t at = 0; at < rows.size(); at += kSessionBatch) {
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(QString::fromUtf8(
+        rows.data() + at, static_cast<qsizetype>(std::min(kSessionBatch, rows.size() - at))));
+    edit.ensureCursorVisible();
+    if (Elapsed(painted) >= kPaintEverySeconds) {
+      edit.viewport()->render(&screen);
+      painted = Clock::now();
+    }
+  }
+  edit.viewport()->render(&screen);
+  return Elapsed(t0);
+}
+
 void BM_SessionOutput(benchmark::State& state) {
   BenchShell& shell = Shell().shell;
   shell.SetReopen({});
@@ -275,10 +326,11 @@ void BM_SessionOutput(benchmark::State& state) {
   CMainFrame* frame = g_pMainFrame;
   const size_t bytes = kOutputBytes;
   const auto lines = static_cast<SessionLines>(state.range(0));
+  const std::string flood = SessionFlood(bytes, lines);
   double ours = 0, anchor = 0;
   for (auto _ : state) {
-    ours += StreamSession(shell, frame, bytes, lines);
-    anchor += StreamAnchor(frame, bytes);
+    ours += StreamSession(shell, frame, flood);
+    anchor += StreamSessionAnchor(frame, flood);
   }
   state.counters["ratio"] = ours / anchor;
   state.counters["session_ms"] = ours * 1000 / static_cast<double>(state.iterations());

@@ -17,6 +17,9 @@ CDebuggerGDB::CDebuggerGDB(const char* path, HWND frame, int* pSessionActive) : 
   // paging.
   m_pProcess->WriteCommand("set width 0");
   m_pProcess->WriteCommand("set height 0");
+  // The program writes to a terminal of its own, never into gdb's output.
+  if (!m_pProcess->ProgramTerminal().empty())
+    m_pProcess->WriteCommand(("set inferior-tty " + m_pProcess->ProgramTerminal()).c_str());
   std::string file = GdbFileArgument(path);
   if (!file.empty()) m_pProcess->WriteCommand(("file " + file).c_str());
   // The source breakpoints the user set before the session.

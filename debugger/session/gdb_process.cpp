@@ -31,6 +31,8 @@ std::string CGDBProcess::CommandLine() {
 CGDBProcess::CGDBProcess() : CExtConsoleProcess(CommandLine().c_str(), nullptr, nullptr), m_parser(*this) {}
 
 CGDBProcess::~CGDBProcess() {
+  // The program goes first, also one gdb would leave running.
+  m_terminal.EndProgram();
   InterlockedExchange(&m_quiet, 1);
   if (m_hProcess && IsRunning()) {
     DWORD written = 0;
@@ -54,6 +56,7 @@ void CGDBProcess::Start(HWND frame, uint16_t* state) {
   m_pFrame = frame;
   m_pState = state;
   m_started = true;
+  m_terminal.Start(frame);
   ResumeReader();
 }
 

@@ -1,6 +1,8 @@
 // gdb as a child process of a gdb debug session: its output is read on the
 // reader thread and reported to the main frame with the frame messages;
-// output lines read back to back go to the Build pane in one message.
+// output lines read back to back go to the Build pane in one message. The
+// program gdb debugs runs on a terminal of its own (CProgramTerminal): its
+// output never reaches gdb's reader.
 // The end of the program and gdb's own end are posted, so that the frame's
 // handler may delete the session while this reader waits for nothing.
 #pragma once
@@ -9,6 +11,7 @@
 
 #include "debugger/session/ext_console_process.h"
 #include "debugger/session/output_batch.h"
+#include "debugger/session/program_terminal.h"
 #include "debugger/debuginfo/gdb_output.h"
 
 class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
@@ -34,6 +37,8 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
 
   // Writes one command and its line end; `kind` says how its answer is read.
   void WriteCommand(const char* command, GdbAnswerKind kind = GdbAnswerKind::kOther);
+  // The path of the program's terminal, "" when there is none.
+  const std::string& ProgramTerminal() const { return m_terminal.Name(); }
 
   HWND m_pFrame = nullptr;
   uint16_t* m_pState = nullptr;
@@ -58,4 +63,5 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   LONG m_quiet = 0;         // set when the session ends: no more reports
   LONG m_finishPosted = 0;  // one finish message per session
   bool m_started = false;
+  CProgramTerminal m_terminal;  // ended after gdb
 };

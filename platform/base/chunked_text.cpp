@@ -24,11 +24,28 @@ void ChunkedText::Replace(size_t at, size_t count, std::string_view text) {
   at = std::min(at, m_size);
   count = std::min(count, m_size - at);
   if (at == m_size) return Append(text);
+  if (at == 0 && count >= text.size()) {
+    EraseFront(count - text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      const size_t p = i + m_skip;
+      m_blocks[p / kBlock][p % kBlock] = text[i];
+    }
+    return;
+  }
   const std::string after = Substr(at + count);
   std::string whole = Substr(0, at);
   whole.append(text);
   whole.append(after);
   Assign(whole);
+}
+
+void ChunkedText::EraseFront(size_t count) {
+  count = std::min(count, m_size);
+  if (count == m_size) return Clear();
+  const size_t p = m_skip + count;
+  m_blocks.erase(m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(p / kBlock));
+  m_skip = p % kBlock;
+  m_size -= count;
 }
 
 void ChunkedText::Assign(std::string_view text) {
@@ -39,11 +56,13 @@ void ChunkedText::Assign(std::string_view text) {
 void ChunkedText::Clear() {
   m_blocks.clear();
   m_size = 0;
+  m_skip = 0;
 }
 
 void ChunkedText::Swap(ChunkedText& other) {
   m_blocks.swap(other.m_blocks);
   std::swap(m_size, other.m_size);
+  std::swap(m_skip, other.m_skip);
 }
 
 std::string ChunkedText::Substr(size_t at, size_t count) const {
@@ -57,8 +76,9 @@ size_t ChunkedText::CopyOut(size_t at, size_t count, char* out) const {
   at = std::min(at, m_size);
   count = std::min(count, m_size - at);
   for (size_t done = 0; done < count;) {
-    const std::string& block = m_blocks[(at + done) / kBlock];
-    const size_t offset = (at + done) % kBlock;
+    const size_t p = at + done + m_skip;
+    const std::string& block = m_blocks[p / kBlock];
+    const size_t offset = p % kBlock;
     const size_t n = std::min(count - done, block.size() - offset);
     std::memcpy(out + done, block.data() + offset, n);
     done += n;
@@ -74,11 +94,12 @@ size_t ChunkedText::FindLast(std::string_view set, size_t at, bool in) const {
   for (const char c : set) sought[static_cast<unsigned char>(c)] = true;
   if (!in)
     for (bool& b : sought) b = !b;
-  const size_t last = std::min(at, m_size - 1);
+  const size_t last = std::min(at, m_size - 1) + m_skip;
   for (size_t block = last / kBlock + 1; block-- > 0;) {
     const char* bytes = m_blocks[block].data();
-    for (size_t i = block == last / kBlock ? last % kBlock + 1 : m_blocks[block].size(); i-- > 0;)
-      if (sought[static_cast<unsigned char>(bytes[i])]) return block * kBlock + i;
+    const size_t first = block == 0 ? m_skip : 0;
+    for (size_t i = block == last / kBlock ? last % kBlock + 1 : m_blocks[block].size(); i-- > first;)
+      if (sought[static_cast<unsigned char>(bytes[i])]) return block * kBlock + i - m_skip;
   }
   return npos;
 }
@@ -98,8 +119,8 @@ size_t ChunkedText::Find(std::string_view what, size_t at) const {
   if (what.empty()) return at;
   // Each block is searched for the first byte; the rest is compared there.
   while (at < m_size) {
-    const std::string& block = m_blocks[at / kBlock];
-    const size_t offset = at % kBlock;
+    const std::string& block = m_blocks[(at + m_skip) / kBlock];
+    const size_t offset = (at + m_skip) % kBlock;
     const void* hit = std::memchr(block.data() + offset, what[0], block.size() - offset);
     if (!hit) {
       at += block.size() - offset;
@@ -112,10 +133,28 @@ size_t ChunkedText::Find(std::string_view what, size_t at) const {
   return npos;
 }
 
+size_t ChunkedText::Count(char c, size_t at, size_t count) const {
+  at = std::min(at, m_size);
+  count = std::min(count, m_size - at);
+  size_t found = 0;
+  for (size_t done = 0; done < count;) {
+    const size_t p = at + done + m_skip;
+    const std::string& block = m_blocks[p / kBlock];
+    const size_t offset = p % kBlock;
+    const size_t n = std::min(count - done, block.size() - offset);
+    found += static_cast<size_t>(std::count(block.data() + offset, block.data() + offset + n, c));
+    done += n;
+  }
+  return found;
+}
+
 bool ChunkedText::operator==(std::string_view text) const {
   if (m_size != text.size()) return false;
-  for (size_t i = 0, done = 0; i < m_blocks.size(); done += m_blocks[i].size(), ++i)
-    if (text.compare(done, m_blocks[i].size(), m_blocks[i]) != 0) return false;
+  for (size_t i = 0, done = 0; i < m_blocks.size(); ++i) {
+    const std::string_view block = std::string_view(m_blocks[i]).substr(i == 0 ? m_skip : 0);
+    if (text.compare(done, block.size(), block) != 0) return false;
+    done += block.size();
+  }
   return true;
 }
 

@@ -1,8 +1,8 @@
 // A text kept in blocks of kBlock bytes: appending never moves what is
 // kept, so a text of any length grows at the cost of its new bytes alone,
 // without copying or touching the bytes before (a log that grows to
-// hundreds of megabytes costs each append the same). A change inside
-// builds the text anew.
+// hundreds of megabytes costs each append the same), and dropping its
+// front costs the bytes dropped. A change inside builds the text anew.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +22,17 @@ class ChunkedText {
 
   size_t size() const { return m_size; }
   bool empty() const { return m_size == 0; }
-  // Every block but the last is full.
-  char operator[](size_t at) const { return m_blocks[at / kBlock][at % kBlock]; }
+  // Every block but the last is full; the first starts m_skip bytes in.
+  char operator[](size_t at) const { return m_blocks[(at + m_skip) / kBlock][(at + m_skip) % kBlock]; }
   char back() const { return (*this)[m_size - 1]; }
 
   void Append(std::string_view text);
-  // `count` bytes from `at` become `text` (std::string::replace).
+  // `count` bytes from `at` become `text` (std::string::replace). At the
+  // front, a text no longer than what it replaces costs its own bytes and
+  // the blocks freed.
   void Replace(size_t at, size_t count, std::string_view text);
+  // Drops the first `count` bytes.
+  void EraseFront(size_t count);
   void Assign(std::string_view text);
   void Clear();
   void Swap(ChunkedText& other);
@@ -44,6 +48,8 @@ class ChunkedText {
   size_t FindLastNotOf(std::string_view set, size_t at = npos) const;
   // The first place from `at` where `what` starts.
   size_t Find(std::string_view what, size_t at = 0) const;
+  // How many times `c` stands in the `count` bytes from `at`.
+  size_t Count(char c, size_t at, size_t count) const;
 
   bool operator==(std::string_view text) const;
 
@@ -53,6 +59,7 @@ class ChunkedText {
 
   std::vector<std::string> m_blocks;
   size_t m_size = 0;
+  size_t m_skip = 0;  // bytes of the first block dropped from the front
 };
 
 }  // namespace mirt

@@ -64,6 +64,19 @@ const std::vector<int>& LineStarts(const EditState& s) {
   return s.starts;
 }
 
+// After the text's first `removed` bytes became `ins` (a pane dropping its
+// oldest lines): the starts after the removed part move, those inside it
+// go, and those of `ins` come first; nothing else is read again.
+void ReplaceFrontLineStarts(std::vector<int>& starts, int removed, const std::string& ins) {
+  const auto kept = std::upper_bound(starts.begin(), starts.end(), removed);
+  const int shift = static_cast<int>(ins.size()) - removed;
+  for (auto it = kept; it != starts.end(); ++it) *it += shift;
+  std::vector<int> front{0};
+  AppendLineStarts(front, ins, 0);
+  starts.erase(starts.begin(), kept);
+  starts.insert(starts.begin(), front.begin(), front.end());
+}
+
 int LineEnd(const ChunkedText& t, const std::vector<int>& starts, int line) {
   if (line + 1 >= static_cast<int>(starts.size())) return static_cast<int>(t.size());
   int end = starts[line + 1] - 1;  // the '\n'
@@ -375,6 +388,8 @@ bool ReplaceSel(HWND h, EditState& s, std::string ins, bool undoable, bool notif
   s.text.Replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
   if (append && s.startsValid)
     AppendLineStarts(s.starts, ins, static_cast<size_t>(a));
+  else if (a == 0 && s.startsValid)
+    ReplaceFrontLineStarts(s.starts, b, ins);
   else
     s.startsValid = false;
   s.anchor = s.caret = a + static_cast<int>(ins.size());

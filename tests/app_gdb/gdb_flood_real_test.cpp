@@ -3,7 +3,10 @@
 // lines, a loop that never ends), and a stand-in make that does the same.
 // While it flows the IDE answers every key at once, Shift+F5 ends the
 // session within a second, and the IDE's memory stays within a small
-// multiple of what the Build pane holds.
+// multiple of what a pane keeps at most. With this machine's gdb: a
+// program that prints for longer than the pane keeps leaves the IDE's
+// memory bounded, gives it back and ends with the session; a program
+// that prints what looks like gdb's output steers nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "app/bars/text_display.h"
 #include "tests/app_project/real_ide.h"
+#include "tests/support/host_debug_program.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -61,17 +66,19 @@ constexpr auto kFloodMake =
     "1000000\n";
 constexpr size_t kBuildFlowingBytes = 8u << 20;
 
-// gdb's stand-in: a prompt after each command; "r" runs `printer` as a
-// running program prints (gdb reads nothing meanwhile), then the program ends.
+// gdb's stand-in: a prompt after each command; "r" runs `printer` on the
+// program's terminal ("set inferior-tty") as a running program prints (gdb
+// reads nothing meanwhile), then the program ends.
 std::string FloodGdb(const char* printer) {
   return std::string(
              "#!/bin/sh\n"
              "printf '(gdb) '\n"
              "while IFS= read -r command; do\n"
              "  case \"$command\" in\n"
-             "    r|c) n=0; ") +
+             "    'set inferior-tty '*) tty=\"${command#set inferior-tty }\" ;;\n"
+             "    r|c) n=0; { ") +
          printer +
-         "\n"
+         "; } > \"$tty\"\n"
          "         echo '[Inferior 1 (process 1) exited normally]' ;;\n"
          "    q) exit 0 ;;\n"
          "  esac\n"
@@ -96,10 +103,12 @@ constexpr auto kEndLimit = std::chrono::milliseconds(1000);
 // also how fast and in how much memory.
 constexpr bool kMeasured = !mirt_test::kAddressSanitizer;
 constexpr int kDebugWaitMs = 60000;
-// Peak memory: what the IDE used before the flood, the pane's text kept
-// twice (its own copy and the edit's), and room for the batches in flight.
+// Peak memory: what the IDE used before the flood, the most a pane keeps
+// held twice (its own copy and the edit's) and its rows, and room for the
+// batches in flight; whatever the flood's length.
 constexpr double kCopiesOfPane = 3.0;
 constexpr long kSlackKb = 64 * 1024;
+constexpr long kPaneBoundKb = static_cast<long>(CTextDisplay::kKeptBytes / 1024);
 
 long ProcStatusKb(pid_t pid, const std::string& field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -188,8 +197,9 @@ void ExpectMemoryBounded(pid_t pid, long before, size_t kept) {
   const long peak = ProcStatusKb(pid, "VmHWM");
   std::cout << "memory: " << before << " kB before, peak " << peak << " kB, pane " << kept / 1024 << " kB"
             << std::endl;
+  EXPECT_LE(kept, CTextDisplay::kKeptBytes);
   if (kMeasured)
-    EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kept) / 1024) + kSlackKb);
+    EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kPaneBoundKb)) + kSlackKb);
 }
 
 void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle) {
@@ -278,6 +288,123 @@ TEST(GdbFloodReal, KeysAnsweredAndMemoryBoundedWhileBuildOutputFloods) {
   ExpectKeysAnswered(flooding, idle);
   ExpectMemoryBounded(pid, before, PaneBytes(s));
   display.SavePicture("build_flood_ended");
+  ide.End();
+}
+
+// A program of 64-byte lines that never stops; it first writes its process
+// id to PID_FILE (a macro the test defines).
+constexpr auto kEndlessPrinter =
+    "#include <stdio.h>\n"
+    "#include <unistd.h>\n"
+    "int main(void) {\n"
+    "  FILE* f = fopen(PID_FILE, \"w\");\n"
+    "  fprintf(f, \"%d\\n\", (int)getpid());\n"
+    "  fclose(f);\n"
+    "  for (unsigned long n = 0;; ++n)\n"
+    "    printf(\"line %020lu .....................................\\n\", n);\n"
+    "}\n";
+// The program floods for this many times what a pane keeps.
+constexpr size_t kBoundsFlooded = 3;
+constexpr size_t kPrintedLineBytes = 64;
+
+// The lines a pane reports dropped in its first line; 0 when it dropped none.
+size_t DroppedLines(const ProgramState& s) {
+  const std::string first = s.Value("build-pane-first-line");
+  return first.rfind("(", 0) == 0 && first.find("earlier lines dropped") != std::string::npos
+             ? std::stoull(first.substr(1))
+             : 0;
+}
+
+bool ProcessRuns(const std::string& pidText) {
+  const std::string stat =
+      mirt_test::ReadFile("/proc/" + std::to_string(std::atoi(pidText.c_str())) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// A host project in a folder with blanks and non-ASCII letters whose
+// program, built here with gcc -g from `source` and `defines`, runs under
+// this machine's gdb.
+Folder MakeRealGdbProject(const std::string& tempName, const char* source, const std::string& defines) {
+  Folder f;
+  f.path = mirt_test::MakeTempDir(tempName) + "/" + kFolder;
+  std::filesystem::create_directories(f.path);
+  const std::string file = mirt_test::WriteFile(f.path + "/demo.c", source);
+  f.project = mirt_test::WriteFile(f.path + "/demo.kpj", kProject);
+  const std::string compile = "gcc -g -O0 " + defines + " -o '" + f.path + "/demo prog.elf' '" + file + "'";
+  EXPECT_EQ(std::system(compile.c_str()), 0) << compile;
+  unsetenv("MIRT_GDB");
+  return f;
+}
+
+// A program under this machine's gdb prints 64-byte lines for three times
+// what a pane keeps: the Build pane keeps at most its bound and says how
+// many lines went, the IDE's peak memory stays within the same bound as for
+// any flood, Shift+F5 ends the session and the program, and the memory
+// comes back down to about what the panes keep.
+TEST(GdbFloodReal, AProgramPrintingForLongerThanThePaneKeepsMemoryBoundedAndEndsWithTheSession) {
+  const std::string pidFile = mirt_test::MakeTempDir("floodpid") + "/pid";
+  const Folder folder = MakeRealGdbProject("realflood", kEndlessPrinter, "'-DPID_FILE=\"" + pidFile + "\"'");
+  ASSERT_FALSE(HasFailure());
+  RealIde ide(WindowManager::kNone);
+  ASSERT_TRUE(ide.Start({folder.project}));
+  RealDisplay& display = ide.Display();
+  const pid_t pid = display.ProgramPid();
+  const long before = ProcStatusKb(pid, "VmRSS");
+  display.Key("F5");
+  const size_t floodedLines = kBoundsFlooded * CTextDisplay::kKeptBytes / kPrintedLineBytes;
+  ProgramState s = display.WaitFor([&](const ProgramState& p) { return DroppedLines(p) >= floodedLines; },
+                                   "the flood past the pane's bound", 4 * kDebugWaitMs);
+  ASSERT_GE(DroppedLines(s), floodedLines) << s.Value("build-pane-first-line");
+  EXPECT_LE(PaneBytes(s), CTextDisplay::kKeptBytes);
+  EXPECT_NE(s.Value("build-pane-line").find(" ....."), std::string::npos) << "the program's lines, shown";
+  display.SavePicture("gdb_real_flood_past_the_bound");
+  const std::string programPid = mirt_test::ReadFile(pidFile);
+  ASSERT_TRUE(ProcessRuns(programPid)) << programPid;
+
+  display.Key("shift+F5");
+  s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
+  const long peak = ProcStatusKb(pid, "VmHWM");
+  ASSERT_TRUE(display.TrySync(kDebugWaitMs, s));
+  const long after = ProcStatusKb(pid, "VmRSS");
+  std::cout << "memory: " << before << " kB before, peak " << peak << " kB, " << after
+            << " kB after the session; pane " << PaneBytes(s) / 1024 << " kB" << std::endl;
+  if (kMeasured) {
+    EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kPaneBoundKb)) + kSlackKb);
+    // What stays: the pane's text twice and its rows.
+    EXPECT_LE(after, before + 3 * kPaneBoundKb);
+  }
+  EXPECT_FALSE(ProcessRuns(programPid)) << "the program ended with the session";
+  ide.End();
+}
+
+// A program under this machine's gdb prints stop annotations (a file in the
+// current folder and one at an absolute path), a prompt and a value line:
+// the IDE opens no file and makes none, and the lines show in the Build
+// pane as the program's output.
+TEST(GdbFloodReal, AProgramPrintingGdbsAnnotationsMakesNoFileAndShowsItsLines) {
+  const std::string elsewhere = mirt_test::MakeTempDir("steered");
+  const std::string stopFile = elsewhere + "/made by the program.c";
+  const Folder folder =
+      MakeRealGdbProject("steering", mirt_test::kSteeringProgram, "'-DSTOP_FILE=\"" + stopFile + "\"'");
+  ASSERT_FALSE(HasFailure());
+  RealIde ide(WindowManager::kNone);
+  ASSERT_TRUE(ide.Start({folder.project}));
+  RealDisplay& display = ide.Display();
+  display.Key("F5");  // Go: gdb starts and runs the program to its end
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& p) {
+        return real_ide::BuildPaneLineWith(p, mirt_test::kSteeringLast) != "" &&
+               real_ide::HasValue(p, "debug-session", "0");
+      },
+      "the program's last line and the session's end", kDebugWaitMs);
+  display.SavePicture("gdb_real_program_prints_annotations");
+  EXPECT_NE(real_ide::BuildPaneLineWith(s, "new file.c:3:1:beg:0x10"), "") << real_ide::BuildPaneLines(s);
+  EXPECT_NE(real_ide::BuildPaneLineWith(s, stopFile + ":3:1:beg:0x10"), "") << real_ide::BuildPaneLines(s);
+  EXPECT_NE(real_ide::BuildPaneLineWith(s, "$1 = 42"), "");
+  EXPECT_FALSE(std::filesystem::exists(folder.path + "/new file.c"));
+  EXPECT_FALSE(std::filesystem::exists(stopFile));
+  EXPECT_FALSE(real_ide::DocumentShown(s, "new file.c"));
   ide.End();
 }
 

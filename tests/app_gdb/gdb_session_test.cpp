@@ -190,11 +190,12 @@ TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
   EXPECT_EQ(debugger_->m_state, CDebuggerGDB::kNotStarted);
   for (const FrameRecord& r : frame_.Records())
     if (r.message == WM_DEBUG_FINISHED) EXPECT_EQ(r.delivery, session_test::Delivery::Posted);
+  // The frame ends the session when the program ended; what the program
+  // wrote before its end has come by then.
+  debugger_.reset();
   auto output = OutputLines();
   EXPECT_NE(std::find(output.begin(), output.end(), "total=3\n"), output.end())
       << "a whole line for the Build pane";
-  // The frame ends the session when the program ended.
-  debugger_.reset();
 }
 
 TEST_F(GdbSessionTest, FirstStepRunsToMainAndTypesSpanLines) {
@@ -312,10 +313,10 @@ TEST_F(GdbSessionTest, OneGoStartsTheSessionAndRunsTheProgram) {
   EXPECT_EQ(active_, 1);
   ASSERT_NE(dynamic_cast<CDebuggerGDB*>(g_pCurrentDebugger), nullptr);
   EXPECT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
-  auto output = OutputLines();
-  EXPECT_NE(std::find(output.begin(), output.end(), "total=3\n"), output.end());
   delete g_pCurrentDebugger;
   g_pCurrentDebugger = nullptr;
+  auto output = OutputLines();
+  EXPECT_NE(std::find(output.begin(), output.end(), "total=3\n"), output.end());
 }
 
 // A program that says its process id and then runs until it is stopped.
@@ -359,6 +360,93 @@ TEST_F(GdbSessionTest, EndingASessionWhileTheProgramRunsLeavesNothingRunning) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::milliseconds(CGDBProcess::kQuitWaitMs + kWaitMs / 4));
   EXPECT_TRUE(frame_.PumpUntil([&] { return !GdbTestProcessRuns(pid); }, kWaitMs));
+}
+
+// A program printing what looks like gdb's output (stop annotations, one
+// naming an absolute path, a prompt, a value line): gdb's reader never
+// sees it. The one stop is the breakpoint's, a watch asked after the
+// program's "$1 = 42" gets its own value, and every line of the program
+// reaches the Build pane as it was printed.
+TEST_F(GdbSessionTest, TheProgramsOutputIsNeverReadAsGdbs) {
+  debugger_.reset();
+  const std::string stopFile = dir_ + "/an absolute stop.c";
+  const std::string source = mirt_test::WriteFile(dir_ + "/steer.c", mirt_test::kSteeringProgram);
+  const std::string exe = dir_ + "/steer";
+  ASSERT_EQ(std::system(
+                ("gcc -g -O0 '-DSTOP_FILE=\"" + stopFile + "\"' -o '" + exe + "' '" + source + "'").c_str()),
+            0);
+  debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
+  debugger_->SetLineBreakpoint(source.c_str(), mirt_test::kSteeringEndLine, 1);
+  debugger_->Go();
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  ASSERT_TRUE(WaitStopped());
+  debugger_->EvaluateWatch("1+1");
+  ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
+  debugger_->Go();
+  ASSERT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
+  debugger_.reset();
+  EXPECT_EQ(Texts(WM_STOP_LOCATION).size(), 1u);
+  EXPECT_EQ(LastStop(), "steer.c:" + std::to_string(mirt_test::kSteeringEndLine));
+  EXPECT_EQ(Texts(WM_WATCH_VALUE), std::vector<std::string>{"int|2"});
+  const std::vector<std::string> printed = {"\032\032new file.c:3:1:beg:0x10\n",
+                                            "\032\032" + stopFile + ":3:1:beg:0x10\n",
+                                            "(gdb) \n",
+                                            "$1 = 42\n",
+                                            "\032\032post-prompt\n",
+                                            std::string(mirt_test::kSteeringLast) + "\n"};
+  const std::vector<std::string> output = OutputLines();
+  for (const std::string& line : printed)
+    EXPECT_NE(std::find(output.begin(), output.end(), line), output.end()) << line;
+}
+
+// A program that starts a process of its own (which gdb does not follow)
+// and prints both process ids, then waits.
+constexpr auto kForkingProgram =
+    "#include <stdio.h>\n"
+    "#include <unistd.h>\n"
+    "int main(void) {\n"
+    "  if (fork() == 0) {\n"
+    "    printf(\"child=%d\\n\", (int)getpid());\n"
+    "    fflush(stdout);\n"
+    "    for (;;) usleep(1000);\n"
+    "  }\n"
+    "  printf(\"parent=%d\\n\", (int)getpid());\n"
+    "  fflush(stdout);\n"
+    "  for (;;) usleep(1000);\n"
+    "}\n";
+constexpr int kForkingParentLoopLine = 11;
+
+// Ending a session ends the program it started and the process that
+// program started, whether the program runs or stands at a breakpoint.
+TEST_F(GdbSessionTest, EndingASessionEndsTheProgramAndTheProcessesItStarted) {
+  debugger_.reset();
+  const std::string source = mirt_test::WriteFile(dir_ + "/forking.c", kForkingProgram);
+  const std::string exe = dir_ + "/forking";
+  ASSERT_EQ(std::system(("gcc -g -O0 -o '" + exe + "' '" + source + "'").c_str()), 0);
+  enum class At { kRunning, kBreakpoint };
+  for (At at : {At::kRunning, At::kBreakpoint}) {
+    SCOPED_TRACE(at == At::kRunning ? "running" : "at a breakpoint");
+    frame_.Take();
+    debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
+    if (at == At::kBreakpoint) debugger_->SetLineBreakpoint(source.c_str(), kForkingParentLoopLine, 1);
+    debugger_->Go();
+    int parent = 0, child = 0;
+    ASSERT_TRUE(frame_.PumpUntil(
+        [&] {
+          for (const std::string& line : OutputLines()) {
+            if (line.rfind("parent=", 0) == 0) parent = std::atoi(line.c_str() + 7);
+            if (line.rfind("child=", 0) == 0) child = std::atoi(line.c_str() + 6);
+          }
+          return parent != 0 && child != 0;
+        },
+        kWaitMs));
+    if (at == At::kBreakpoint) ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+    EXPECT_TRUE(GdbTestProcessRuns(parent));
+    EXPECT_TRUE(GdbTestProcessRuns(child));
+    debugger_.reset();
+    EXPECT_TRUE(
+        frame_.PumpUntil([&] { return !GdbTestProcessRuns(parent) && !GdbTestProcessRuns(child); }, kWaitMs));
+  }
 }
 
 // gcc run without a shell; true when it built the program.

@@ -16,6 +16,7 @@
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
 #include "ui_test_support.h"
@@ -353,6 +354,42 @@ TEST_F(ShellTest, AStopWithoutASourceFileShowsTheDisassembly) {
   EXPECT_TRUE(dynamic_cast<CDisview0View*>(frame->GetActiveMDIView()));
   EXPECT_EQ(OpenDocumentCount(), 0);
   if (frame->m_pDisassemblyDoc) frame->m_pDisassemblyDoc->OnCloseDocument();
+}
+
+// A stop names a file that does not exist: inside the project's folder it
+// is made empty and opened; anywhere else nothing is made, and the Debug
+// pane says where the program stopped.
+TEST_F(ShellTest, AStopMakesAMissingFileOnlyInsideTheProjectFolder) {
+  Start();
+  const std::string project = dir + "/the project";
+  const std::string outside = dir + "/elsewhere";
+  ASSERT_EQ(::CreateDirectory(project.c_str(), nullptr), TRUE);
+  ASSERT_EQ(::CreateDirectory(outside.c_str(), nullptr), TRUE);
+  ASSERT_EQ(::CreateDirectory((project + "-twin").c_str(), nullptr), TRUE);
+  g_project.SetProjectDir(project.c_str());
+  frame->m_bSessionActive = TRUE;
+  struct Case {
+    std::string file;
+    bool made;
+  } const kCases[] = {
+      {project + "/sub.c", true},
+      {outside + "/new file.c", false},
+      {project + "/../elsewhere/climbed.c", false},
+      {project + "-twin/near.c", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    StopLocation stop;
+    stop.file = c.file.c_str();
+    stop.line = 3;
+    frame->SendMessage(WM_STOP_LOCATION, 0, reinterpret_cast<LPARAM>(&stop));
+    Pump();
+    EXPECT_EQ(plat::FileExists(c.file), c.made);
+    const std::string debugText = frame->GetOutputBar().GetDebugPane().GetStoredText().Str();
+    EXPECT_EQ(debugText.find(c.file) != std::string::npos, !c.made) << debugText;
+  }
+  EXPECT_EQ(OpenDocumentCount(), 1);
+  g_project.SetProjectDir(nullptr);
 }
 
 TEST_F(ShellTest, TheTextViewIsMadeByNameAndDrawsItsLineInTheMiddle) {

@@ -1,6 +1,7 @@
 // The output panes: a compiler message double-clicked in the Build pane
 // opens its file at its line; the Debug pane only selects a word and
 // scrolls only when its lines no longer fit.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -169,6 +170,42 @@ TEST_F(ShellTest, TheDebugPaneScrollsOnlyWhenItsLinesNoLongerFit) {
     else
       EXPECT_EQ(first, line - rows) << "line " << line << " at the bottom";
   }
+}
+
+// A flood of program output past the Build pane's bound, in the batches a
+// session's reader sends: the window holds what the pane keeps, its first
+// row says how many lines went, and the last line is in sight.
+TEST_F(ShellTest, ABuildPaneFloodedPastItsBoundShowsItsLastLinesAndTheNote) {
+  constexpr size_t kBatchBytes = 64 * 1024;
+  constexpr size_t kFloodBytes = CTextDisplay::kKeptBytes * 3 / 2;
+  constexpr auto kLine = "a program's line of output, sixty-four bytes with its line feed\n";
+  std::string batch;
+  while (batch.size() + std::strlen(kLine) <= kBatchBytes) batch += kLine;
+  constexpr auto kLast = "the last line\n";
+  Start();
+  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  for (size_t sent = 0; sent < kFloodBytes; sent += batch.size())
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(batch.c_str()));
+  frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(kLast));
+  Pump();
+  const mirt::ChunkedText& kept = pane.GetStoredText();
+  EXPECT_LE(kept.size(), CTextDisplay::kKeptBytes);
+  EXPECT_EQ(static_cast<size_t>(pane.GetWindowTextLength()), kept.size());
+  EXPECT_EQ(static_cast<size_t>(pane.GetLineCount()), kept.Count('\n', 0, kept.size()) + 1);
+  char first[256] = {};
+  const int length = pane.GetLine(0, first, sizeof first - 1);
+  EXPECT_EQ(std::string(first, static_cast<size_t>(std::max(length, 0))),
+            CTextDisplay::DroppedNote(pane.GetDroppedLines()));
+  const int lastIndex = pane.LineIndex(pane.GetLineCount() - 2);
+  EXPECT_EQ(kept.Substr(static_cast<size_t>(lastIndex), std::strlen(kLast) - 1),
+            std::string(kLast, std::strlen(kLast) - 1));
+  CRect inside;
+  pane.GetClientRect(inside);
+  const int lastTop =
+      static_cast<short>(HIWORD(pane.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(lastIndex))));
+  EXPECT_GE(lastTop, 0);
+  EXPECT_LT(lastTop, inside.bottom) << "the last line is in sight";
+  Picture(frame->m_hWnd, "build_pane_past_its_bound");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // added file goes, placement texts and the pending build line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/shell/command_ids.h"
@@ -275,6 +276,61 @@ TEST(TextDisplay, AppendedTextEndsALineAndItsLineFeedsBecomeLineEnds) {
   EXPECT_EQ(display.GetStoredText().Str(), "a\r\nb\r\n\r\n");
   display.Clear();
   EXPECT_EQ(display.GetStoredText().Str(), "");
+}
+
+// Output past a pane's bound: the pane keeps at most the bound, its oldest
+// lines went first, its first line says how many, and the line after that
+// note is the first one kept, so that nothing between is lost unsaid.
+TEST(TextDisplay, OutputPastTheBoundDropsTheOldestLinesAndSaysHowMany) {
+  constexpr size_t kBatchBytes = 64 * 1024;  // as a session's reader sends
+  constexpr size_t kLineBytes = 64;
+  constexpr size_t kFloodBytes = CTextDisplay::kKeptBytes * 5 / 2;
+  // "line <number>" padded to kLineBytes with its line feed.
+  auto lineText = [](size_t n) {
+    std::string line = "line " + std::to_string(n);
+    line.resize(kLineBytes - 1, '.');
+    return line + "\n";
+  };
+  CTextDisplay pane;
+  size_t lines = 0;
+  for (size_t sent = 0; sent < kFloodBytes; sent += kBatchBytes) {
+    std::string batch;
+    while (batch.size() + kLineBytes <= kBatchBytes) batch += lineText(lines++);
+    batch.pop_back();  // the pane ends the batch's last line itself
+    pane.AppendText(batch.c_str());
+    ASSERT_LE(pane.GetStoredText().size(), CTextDisplay::kKeptBytes);
+  }
+  const std::string text = pane.GetStoredText().Str();
+  const size_t dropped = pane.GetDroppedLines();
+  EXPECT_GT(dropped, 0u);
+  const size_t noteEnd = text.find("\r\n");
+  EXPECT_EQ(text.substr(0, noteEnd), CTextDisplay::DroppedNote(dropped));
+  const std::string oldestKept = lineText(dropped);
+  EXPECT_EQ(text.substr(noteEnd + 2, kLineBytes - 1), oldestKept.substr(0, kLineBytes - 1));
+  const std::string last = lineText(lines - 1);
+  EXPECT_EQ(text.substr(text.size() - kLineBytes - 1), last.substr(0, kLineBytes - 1) + "\r\n");
+  // Every line is either counted as dropped or still there.
+  EXPECT_EQ(dropped + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) - 1, lines);
+  pane.Clear();
+  EXPECT_EQ(pane.GetDroppedLines(), 0u);
+}
+
+// A program that writes no line feed fills the Build pane in rows: what
+// waits for a line feed is at most a row.
+TEST(OutputBar, OutputWithoutLineFeedsGoesInWholeRows) {
+  constexpr size_t kPieceBytes = 100 * 1000;
+  constexpr int kPieces = 5;
+  COutputControlBar bar;
+  for (int i = 0; i < kPieces; ++i) bar.AppendBuildText(std::string(kPieceBytes, 'x').c_str());
+  EXPECT_LE(bar.GetPendingBuildText().size(), CTextDisplay::kRowBytes);
+  const size_t shown = kPieces * kPieceBytes - bar.GetPendingBuildText().size();
+  EXPECT_EQ(shown % CTextDisplay::kRowBytes, 0u);
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().size(), shown + shown / CTextDisplay::kRowBytes * 2);
+  // Whole lines before a piece still waiting go at once.
+  bar.ClearBuild();
+  bar.AppendBuildText("done\nwaiting");
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "done\r\n");
+  EXPECT_EQ(bar.GetPendingBuildText(), "waiting");
 }
 
 }  // namespace

@@ -28,4 +28,23 @@ constexpr auto kHostDebugProject =
     "TOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nCFLAGS=-g -O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\n"
     "CARDNUMBER=0\r\n";
 
+// A program whose output looks like gdb's: stop annotations naming a file
+// in the current folder and one at the absolute path STOP_FILE (a macro the
+// test defines), a prompt, a value line; then kSteeringLast. Its line
+// kSteeringEndLine is the return.
+constexpr int kSteeringEndLine = 10;
+constexpr auto kSteeringLast = "the program's last line";
+constexpr auto kSteeringProgram =
+    "#include <stdio.h>\n"
+    "int main(void) {\n"
+    "  printf(\"\\032\\032new file.c:3:1:beg:0x10\\n\");\n"
+    "  printf(\"\\032\\032%s:3:1:beg:0x10\\n\", STOP_FILE);\n"
+    "  printf(\"(gdb) \\n\");\n"
+    "  printf(\"$1 = 42\\n\");\n"
+    "  printf(\"\\032\\032post-prompt\\n\");\n"
+    "  printf(\"the program's last line\\n\");\n"
+    "  fflush(stdout);\n"
+    "  return 0;\n"
+    "}\n";
+
 }  // namespace mirt_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/chunked_text.h"
@@ -80,6 +81,48 @@ TEST(ChunkedText, SearchesFindWhatSpansABlockEnd) {
   EXPECT_EQ(text.CopyOut(kBlock - 3, 6, out), 6u);
   EXPECT_EQ(std::string(out), "needle");
   EXPECT_EQ(text.CopyOut(whole.size() - 4, 100, out), 4u);
+}
+
+// The front dropped in steps (inside the first block, to a block's end,
+// across several blocks, a front replaced by a shorter text): every read
+// and search agrees with the same text in one string, and appends go on at
+// its end.
+TEST(ChunkedText, AFrontDroppedInStepsReadsAsTheRestOfTheText) {
+  struct Drop {
+    size_t count;
+    const char* with;  // the front's new text
+  } const kDrops[] = {
+      {3, ""}, {kBlock - 3, ""}, {10, "note\r\n"}, {2 * kBlock + 7, "[dropped]"}, {kBlock / 2, "x\n"},
+  };
+  std::string expected = Sample(5 * kBlock + 100);
+  for (size_t i = 0; i < expected.size(); i += 97) expected[i] = '\n';
+  ChunkedText text(expected);
+  for (const Drop& d : kDrops) {
+    SCOPED_TRACE(d.count);
+    expected.replace(0, d.count, d.with);
+    text.Replace(0, d.count, d.with);
+    ASSERT_TRUE(text == expected);
+    ASSERT_EQ(text.size(), expected.size());
+    for (size_t at : {size_t{0}, size_t{1}, kBlock - 1, kBlock, expected.size() - 1}) {
+      EXPECT_EQ(text[at], expected[at]) << at;
+      EXPECT_EQ(text.Substr(at, kBlock + 3), expected.substr(at, kBlock + 3)) << at;
+      EXPECT_EQ(text.FindLastOf("\n", at), expected.find_last_of('\n', at)) << at;
+      EXPECT_EQ(text.Find("\n", at), expected.find('\n', at)) << at;
+      EXPECT_EQ(
+          text.Count('\n', at, kBlock),
+          static_cast<size_t>(std::count(
+              expected.begin() + static_cast<std::ptrdiff_t>(at),
+              expected.begin() + static_cast<std::ptrdiff_t>(std::min(at + kBlock, expected.size())), '\n')))
+          << at;
+    }
+    expected += "tail";
+    text.Append("tail");
+    EXPECT_TRUE(text == expected);
+  }
+  text.EraseFront(text.size());
+  EXPECT_TRUE(text.empty());
+  text.Append("again");
+  EXPECT_TRUE(text == "again");
 }
 
 }  // namespace

@@ -234,6 +234,19 @@ TEST_F(ControlsTest, MultiLineEditLinesFollowAppendsReplacementsAndUndo) {
   EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
   append("\r\ntwo");
   EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 1, 0), 5);
+  // The oldest lines give way to a note (a pane that keeps its last lines).
+  SetWindowText(e, "l1\r\nl2\r\nl3\r\nl4");
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 4);
+  SendMessage(e, EM_SETSEL, 0, 8);
+  SendMessage(e, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("[2 dropped]\r\n"));
+  EXPECT_EQ(Text(e), "[2 dropped]\r\nl3\r\nl4");
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 1, 0), 13);
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 2, 0), 17);
+  SendMessage(e, EM_SETSEL, 0, 17);
+  SendMessage(e, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  EXPECT_EQ(Text(e), "l4");
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
 }
 
 // A line far wider than the edit is measured and drawn only as far as it
