@@ -1,6 +1,8 @@
 // The IDE's dialogs on a real X server, bare and under openbox: every one,
 // its own and the toolkit's, opens centred on its owner and wholly on the
-// screen, with a frame that offers no maximising unless a person may size it.
+// screen with a frame that offers no maximising; a modal one minimised by
+// the window manager comes back with the IDE; the New Project dialog shows
+// while its folder chooser is open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,8 +176,121 @@ TEST_P(DialogsRealInput, EveryDialogOpensCentredOnItsOwner) {
   ide.KeysBackInMain();
 }
 
+// What only a window manager does (minimise a window, move it by its title
+// bar): under openbox alone.
+using ManagerRealInput = DialogsRealInput;
+
+// The New Project dialog shows while its folder chooser is open: with the
+// chooser dragged aside by its title bar, what shows of the dialog is what
+// showed before the chooser opened (but for its buttons, where the keys
+// went). A window manager moves the chooser: under openbox alone.
+TEST_P(ManagerRealInput, TheNewProjectDialogShowsUnderItsFolderChooser) {
+  constexpr int kTitleReach = 10;              // a point this far into a frame lies on its title bar
+  constexpr int kAsideX = 360, kAsideY = 330;  // how far the chooser is dragged
+  constexpr double kSameShare = 0.9;           // the share of the uncovered pixels that must be as before
+  real_ide::RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  ide.KeysBackInMain();
+  display.Key("alt+p");
+  display.Key("Return");
+  const unsigned long xid = AwaitDialog(display, kNewProjectTitle);
+  ProgramState s = display.Sync();
+  const WindowState* box = real_ide::Dialog(s, kNewProjectTitle);
+  ASSERT_NE(box, nullptr);
+  const WindowState* button = real_ide::Control(s, *box, kFolderButton);
+  ASSERT_NE(button, nullptr);
+  const ScreenRect dialog = display.FrameRect(xid);
+  const std::vector<unsigned> before = display.Pixels(dialog);
+  display.Click(button->rect.CenterX(), button->rect.CenterY());
+  const unsigned long chooser = AwaitDialog(display, kFolderTitle);
+  const ScreenRect at = display.FrameRect(chooser);
+  display.Drag(at.x + at.width / 2, at.y + kTitleReach, at.x + at.width / 2 + kAsideX,
+               at.y + kTitleReach + kAsideY);
+  display.WaitFor([&](const ProgramState&) { return display.FrameRect(chooser).x != at.x; },
+                  "the chooser aside");
+  const ScreenRect aside = display.FrameRect(chooser);
+  const std::vector<unsigned> shown = display.Pixels(dialog);
+  int uncovered = 0, same = 0;
+  for (int y = 0; y < dialog.height; ++y)
+    for (int x = 0; x < dialog.width; ++x) {
+      if (aside.Contains(dialog.x + x, dialog.y + y)) continue;
+      const size_t i = static_cast<size_t>(y) * dialog.width + x;
+      ++uncovered;
+      if (shown[i] == before[i]) ++same;
+    }
+  display.SavePicture(Picture("new_project_under_chooser"));
+  ASSERT_GT(uncovered, dialog.width * dialog.height / 4);
+  EXPECT_GE(same, uncovered * kSameShare) << same << " of " << uncovered << " pixels as before";
+  CloseDialog(ide, chooser, kFolderTitle);
+  CloseDialog(ide, xid, kNewProjectTitle);
+}
+
+// True when the window is not shown or the window manager holds it minimised.
+bool Hidden(RealDisplay& display, unsigned long xid) {
+  const std::vector<std::string> state = display.Property(xid, "_NET_WM_STATE");
+  return !display.IsMapped(xid) ||
+         std::find(state.begin(), state.end(), "_NET_WM_STATE_HIDDEN") != state.end();
+}
+
+// openbox offers minimising every dialog, and minimises its owner with it.
+// A modal dialog of the IDE's own (About) and a question box of the
+// toolkit's minimised from openbox's window menu (Alt+Space, "Iconify")
+// come back at once with the main window, above it, with the keys.
+TEST_P(ManagerRealInput, AModalDialogMinimisedComesBackWithTheIde) {
+  const std::string folder = mirt_test::MakeTempDir("dialog minimised \xc3\xa4");
+  const std::string source = mirt_test::WriteFile(folder + "/minimised \xc3\xb6.c", "int minimised;\n");
+  real_ide::RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start({source}));
+  RealDisplay& display = ide.Display();
+  const unsigned long main = ide.MainWindow();
+  // Legend: the keys that open a modal dialog (the question: a letter typed
+  // into the source, then File > Close All), its title ("" for the question
+  // box), the picture.
+  struct Modal {
+    std::vector<std::string> keys;
+    std::string title;
+    const char* picture;
+  } modals[] = {
+      {{"alt+h", "Down", "Return"}, "About MIRT", "minimised_about"},
+      {{"x", "alt+f", "c"}, "", "minimised_question"},
+  };
+  for (const Modal& modal : modals) {
+    SCOPED_TRACE(modal.picture);
+    ide.KeysBackInMain();
+    for (const std::string& key : modal.keys) display.Key(key);
+    auto find = [&](const ProgramState& p) {
+      return modal.title.empty() ? p.Find("#32770") : TopTitled(p, modal.title);
+    };
+    ProgramState s = display.WaitFor(
+        [&](const ProgramState& p) {
+          const WindowState* w = find(p);
+          return w && w->xid != 0 && display.IsMapped(w->xid);
+        },
+        "the modal dialog");
+    const unsigned long xid = find(s)->xid;
+    display.WaitForKeysIn(xid, "the modal dialog");
+    display.Key("alt+space");
+    display.Key("n");
+    display.WaitFor(
+        [&](const ProgramState& p) {
+          const WindowState* w = find(p);
+          return w && !Hidden(display, xid) && !Hidden(display, main) && display.IsStackedAbove(xid, main);
+        },
+        "the dialog and the main window back");
+    display.WaitForKeysIn(xid, "the modal dialog back");
+    display.SavePicture(modal.picture);
+    display.Key("Escape");
+    display.WaitFor([&](const ProgramState& p) { return find(p) == nullptr; }, "the modal dialog closed");
+  }
+  ide.KeysBackInMain();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogsRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagerRealInput, ::testing::Values(WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());
 
 }  // namespace
