@@ -123,7 +123,10 @@ TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
 
 // A docked bar floated by a double click on its gripper, and the floating
 // frame it went to moved over the MDI area and closed by its close box.
-TEST_P(RepaintTest, ABarLeavesTheWorkspaceBehind) {
+// (Under openbox a press on a floating frame just made is at times lost
+// before it reaches the program, as the docking tests found: bare server.)
+using BarRepaintTest = RepaintTest;
+TEST_P(BarRepaintTest, ABarLeavesTheWorkspaceBehind) {
   ProgramState s = display->Sync();
   const WindowState* bar = ListBar(s);
   ASSERT_NE(bar, nullptr);
@@ -238,6 +241,9 @@ TEST_P(RepaintTest, ADialogAMessageBoxAndAMenuLeaveWhatWasUnderThem) {
 
 INSTANTIATE_TEST_SUITE_P(Display, RepaintTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+INSTANTIATE_TEST_SUITE_P(Display, BarRepaintTest, ::testing::Values(WindowManager::kNone),
                          mirt_test::WindowManagerName());
 
 }  // namespace
