@@ -5,6 +5,7 @@
 #include "platform/base/winstring.h"
 #include "platform/ui/cdc.h"
 #include "platform/ui/globalmem.h"
+#include "platform/ui/next_active.h"
 #include "platform/ui/devnames.h"
 #include "platform/ui/print.h"
 
@@ -19,8 +20,7 @@ IMPLEMENT_DYNAMIC(CFindReplaceDialog, CCommonDialog)
 CCommonDialog::CCommonDialog(CWnd* parent) { m_pParentWnd = parent; }
 
 HWND CCommonDialog::OwnerWindow() const {
-  HWND h = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
-  return h ? ::GetAncestor(h, GA_ROOT) : nullptr;
+  return mirt_ui::DialogOwnerFor(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
 }
 
 // ---- CFileDialog ----

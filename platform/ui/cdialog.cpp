@@ -3,6 +3,7 @@
 #include "platform/afx/winthread.h"
 #include "platform/ui/afxdlg.h"
 #include "platform/ui/dialog_impl.h"
+#include "platform/ui/next_active.h"
 #include "platform/ui/tooltip.h"
 #include "platform/ui/wnd_obj.h"
 
@@ -119,8 +120,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE tmpl, CWnd* parent) {
 }
 
 INT_PTR CDialog::DoModal() {
-  HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
-  HWND owner = parent ? ::GetAncestor(parent, GA_ROOT) : nullptr;
+  HWND owner = mirt_ui::DialogOwnerFor(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
   m_modal = true;
   HWND h = MakeWindow(owner, true, false);
   if (!h) {

@@ -1,5 +1,6 @@
 // CWnd wrappers of the window functions, and the default handlers.
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/cdc.h"
@@ -97,6 +98,13 @@ void CWnd::CenterWindow(CWnd* alt) {
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &over, 0);
   int w = me.right - me.left, h = me.bottom - me.top;
   int x = (over.left + over.right - w) / 2, y = (over.top + over.bottom - h) / 2;
+  if (!(GetStyle() & WS_CHILD)) {
+    // A top-level window stays wholly in the work area.
+    RECT work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    x = std::max(std::min(x, static_cast<int>(work.right) - w), static_cast<int>(work.left));
+    y = std::max(std::min(y, static_cast<int>(work.bottom) - h), static_cast<int>(work.top));
+  }
   ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

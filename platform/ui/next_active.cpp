@@ -33,4 +33,12 @@ HWND NextActiveWindow(ThreadQueue* q, HWND leaving) {
   return FrontWindow(q, leaving, FrontNeeds::kEnabled);
 }
 
+HWND DialogOwnerFor(HWND h) {
+  HWND top = h ? GetAncestor(h, GA_ROOT) : nullptr;
+  for (auto w = Find(top); w && w->owner && KindOf(w->style, w->exStyle, true) == WindowKind::kToolFrame;
+       w = Find(top))
+    top = w->owner;
+  return top;
+}
+
 }  // namespace mirt_ui

@@ -21,4 +21,9 @@ HWND FrontWindow(ThreadQueue* q, HWND skip, FrontNeeds needs);
 // owner is disabled); null when none can.
 HWND NextActiveWindow(ThreadQueue* q, HWND leaving);
 
+// The window a dialog opened for `h` (the active window, say) belongs to:
+// its top-level window, or for a floating bar's frame the window that owns
+// the frame, so that the dialog stands over the program, not over the bar.
+HWND DialogOwnerFor(HWND h);
+
 }  // namespace mirt_ui

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
@@ -31,8 +33,33 @@ class PersonDialogScope {
 // one, else the thread's shown window in front (never a pop-up, such as a
 // tip, that the window manager does not manage).
 QWidget* DialogOwner() {
-  if (QWidget* active = WidgetOf(GetActiveWindow()); active && active->isVisible()) return active;
+  if (QWidget* active = WidgetOf(DialogOwnerFor(GetActiveWindow())); active && active->isVisible())
+    return active;
   return WidgetOf(FrontWindow(ThreadQueue::Current(), nullptr, FrontNeeds::kShown));
+}
+
+// Centres a shown dialog on its owner (the screen's work area without
+// one), wholly on that screen, at the size it shows with: the toolkit
+// places it before it takes that size (a message box sizes itself as it
+// shows). The window manager's frame is taken to be as wide as the
+// owner's; the dialog's inside is placed, centred on the owner's inside.
+void CentreOnOwner(QDialog& dialog, const QWidget* owner) {
+  QScreen* screen = owner ? owner->screen() : dialog.screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect over = owner ? owner->geometry() : area;
+  const QMargins frame = owner ? QMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                                          owner->geometry().top() - owner->frameGeometry().top(),
+                                          owner->frameGeometry().right() - owner->geometry().right(),
+                                          owner->frameGeometry().bottom() - owner->geometry().bottom())
+                               : QMargins();
+  const QRect inside = area.marginsRemoved(frame);
+  const QSize size = dialog.size();
+  const int x = std::clamp(over.center().x() + 1 - size.width() / 2, inside.left(),
+                           std::max(inside.left(), inside.right() + 1 - size.width()));
+  const int y = std::clamp(over.center().y() + 1 - size.height() / 2, inside.top(),
+                           std::max(inside.top(), inside.bottom() + 1 - size.height()));
+  if (dialog.geometry().topLeft() != QPoint(x, y)) dialog.setGeometry(QRect(QPoint(x, y), size));
 }
 
 }  // namespace
@@ -48,12 +75,14 @@ bool RunPersonDialog(QDialog& dialog) {
   dialog.setWindowModality(Qt::ApplicationModal);
   // Transient for that window: the window manager keeps it above its owner
   // and frames it as the owner's dialog.
-  if (QWidget* owner = DialogOwner()) {
+  QWidget* owner = DialogOwner();
+  if (owner) {
     owner->winId();
     dialog.winId();
     if (QWindow* native = dialog.windowHandle()) native->setTransientParent(owner->windowHandle());
   }
   dialog.show();
+  CentreOnOwner(dialog, owner);
   ModalIdle idle;
   while (dialog.isVisible()) {
     MSG m;

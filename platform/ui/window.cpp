@@ -190,6 +190,18 @@ bool ApplyZOrder(Wnd& w, HWND after) {
   return true;
 }
 
+// A shown child that moves, shrinks or hides leaves its parent to repaint
+// what it covered (`now`: where it shows after, empty when hidden): the
+// parent never drew there, and where the child's image lay in the
+// parent's the parent is blank.
+void ParentRepaintsUncovered(const Wnd& w, const QRect& was, const QRect& now) {
+  if (!w.parent) return;
+  for (const QRect& r : QRegion(was) - QRegion(now)) {
+    const RECT area{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    InvalidateRect(w.parent, &area, TRUE);
+  }
+}
+
 void SendWindowPosChanged(HWND h, const WINDOWPOS& wp) {
   WINDOWPOS copy = wp;
   SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&copy));
@@ -655,6 +667,7 @@ HWND SetParent(HWND child, HWND newParent) {
   auto np = Find(newParent);
   if (!np) return nullptr;
   ImageLeavesParent(*w);
+  if (w->style & WS_VISIBLE) ParentRepaintsUncovered(*w, w->rect, QRect());
   if (auto* list = SiblingList(*w)) RemoveFrom(*list, child);
   w->parent = newParent;
   np->children.insert(np->children.begin(), child);
@@ -801,6 +814,8 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   wp.flags = flags;
   if (!(flags & SWP_NOZORDER)) ApplyZOrder(*w, wp.hwndInsertAfter);
   if (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) ImageLeavesParent(*w);
+  if ((w->style & WS_VISIBLE) && !(flags & SWP_NOREDRAW) && (moved || sized || (flags & SWP_HIDEWINDOW)))
+    ParentRepaintsUncovered(*w, old, (flags & SWP_HIDEWINDOW) ? QRect() : nr);
   w->rect = nr;
   if (sized || (flags & SWP_FRAMECHANGED)) {
     ResizeImage(*w);

@@ -5,6 +5,7 @@
 // window manager and without.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "probe_fixture.h"
@@ -140,6 +141,45 @@ TEST_P(ModalOwnerTest, ACaptureInTheOwnerEndsWhenAModalWindowOpens) {
                          std::string("a click on Cancel answering ") + c.what);
     EXPECT_EQ(s.Find(kDialogClass), nullptr);
   }
+}
+
+// A dialog opened with the keys in a floating bar (File > Dialog by Alt+F
+// from the bar's list) belongs to the main frame, not to the bar's frame:
+// transient for the main frame and centred on it.
+TEST_P(ModalOwnerTest, ADialogOpenedFromAFloatingBarBelongsToTheMainFrame) {
+  constexpr int kCentreSlack = 8;  // the frames' decorations differ
+  ProgramState s = display->Sync();
+  const WindowState* floating = s.ByHandle(s.Value("floatframe"));
+  const WindowState* main = MainFrame(s);
+  ASSERT_TRUE(floating && main);
+  const unsigned long mainXid = main->xid, floatXid = floating->xid;
+  display->WaitFor([&](const ProgramState&) { return display->IsMapped(floatXid); }, "the floating frame");
+  display->Click(floating->rect.CenterX(), floating->rect.CenterY());
+  display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* focus = st.ByHandle(st.focus);
+        return focus && TopOf(st, focus) && TopOf(st, focus)->xid == floatXid && display->KeysGoTo(floatXid);
+      },
+      "the keys in the floating bar");
+  display->Key("alt+f");
+  display->Key("d");
+  s = display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* d = st.Find(kDialogClass);
+        return d && d->xid && display->IsMapped(d->xid);
+      },
+      "the dialog");
+  const unsigned long dialog = s.Find(kDialogClass)->xid;
+  display->WaitForClickable(dialog, "the dialog");
+  EXPECT_EQ(display->TransientFor(dialog), mainXid);
+  const mirt_test::ScreenRect d = display->FrameRect(dialog), m = display->FrameRect(mainXid);
+  EXPECT_LE(std::abs(d.CenterX() - m.CenterX()), kCentreSlack) << d.x << "," << d.y;
+  EXPECT_LE(std::abs(d.CenterY() - m.CenterY()), kCentreSlack) << d.x << "," << d.y;
+  Picture("from_floating_bar");
+  display->WaitForKeysIn(dialog, "the dialog");
+  display->Key("Escape");
+  display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) == nullptr; },
+                   "the dialog closed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ModalOwnerTest,

@@ -611,6 +611,70 @@ HWND MakePlainChild(HWND parent, const RECT& r, DWORD shown = WS_VISIBLE) {
   return h;
 }
 
+// A window that fills what it repaints with one colour.
+constexpr COLORREF kPaintedColour = RGB(0x30, 0x60, 0x90);
+LRESULT CALLBACK ColourProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH brush = CreateSolidBrush(kPaintedColour);
+    FillRect(reinterpret_cast<HDC>(wp), &r, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  return BareProc(h, msg, wp, lp);
+}
+
+// Where a shown child was, once it closes, hides, moves, shrinks or goes to
+// another parent, its parent repaints: what shows there is the parent's
+// colour, not the child's pixels nor white. So for a big parent, whose
+// image holds its children's, and for a small one, whose image it never
+// drew on under the child.
+constexpr RECT kLeavingChildAt{40, 30, 240, 180};
+
+TEST_F(GdiTest, AParentRepaintsWhatAChildLeaves) {
+  constexpr COLORREF kChild = RGB(0xC0, 0x20, 0x20);
+  constexpr RECT kChildAt = kLeavingChildAt;
+  constexpr POINT kLeft{60, 100}, kRight{200, 100};  // inside the child; the right one is left by a shrink
+  // Legend: the parent's size, by whether its image holds its children's.
+  struct Parent {
+    const char* name;
+    int width, height;
+  } parents[] = {{"big", 600, 400}, {"small", 260, 200}};
+  // Legend: what happens to the child, and whether it still covers kLeft after.
+  struct Step {
+    const char* name;
+    std::function<void(HWND child, HWND other)> act;
+    bool stillCoversLeft;
+  } steps[] = {
+      {"destroyed", [](HWND c, HWND) { DestroyWindow(c); }, false},
+      {"hidden", [](HWND c, HWND) { ShowWindow(c, SW_HIDE); }, false},
+      {"moved", [](HWND c, HWND) { MoveWindow(c, 0, 190, 200, 150, TRUE); }, false},
+      {"shrunk",
+       [](HWND c, HWND) { MoveWindow(c, kLeavingChildAt.left, kLeavingChildAt.top, 100, 150, TRUE); }, true},
+      {"given another parent", [](HWND c, HWND other) { SetParent(c, other); }, false},
+  };
+  for (const Parent& parent : parents) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(parent.name) + " parent, child " + step.name);
+      HWND top = MakeTop(parent.width, parent.height, WS_POPUP | WS_VISIBLE, ColourProc);
+      HWND other = MakeTop(100, 100, WS_POPUP, BareProc);
+      UpdateWindow(top);
+      HWND child = MakePlainChild(top, kChildAt);
+      FillClient(child, kChild);
+      UpdateWindow(top);
+      ASSERT_EQ(Picture(top).pixel(kRight.x, kRight.y) & 0xFFFFFF, 0xC02020u);
+      step.act(child, other);
+      PumpWaitingMessages();
+      const QImage shown = Picture(top);
+      EXPECT_EQ(shown.pixel(kRight.x, kRight.y) & 0xFFFFFF, 0x306090u);
+      EXPECT_EQ(shown.pixel(kLeft.x, kLeft.y) & 0xFFFFFF, step.stillCoversLeft ? 0xC02020u : 0x306090u);
+      DestroyWindow(other);
+      DestroyWindow(top);
+    }
+  }
+}
+
 // Copies a square of one colour to a context through its painter.
 void BlitSquare(HDC dc, int side, COLORREF colour) {
   MemDC square(side, side, colour);

@@ -1,0 +1,250 @@
+// What a window leaves on the screen when it goes away: each area a window
+// uncovers as it closes, moves, shrinks or leaves shows what lies under it,
+// never its old pixels nor white. Document children closed, moved and
+// shrunk by the pointer over the MDI area; a docked bar floated; a floating
+// frame moved over the MDI area and closed; a dialog, a message box and a
+// menu opened and closed over the documents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "probe_fixture.h"
+
+namespace display_test {
+namespace {
+
+constexpr unsigned kWorkspace = 0x808080;  // COLOR_APPWORKSPACE: the MDI area's background
+constexpr int kClientEdge = 2;             // the MDI client's sunken edge
+constexpr int kCaptionReach = 10;          // a point this far below a child's top lies on its caption
+constexpr int kCornerReach = 2;        // a point this far inside a child's corner lies on its sizing border
+constexpr int kFloatCaptionReach = 6;  // a point this far into a floating frame lies on its caption
+constexpr int kCloseBoxReach = 8;      // from a floating frame's top right corner to its close box
+constexpr int kDragSteps = 12;
+constexpr auto kMdiClient = "MDICLIENT";
+
+using RepaintTest = ProbeTest;
+using mirt_test::ScreenRect;
+
+ScreenRect Intersected(const ScreenRect& a, const ScreenRect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// The MDI area within the client's edge.
+ScreenRect MdiArea(const ProgramState& s) {
+  const WindowState* client = s.Find(kMdiClient);
+  if (!client) return {};
+  return {client->rect.x + kClientEdge, client->rect.y + kClientEdge, client->rect.width - 2 * kClientEdge,
+          client->rect.height - 2 * kClientEdge};
+}
+
+// The shown document children and top-level windows other than the main
+// frame: what may stand over the MDI area.
+std::vector<ScreenRect> Over(const ProgramState& s) {
+  std::vector<ScreenRect> out;
+  const WindowState* client = s.Find(kMdiClient);
+  const WindowState* main = ProbeTest::MainFrame(s);
+  for (const WindowState& w : s.windows) {
+    if (!w.visible) continue;
+    if ((client && w.parent == client->hwnd) || (w.parent == "0" && main && w.hwnd != main->hwnd))
+      out.push_back(w.rect);
+  }
+  return out;
+}
+
+// The pixels of `area` that lie on the bare MDI area (no child or other
+// window over them) and do not show its background: "" when none, else how
+// many and the first.
+std::string NotWorkspace(RealDisplay& display, const ProgramState& s, const ScreenRect& area) {
+  const ScreenRect in = Intersected(area, MdiArea(s));
+  if (in.width == 0 || in.height == 0) return "";
+  const std::vector<ScreenRect> over = Over(s);
+  const std::vector<unsigned> pixels = display.Pixels(in);
+  int wrong = 0;
+  char first[64] = "";
+  for (int y = 0; y < in.height; ++y) {
+    for (int x = 0; x < in.width; ++x) {
+      const int px = in.x + x, py = in.y + y;
+      bool covered = false;
+      for (const ScreenRect& r : over) covered = covered || r.Contains(px, py);
+      const unsigned p = pixels[static_cast<size_t>(y) * in.width + x];
+      if (covered || p == kWorkspace) continue;
+      if (wrong++ == 0) std::snprintf(first, sizeof first, " first at %d,%d: %06x", px, py, p);
+    }
+  }
+  return wrong ? std::to_string(wrong) + " pixels" + first : "";
+}
+
+// The frame of the active document child.
+const WindowState* ActiveChild(const ProgramState& s) { return s.ByHandle(s.Value("mdiactive")); }
+
+// Document children closed, moved and shrunk leave the MDI area's
+// background where they were.
+TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
+  ProgramState s = display->Sync();
+  // Legend: what the pointer or the keys do to the active child.
+  struct Step {
+    const char* name;
+    std::function<void(const WindowState& child)> act;
+  } steps[] = {
+      {"closed", [&](const WindowState&) { display->Key("ctrl+F4"); }},
+      {"moved",
+       [&](const WindowState& c) {
+         display->Drag(c.rect.CenterX(), c.rect.y + kCaptionReach, c.rect.CenterX() + 90,
+                       c.rect.y + kCaptionReach + 70, kDragSteps);
+       }},
+      {"shrunk",
+       [&](const WindowState& c) {
+         const int x = c.rect.x + c.rect.width - kCornerReach, y = c.rect.y + c.rect.height - kCornerReach;
+         display->Drag(x, y, x - 150, y - 110, kDragSteps);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const WindowState* child = ActiveChild(s);
+    ASSERT_NE(child, nullptr);
+    const WindowState before = *child;
+    step.act(before);
+    s = display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* c = st.ByHandle(before.hwnd);
+          return !c || c->rect.x != before.rect.x || c->rect.width != before.rect.width;
+        },
+        std::string("the child ") + step.name);
+    EXPECT_EQ(NotWorkspace(*display, s, before.rect), "");
+    Picture(step.name);
+  }
+}
+
+// A docked bar floated by a double click on its gripper, and the floating
+// frame it went to moved over the MDI area and closed by its close box.
+// (Under openbox a press on a floating frame just made is at times lost
+// before it reaches the program, as the docking tests found: bare server.)
+using BarRepaintTest = RepaintTest;
+TEST_P(BarRepaintTest, ABarLeavesTheWorkspaceBehind) {
+  ProgramState s = display->Sync();
+  const WindowState* bar = ListBar(s);
+  ASSERT_NE(bar, nullptr);
+  const ScreenRect docked = bar->rect;
+  display->DoubleClick(docked.x + kClientEdge, docked.y + kClientEdge);
+  s = display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* b = ListBar(st);
+        const WindowState* top = b ? st.ByHandle(b->parent) : nullptr;
+        while (top && top->parent != "0") top = st.ByHandle(top->parent);
+        return top && top != MainFrame(st) && top->xid && display->IsMapped(top->xid);
+      },
+      "the bar floating");
+  EXPECT_EQ(NotWorkspace(*display, s, docked), "") << "where the bar was docked";
+  Picture("floated");
+  // The frame of the bar: over the MDI area, then closed.
+  const WindowState* frame = ListBar(s);
+  while (frame && frame->parent != "0") frame = s.ByHandle(frame->parent);
+  ASSERT_NE(frame, nullptr);
+  const std::string frameHwnd = frame->hwnd;
+  ScreenRect at = display->FrameRect(frame->xid);
+  const ScreenRect area = MdiArea(s);
+  const int toX = area.x + area.width / 2, toY = area.y + area.height / 3;
+  display->Drag(at.x + at.width / 2, at.y + kFloatCaptionReach, toX, toY, kDragSteps);
+  s = display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* f = st.ByHandle(frameHwnd);
+        return f && f->visible && area.Contains(f->rect.x, f->rect.y);
+      },
+      "the floating frame over the MDI area");
+  at = display->FrameRect(s.ByHandle(frameHwnd)->xid);
+  Picture("over");
+  display->Click(at.x + at.width - kCloseBoxReach, at.y + kCloseBoxReach);
+  s = display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* f = st.ByHandle(frameHwnd);
+        return !f || !f->visible;
+      },
+      "the floating frame closed");
+  EXPECT_EQ(NotWorkspace(*display, s, at), "") << "where the floating frame was";
+  Picture("closed");
+}
+
+// The area of the first visible window of a class, with the window
+// manager's frame around a top-level one.
+bool ShownArea(RealDisplay& display, const ProgramState& s, const std::string& cls, ScreenRect& area) {
+  const WindowState* w = s.Find(cls);
+  if (!w) return false;
+  area = w->xid ? display.FrameRect(w->xid) : w->rect;
+  return true;
+}
+
+// A dialog, a message box and a menu opened over the documents and closed
+// leave the screen as it was before they opened (the caret of the view
+// with the keys aside, which blinks).
+TEST_P(RepaintTest, ADialogAMessageBoxAndAMenuLeaveWhatWasUnderThem) {
+  // Legend: the keys that open it, its class, the keys that close it.
+  struct Case {
+    const char* name;
+    const char* open;
+    const char* cls;
+    std::vector<std::string> close;
+  } cases[] = {
+      {"dialog", "ctrl+g", "#32770", {"Escape"}},
+      {"message_box", "ctrl+m", "#32770", {"Escape"}},
+      {"menu", "alt+f", "#32768", {"Escape", "Escape"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramState s = display->Sync();
+    const std::string view = s.focus;
+    WaitForKeysTo(view);
+    const WindowState* main = MainFrame(s);
+    ASSERT_NE(main, nullptr);
+    const ScreenRect screen = main->rect;
+    const std::vector<unsigned> before = display->Pixels(screen);
+    display->Key(c.open);
+    ScreenRect area;
+    s = display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* w = st.Find(c.cls);
+          return w && (!w->xid || display->IsMapped(w->xid)) && ShownArea(*display, st, c.cls, area);
+        },
+        std::string("the ") + c.name);
+    // A menu never takes the keys from the window manager.
+    if (const WindowState* w = s.Find(c.cls); w && w->xid && !display->IsOverrideRedirect(w->xid))
+      display->WaitForKeysIn(w->xid, c.name);
+    s = display->Sync();
+    ShownArea(*display, s, c.cls, area);
+    Picture(std::string(c.name) + "_open");
+    for (const std::string& key : c.close) display->Key(key);
+    s = display->WaitFor([&](const ProgramState& st) { return !st.Find(c.cls); },
+                         std::string(c.name) + " closed");
+    s = WaitForKeysTo(view);
+    const WindowState* v = s.ByHandle(view);
+    ASSERT_NE(v, nullptr);
+    const ScreenRect caret{v->rect.x, v->rect.y, 40, 60};  // the caret stands near the view's top left
+    const std::vector<unsigned> after = display->Pixels(screen);
+    int changed = 0;
+    std::string first;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * screen.width + x;
+        const int px = screen.x + x, py = screen.y + y;
+        if (!area.Contains(px, py) || caret.Contains(px, py) || before[i] == after[i]) continue;
+        if (changed++ == 0) first = std::to_string(px) + "," + std::to_string(py);
+      }
+    EXPECT_EQ(changed, 0) << "pixels changed where it was, the first at " << first;
+    Picture(std::string(c.name) + "_closed");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, RepaintTest,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+INSTANTIATE_TEST_SUITE_P(Display, BarRepaintTest, ::testing::Values(WindowManager::kNone),
+                         mirt_test::WindowManagerName());
+
+}  // namespace
+}  // namespace display_test
