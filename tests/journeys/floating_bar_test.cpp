@@ -308,16 +308,16 @@ class BarSteps {
     m_display.WaitFor([](const ProgramState& p) { return p.Value("menu") == kNoMenu; }, "the menu closed");
   }
 
-  // The bar shown (floating or docked) on the screen, or gone from it
-  // with its frame.
+  // The bar shown on the screen in its frame (the main one when docked),
+  // or gone from it with its frame: no empty floating frame stays.
   ProgramState WaitShown(const BarCase& c, bool shown, const std::string& what) {
     return m_display.WaitFor(
         [this, &c, shown](const ProgramState& p) {
           const WindowState* bar = FloatWindow(p, c.bar);
           const WindowState* top = FloatTopLevel(p, c.bar);
           if (!bar || !top) return false;
-          const bool onScreen = bar->visible && top->visible && top->xid != 0 && m_display.IsMapped(top->xid);
-          return onScreen == shown;
+          const bool frameOnScreen = top->visible && top->xid != 0 && m_display.IsMapped(top->xid);
+          return shown ? bar->visible && frameOnScreen : !frameOnScreen;
         },
         std::string(c.name) + ": " + what);
   }

@@ -134,7 +134,9 @@ TEST_P(MenusJourney, EveryToolBarButtonShowsItsTipAndAPrompt) {
           return tip && !tip->text.empty() && !prompt.empty() && prompt != kIdlePrompt;
         },
         "the button's tip and prompt");
-    const std::string tip = s.Find(kTipClass)->text;
+    const WindowState* shown = s.Find(kTipClass);
+    ASSERT_NE(shown, nullptr);
+    const std::string tip = shown->text;
     for (const OwnTip& own : kOwnTips)
       if (command == own.command) EXPECT_EQ(tip, own.tip);
     if (command == kOwnTips[0].command) display.SavePicture("menus_make_tip" + Suffix());
