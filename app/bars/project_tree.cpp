@@ -74,10 +74,11 @@ void CProjectTree::AttachImages() {
   if (m_hWnd && GetImageList(TVSIL_NORMAL) == nullptr) SetImageList(&m_images, TVSIL_NORMAL);
 }
 
-HTREEITEM CProjectTree::Insert(LPCSTR text, int image, ProjectItemKind kind, HTREEITEM parent) {
+HTREEITEM CProjectTree::Insert(LPCSTR text, int image, ProjectItemKind kind, HTREEITEM parent,
+                               HTREEITEM after) {
   if (!m_hWnd) return nullptr;
   return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0, kind,
-                    parent, TVI_LAST);
+                    parent, after);
 }
 
 HTREEITEM CProjectTree::SetProjectItem(LPCSTR name) {
@@ -88,7 +89,15 @@ HTREEITEM CProjectTree::SetProjectItem(LPCSTR name) {
 
 HTREEITEM CProjectTree::Group(HTREEITEM& group, LPCSTR text) {
   if (!m_root) SetProjectItem(kProjectTreeUnknownProject);
-  if (!group) group = Insert(text, kImageGroupClosed, kItemGroup, m_root);
+  if (group) return group;
+  // The groups stand in one order, whichever file came first: after the
+  // last group present that comes before this one.
+  HTREEITEM after = TVI_FIRST;
+  for (HTREEITEM* earlier : {&m_sources, &m_headers, &m_libraries, &m_installation}) {
+    if (earlier == &group) break;
+    if (*earlier) after = *earlier;
+  }
+  group = Insert(text, kImageGroupClosed, kItemGroup, m_root, after);
   return group;
 }
 

@@ -69,10 +69,12 @@ class CProjectTree : public CTreeCtrl {
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pLResult) override;
 
  private:
-  // The group named `text`, made (with the root) when missing.
+  // The group named `text`, made (with the root) when missing, at its place
+  // in the order Sources, Header, Libraries/OBJs, Installation file.
   HTREEITEM Group(HTREEITEM& group, LPCSTR text);
   HTREEITEM AddItem(HTREEITEM& group, LPCSTR groupText, LPCSTR name, int image, ProjectItemKind kind);
-  HTREEITEM Insert(LPCSTR text, int image, ProjectItemKind kind, HTREEITEM parent);
+  HTREEITEM Insert(LPCSTR text, int image, ProjectItemKind kind, HTREEITEM parent,
+                   HTREEITEM after = TVI_LAST);
   void AttachImages();
   // Forgets the root and the groups that lie in the deleted item's branch.
   void ForgetDeleted(HTREEITEM item);

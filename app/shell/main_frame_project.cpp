@@ -81,8 +81,8 @@ BOOL MfProjectEnterDirectory() {
   return g_project.projectDir && SetCurrentDirectory(g_project.projectDir) ? TRUE : FALSE;
 }
 
-// For a person's tests on a real display: where the tool bar's buttons and
-// the visible project tree items are on the screen, how the Build pane
+// For a person's tests on a real display: the open project's file, where
+// the tool bar's buttons and the visible project tree items are on the screen, how the Build pane
 // ends and how many builds have ended.
 void MfProjectReportState(std::string& out) {
   CMainFrame* frame = g_pMainFrame;
@@ -91,6 +91,7 @@ void MfProjectReportState(std::string& out) {
     out += std::string(key) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
            std::to_string(r.Width()) + " " + std::to_string(r.Height()) + " " + what + "\n";
   };
+  out += std::string("project-file ") + (g_project.filePath ? MfProjectText(g_project.filePath) : "") + "\n";
   SECCustomToolBar& bar = frame->GetToolBar();
   if (::IsWindow(bar.m_hWnd) && bar.IsWindowVisible())
     for (int i = 0; i < bar.GetBtnCount(); ++i) {
@@ -472,5 +473,7 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
       AddFileToProject(plan.mainSource.c_str());
   }
   FillProjectTree();
+  // The project made is the project opened: it joins the recent projects.
+  m_pRecentProjects->Add(plan.projectFile.c_str());
   return TRUE;
 }

@@ -168,11 +168,23 @@ void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
     pCmdUI->ContinueRouting();
     return;
   }
+  const bool recent = pCmdUI->m_nID >= ID_RECENT_PROJECT_FIRST && pCmdUI->m_nID <= ID_RECENT_PROJECT_LAST;
+  if (recent) {
+    // The list shows its projects whether or not one can be opened now:
+    // the same menu after a start that reopened a project as after Open Project.
+    // The update moves the walk to the list's last item; each is greyed
+    // while no project can be opened.
+    const UINT first = pCmdUI->m_nIndex;
+    m_pRecentProjects->UpdateMenu(pCmdUI);
+    if (state.enabled) return;
+    const UINT last = pCmdUI->m_nIndex;
+    for (pCmdUI->m_nIndex = first; pCmdUI->m_nIndex <= last; ++pCmdUI->m_nIndex) pCmdUI->Enable(FALSE);
+    pCmdUI->m_nIndex = last;
+    return;
+  }
   pCmdUI->Enable(state.enabled);
   if (state.check != CommandCheck::kUntouched)
     pCmdUI->SetCheck(state.check == CommandCheck::kChecked ? 1 : 0);
-  const bool recent = pCmdUI->m_nID >= ID_RECENT_PROJECT_FIRST && pCmdUI->m_nID <= ID_RECENT_PROJECT_LAST;
-  if (recent && state.enabled) m_pRecentProjects->UpdateMenu(pCmdUI);
 }
 
 void CMainFrame::OnUpdateLinePane(CCmdUI* pCmdUI) {

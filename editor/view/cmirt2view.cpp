@@ -146,7 +146,11 @@ void CMirt2View::MarkBreakpointLine(int line) {
 void CMirt2View::ClearFlagEverywhere(UINT flag) {
   EditBuffer* buf = GetEditBuffer();
   if (buf == nullptr) return;
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) l->flags &= ~flag;
+  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
+    if (!(l->flags & flag)) continue;
+    l->flags &= ~flag;
+    RepaintLineRow(l);  // the margin no longer shows the mark
+  }
 }
 
 void CMirt2View::ClearBreakpointMarks() { ClearFlagEverywhere(LINE_BREAKPOINT); }

@@ -10,6 +10,7 @@ struct BuiltIn {
 const BuiltIn kTexts[] = {
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
+    {AFX_IDS_MDICHILD, "Activate this window"},
     {AFX_IDS_UNTITLED, "Untitled"},
     {AFX_IDS_HIDE, "&Hide"},
     {AFX_IDS_ALLFILTER, "All Files (*.*)"},

@@ -4,6 +4,9 @@
 
 #include "platform/base/cstring.h"
 
+// The prompt of an entry of the window menu's list of windows.
+constexpr UINT AFX_IDS_MDICHILD = 0xEF1F;
+
 namespace afx {
 CString FrameworkString(UINT nID);
 // The string with "%1" replaced by the argument (AfxFormatString1).

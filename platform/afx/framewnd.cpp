@@ -305,7 +305,7 @@ LRESULT CFrameWnd::OnMenuSelectMsg(WPARAM wParam, LPARAM lParam) {
   } else if (id >= 0xF000 && id < 0xF1F0) {
     m_nIDTracking = 0;  // system commands have no prompts here
   } else if (id >= AFX_IDM_FIRST_MDICHILD) {
-    m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+    m_nIDTracking = AFX_IDS_MDICHILD;  // an entry of the window list
   } else {
     m_nIDTracking = id;
   }

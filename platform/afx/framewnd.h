@@ -53,6 +53,9 @@ class CFrameWnd : public CWnd {
   CFrameWnd* CreateFloatingFrame(DWORD dwStyle);
   DWORD CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = nullptr);
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  // Shows the floating frame of `dock` while one of its bars is (or is about
+  // to be) visible, and hides it when none is.
+  void ShowFloatingFrameOf(CDockBar& dock);
   void NotifyFloatingWindows(DWORD dwFlags);
   void SaveBarState(LPCSTR lpszProfileName) const;
   void LoadBarState(LPCSTR lpszProfileName);
@@ -117,7 +120,6 @@ class CFrameWnd : public CWnd {
   BOOL m_bInRecalcLayout = FALSE;
   CRect m_rectBorder;
   UINT m_nIdleFlags = 0;
-  int m_nShowDelay = -1;
   CRuntimeClass* m_pFloatingFrameClass = nullptr;
   HMENU m_hMenuDefault = nullptr;
   HMENU m_hMenuAlt = nullptr;

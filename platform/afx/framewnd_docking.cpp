@@ -168,7 +168,9 @@ DWORD CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
   if (!pBar || !pBar->m_hWnd) return;
   CFrameWnd* docking = pBar->GetDockingFrame();
-  if (bDelay) {
+  // A floating bar changes no layout of the docking frame: it shows or
+  // hides at once, together with its floating frame.
+  if (bDelay && !pBar->IsFloating()) {
     pBar->DelayShow(bShow);
     if (docking) docking->DelayRecalcLayout();
   } else {
@@ -178,21 +180,23 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     pBar->DelayShow(bShow);
     if (docking && (bShow || !pBar->IsFloating())) docking->RecalcLayout(FALSE);
   }
-  if (pBar->IsFloating() && pBar->m_pDockBar) {
-    CDockBar* dock = pBar->m_pDockBar;
-    int visible = dock->GetDockedVisibleCount();
-    CFrameWnd* mini = dock->GetParentFrame();
-    if (!mini) return;
-    if (visible == 0 || (visible == 1 && bShow)) {
-      int cmd = visible == 0 ? SW_HIDE : SW_SHOWNA;
-      if (bDelay) {
-        mini->m_nShowDelay = cmd;
-      } else {
-        mini->ShowWindow(cmd);
-        mini->RecalcLayout();
-      }
-    }
+  if (pBar->IsFloating() && pBar->m_pDockBar) ShowFloatingFrameOf(*pBar->m_pDockBar);
+}
+
+void CFrameWnd::ShowFloatingFrameOf(CDockBar& dock) {
+  CFrameWnd* mini = dock.GetParentFrame();
+  if (!mini || !mini->m_hWnd || mini == this) return;
+  // Counted as the bars stand once every pending show or hide is done.
+  int visible = 0;
+  for (int i = 0; i < dock.m_arrBars.GetSize(); ++i)
+    if (CControlBar* bar = dock.GetDockedControlBar(i); bar && bar->IsVisible()) ++visible;
+  const bool shown = (mini->GetStyle() & WS_VISIBLE) != 0;
+  if (visible == 0) {
+    if (shown) mini->ShowWindow(SW_HIDE);
+    return;
   }
+  mini->RecalcLayout();
+  if (!shown) mini->ShowWindow(SW_SHOWNA);
 }
 
 // ---- Saved dock state ----

@@ -461,6 +461,12 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       break;
+    case WM_SETTEXT: {
+      // The window menu lists the child by its title: a new title shows there.
+      LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
+      if (client) ::SendMessage(client, WM_MDIREFRESHMENU, 0, 0);
+      return result;
+    }
     case WM_CHILDACTIVATE:
       if (client) ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
       return 0;

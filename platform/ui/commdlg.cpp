@@ -219,7 +219,10 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
                                                         : QFileDialog::ExistingFile);
     // Qt's own dialog, on the layer's queue, seen by the test hook as a
     // dialog with its file name field.
-    d.setOptions(FileDialogOptions() | QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    // Each filter shows the program's text alone, as the program wrote it:
+    // the toolkit's "(pattern)" after it would repeat what the text says.
+    d.setOptions(FileDialogOptions() | QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog |
+                 QFileDialog::HideNameFilterDetails);
     QStringList filters = QtFilters(ofn->lpstrFilter);
     if (!filters.isEmpty()) {
       d.setNameFilters(filters);

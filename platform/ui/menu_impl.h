@@ -53,6 +53,9 @@ bool TakeLoneAlt();
 // The menu state for the test hook: "menu <bar item> <hot item of each open level>".
 std::string MenuStateLine();
 std::string MenuPopupHotItems();  // " <hot>" for each open popup level
+// A line for each item of the innermost open popup: "menu-item <id> <checked>
+// <greyed> <hot> <x> <y> <width> <height> <text>" (screen rectangle; 1 or 0 flags).
+std::string MenuPopupItemLines();
 
 // The item texts of a menu joined by "|", for records.
 std::string MenuSummary(HMENU h);

@@ -506,6 +506,28 @@ std::string MenuPopupHotItems() {
   return out;
 }
 
+std::string MenuPopupItemLines() {
+  std::string out;
+  if (!g_active || g_active->levels.empty()) return out;
+  const Level& lv = g_active->levels.back();
+  RECT wr;
+  GetWindowRect(lv.wnd, &wr);
+  const int n = GetMenuItemCount(lv.menu);
+  for (int i = 0; i < n && i < static_cast<int>(lv.rects.size()); ++i) {
+    const UINT state = GetMenuState(lv.menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) continue;
+    char text[256] = {};
+    GetMenuString(lv.menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    const RECT& r = lv.rects[static_cast<size_t>(i)];
+    out += "menu-item " + std::to_string(GetMenuItemID(lv.menu, i)) + " " +
+           ((state & MF_CHECKED) ? "1 " : "0 ") + ((state & MF_GRAYED) ? "1 " : "0 ") +
+           (i == lv.hot ? "1 " : "0 ") + std::to_string(wr.left + 3 + r.left) + " " +
+           std::to_string(wr.top + 3 + r.top) + " " + std::to_string(r.right - r.left) + " " +
+           std::to_string(r.bottom - r.top) + " " + text + "\n";
+  }
+  return out;
+}
+
 }  // namespace mirt_ui
 
 BOOL GetMenuItemRect(HWND h, HMENU menu, UINT item, LPRECT r) {

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QTimer>
 #include <QGuiApplication>
@@ -197,14 +198,21 @@ std::string StateText(uint32_t seq) {
     if (w->internalWinId()) ++native;
   out += "native " + std::to_string(native) + "\n";
   out += MenuStateLine();
+  out += MenuPopupItemLines();
   // A dialog of the toolkit's own (file, print, colour, font), by its title.
   // A file or folder dialog also by the folder it shows and its name filters.
   if (QWidget* modal = ToolkitModalDialog()) {
     out += "toolkit-dialog " + modal->windowTitle().toUtf8().toStdString() + "\n";
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       out += "toolkit-dialog-folder " + files->directory().absolutePath().toUtf8().toStdString() + "\n";
-      for (const QString& f : files->nameFilters())
-        out += "toolkit-dialog-filter " + f.toUtf8().toStdString() + "\n";
+      // The filters as its type list shows them.
+      if (auto* types = files->findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < types->count(); ++i)
+          out += "toolkit-dialog-filter " + types->itemText(i).toUtf8().toStdString() + "\n";
+      } else {
+        for (const QString& f : files->nameFilters())
+          out += "toolkit-dialog-filter " + f.toUtf8().toStdString() + "\n";
+      }
       // The entries its list shows so far: a thread of the dialog's own reads the folder.
       if (auto* list = files->findChild<QAbstractItemView*>("listView"))
         out += "toolkit-dialog-rows " + std::to_string(list->model()->rowCount(list->rootIndex())) + "\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,31 @@ TEST_F(ProjectTreeTest, FirstFileMakesUnknownProjectAndItsGroup) {
   EXPECT_EQ(Children(Child(root, "Sources")), std::vector<std::string>{"main.c"});
 }
 
-TEST_F(ProjectTreeTest, GroupsComeInTheOrderOfTheirFirstFile) {
+// Legend: the groups' first files added in this order ('s' source, 'h'
+// header, 'l' library, 'i' installation file).
+constexpr const char* kFirstFileOrders[] = {"shli", "ilhs", "is", "si", "lsih", "hi", "ihl"};
+
+TEST_F(ProjectTreeTest, GroupsStandInOneOrderWhicheverFileCameFirst) {
+  constexpr const char* kOrder[] = {"Sources", "Header", "Libraries/OBJs", "Installation file"};
+  for (const char* order : kFirstFileOrders) {
+    SCOPED_TRACE(order);
+    tree.ClearTree();
+    tree.SetProjectItem("demo.exe");
+    std::vector<std::string> expected;
+    for (const char* c = order; *c; ++c) {
+      if (*c == 's') tree.AddSourceItem("main.c");
+      if (*c == 'h') tree.AddHeaderItem("main.h");
+      if (*c == 'l') tree.AddLibraryItem("x.lib");
+      if (*c == 'i') tree.AddInstallationItem("demo.ins");
+    }
+    constexpr auto kLetters = "shli";  // the letter of each group in kOrder
+    for (size_t g = 0; g < std::size(kOrder); ++g)
+      if (std::string(order).find(kLetters[g]) != std::string::npos) expected.push_back(kOrder[g]);
+    EXPECT_EQ(Children(tree.RootItem()), expected);
+  }
+}
+
+TEST_F(ProjectTreeTest, GroupsHoldTheirFilesWithTheirKindsAndImages) {
   tree.SetProjectItem("demo.exe");
   tree.AddSourceItem("main.c");
   tree.AddHeaderItem("main.h");
@@ -190,8 +215,8 @@ TEST_F(ProjectTreeTest, DeletedGroupOrRootIsMadeAgainByTheNextFile) {
   tree.AddHeaderItem("main.h");
   PressDelete(Child(tree.RootItem(), "Sources"));
   EXPECT_TRUE(owner.removed.empty());
-  tree.AddSourceItem("util.c");
-  EXPECT_EQ(Children(tree.RootItem()), (std::vector<std::string>{"Header", "Sources"}));
+  tree.AddSourceItem("util.c");  // made again at its place, before the header's group
+  EXPECT_EQ(Children(tree.RootItem()), (std::vector<std::string>{"Sources", "Header"}));
   EXPECT_EQ(Children(Child(tree.RootItem(), "Sources")), std::vector<std::string>{"util.c"});
 
   PressDelete(tree.RootItem());

@@ -120,6 +120,31 @@ bool HasValue(const ProgramState& s, const std::string& key, const std::string& 
   return false;
 }
 
+std::vector<MenuItem> MenuItems(const ProgramState& s) {
+  std::vector<MenuItem> items;
+  for (const auto& [key, rest] : s.values) {
+    if (key != "menu-item") continue;
+    std::istringstream in(rest);
+    MenuItem item;
+    int checked = 0, greyed = 0, hot = 0;
+    in >> item.id >> checked >> greyed >> hot >> item.rect.x >> item.rect.y >> item.rect.width >>
+        item.rect.height;
+    item.checked = checked != 0;
+    item.greyed = greyed != 0;
+    item.hot = hot != 0;
+    in.get();  // the blank before the text
+    std::getline(in, item.text);
+    items.push_back(item);
+  }
+  return items;
+}
+
+const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id) {
+  for (const MenuItem& item : items)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value) {
   return [key, value](const ProgramState& p) { return HasValue(p, key, value); };
 }

@@ -45,6 +45,18 @@ std::string BuildPaneLineWith(const ProgramState& s, const std::string& part);
 bool HasValue(const ProgramState& s, const std::string& key, const std::string& value);
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value);
 
+// An item of the open popup menu (the innermost one) as it shows: its
+// command, check, grey, highlight, screen rectangle and text (with its "&").
+struct MenuItem {
+  long long id = 0;
+  bool checked = false, greyed = false, hot = false;
+  ScreenRect rect;
+  std::string text;
+};
+std::vector<MenuItem> MenuItems(const ProgramState& s);
+// The item of `id` among `items`, null when none.
+const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id);
+
 // Closes a file dialog's completion list by Escape when it is shown: a
 // click elsewhere would only close the list.
 void CloseCompletionList(RealDisplay& display);

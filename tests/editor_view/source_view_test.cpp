@@ -137,6 +137,21 @@ TEST_F(SourceViewTest, MarginMarksChooseTheirBitmap) {
   }
 }
 
+// A build clears the marks of the last build's messages: the margin shows
+// none of them, also where the caret no longer stands.
+TEST_F(SourceViewTest, ClearedMessageMarksLeaveTheMargin) {
+  constexpr int kMarkedRow = 1, kCaretLine = 4;
+  Load("first\nmarked\nthird\ncaret\n");
+  Put(kMarkedRow + 1);
+  view->MarkMessageLine(TRUE);
+  auto green = [](COLORREF c) { return GetRValue(c) == 0 && GetGValue(c) > 0 && GetBValue(c) == 0; };
+  ASSERT_TRUE(green(MarginMiddle(kMarkedRow)));
+  Put(kCaretLine);  // the user went on editing elsewhere
+  view->ClearMessageMarks();
+  EXPECT_FALSE(green(MarginMiddle(kMarkedRow)));
+  Picture("message_mark_cleared");
+}
+
 TEST_F(SourceViewTest, ToggleBreakpointKeepsTheListAndTellsTheSession) {
   Load("a\nb\nc\n");
   Put(2);

@@ -59,6 +59,19 @@ constexpr int kDebugWaitMs = 60000;
 
 std::string HostJourneyLine(int n) { return std::to_string(n); }
 
+// Whether the margin beside source line `n` shows the message mark's green.
+constexpr int kMarginReach = 12;  // the margin's width, at most
+bool HostJourneyMessageMark(RealDisplay& display, const ProgramState& s, int n) {
+  ScreenRect row;
+  if (!Reported(s, "source-line", HostJourneyLine(n), row)) return false;
+  const ScreenRect margin{row.x - kMarginReach, row.y, kMarginReach, row.height};
+  for (unsigned c : display.Pixels(margin)) {
+    const unsigned r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (r == 0 && g > 0 && b == 0) return true;
+  }
+  return false;
+}
+
 // The condition: the editor has the keys and its caret on line `n`.
 std::function<bool(const ProgramState&)> HostJourneyCaretOn(int n) {
   return [n](const ProgramState& p) {
@@ -104,22 +117,25 @@ TEST_P(HostProjectJourney, TypeBuildFixDebugSaveAndRestart) {
   ASSERT_TRUE(ide.OpenBuildMessage(kErrorAt, Shows("source-caret-line", HostJourneyLine(kErrorLine))))
       << error;
   display.SavePicture(Picture("error_opened"));
+  EXPECT_TRUE(HostJourneyMessageMark(display, display.Sync(), kErrorLine));
 
   ASSERT_TRUE(ide.ClickSourceLine(kErrorLine));
   display.Key("End");
   for (size_t i = 0; i < std::string(kWrongEnd).size(); ++i) display.Key("BackSpace");
   display.Type(kRightEnd);
-  display.Sync();
+  // The caret goes up from the fixed line to the breakpoint's line (the
+  // line may lie above a small editor's window).
+  display.Key("Up");
+  display.WaitFor(HostJourneyCaretOn(kBreakLine), "the caret on the breakpoint's line");
   display.SavePicture(Picture("fixed"));
   s = ide.Make();
   EXPECT_NE(BuildPaneText(s).find("Build terminated successfully"), std::string::npos) << BuildPaneText(s);
   EXPECT_EQ(mirt_test::ReadFile(source), kFixedProgram);
+  // The new build took the old error's mark away.
+  EXPECT_FALSE(HostJourneyMessageMark(display, display.Sync(), kErrorLine));
+  display.SavePicture(Picture("fixed_built"));
 
   // A breakpoint on line 4, gdb runs to it, two steps over reach line 6.
-  // The caret goes up from the fixed line (the line may lie above a small
-  // editor's window).
-  display.Key("Up");
-  display.WaitFor(HostJourneyCaretOn(kBreakLine), "the caret on the breakpoint's line");
   display.Key("F9");
   display.WaitFor(Shows("source-breakpoint-line", HostJourneyLine(kBreakLine)), "the breakpoint mark");
   display.Key("alt+d");
