@@ -146,6 +146,9 @@ void CTextDisplay::OpenMessageAt(int selectionStart) {
     SetSel(static_cast<int>(found), static_cast<int>(found + line.size()));
   }
   if (!m_pOwner) return;
-  CView* view = m_pOwner->OpenFileAtLine(location.file.c_str(), location.line);
+  // The pane also shows what a debugged program printed: a name read here
+  // never makes a file outside the project's folder.
+  CView* view = m_pOwner->OpenFileAtLine(location.file.c_str(), location.line,
+                                         CMainFrame::MissingFileMade::kInsideProjectOnly);
   if (auto* source = dynamic_cast<CMirt2View*>(view)) source->MarkMessageLine(TRUE);
 }

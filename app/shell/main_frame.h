@@ -55,7 +55,11 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // Asks the debugger for the value and queues the request in the Variable bar.
   void RequestWatchValue(const char* expression, HTREEITEM node);
   const char* GetSourceLineText(const char* fileName, int line);
-  CView* OpenFileAtLine(const char* path, int line);
+  // Where a missing file may be made (empty) when a place in it is opened:
+  // anywhere (a file of the project), or only inside the project's folder
+  // (a name read from output, which any program may have printed).
+  enum class MissingFileMade { kAnywhere, kInsideProjectOnly };
+  CView* OpenFileAtLine(const char* path, int line, MissingFileMade made = MissingFileMade::kAnywhere);
   void MarkStopLine(const char* path, int line);
   void MarkStopAddress(const CAddr& address);
   void ShowStopLocation(const char* path, int line, const CAddr& address);

@@ -57,16 +57,19 @@ void FrameDocsDisassGoTo(CDisview0View* view, const CAddr& address) {
   if (line > 0) view->ShowLineAtTop(line);
 }
 
-// True when the file exists; a missing one is created empty. An existing
-// file that cannot be read is reported and left alone.
-bool FrameDocsEnsureReadable(const char* path) {
+// True when the file exists; a missing one is created empty where it may
+// be made. An existing file that cannot be read, or a missing one that may
+// not be made, is reported and left alone.
+bool FrameDocsEnsureReadable(const char* path, CMainFrame::MissingFileMade made) {
   HANDLE h =
       CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     CloseHandle(h);
     return true;
   }
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
+  const bool mayMake =
+      made == CMainFrame::MissingFileMade::kAnywhere || StopFileMayBeMade(g_project.projectDir, path);
+  if (mayMake && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
     h = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
@@ -115,8 +118,8 @@ CView* CMainFrame::GetActiveMDIView() {
   return child ? child->GetActiveView() : nullptr;
 }
 
-CView* CMainFrame::OpenFileAtLine(const char* path, int line) {
-  if (!path || !*path || !FrameDocsEnsureReadable(path)) return nullptr;
+CView* CMainFrame::OpenFileAtLine(const char* path, int line, MissingFileMade made) {
+  if (!path || !*path || !FrameDocsEnsureReadable(path, made)) return nullptr;
   // A file that failed to load has said why; no other document's view moves.
   if (AfxGetApp()->OpenDocumentFile(path) == nullptr) return nullptr;
   CView* view = GetActiveMDIView();

@@ -9,6 +9,9 @@
 #include "app/shell/frame_messages.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
+#include "platform/sys/file.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
 #include "ui_test_support.h"
@@ -51,6 +54,44 @@ TEST_F(ShellTest, AGccErrorDoubleClickedInTheBuildPaneOpensTheSourceAtItsLine) {
   EXPECT_EQ(pane.GetStoredText().Str().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
             kLine);
   Picture(frame->m_hWnd, "build_message_opened");
+}
+
+// The Build pane also shows what a debugged program printed: a message that
+// names a missing file makes it only inside the project's folder; elsewhere
+// the double click says the file cannot be read and makes nothing.
+TEST_F(ShellTest, AMessageDoubleClickedMakesAMissingFileOnlyInsideTheProjectFolder) {
+  Start();
+  g_project.kind = kProjectKindMake;
+  const std::string project = dir + "/the project";
+  const std::string outside = dir + "/elsewhere";
+  ASSERT_EQ(::CreateDirectory(project.c_str(), nullptr), TRUE);
+  ASSERT_EQ(::CreateDirectory(outside.c_str(), nullptr), TRUE);
+  g_project.SetProjectDir(project.c_str());
+  struct Case {
+    std::string file;
+    bool made;
+  } const kCases[] = {
+      {project + "/sub.c", true},
+      {outside + "/printed.c", false},
+      {project + "/../elsewhere/climbed.c", false},
+  };
+  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    plat::ClearMessageBoxRecords();
+    frame->GetOutputBar().ClearBuild();
+    const std::string message = c.file + ":3: error: printed by the program\n";
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(message.c_str()));
+    if (!c.made) plat::PushMessageBoxAnswer(IDOK);
+    DoubleClickLine(pane, 0);
+    Pump();
+    EXPECT_EQ(plat::FileExists(c.file), c.made);
+    const auto boxes = plat::MessageBoxRecords();
+    ASSERT_EQ(boxes.size(), c.made ? 0u : 1u);
+    if (!c.made) EXPECT_NE(boxes[0].text.find("cannot be read."), std::string::npos) << boxes[0].text;
+  }
+  EXPECT_EQ(OpenDocumentCount(), 1);
+  g_project.SetProjectDir(nullptr);
 }
 
 // A program's output comes a line at a time into the Build pane; the pane
