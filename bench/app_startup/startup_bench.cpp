@@ -130,7 +130,7 @@ void BM_MemoryIdle(benchmark::State& state) {
     state.SkipWithError(server.Error().c_str());
     return;
   }
-  static MemoryFiles* files = new MemoryFiles;
+  const MemoryFiles files;
   const std::string& big = bench_text::BigFile();
   const double size = double(std::filesystem::file_size(big));
   const std::string bench = ProgramFolder();
@@ -153,10 +153,10 @@ void BM_MemoryIdle(benchmark::State& state) {
         // reopens it with the source named on the command line.
         mirt_test::ScratchDir settings("startup-settings");
         MemoryFigures first;
-        run(first, {ide, files->project}, settings.Path(), bench_startup::StopBy::kEnd);
-        run(idle, {ide, files->source}, settings.Path());
+        run(first, {ide, files.project}, settings.Path(), bench_startup::StopBy::kEnd);
+        run(idle, {ide, files.source}, settings.Path());
       }
-      run(anchorIdle, {anchor, files->source}, "");
+      run(anchorIdle, {anchor, files.source}, "");
       {
         mirt_test::ScratchDir settings("startup-settings");
         run(empty, {ide}, settings.Path());
