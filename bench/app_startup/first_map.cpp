@@ -24,12 +24,12 @@ constexpr int kSampleMs = 20;
 
 using Clock = std::chrono::steady_clock;
 
-// The process's peak resident memory so far (VmHWM), in bytes.
-double PeakBytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A "Key:  N kB" figure of a /proc file of the process, in bytes.
+double ProcKilobytes(pid_t pid, const char* file, const std::string& wanted) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == wanted) {
       double kb = 0;
       status >> kb;
       return kb * 1024;
@@ -87,7 +87,7 @@ bool TakeMapNotify(Display* d) {
 }  // namespace
 
 FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env, StopBy stop) {
   FirstMap out;
   auto* d = static_cast<Display*>(server.Connection());
   if (!d) return out;
@@ -104,10 +104,12 @@ FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std
   while (Clock::now() < end) {
     if (TakeMapNotify(d)) {
       out.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-      out.mappedPeakBytes = PeakBytes(pid);
+      out.mappedPeakBytes = ProcKilobytes(pid, "status", "VmHWM:");
       out.mapped = true;
       out.settledSeconds = out.seconds + WaitUntilSettled(pid);
-      out.peakBytes = PeakBytes(pid);
+      out.peakBytes = ProcKilobytes(pid, "status", "VmHWM:");
+      out.residentBytes = ProcKilobytes(pid, "status", "VmRSS:");
+      out.pssBytes = ProcKilobytes(pid, "smaps_rollup", "Pss:");
       break;
     }
     if (::waitpid(pid, nullptr, WNOHANG) == pid) {
@@ -117,9 +119,8 @@ FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     ::poll(&p, 1, kPollStepMs);
   }
-  // At once: a program asked to end would write its settings, which the
-  // next start would find.
-  mirt_test::StopChild(pid, SIGKILL);
+  // Killed, a program writes no settings for the next start to find.
+  mirt_test::StopChild(pid, stop == StopBy::kKill ? SIGKILL : SIGTERM);
   XSelectInput(d, root, NoEventMask);
   XSync(d, True);
   return out;

@@ -15,13 +15,21 @@ struct FirstMap {
   double mappedPeakBytes = 0;  // the program's peak resident memory at that moment
   double settledSeconds = 0;   // from the fork until it stopped using the processor after the map
   double peakBytes = 0;        // its peak resident memory then
+  double residentBytes = 0;    // its resident memory then (VmRSS)
+  double pssBytes = 0;         // its proportional share of it (Pss: shared pages split among their users)
+};
+
+// How the program ends once measured.
+enum class StopBy {
+  kKill,  // at once: it writes no settings
+  kEnd,   // asked to end (SIGTERM), as a session ends: it writes its settings
 };
 
 // Starts `argv` (with `env` added, on the server, QT_QPA_PLATFORM=xcb),
 // waits for its first top-level window (the window manager's frame, with
 // one) to be mapped, then until it has settled (its first paints done),
-// reads its peak memory, and ends it at once.
+// reads its memory, and ends it.
 FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env);
+                         const std::vector<std::string>& env, StopBy stop = StopBy::kKill);
 
 }  // namespace bench_startup

@@ -10,17 +10,24 @@
 //                  start-up with none, vs that project's load and the
 //                  project tree's fill alone (<= 1), linear from 10,000
 //                  to 40,000 sources (growth <= 1.5)
+//   memory         the IDE's resident memory once settled with a project
+//                  and one source open, vs the bare QScintilla window
+//                  holding the same source (<= 1.2); what a 100 MB file
+//                  adds to the IDE's empty start, per byte of the file
+//                  (<= 1.5), beside the anchor's
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/shell/main_frame.h"
 #include "bench/app_shell/bench_shell.h"
 #include "bench/app_startup/first_map.h"
+#include "bench/editor/bench_text.h"
 #include "project/project_data.h"
 #include "tests/support/scratch_dir.h"
 
@@ -86,6 +93,100 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
   state.counters["memory_ratio"] = Median(oursPeak) / Median(theirsPeak);
 }
 BENCHMARK(BM_StartUpToFirstMap)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Memory ----
+
+constexpr int kMemoryRounds = 3;
+constexpr std::streamsize kSourceBytes = 64 << 10;  // the idle source: the big file's head, whole lines
+
+// A project of a few sources, one of them the source shown.
+struct MemoryFiles {
+  MemoryFiles() : dir("startup-memory") {
+    std::ifstream big(bench_text::BigFile(), std::ios::binary);
+    std::string head(kSourceBytes, '\0');
+    big.read(head.data(), kSourceBytes);
+    head.resize(head.rfind('\n') + 1);
+    source = dir.Path() + "/main.c";
+    std::ofstream(source, std::ios::binary) << head;
+    for (const char* name : {"util.c", "util.h"}) std::ofstream(dir.Path() + "/" + name) << "int util;\n";
+    project = dir.Path() + "/memory.kpj";
+    std::ofstream(project, std::ios::binary) << kProjectHead << "main.c util.c util.h" << kProjectTail;
+  }
+  mirt_test::ScratchDir dir;
+  std::string source, project;
+};
+
+struct MemoryFigures {
+  std::vector<double> rss, pss;
+  void Add(const bench_startup::FirstMap& m) {
+    rss.push_back(m.residentBytes);
+    pss.push_back(m.pssBytes);
+  }
+};
+
+void BM_MemoryIdle(benchmark::State& state) {
+  mirt_test::XServer server(mirt_test::WindowManager::kOpenbox, kScreenWidth, kScreenHeight);
+  if (!server.Ok()) {
+    state.SkipWithError(server.Error().c_str());
+    return;
+  }
+  const MemoryFiles files;
+  const std::string& big = bench_text::BigFile();
+  const double size = double(std::filesystem::file_size(big));
+  const std::string bench = ProgramFolder();
+  const std::string ide = bench + "/../bin/mirt2";
+  const std::string anchor = bench + "/bare_qsci_window";
+  MemoryFigures idle, anchorIdle, empty, loaded, anchorEmpty, anchorLoaded;
+  bool ok = true;
+  auto run = [&](MemoryFigures& into, const std::vector<std::string>& argv, const std::string& settings,
+                 bench_startup::StopBy stop = bench_startup::StopBy::kKill) {
+    std::vector<std::string> env;
+    if (!settings.empty()) env.push_back("MIRT_CONFIG_DIR=" + settings);
+    const bench_startup::FirstMap m = bench_startup::StartToFirstMap(server, argv, env, stop);
+    ok = ok && m.mapped;
+    into.Add(m);
+  };
+  for (auto _ : state) {
+    for (int round = 0; round < kMemoryRounds && ok; ++round) {
+      {
+        // The project opened and the session ended, so that the next start
+        // reopens it with the source named on the command line.
+        mirt_test::ScratchDir settings("startup-settings");
+        MemoryFigures first;
+        run(first, {ide, files.project}, settings.Path(), bench_startup::StopBy::kEnd);
+        run(idle, {ide, files.source}, settings.Path());
+      }
+      run(anchorIdle, {anchor, files.source}, "");
+      {
+        mirt_test::ScratchDir settings("startup-settings");
+        run(empty, {ide}, settings.Path());
+      }
+      {
+        mirt_test::ScratchDir settings("startup-settings");
+        run(loaded, {ide, big}, settings.Path());
+      }
+      run(anchorEmpty, {anchor}, "");
+      run(anchorLoaded, {anchor, big}, "");
+    }
+    state.SetIterationTime(1);
+  }
+  if (!ok) {
+    state.SkipWithError("a program mapped no window");
+    return;
+  }
+  state.counters["idle_mb"] = Median(idle.rss) / 1e6;
+  state.counters["idle_pss_mb"] = Median(idle.pss) / 1e6;
+  state.counters["anchor_idle_mb"] = Median(anchorIdle.rss) / 1e6;
+  state.counters["anchor_idle_pss_mb"] = Median(anchorIdle.pss) / 1e6;
+  state.counters["idle_ratio"] = Median(idle.rss) / Median(anchorIdle.rss);
+  state.counters["idle_pss_ratio"] = Median(idle.pss) / Median(anchorIdle.pss);
+  state.counters["empty_mb"] = Median(empty.rss) / 1e6;
+  state.counters["loaded_mb"] = Median(loaded.rss) / 1e6;
+  state.counters["anchor_loaded_mb"] = Median(anchorLoaded.rss) / 1e6;
+  state.counters["file_ratio"] = (Median(loaded.rss) - Median(empty.rss)) / size;
+  state.counters["anchor_file_ratio"] = (Median(anchorLoaded.rss) - Median(anchorEmpty.rss)) / size;
+}
+BENCHMARK(BM_MemoryIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- With a large project ----
 

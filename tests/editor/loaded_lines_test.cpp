@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -675,4 +677,51 @@ TEST(LoadedLines, EditsAtTheEdgeOfTwoRecordBlocksKeepTheLinks) {
     EXPECT_GT(linelinks::InUse(), slotsBefore);
   }
   EXPECT_EQ(linelinks::InUse(), slotsBefore);
+}
+
+namespace {
+
+// The process's resident memory (VmRSS), in bytes.
+long ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kb = 0;
+      status >> kb;
+      return kb * 1024;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
+}  // namespace
+
+// A big file's texts and line records go back to the system when its
+// buffer goes, also after edits gave some lines texts and records of their
+// own: loading it again and again does not grow the process.
+TEST(LoadedLines, ClosingABigFileGivesItsMemoryBack) {
+  constexpr int kLines = 400000;
+  constexpr auto kLine = "    total = weight * values[i] + offset;  /* accumulate */\r\n";
+  constexpr int kEditedEvery = 100;
+  constexpr long kSlackBytes = 4L << 20;
+  std::string bytes;
+  for (int i = 0; i < kLines; ++i) bytes += kLine;
+  const std::string path = LoadedFixture(bytes);
+  bytes = std::string();
+  const long before = ResidentBytes();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("load " + std::to_string(round + 1));
+    {
+      EditBuffer loaded;
+      loaded.SetLockFiles(FALSE);
+      ASSERT_EQ(loaded.LoadFile(path.c_str()), 0);
+      for (int line = 1; line <= kLines; line += kEditedEvery)
+        ASSERT_EQ(loaded.InsertChar(At(loaded, line, 4), 'x', TRUE, TRUE), 0);
+      // The file's bytes are resident while it is open.
+      EXPECT_GT(ResidentBytes() - before, long(kLines) * long(std::strlen(kLine)));
+    }
+    EXPECT_LT(ResidentBytes() - before, kSlackBytes);
+  }
 }
