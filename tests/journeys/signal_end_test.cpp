@@ -197,24 +197,32 @@ TEST(SignalInBoxJourney, ASignalWithABoxUpFromAGdbStopEndsTheProgramAndWritesIts
   EXPECT_EQ(mirt_test::ReadFile(project.listFile), WrittenBreakpoints());
 }
 
-// Stands for a gdb whose end never comes: a process of a session of its
-// own holds its output open (its number in `holder`), and every line it is
-// told is written to `told`.
-std::string NeverEndingGdb(const std::string& folder, const std::string& holder, const std::string& told) {
-  const std::string script = folder + "/never-ending-gdb";
-  mirt_test::WriteFile(script,
+// Stands for a gdb whose end never comes: it writes its number to `self`,
+// a process of a session of its own holds its output open (its number in
+// `holder`), and every line it is told is written to `told`.
+struct NeverEndingGdb {
+  std::string script, self, holder, told;
+};
+
+NeverEndingGdb MakeNeverEndingGdb(const std::string& folder) {
+  NeverEndingGdb g{folder + "/never-ending-gdb", folder + "/gdb.pid", folder + "/holder.pid",
+                   folder + "/told.txt"};
+  mirt_test::WriteFile(g.script,
                        "#!/bin/sh\n"
-                       "setsid sh -c 'echo $$ > \"$0\"; exec sleep 300' '" +
-                           holder +
+                       "echo $$ > '" +
+                           g.self +
+                           "'\n"
+                           "setsid sh -c 'echo $$ > \"$0\"; exec sleep 300' '" +
+                           g.holder +
                            "' &\n"
                            "while read -r line; do printf '%s\\n' \"$line\" >> '" +
-                           told + "'; done\n");
-  chmod(script.c_str(), 0755);
-  return script;
+                           g.told + "'; done\n");
+  chmod(g.script.c_str(), 0755);
+  return g;
 }
 
 // Waits for the file to hold `line` as a line of its own; false when it did
-// not within kDebugWaitMs. The program it stands for answers no sync then.
+// not within kDebugWaitMs.
 bool FileGetsLine(const std::string& path, const std::string& line) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDebugWaitMs);
   while (std::chrono::steady_clock::now() < until) {
@@ -224,13 +232,28 @@ bool FileGetsLine(const std::string& path, const std::string& line) {
   return false;
 }
 
+// Waits until the process numbered in `pidFile` has ended (gone or a zombie);
+// false when it did not within kDebugWaitMs. The IDE that ends it answers no
+// sync then.
+bool ProcessEnds(const std::string& pidFile) {
+  const std::string stat =
+      "/proc/" + std::to_string(std::atoi(mirt_test::ReadFile(pidFile).c_str())) + "/stat";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDebugWaitMs);
+  while (std::chrono::steady_clock::now() < until) {
+    const std::string text = mirt_test::ReadFile(stat);
+    const size_t close = text.rfind(')');
+    if (text.empty() || (close != std::string::npos && text.compare(close, 3, ") Z") == 0)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 TEST(SignalInBoxJourney, ASecondSignalWhileTheEndWaitsForGdbEndsTheProgramAtOnce) {
   real_ide::FreshConfigFolder config("signalstuck");
   const GoneSourceProject project = MakeGoneSourceProject("signalstuck");
   // A command line of one word: the IDE splits it at blanks.
-  const std::string gdbFolder = mirt_test::MakeTempDir("stuckgdb");
-  const std::string holder = gdbFolder + "/holder.pid", told = gdbFolder + "/told.txt";
-  ASSERT_EQ(setenv("MIRT_GDB", NeverEndingGdb(gdbFolder, holder, told).c_str(), 1), 0);
+  const NeverEndingGdb gdb = MakeNeverEndingGdb(mirt_test::MakeTempDir("stuckgdb"));
+  ASSERT_EQ(setenv("MIRT_GDB", gdb.script.c_str(), 1), 0);
   RealIde ide(WindowManager::kNone);
   const bool started = ide.Start({project.projectFile});
   unsetenv("MIRT_GDB");
@@ -238,14 +261,15 @@ TEST(SignalInBoxJourney, ASecondSignalWhileTheEndWaitsForGdbEndsTheProgramAtOnce
   RealDisplay& display = ide.Display();
   display.Key("F5");
   display.WaitFor(real_ide::Shows("debug-session", "1"), "the session", kDebugWaitMs);
-  ASSERT_TRUE(FileGetsLine(told, "set annotate 1"));
+  ASSERT_TRUE(FileGetsLine(gdb.told, "r"));
 
-  // The end tells gdb to quit once the state is written, then waits for it.
+  // The end writes the state, then ends gdb (running the program, it gets
+  // no time to quit) and waits for its output, which never ends.
   ASSERT_EQ(kill(display.ProgramPid(), SIGTERM), 0);
-  ASSERT_TRUE(FileGetsLine(told, "q")) << "the end never told gdb to quit: " << mirt_test::ReadFile(told);
+  ASSERT_TRUE(ProcessEnds(gdb.self)) << "the end never ended gdb";
   ASSERT_EQ(kill(display.ProgramPid(), SIGTERM), 0);
   const bool ended = display.WaitForExit();
-  const std::string holderPid = mirt_test::ReadFile(holder);
+  const std::string holderPid = mirt_test::ReadFile(gdb.holder);
   if (!holderPid.empty()) kill(std::atoi(holderPid.c_str()), SIGKILL);
   ASSERT_TRUE(ended) << "the second signal did not end the program";
   const int status = display.ProgramExitStatus();
