@@ -244,11 +244,12 @@ void CMainFrame::CloseDisassembly() {
 
 void CMainFrame::OnCloseAll() {
   // Each document asks about its changes first; Cancel stops closing.
-  std::vector<CMirt2Doc*> docs = CMirt2Doc::OpenDocuments();
-  for (CMirt2Doc* doc : docs) {
-    if (!doc->SaveModified()) return;
-    doc->OnCloseDocument();
-  }
+  const bool all = CMirt2Doc::ForEachStillOpen([](CMirt2Doc& doc) {
+    if (!doc.SaveModified()) return false;
+    doc.OnCloseDocument();
+    return true;
+  });
+  if (!all) return;
   CloseDisassembly();
 }
 

@@ -52,7 +52,9 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
   if (!wParam) return 0;
   std::vector<std::string> kept;
   if (lParam & ENDSESSION_CRITICAL) kept = KeepUnsavedWork();
-  if (m_bSessionActive) OnDebuggingFinished(0, reinterpret_cast<LPARAM>(""));
+  // What is kept on this machine is written before the debugger and the
+  // build tool are waited for: a second signal while they take their time
+  // ends the program with all of it written.
   {
     plat::RegistryWriteBatch batch;
     SaveCloseState();
@@ -60,6 +62,7 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
     m_pRecentProjects->WriteList();
     if (CMirt2App* app = GetMirt2App()) app->AddKeptFiles(kept);
   }
+  if (m_bSessionActive) OnDebuggingFinished(0, reinterpret_cast<LPARAM>(""));
   DeleteDebugger();
   DeleteBuildProcess();
   return CFrameWnd::OnEndSession(wParam, lParam);
@@ -67,9 +70,11 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
 
 std::vector<std::string> CMainFrame::KeepUnsavedWork() {
   std::vector<std::string> kept;
-  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments())
-    if (doc->GetEditBuffer().IsModified())
-      KeepText(RecoveryOriginal(*doc), doc->GetEditBuffer().TextBytes(), kept);
+  CMirt2Doc::ForEachStillOpen([&kept](CMirt2Doc& doc) {
+    if (doc.GetEditBuffer().IsModified())
+      KeepText(RecoveryOriginal(doc), doc.GetEditBuffer().TextBytes(), kept);
+    return true;
+  });
   KeepUnsavedProject(kept);
   return kept;
 }

@@ -51,6 +51,10 @@ LRESULT CMainFrame::OnCallStackText(WPARAM, LPARAM lParam) {
 LRESULT CMainFrame::OnStopLocation(WPARAM, LPARAM lParam) {
   const auto* stop = reinterpret_cast<const StopLocation*>(lParam);
   if (!stop) return 0;
+  // Copied first: a box below may outlast the record (the sender is
+  // answered early when the session ends there).
+  const int line = stop->line;
+  const CAddr address = stop->address;
   ClearExecutionMarkers();
   CString path;
   if (stop->file) {
@@ -62,7 +66,7 @@ LRESULT CMainFrame::OnStopLocation(WPARAM, LPARAM lParam) {
     // gdb names files with '\': the same file as an open document's "/" path.
     path.Replace('\\', '/');
   }
-  ShowStopLocation(path, stop->line, stop->address);
+  ShowStopLocation(path, line, address);
   if (m_wndCallStackBar.IsVisible()) {
     m_wndCallStackBar.Clear();
     if (g_pCurrentDebugger) g_pCurrentDebugger->RequestCallStack();

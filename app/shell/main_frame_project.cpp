@@ -67,8 +67,10 @@ class CMfProjectMakefileHost : public CMakefileHost {
  public:
   explicit CMfProjectMakefileHost(CMainFrame* frame) : m_frame(frame) {}
   void SaveModifiedDocuments() override {
-    for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments())
-      if (doc->GetEditBuffer().IsModified()) doc->DoFileSave();
+    CMirt2Doc::ForEachStillOpen([](CMirt2Doc& doc) {
+      if (doc.GetEditBuffer().IsModified()) doc.DoFileSave();
+      return true;
+    });
   }
   void ClearBuildPane() override { m_frame->GetOutputBar().ClearBuild(); }
 
@@ -369,15 +371,13 @@ void CMainFrame::OnCloseProject() {
   if (!AskCloseProject()) return;
   // Every document's own save question comes before anything is closed:
   // Cancel there keeps the project and all documents open.
-  std::vector<CMirt2Doc*> documents = CMirt2Doc::OpenDocuments();
-  for (CMirt2Doc* doc : documents)
-    if (!doc->SaveModified()) return;
+  if (!CMirt2Doc::ForEachStillOpen([](CMirt2Doc& doc) { return doc.SaveModified() != FALSE; })) return;
   DropProject();
   g_project.Clear();
   if (CProjectTree* tree = GetProjectTree()) tree->ClearTree();
   if (m_pProjectBar) ShowControlBar(m_pProjectBar.get(), FALSE, FALSE);
   RecalcLayout();
-  for (CMirt2Doc* doc : documents) {
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
     for (POSITION v = doc->GetFirstViewPosition(); v;)
       if (auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(v))) view->ClearBreakpointMarks();
   }

@@ -45,6 +45,18 @@ CMirt2Doc::~CMirt2Doc() { RemoveFromOpenList(); }
 
 const std::vector<CMirt2Doc*>& CMirt2Doc::OpenDocuments() { return OpenList(); }
 
+bool CMirt2Doc::IsOpen(const CMirt2Doc* doc) {
+  const auto& list = OpenList();
+  return std::find(list.begin(), list.end(), doc) != list.end();
+}
+
+bool CMirt2Doc::ForEachStillOpen(const std::function<bool(CMirt2Doc&)>& fn) {
+  const std::vector<CMirt2Doc*> docs = OpenList();
+  for (CMirt2Doc* doc : docs)
+    if (IsOpen(doc) && !fn(*doc)) return false;
+  return true;
+}
+
 void CMirt2Doc::AddToOpenList() {
   auto& list = OpenList();
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);

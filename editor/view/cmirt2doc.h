@@ -2,6 +2,7 @@
 // the file's extension, listed among the open documents while it lives.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "editor/editbuffer.h"
@@ -39,8 +40,14 @@ class CMirt2Doc : public CDocument {
 
   // The language section for a path ("" when the extension has none).
   static CString SectionForPath(const CString& path);
-  // The source documents open in the program, oldest first.
+  // The source documents open in the program, oldest first. A loop over
+  // them whose body can show a box or a dialog uses ForEachStillOpen: the
+  // list changes while such a window runs.
   static const std::vector<CMirt2Doc*>& OpenDocuments();
+  static bool IsOpen(const CMirt2Doc* doc);
+  // Calls fn for each document open now that is still open when its turn
+  // comes; stops when fn returns false, and then returns false.
+  static bool ForEachStillOpen(const std::function<bool(CMirt2Doc&)>& fn);
 
   EditBuffer m_editBuffer;
 

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <vector>
+
 #include "platform/afx/afxstrings.h"
 #include "platform/afx/document.h"
 #include "platform/afx/frame_menu.h"
@@ -106,10 +108,17 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL b
 }
 
 BOOL CDocTemplate::SaveAllModified() {
-  for (POSITION pos = GetFirstDocPosition(); pos;) {
-    CDocument* doc = GetNextDoc(pos);
-    if (!doc->SaveModified()) return FALSE;
-  }
+  // Each document's question may open or close others: the documents open
+  // now, each asked while it is still open.
+  std::vector<CDocument*> docs;
+  for (POSITION pos = GetFirstDocPosition(); pos;) docs.push_back(GetNextDoc(pos));
+  auto stillOpen = [this](CDocument* doc) {
+    for (POSITION pos = GetFirstDocPosition(); pos;)
+      if (GetNextDoc(pos) == doc) return true;
+    return false;
+  };
+  for (CDocument* doc : docs)
+    if (stillOpen(doc) && !doc->SaveModified()) return FALSE;
   return TRUE;
 }
 

@@ -36,6 +36,10 @@ int g_signalPipe[2] = {-1, -1};
 // When the oldest signal not yet read came (monotonic seconds; 0: none).
 std::atomic<time_t> g_signalPendingSince{0};
 static_assert(std::atomic<time_t>::is_always_lock_free);
+// Set once the end has begun: a signal then ends the program at once with
+// what the end has saved so far.
+std::atomic<bool> g_endBegun{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 bool g_ending = false;
 // The session manager asked the program to save (its quit then ends the
 // session), and whether the person could answer the questions then.
@@ -50,16 +54,20 @@ time_t MonotonicSeconds() {
 
 // Async-signal-safe: one byte, the signal's number, into the pipe. A full
 // pipe already holds a signal that will end the program.
+void EndAtOnce(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
 void OnEndSignal(int signal) {
   const int saved = errno;
+  if (g_endBegun.load()) EndAtOnce(signal);
   const time_t now = MonotonicSeconds();
   time_t pending = 0;
-  if (!g_signalPendingSince.compare_exchange_strong(pending, now) && now - pending >= kStuckLoopSeconds) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
-  }
+  if (!g_signalPendingSince.compare_exchange_strong(pending, now) && now - pending >= kStuckLoopSeconds)
+    EndAtOnce(signal);
   const unsigned char byte = static_cast<unsigned char>(signal);
   [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
   errno = saved;
@@ -143,6 +151,7 @@ bool QueryEndSession() {
 void EndSession(unsigned long flags, int exitCode) {
   if (g_ending) return;
   g_ending = true;
+  g_endBegun.store(true);
   if (flags & ENDSESSION_CRITICAL) plat::SetMessageBoxAsking(plat::Asking::kNobody);
   for (HWND h : OwnTopLevels())
     if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, static_cast<LPARAM>(flags));

@@ -7,8 +7,10 @@
 // A session manager that lets the program interact sends
 // WM_QUERYENDSESSION first (a window answering FALSE cancels the logout),
 // and WM_ENDSESSION comes when it ends the program. Signals that come
-// while the end runs are dropped; one that finds the first still unread
-// after 10 seconds (the event loop is stuck) ends the program at once.
+// before the event loop read the first are one end with it (one that finds
+// the first still unread after 10 seconds, the event loop stuck, ends the
+// program at once); a signal that comes once the end has begun ends the
+// program at once, with what the end saved so far.
 #pragma once
 
 namespace mirt_ui {

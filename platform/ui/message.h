@@ -35,7 +35,11 @@ BOOL PumpWaitingMessages();
 // Serves messages sent to this thread by other threads.
 void ServeSentMessages();
 // Waits until `ready` returns true or the time-out (ms, INFINITE: none)
-// passes, serving sent messages meanwhile; TRUE when ready.
+// passes, serving sent messages meanwhile; TRUE when ready. Messages the
+// thread is serving for other threads when the wait begins are answered
+// (0) first, so that a thread waited on never waits for this one: the
+// handlers still running must not use what the sender lent them after the
+// wait.
 BOOL WaitServingMessages(const std::function<bool()>& ready, DWORD dwMilliseconds);
 // Waits until GetQueueStatus reports one of `flags` (QS_*) or the time-out
 // (ms, INFINITE: none) passes, serving and taking nothing; TRUE when it does.

@@ -19,6 +19,7 @@
 #include "platform/ui/person_dialog_impl.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/test_hook.h"
+#include "platform/ui/thread_queue.h"
 #include "platform/ui/text1252.h"
 
 namespace mirt_ui {
@@ -100,10 +101,21 @@ int Show(const plat::MessageBoxRecord& r) {
   return hasCancel ? IDCANCEL : def;
 }
 
+LRESULT ShowSent(void* record) { return Show(*static_cast<const plat::MessageBoxRecord*>(record)); }
+
+// A box of another thread (a debugger's worker, a kernel link) goes to the
+// toolkit's thread as a sent message: that thread's waits for the asking
+// thread serve it, and an end of the session there answers it with the
+// default button, where a call queued for the toolkit's event loop would
+// wait for a loop that a waiting thread never runs.
 int Answer(const plat::MessageBoxRecord& r) {
-  if (!qApp) return plat::MessageBoxDefaultAnswer(r.type);
+  const int def = plat::MessageBoxDefaultAnswer(r.type);
+  if (!qApp) return def;
   if (QThread::currentThread() == qApp->thread()) return Show(r);
-  int answer = plat::MessageBoxDefaultAnswer(r.type);
+  LRESULT sent = 0;
+  if (SendCallToGuiThread(&ShowSent, const_cast<plat::MessageBoxRecord*>(&r), &sent))
+    return sent != 0 ? static_cast<int>(sent) : def;
+  int answer = def;
   QMetaObject::invokeMethod(
       qApp, [&] { answer = Show(r); }, Qt::BlockingQueuedConnection);
   return answer;

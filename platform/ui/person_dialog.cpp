@@ -81,6 +81,15 @@ bool RunPersonDialog(QDialog& dialog) {
     dialog.winId();
     if (QWindow* native = dialog.windowHandle()) native->setTransientParent(owner->windowHandle());
   }
+  // What a person gave the layer's windows while the dialog ran and is
+  // still queued when it ends (taken with its last keys, in one pass of
+  // the toolkit) goes with it.
+  ThreadQueue* q = ThreadQueue::Current();
+  bool finished = false;
+  const QMetaObject::Connection dropOnFinish = QObject::connect(&dialog, &QDialog::finished, [q, &finished] {
+    finished = true;
+    DropPersonInput(q, [](HWND) { return true; });
+  });
   dialog.show();
   CentreOnOwner(dialog, owner);
   ModalIdle idle;
@@ -99,6 +108,8 @@ bool RunPersonDialog(QDialog& dialog) {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
+  QObject::disconnect(dropOnFinish);
+  if (!finished) DropPersonInput(q, [](HWND) { return true; });
   // Modifiers let go while the dialog had the keys are up for the layer too
   // (else a key typed next would act as if Ctrl were still down).
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();

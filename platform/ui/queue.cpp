@@ -325,12 +325,35 @@ bool ThreadQueue::ServeSent() {
     }
     any = true;
     ++sendDepth;
-    auto w = Find(s->hwnd);
-    s->result = w ? CallWindowProc(w->proc, s->hwnd, s->msg, s->wParam, s->lParam) : 0;
+    serving.push_back(s);
+    LRESULT result = 0;
+    if (s->call) {
+      result = s->call(s->callArg);
+    } else if (auto w = Find(s->hwnd)) {
+      result = CallWindowProc(w->proc, s->hwnd, s->msg, s->wParam, s->lParam);
+    }
+    SentMessage* unanswered = serving.back();
+    serving.pop_back();
     --sendDepth;
-    Complete(s);
+    if (unanswered) {
+      unanswered->result = result;
+      Complete(unanswered);
+    }
   }
   return any;
+}
+
+void DropPersonInput(ThreadQueue* q, const std::function<bool(HWND)>& behind) {
+  std::lock_guard<std::mutex> lock(q->m);
+  std::erase_if(q->posted, [&behind](const MSG& m) { return IsPersonInput(m) && behind(m.hwnd); });
+}
+
+void ThreadQueue::AnswerServed() {
+  for (SentMessage*& s : serving)
+    if (s) {
+      s->result = 0;
+      Complete(std::exchange(s, nullptr));
+    }
 }
 
 BOOL PeekMessage(LPMSG msg, HWND h, UINT lo, UINT hi, UINT remove) {
@@ -589,6 +612,10 @@ void ServeSentMessages() { ThreadQueue::Current()->ServeSent(); }
 
 BOOL WaitServingMessages(const std::function<bool()>& ready, DWORD ms) {
   ThreadQueue* q = ThreadQueue::Current();
+  // The thread waited on may be the one waiting for this thread's answer to
+  // the message it serves (a box up inside a sent message, and the session
+  // ended there): the senders are answered first.
+  q->AnswerServed();
   auto end = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     q->ServeSent();

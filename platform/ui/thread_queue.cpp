@@ -15,6 +15,7 @@
 namespace {
 std::mutex g_queuesMutex;
 std::map<DWORD, ThreadQueue*> g_queues;
+DWORD g_guiTid = 0;  // under g_queuesMutex
 
 struct QueueHolder {
   std::unique_ptr<ThreadQueue> q;
@@ -63,6 +64,7 @@ ThreadQueue* ThreadQueue::Current() {
     t_currentQueue = q;
     std::lock_guard<std::mutex> lock(g_queuesMutex);
     g_queues[q->tid] = q;
+    if (q->guiThread) g_guiTid = q->tid;
   }
   return t_holder.q.get();
 }
@@ -81,6 +83,24 @@ ThreadQueue* ThreadQueue::EndedThreads() {
 ThreadQueue* ThreadQueue::ForThreadHeld(DWORD tid) {
   auto it = g_queues.find(tid);
   return it == g_queues.end() ? nullptr : it->second;
+}
+
+ThreadQueue* ThreadQueue::GuiHeld() { return g_guiTid ? ForThreadHeld(g_guiTid) : nullptr; }
+
+bool SendCallToGuiThread(LRESULT (*call)(void*), void* arg, LRESULT* result) {
+  ThreadQueue* self = ThreadQueue::Current();
+  SentMessage s{nullptr, WM_NULL, 0, 0};
+  s.call = call;
+  s.callArg = arg;
+  {
+    auto held = ThreadQueue::HoldQueues();
+    ThreadQueue* gui = ThreadQueue::GuiHeld();
+    if (!gui || gui == self) return false;
+    gui->Deliver(&s);
+  }
+  self->AwaitAnswer(s);
+  *result = s.result;
+  return true;
 }
 
 ThreadQueue::~ThreadQueue() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -52,6 +53,10 @@ struct SentMessage {
   LPARAM lParam;
   LRESULT result = 0;
   std::atomic<uint32_t> state{kWaiting};
+  // Set: the receiving thread runs call(callArg) in place of a window's
+  // procedure.
+  LRESULT (*call)(void*) = nullptr;
+  void* callArg = nullptr;
 };
 
 struct QueueTimer {
@@ -81,6 +86,7 @@ class ThreadQueue {
   static std::unique_lock<std::mutex> HoldQueues();
   static ThreadQueue* EndedThreads();
   static ThreadQueue* ForThreadHeld(DWORD tid);  // the thread's queue (under HoldQueues), or null
+  static ThreadQueue* GuiHeld();                 // the toolkit thread's queue (under HoldQueues), or null
   ~ThreadQueue();
 
   void Wake();
@@ -92,6 +98,10 @@ class ThreadQueue {
   void AwaitAnswer(SentMessage& s);
   // Serves messages other threads sent here; true if any.
   bool ServeSent();
+  // Answers (0) every message this thread is serving for another thread
+  // now, before its handler returns: the sender goes on, and the handler's
+  // own end answers nothing more. Owner thread only.
+  void AnswerServed();
   static void Complete(SentMessage* s);
 
   std::mutex m;
@@ -121,7 +131,10 @@ class ThreadQueue {
   CaretState caret;
   UINT caretBlink = 530;
   MSG lastMsg{};
-  int sendDepth = 0;      // >0 while serving a message sent from another thread
+  int sendDepth = 0;  // >0 while serving a message sent from another thread
+  // The messages from other threads being served, innermost last; null
+  // once answered early (AnswerServed).
+  std::vector<SentMessage*> serving;
   AnswerSpin answerSpin;  // for the messages this thread sends to others
   // >0 while a dialog that a person answers runs on this queue: the keys and
   // pointer input meant for the layer's windows are dropped as taken, as a
@@ -130,6 +143,13 @@ class ThreadQueue {
 };
 
 DWORD CurrentThreadId();
+
+// Runs call(arg) on the toolkit's thread as a message sent there: that
+// thread serves it wherever it serves sent messages (its loops and its
+// waits for other threads), and this one waits, serving what is sent to it.
+// False when the toolkit's thread has no queue yet; *result is 0 when the
+// call was answered early (ThreadQueue::AnswerServed).
+bool SendCallToGuiThread(LRESULT (*call)(void*), void* arg, LRESULT* result);
 
 // The modifier keys held now, as the toolkit knows them.
 struct HeldModifiers {
@@ -149,6 +169,11 @@ void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held);
 // dialog does on Windows. Without a window manager nothing else hands the
 // keys back to it.
 void BringModalWindowForward(ThreadQueue* q, HWND pressed);
+
+// Drops the keys and pointer input a person gave that waits in q for a
+// window `behind` names: input that came while a modal window ran reaches
+// no window behind it, also once the modal window has gone.
+void DropPersonInput(ThreadQueue* q, const std::function<bool(HWND)>& behind);
 
 // The calling thread's queue once it has one, else null (no call needed).
 MIRT_FAST_TLS extern constinit thread_local ThreadQueue* t_currentQueue;

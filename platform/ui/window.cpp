@@ -575,6 +575,11 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   else
     w->style |= WS_DISABLED;
   if (w->widget) w->widget->setEnabled(enable);
+  if (enable && !w->parent) {
+    // What a person gave the window while it was disabled (a modal dialog
+    // ran) and is still queued goes, as it would have gone when taken then.
+    DropPersonInput(w->queue, [h](HWND to) { return to && GetAncestor(to, GA_ROOT) == h; });
+  }
   if (!enable) {
     if (w->queue->focus == h || IsChild(h, w->queue->focus)) SetFocus(nullptr);
     // Nor the capture: a disabled window's input is dropped, a capture

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -218,6 +219,45 @@ TEST_F(ProjectFrameTest, CancelInADocumentsSaveQuestionKeepsProjectAndDocuments)
   EXPECT_EQ(g_project.filePath, nullptr);
   EXPECT_EQ(OpenDocumentCount(), 0);
   EXPECT_EQ(mirt_test::ReadFile(dir + "/main.c"), kMainSource);
+}
+
+// Make saves each modified document; a new one's Save As stays up while
+// documents open (more than the list held) and one still to be saved is
+// closed: the save goes on over the documents still open, the closed one
+// left alone.
+TEST_F(ProjectFrameTest, MakeSavesTheDocumentsStillOpenWhileItsSaveAsChangesThem) {
+  constexpr int kOpenedDuringSaveAs = 9;
+  constexpr auto kTyped = "/* typed */ ";
+  Start();
+  OpenDemoProject();
+  ASSERT_NE(frame->OpenFileAtLine((dir + "/main.c").c_str(), 1), nullptr);
+  frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+  const std::string other = MakeFile("other.c", kMainSource);
+  ASSERT_NE(frame->OpenFileAtLine(other.c_str(), 1), nullptr);
+  ASSERT_EQ(OpenDocumentCount(), 3);
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
+    EditPos start{doc->GetEditBuffer().GetLine(1), 0};
+    doc->GetEditBuffer().InsertString(start, kTyped, TRUE, TRUE);
+    doc->GetEditBuffer().SetModified(TRUE);
+  }
+  CMirt2Doc* closed = CMirt2Doc::OpenDocuments().back();
+  int saveAsShown = 0;
+  plat::SetCommonDialogHandler([&](const std::string& kind, const std::string&) {
+    ++saveAsShown;
+    for (int i = 0; i < kOpenedDuringSaveAs; ++i)
+      frame->OpenFileAtLine(MakeFile("opened" + std::to_string(i) + ".c", kMainSource).c_str(), 1);
+    const auto& open = CMirt2Doc::OpenDocuments();
+    if (std::find(open.begin(), open.end(), closed) != open.end()) closed->OnCloseDocument();
+    EXPECT_EQ(kind, "save");
+    return plat::CommonDialogAnswer{};  // cancelled
+  });
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);
+  plat::SetCommonDialogHandler(nullptr);
+  ASSERT_TRUE(WaitForBuildResult()) << BuildPane();
+  EXPECT_EQ(saveAsShown, 1);
+  EXPECT_EQ(mirt_test::ReadFile(dir + "/main.c"), std::string(kTyped) + kMainSource);
+  EXPECT_EQ(mirt_test::ReadFile(other), kMainSource);
+  EXPECT_EQ(OpenDocumentCount(), 2 + kOpenedDuringSaveAs);
 }
 
 // File > New Project for this machine's gcc, then Make: the real build's

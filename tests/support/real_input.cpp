@@ -242,8 +242,12 @@ bool RealDisplay::TrySync(int timeoutMs, ProgramState& state) {
   ev.xclient.message_type = XInternAtom(d, kSyncAtom, False);
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = static_cast<long>(++seq_);
+  // The program may end, and its hook's window go, at any time: the error
+  // about that window tells its end (no answer comes), not the test's.
+  XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   XSendEvent(d, syncWindow_, False, NoEventMask, &ev);
   XSync(d, False);
+  XSetErrorHandler(before);
   // Answers to earlier syncs that came too late are skipped.
   std::string line, want = "state " + std::to_string(seq_);
   do {

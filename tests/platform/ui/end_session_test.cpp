@@ -61,6 +61,37 @@ TEST_P(EndSessionSignalTest, EndsTheSessionOnceAndExitsWithTheSignalsStatus) {
               "end session 1 40000000\n(.*\n)*answered 6\n");
 }
 
+// A signal that comes once the end has begun (the end waits for something
+// that does not come) ends the program at once, by the signal.
+LRESULT CALLBACK SignalledAgainWhileEnding(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENDSESSION) {
+    raise(static_cast<int>(GetWindowLongPtr(h, GWLP_USERDATA)));
+    std::fprintf(stderr, "the end went on\n");
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+void RunUntilSignalledAgain(int signal) {
+  mirt_ui::EnsureApplication();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = SignalledAgainWhileEnding;
+  wc.lpszClassName = "EndSessionAgainTest";
+  RegisterClass(&wc);
+  HWND h =
+      CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(h, GWLP_USERDATA, signal);
+  mirt_ui::WatchEndSession();
+  raise(signal);
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+  std::exit(0);
+}
+
+TEST_P(EndSessionSignalTest, ASignalWhileTheEndRunsEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunUntilSignalledAgain(GetParam()), ::testing::KilledBySignal(GetParam()), "");
+}
+
 // The session manager's query: every top-level window is asked; one that
 // refuses refuses the end.
 LRESULT CALLBACK QueryAnswerer(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

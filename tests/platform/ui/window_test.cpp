@@ -466,6 +466,65 @@ TEST_F(WindowTest, AWorkerWaitingInSendMessageServesWhatIsSentBackToIt) {
   DestroyWindow(h);
 }
 
+// A handler of a worker's message waits for that worker (a box up inside
+// it, and the session ended there): the worker is answered first, so the
+// wait ends, and the handler's own end answers nothing more.
+TEST_F(WindowTest, AWaitInsideASentMessageAnswersItsSenderFirst) {
+  constexpr UINT kStop = WM_USER + 6;
+  constexpr LRESULT kHandled = 5;
+  constexpr DWORD kWaitMs = 30000;
+  static std::atomic<bool> senderOn{false};
+  static std::atomic<int> waited{-1};
+  senderOn = false;
+  waited = -1;
+  struct Proc {
+    static LRESULT CALLBACK Fn(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+      if (m != kStop) return DefWindowProc(h, m, wp, lp);
+      waited = WaitServingMessages([] { return senderOn.load(); }, kWaitMs);
+      return kHandled;
+    }
+  };
+  HWND h = MakeTop(50, 50, WS_POPUP, &Proc::Fn);
+  std::atomic<LRESULT> got{-1};
+  std::thread worker([&] {
+    got = ::SendMessage(h, kStop, 0, 0);
+    senderOn = true;
+  });
+  EXPECT_TRUE(WaitServingMessages([] { return waited.load() >= 0; }, kWaitMs));
+  worker.join();
+  EXPECT_EQ(waited.load(), TRUE);
+  EXPECT_EQ(got.load(), 0);  // answered before the handler returned
+  DestroyWindow(h);
+}
+
+// A call another thread sends to the toolkit's thread (a box a worker
+// shows) is served by that thread's wait for the worker; a wait inside the
+// call answers it early with 0.
+TEST_F(WindowTest, ACallSentToTheToolkitsThreadIsServedByItsWaits) {
+  constexpr DWORD kWaitMs = 30000;
+  constexpr LRESULT kShown = IDYES;
+  struct Call {
+    static LRESULT Answer(void*) { return kShown; }
+    static LRESULT WaitInside(void* done) {
+      WaitServingMessages([done] { return static_cast<std::atomic<bool>*>(done)->load(); }, kWaitMs);
+      return kShown;
+    }
+  };
+  std::atomic<bool> done{false};
+  LRESULT first = -1, second = -1;
+  bool sent = false;
+  std::thread worker([&] {
+    sent = SendCallToGuiThread(&Call::Answer, nullptr, &first);
+    SendCallToGuiThread(&Call::WaitInside, &done, &second);
+    done = true;
+  });
+  EXPECT_TRUE(WaitServingMessages([&] { return done.load(); }, kWaitMs));
+  worker.join();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(first, kShown);
+  EXPECT_EQ(second, 0);
+}
+
 // A message another thread sends waits until this thread takes its
 // messages: the queue's status reports it meanwhile and serves nothing, and
 // a toolkit event loop of the thread's own still serves it.
