@@ -18,15 +18,6 @@ class EditTest : public ViewTest {
     view->m_nCaretLine = line;
     view->m_nCaretColumn = column;
   }
-  void SetClipboard(const std::string& text) {
-    ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
-    ::EmptyClipboard();
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(h);
-    ::SetClipboardData(CF_TEXT, h);
-    ::CloseClipboard();
-  }
   void ClearClipboard() {
     ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
     ::EmptyClipboard();

@@ -80,13 +80,7 @@ class SourceViewTest : public ViewTest {
     return Pixel(view->m_nMarginWidth / 2, row * view->m_nLineHeight + view->m_nLineHeight / 2);
   }
   void Paste(const std::string& text) {
-    ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
-    ::EmptyClipboard();
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(h);
-    ::SetClipboardData(CF_TEXT, h);
-    ::CloseClipboard();
+    SetClipboard(text);
     Command(ID_EDIT_PASTE_TEXT);
   }
   FakeFrame* frame = nullptr;

@@ -1,7 +1,10 @@
 #include "view_fixture.h"
 
 #include <QImage>
+#include <cstring>
 
+#include "platform/ui/clipboard.h"
+#include "platform/ui/globalmem.h"
 #include "tests/support/test_support.h"
 #include "ui_test_support.h"
 
@@ -92,6 +95,16 @@ void ViewTest::Picture(const char* name) {
   Pump();
   QImage image = ui_test::Picture(view->m_hWnd);
   image.save(QString::fromStdString(mirt_test::PicturePath(std::string("editor_view_") + name)));
+}
+
+void ViewTest::SetClipboard(const std::string& text) {
+  ASSERT_TRUE(::OpenClipboard(view->m_hWnd));
+  ::EmptyClipboard();
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
+  ::GlobalUnlock(h);
+  ::SetClipboardData(CF_TEXT, h);
+  ::CloseClipboard();
 }
 
 COLORREF ViewTest::Pixel(int x, int y) {

@@ -36,6 +36,8 @@ class ViewTest : public ::testing::Test {
   // Writes the window's picture into the build tree.
   void Picture(const char* name);
   COLORREF Pixel(int x, int y);
+  // Puts text on the clipboard as CF_TEXT.
+  void SetClipboard(const std::string& text);
 
   HWND top = nullptr;
   CMirt2Doc* doc = nullptr;
