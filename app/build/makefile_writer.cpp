@@ -107,6 +107,11 @@ std::string RecipeWords(const std::vector<std::string>& names, const char* prefi
   return out;
 }
 
+// Every rule of the makefile is its own: make's built-in rules would hand
+// a name to the shell unquoted (a missing source "a$(b" without an
+// extension reached /bin/sh through "%: %.o").
+constexpr const char* kNoBuiltInRules = "MAKEFLAGS += --no-builtin-rules\n.SUFFIXES:\n";
+
 std::vector<std::string> NamesOf(const ProjectFileList& list) {
   std::vector<std::string> names;
   for (POSITION pos = list.GetHeadPosition(); pos;)
@@ -212,7 +217,7 @@ std::string CMakefileWriter::GnuMakefileText() const {
   rules += "rebuild: clean " + names.Ref(exe, MakeNameUse::kPrerequisite) + "\n\n";
   std::string m =
       l.cc + l.cxx + l.link + l.as + l.cFlags + l.cxxFlags + l.exe + l.asFlags + l.lFlags + l.libs + l.objs;
-  return m + names.Lines() + "\n\n" + rules;
+  return kNoBuiltInRules + m + names.Lines() + "\n\n" + rules;
 }
 
 std::string CMakefileWriter::ObjectsFileText() const {

@@ -163,6 +163,25 @@ TEST_F(HostMakeTest, HostileNamesBuildAsTheirOwnFilesAndRunNothing) {
   EXPECT_FALSE(plat::FileExists(InProject(mirt_test::kInjectionMarker)));
 }
 
+// A missing source named without an extension is a file make has no rule
+// for; no rule of make's own hands its name to the shell.
+TEST_F(HostMakeTest, AMissingSourceWithoutAnExtensionRunsNothing) {
+  constexpr const char* kNames[] = {"a$(b", "run$(touch INJ)", "tick`touch INJ`"};
+  int i = 0;
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    std::string folder = InProject("bare" + std::to_string(++i));
+    HostProject(folder);
+    project.AddSourceFile(name);
+    DWORD code = 0;
+    std::string out = Make(&code);
+    EXPECT_NE(code, 0u) << out;
+    EXPECT_NE(out.find("No rule to make target"), std::string::npos) << out;
+    EXPECT_EQ(out.find("/bin/sh"), std::string::npos) << out;
+    EXPECT_FALSE(plat::FileExists(folder + "/" + mirt_test::kInjectionMarker)) << out;
+  }
+}
+
 // The host environment compiles C++ with g++ and flags of its own: C-only
 // options of CFLAGS stay away from it.
 TEST_F(HostMakeTest, HostCppSourcesBuildWithGxx) {

@@ -1,3 +1,5 @@
+MAKEFLAGS += --no-builtin-rules
+.SUFFIXES:
 CC = /usr/local/bin/xscale-elf-gcc
 CXX = /usr/local/bin/xscale-elf-g++
 LINK = /usr/local/bin/xscale-elf-ld
