@@ -15,6 +15,7 @@
 #include "editor/loadedlines.h"
 #include "editor/textreplace.h"
 #include "editor/textsearch.h"
+#include "platform/base/sanitized.h"
 #include "tests/editor/edit_test_util.h"
 #include "tests/support/test_support.h"
 
@@ -705,7 +706,9 @@ TEST(LoadedLines, ClosingABigFileGivesItsMemoryBack) {
   constexpr int kLines = 400000;
   constexpr auto kLine = "    total = weight * values[i] + offset;  /* accumulate */\r\n";
   constexpr int kEditedEvery = 100;
-  constexpr long kSlackBytes = 4L << 20;
+  // The address sanitizer holds freed heap blocks back (its quarantine): the
+  // edited lines' small blocks stay resident there, the file's texts do not.
+  constexpr long kSlackBytes = mirt::kAddressSanitized ? 16L << 20 : 4L << 20;
   std::string bytes;
   for (int i = 0; i < kLines; ++i) bytes += kLine;
   const std::string path = LoadedFixture(bytes);
