@@ -162,7 +162,8 @@ TEST_P(MenusJourney, EveryMenuItemShowsAPromptAndTheWindowMenuNamesTheDocument) 
       display.MoveTo(item.rect.CenterX(), item.rect.CenterY());
       const ProgramState s = display.WaitFor(
           [&item](const ProgramState& p) {
-            const MenuItem* shown = FindMenuItem(MenuItems(p), item.id);
+            const std::vector<MenuItem> shownItems = MenuItems(p);
+            const MenuItem* shown = FindMenuItem(shownItems, item.id);
             return shown && shown->hot;
           },
           "the item highlighted");
