@@ -404,7 +404,10 @@ TEST(GdbFloodReal, AProgramPrintingGdbsAnnotationsMakesNoFileAndShowsItsLines) {
   EXPECT_NE(real_ide::BuildPaneLineWith(s, "$1 = 42"), "");
   EXPECT_FALSE(std::filesystem::exists(folder.path + "/new file.c"));
   EXPECT_FALSE(std::filesystem::exists(stopFile));
-  EXPECT_FALSE(real_ide::DocumentShown(s, "new file.c"));
+  // No document of that name: the Build pane's own text names it, so a
+  // window's text says nothing here; the documents' report does.
+  for (const auto& [key, document] : s.values)
+    if (key == "document") EXPECT_EQ(document.find("new file.c"), std::string::npos) << document;
   ide.End();
 }
 

@@ -15,6 +15,7 @@ namespace {
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
+using real_ide::ScreenRect;
 using real_ide::WindowManager;
 using real_ide::WindowState;
 
@@ -48,13 +49,23 @@ class FileNamesRealInput : public ::testing::TestWithParam<WindowManager> {
   // then its only file double-clicked in the list.
   void OpenOnlyFileOf(RealDisplay& display, const std::string& folder, const std::string& picture) {
     display.Key("ctrl+o");
+    // The dialog is centred on its owner once shown: the click goes where
+    // the field stands once the dialog has the keys and stays in its place.
+    ScreenRect last{};
+    bool seen = false;
     ProgramState s = display.WaitFor(
-        [&display](const ProgramState& p) {
+        [&display, &last, &seen](const ProgramState& p) {
           const WindowState* name = p.Find("Edit", kFileNameField);
           const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
-          return dialog && display.HasInputFocus(dialog->xid);
+          if (!dialog || !display.HasInputFocus(dialog->xid)) return false;
+          const ScreenRect& now = name->rect;
+          const bool still = seen && now.x == last.x && now.y == last.y && now.width == last.width &&
+                             now.height == last.height;
+          last = now;
+          seen = true;
+          return still;
         },
-        "the keys in the file dialog");
+        "the keys in the file dialog, standing in its place");
     const WindowState* name = s.Find("Edit", kFileNameField);
     ASSERT_TRUE(name);
     display.Click(name->rect.CenterX(), name->rect.CenterY());
