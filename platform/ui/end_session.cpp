@@ -52,8 +52,7 @@ time_t MonotonicSeconds() {
   return now.tv_sec + 1;  // never 0
 }
 
-// Async-signal-safe: one byte, the signal's number, into the pipe. A full
-// pipe already holds a signal that will end the program.
+// Ends the program by the signal's own default action.
 void EndAtOnce(int signal) {
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -61,6 +60,10 @@ void EndAtOnce(int signal) {
   raise(signal);
 }
 
+// Async-signal-safe: one byte, the signal's number, into the pipe. A full
+// pipe already holds a signal that will end the program. Once the end has
+// begun, or when a signal has waited unread too long, the signal ends the
+// program at once.
 void OnEndSignal(int signal) {
   const int saved = errno;
   if (g_endBegun.load()) EndAtOnce(signal);
