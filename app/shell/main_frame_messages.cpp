@@ -185,24 +185,50 @@ LRESULT CMainFrame::OnBuildFailed(WPARAM, LPARAM) {
   return 0;
 }
 
+// The compiler's "out" file, line by line: a line ends at LF or CR LF (a
+// Linux compiler writes LF), a CR alone starts the line again (progress
+// written over itself), and a last line without an end is shown too.
 void CMainFrame::CopyPascalOutput() {
   FILE* file = std::fopen(kFrameMsgPascalOutput, "rb");
   if (!file) {
     m_wndOutputBar.AppendBuildText("Unable to read output of build process\r\n");
     return;
   }
-  std::string line;
-  int c;
-  while ((c = std::fgetc(file)) != EOF) {
-    if (c != '\r') {
-      line += static_cast<char>(c);
-      continue;
-    }
-    int next = std::fgetc(file);
-    if (next == '\n') m_wndOutputBar.AppendBuildText((line + "\r\n").c_str());
+  constexpr size_t kBatchBytes = 64 * 1024;
+  std::string shown, line;
+  bool afterCr = false;
+  auto endLine = [&] {
+    shown += line;
+    shown += "\r\n";
     line.clear();
-    if (next != '\n' && next != EOF) line += static_cast<char>(next);
-    if (next == EOF) break;
+    if (shown.size() >= kBatchBytes) {
+      m_wndOutputBar.AppendBuildText(shown.c_str());
+      shown.clear();
+    }
+  };
+  char buffer[16 * 1024];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    for (size_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (afterCr) {
+        afterCr = false;
+        if (c == '\n') {
+          endLine();
+          continue;
+        }
+        line.clear();
+      }
+      if (c == '\r') {
+        afterCr = true;
+      } else if (c == '\n') {
+        endLine();
+      } else if (c != '\0') {  // a NUL would end the pane's text early
+        line += c;
+      }
+    }
   }
   std::fclose(file);
+  if (!afterCr && !line.empty()) endLine();
+  if (!shown.empty()) m_wndOutputBar.AppendBuildText(shown.c_str());
 }

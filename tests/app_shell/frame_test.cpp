@@ -164,14 +164,50 @@ TEST_F(ShellTest, EachBuildResultEndsTheBuildPane) {
   }
 }
 
+// The compiler's "out" file as the Build pane shows it. Legend: kOut is the
+// file's bytes, kShown the pane's text before the build result line.
 TEST_F(ShellTest, APascalBuildShowsTheCompilersOutputFileLineByLine) {
-  constexpr auto kOut = "demo.pas(3): Error 3: Unknown identifier\r\nsecond\r\nno line end";
-  MakeFile("out", kOut);
+  struct Case {
+    std::string out;
+    std::string shown;
+  };
+  const Case kCases[] = {
+      {"demo.pas(3): Error 3: Unknown identifier\r\nsecond\r\n",
+       "demo.pas(3): Error 3: Unknown identifier\r\nsecond\r\n"},
+      // A Linux compiler ends its lines with LF.
+      {"demo.pas(3) Error: Identifier not found\nsecond\n",
+       "demo.pas(3) Error: Identifier not found\r\nsecond\r\n"},
+      // The last line is shown without its line end too.
+      {"first\r\nno line end", "first\r\nno line end\r\n"},
+      // A CR alone starts the line again; a CR at the very end drops what stood.
+      {"10%\r50%\r100%\r\ndone\r", "100%\r\n"},
+      {"", ""},
+      {std::string("a\0b\nc\n", 6), "ab\r\nc\r\n"},
+  };
   Start();
   g_project.kind = kProjectKindPascal;
-  frame->SendMessage(WM_BUILD_FAILED);
-  EXPECT_EQ(PaneText(frame->GetOutputBar().GetBuildPane()),
-            "demo.pas(3): Error 3: Unknown identifier\r\nsecond\r\nExecutable could not be built\r\n");
+  for (const Case& c : kCases) {
+    MakeFile("out", c.out);
+    frame->GetOutputBar().ClearBuild();
+    frame->SendMessage(WM_BUILD_FAILED);
+    EXPECT_EQ(PaneText(frame->GetOutputBar().GetBuildPane()), c.shown + "Executable could not be built\r\n")
+        << c.out;
+  }
+}
+
+// Output longer than one batch arrives whole and in order.
+TEST_F(ShellTest, APascalBuildShowsALongOutputFileWhole) {
+  std::string out, shown;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line = "demo.pas(" + std::to_string(i) + ") Warning: unused";
+    out += line + "\n";
+    shown += line + "\r\n";
+  }
+  MakeFile("out", out);
+  Start();
+  g_project.kind = kProjectKindPascal;
+  frame->SendMessage(WM_BUILD_UP_TO_DATE);
+  EXPECT_EQ(PaneText(frame->GetOutputBar().GetBuildPane()), shown + "Build terminated successfully\r\n");
 }
 
 TEST_F(ShellTest, AStopInAFileNamedWithoutAFolderOpensItInTheProjectFolderAndMarksTheLine) {
