@@ -8,7 +8,9 @@
 // on Windows either.
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <mutex>
 
 #include "platform/ui/modal.h"
@@ -20,12 +22,32 @@
 namespace mirt_ui {
 namespace {
 
-// True while a modal dialog of the layer's or of the toolkit's runs.
-bool ModalRuns() {
-  if (QApplication::activeModalWidget()) return true;
+// The layer's modal dialog that runs, or null.
+HWND RunningLayerModal() {
   for (HWND h : TopLevels())
-    if (const DialogState* st = DialogStateOf(h); st && st->modal && !st->ended) return true;
-  return false;
+    if (const DialogState* st = DialogStateOf(h); st && st->modal && !st->ended) return h;
+  return nullptr;
+}
+
+// True while a modal dialog of the layer's or of the toolkit's runs.
+bool ModalRuns() { return QApplication::activeModalWidget() || RunningLayerModal(); }
+
+// The window of the modal dialog that runs, or null.
+QWidget* RunningModal() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  HWND h = RunningLayerModal();
+  return h ? WidgetOf(h) : nullptr;
+}
+
+// Set while a dialog brought back is to have the keys once it shows again.
+QPointer<QWidget> g_toActivate;
+
+void ActivateBroughtBack() {
+  QWidget* w = g_toActivate;
+  if (!w || (w->windowState() & Qt::WindowMinimized) || !w->isVisible()) return;
+  g_toActivate = nullptr;
+  w->raise();
+  w->activateWindow();
 }
 
 // Brings back every minimised top-level window of the program, once the
@@ -35,6 +57,10 @@ void RestoreMinimised() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && (w->windowState() & Qt::WindowMinimized))
       w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  // The manager gave the keys to no window of ours: the dialog takes them
+  // back once it is shown again (now, or when the manager has mapped it).
+  g_toActivate = RunningModal();
+  ActivateBroughtBack();
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
   NoteModifiersLetGo(
       ThreadQueue::Current(),
@@ -45,6 +71,10 @@ class MinimiseWhileModal : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && g_toActivate && watched == g_toActivate->windowHandle()) {
+      QMetaObject::invokeMethod(qApp, &ActivateBroughtBack, Qt::QueuedConnection);
+      return false;
+    }
     if (event->type() != QEvent::WindowStateChange) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->isWindow() && (w->windowState() & Qt::WindowMinimized) && ModalRuns())

@@ -236,7 +236,7 @@ bool Hidden(RealDisplay& display, unsigned long xid) {
 // openbox offers minimising every dialog, and minimises its owner with it.
 // A modal dialog of the IDE's own (About) and a question box of the
 // toolkit's minimised from openbox's window menu (Alt+Space, "Iconify")
-// come back at once with the main window, above it.
+// come back at once with the main window, above it, and take keys again.
 TEST_P(ManagerRealInput, AModalDialogMinimisedComesBackWithTheIde) {
   // Legend: the keys that open a modal dialog (the question: a letter typed
   // into the source, then File > Close All), its title ("" for the question
@@ -270,7 +270,7 @@ TEST_P(ManagerRealInput, AModalDialogMinimisedComesBackWithTheIde) {
         "the modal dialog");
     const unsigned long xid = find(s)->xid;
     display.WaitForKeysIn(xid, "the modal dialog");
-    display.Key("alt+space");
+    display.OpenWindowMenu();
     display.Key("n");
     display.WaitFor(
         [&](const ProgramState& p) {
@@ -279,6 +279,12 @@ TEST_P(ManagerRealInput, AModalDialogMinimisedComesBackWithTheIde) {
         },
         "the dialog and the main window back");
     display.SavePicture(modal.picture);
+    // The keys go to the dialog again: Escape closes it, and the main
+    // window has them back.
+    display.WaitForKeysIn(xid, "the dialog back");
+    display.Key("Escape");
+    display.WaitFor([&](const ProgramState& p) { return find(p) == nullptr; }, "the dialog closed");
+    ide.KeysBackInMain();
   }
 }
 

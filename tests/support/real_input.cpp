@@ -639,6 +639,20 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
   return WithinWindow(Dpy(display_), focus, xid);
 }
 
+bool RealDisplay::KeyboardGrabbed() {
+  if (!display_) return false;
+  Display* d = Dpy(display_);
+  const int r = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (r == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return r == AlreadyGrabbed;
+}
+
+void RealDisplay::OpenWindowMenu() {
+  Key("alt+space");
+  WaitFor([this](const ProgramState&) { return KeyboardGrabbed(); }, "the window menu");
+}
+
 bool RealDisplay::KeysGoTo(unsigned long xid) {
   if (!display_ || !xid) return false;
   if (HasInputFocus(xid)) return true;

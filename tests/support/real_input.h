@@ -143,6 +143,12 @@ class RealDisplay {
   // the window under the pointer is this one. Under a window manager only
   // the focus it gives counts.
   bool KeysGoTo(unsigned long xid);
+  // True while another client (a window manager's menu) holds the keyboard.
+  bool KeyboardGrabbed();
+  // Opens the window manager's window menu with Alt+Space and waits until
+  // the menu holds the keyboard, so that the next key goes to it (under a
+  // window manager: without one Alt+Space opens the program's own menu).
+  void OpenWindowMenu();
   // Waits until keys go to the window (a window manager, or the program,
   // gives it the focus in its own time); fails the test after the timeout.
   ProgramState WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
