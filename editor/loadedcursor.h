@@ -91,7 +91,12 @@ class LoadedCursor {
     m_length = f.length;
     m_span = m_listSpan;
   }
-  EditLine* RecordOf(long index);
+  // Line `index`'s record: mostly within the run of records known.
+  EditLine* RecordOf(long index) {
+    if (index >= m_runFirst && index < m_runEnd) return m_run + (index - m_runFirst);
+    return RecordBeyond(index);
+  }
+  EditLine* RecordBeyond(long index);
   bool Read(EditLine* line, long index);
   bool Reach(const char* hit);
   Step ScanTo(int from, const EditLine* limit, const LiteralScan& scan, const char** hit);
@@ -122,7 +127,7 @@ class LoadedCursor {
   // The strings found ahead, in order: every one that begins in
   // [m_listFrom, m_listEnd) of m_listSpan's texts is listed (several
   // strings: listed as LiteralScan::Find gives them from the one before).
-  static constexpr int kListed = 64;
+  static constexpr int kListed = 256;
   static constexpr long kFetchAhead = 4096;  // bytes of records
   Found m_list[kListed];
   int m_listCount = 0;
