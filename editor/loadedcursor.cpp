@@ -14,7 +14,7 @@ namespace {
 constexpr long kCountNulsUpTo = 64L << 10;
 // The strings ahead of the first one found are listed a stretch at a time
 // (cut after a NUL, so that none spans the cut), while they are this close.
-constexpr long kListStretch = 64L << 10;
+constexpr long kListStretch = 16L << 10;
 
 }  // namespace
 

@@ -127,7 +127,7 @@ class LoadedCursor {
   // The strings found ahead, in order: every one that begins in
   // [m_listFrom, m_listEnd) of m_listSpan's texts is listed (several
   // strings: listed as LiteralScan::Find gives them from the one before).
-  static constexpr int kListed = 256;
+  static constexpr int kListed = 64;
   static constexpr long kFetchAhead = 4096;  // bytes of records
   Found m_list[kListed];
   int m_listCount = 0;
