@@ -517,27 +517,33 @@ bool TextsearchEachLoaded(Search& search, EditLine* first, const LoadedLines& lo
   *resume = first;
   if (!cursor.MoveTo(first, loaded)) return false;
   search.lineAsRead = true;
+  // Where the strings are the matches (a plain text, or a regex of
+  // strings), a string found marks its line, and the next one listed on a
+  // later line is the next line to mark.
+  const bool stringsMatch = !search.p->regex || !search.p->literals.empty();
+  const char* hit = nullptr;
+  Step step = cursor.Scan(0, nullptr, search.p->scan, &hit);
   for (;;) {
-    *resume = cursor.Line();
-    const char* hit = nullptr;
-    Step step = cursor.Scan(0, nullptr, search.p->scan, &hit);
     if (step == Step::kEnd) return true;
     if (step == Step::kLost) return false;
     EditLine* line = cursor.Line();
     const int len = cursor.Text() != nullptr ? cursor.Length() : 0;
-    // A string found is a match where the matches are the strings.
-    if ((hit != nullptr && !search.p->literals.empty()) ||
-        search.InRange(cursor.Text(), len, 0, len, hit) >= 0) {
+    const bool listed = hit != nullptr && stringsMatch;
+    if (listed || search.InRange(cursor.Text(), len, 0, len, hit) >= 0) {
       ++*lines;
       each(context, line);
     }
     *resume = nullptr;  // the line after this one
+    if (listed && cursor.TakeOnLaterLine(&hit)) continue;
     step = cursor.Next();
     if (step == Step::kEnd) return true;
     if (step == Step::kLost) {
       *resume = line->next();
       return false;
     }
+    *resume = cursor.Line();
+    hit = nullptr;
+    step = cursor.Scan(0, nullptr, search.p->scan, &hit);
   }
 }
 
