@@ -628,7 +628,9 @@ struct TextList {
   }
 };
 
-bool ListEqual(const char* p, const ListTarget& t, const unsigned char* fold) {
+// Inside the listing's loop, not a call per string found.
+__attribute__((always_inline)) inline bool ListEqual(const char* p, const ListTarget& t,
+                                                     const unsigned char* fold) {
   if (fold == nullptr) return SameBytes(p, t.text, t.length);
   for (size_t i = 0; i < t.length; ++i) {
     if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(t.text[i])) return false;
