@@ -463,25 +463,65 @@ namespace {
 // The first step of 32 bytes from `start` on, while 32 are left before
 // `last`, where the string's key byte and other byte stand at their
 // distance: their places as a bit mask (0 when there is none, with `start`
-// where the steps stopped). Nothing is called inside, so that the keys stay
-// in registers.
-LITERALSCAN_WIDE_TARGET unsigned LiteralscanPairsWide(const char* p, const char*& start, const char* last,
-                                                      char key, size_t keyAt, char also, size_t alsoAt) {
+// where the steps stopped). The key byte is read from aligned places, four
+// steps tested at once, as the C library's memchr reads: after a first
+// step the steps start where the key's place is aligned (a few bytes may
+// be looked at twice). Nothing is called inside, so that the keys stay in
+// registers, and nothing is fetched ahead: the processor's own fetching
+// keeps up with this loop, and a fetch asked for on top slows it.
+// The places in the 32 bytes at `s` where the key and the other byte
+// stand at their distance, the key read from an aligned place or not.
+enum class KeyPlace { kAligned, kAny };
+template <KeyPlace place>
+LITERALSCAN_WIDE_TARGET inline __m256i LiteralscanStep(const char* s, __m256i k, size_t keyAt, __m256i a,
+                                                       size_t alsoAt) {
+  const auto* at = reinterpret_cast<const __m256i*>(s + keyAt);
+  __m256i x = place == KeyPlace::kAligned ? _mm256_load_si256(at) : _mm256_loadu_si256(at);
+  __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + alsoAt));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(x, k), _mm256_cmpeq_epi8(y, a));
+}
+
+LITERALSCAN_WIDE_TARGET inline unsigned LiteralscanBits(__m256i hit) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(hit));
+}
+
+LITERALSCAN_WIDE_TARGET unsigned LiteralscanPairsWide(const char*& start, const char* last, char key,
+                                                      size_t keyAt, char also, size_t alsoAt) {
   const plat::VectorExit clean;
   const __m256i k = _mm256_set1_epi8(key);
   const __m256i a = _mm256_set1_epi8(also);
   const char* s = start;
-  unsigned mask = 0;
+  if (last - s < 32) return 0;
+  if (const auto misaligned = reinterpret_cast<uintptr_t>(s + keyAt) & 31) {
+    if (unsigned mask = LiteralscanBits(LiteralscanStep<KeyPlace::kAny>(s, k, keyAt, a, alsoAt))) return mask;
+    s += 32 - misaligned;
+  }
+  for (; last - s >= 128; s += 128) {
+    __m256i h0 = LiteralscanStep<KeyPlace::kAligned>(s, k, keyAt, a, alsoAt);
+    __m256i h1 = LiteralscanStep<KeyPlace::kAligned>(s + 32, k, keyAt, a, alsoAt);
+    __m256i h2 = LiteralscanStep<KeyPlace::kAligned>(s + 64, k, keyAt, a, alsoAt);
+    __m256i h3 = LiteralscanStep<KeyPlace::kAligned>(s + 96, k, keyAt, a, alsoAt);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
+    if (__builtin_expect(!_mm256_testz_si256(any, any), 0)) {
+      const unsigned masks[] = {LiteralscanBits(h0), LiteralscanBits(h1), LiteralscanBits(h2),
+                                LiteralscanBits(h3)};
+      for (unsigned mask : masks) {
+        if (mask != 0) {
+          start = s;
+          return mask;
+        }
+        s += 32;
+      }
+    }
+  }
   for (; last - s >= 32; s += 32) {
-    LiteralscanWideAhead(p, s);
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + keyAt));
-    __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + alsoAt));
-    mask = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, k), _mm256_cmpeq_epi8(y, a))));
-    if (mask != 0) break;
+    if (unsigned mask = LiteralscanBits(LiteralscanStep<KeyPlace::kAligned>(s, k, keyAt, a, alsoAt))) {
+      start = s;
+      return mask;
+    }
   }
   start = s;
-  return mask;
+  return 0;
 }
 
 }  // namespace
@@ -493,8 +533,7 @@ long LiteralScan::FindOnePairs(const char* p, const char* start, const char* las
   const size_t len = t.text.size();
 #if LITERALSCAN_WIDE
   if (last - start >= 32 && LiteralscanWide()) {
-    while (unsigned mask =
-               LiteralscanPairsWide(p, start, last, t.text[t.key], t.key, t.text[t.also], t.also)) {
+    while (unsigned mask = LiteralscanPairsWide(start, last, t.text[t.key], t.key, t.text[t.also], t.also)) {
       for (; mask != 0; mask &= mask - 1) {
         const char* at = start + __builtin_ctz(mask);
         if (SameBytes(at, t.text.data(), len)) return static_cast<long>(at - p);
@@ -589,7 +628,9 @@ struct TextList {
   }
 };
 
-bool ListEqual(const char* p, const ListTarget& t, const unsigned char* fold) {
+// Inside the listing's loop, not a call per string found.
+__attribute__((always_inline)) inline bool ListEqual(const char* p, const ListTarget& t,
+                                                     const unsigned char* fold) {
   if (fold == nullptr) return SameBytes(p, t.text, t.length);
   for (size_t i = 0; i < t.length; ++i) {
     if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(t.text[i])) return false;

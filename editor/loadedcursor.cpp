@@ -22,15 +22,12 @@ bool LoadedCursor::Knows(const LoadedLines& loaded) const {
   return m_line != nullptr && m_loaded == &loaded && m_version == loaded.Version();
 }
 
-EditLine* LoadedCursor::RecordOf(long index) {
-  if (index < m_runFirst || index >= m_runEnd) {
-    long count = 0;
-    m_run = m_loaded->LinesFrom(index, &count);
-    m_runFirst = index;
-    m_runEnd = m_run != nullptr ? index + count : index;
-    if (m_run == nullptr) return nullptr;
-  }
-  return m_run + (index - m_runFirst);
+EditLine* LoadedCursor::RecordBeyond(long index) {
+  long count = 0;
+  m_run = m_loaded->LinesFrom(index, &count);
+  m_runFirst = index;
+  m_runEnd = m_run != nullptr ? index + count : index;
+  return m_run;
 }
 
 // Stands on line `index` as its record says.

@@ -47,6 +47,19 @@ class LoadedCursor {
     return TakeListed(m_text + offset, hit);
   }
 
+  // Stands on the line of the next string listed on a line after this
+  // one, which `hit` gets; false when the list holds none (the cursor stays).
+  bool TakeOnLaterLine(const char** hit) {
+    for (int k = m_listNext; k < m_listCount; ++k) {
+      if (m_list[k].index > m_index) {
+        Take(k);
+        *hit = m_list[k].at;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Whether the lines found will have their records read or written (Mark
   // All sets their marks): the records of those listed ahead are fetched.
   enum class Records { kUntouched, kTouched };
@@ -91,7 +104,12 @@ class LoadedCursor {
     m_length = f.length;
     m_span = m_listSpan;
   }
-  EditLine* RecordOf(long index);
+  // Line `index`'s record: mostly within the run of records known.
+  EditLine* RecordOf(long index) {
+    if (index >= m_runFirst && index < m_runEnd) return m_run + (index - m_runFirst);
+    return RecordBeyond(index);
+  }
+  EditLine* RecordBeyond(long index);
   bool Read(EditLine* line, long index);
   bool Reach(const char* hit);
   Step ScanTo(int from, const EditLine* limit, const LiteralScan& scan, const char** hit);

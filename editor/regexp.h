@@ -52,6 +52,8 @@ class RegExp {
   // Whether every match is one of the required strings, which are then
   // exactly the pattern's matches.
   bool MatchesAreStrings() const { return !m_literals.empty(); }
+  // Those strings (no one begins another), or none.
+  const std::vector<std::string>& MatchStrings() const { return m_literals; }
 
   BOOL m_bValid = FALSE;
   char* m_pMatch = nullptr;  // copy of the last match, null when there is none

@@ -79,8 +79,9 @@ long SplitScanFind(const LiteralScan& scan, const char* p, size_t n, const Split
   auto nul = static_cast<const char*>(::memrchr(p, '\0', sizes.stretch));
   if (nul == nullptr) return scan.Find(p, n);
   const char* rest = nul + 1;
-  // On one processor the side thread would only take turns with this one.
-  if (!plat::SideThread::RunsBeside()) {
+  // On one processor, or a busy machine, the side thread would only take
+  // turns with this one, and a chunk it took could keep this one waiting.
+  if (sizes.beside == SplitScanBeside::kWhenProcessorFree && !plat::SideThread::RunsBeside()) {
     at = scan.Find(rest, static_cast<size_t>(end - rest));
     return at >= 0 ? static_cast<long>(rest - p) + at : -1;
   }

@@ -12,9 +12,14 @@
 
 class LiteralScan;
 
+// Whether the side thread is asked only while a processor is free for it
+// (plat::SideThread::RunsBeside), or whenever it is free itself.
+enum class SplitScanBeside { kWhenProcessorFree, kWhenThreadFree };
+
 struct SplitScanSizes {
   size_t splitFrom = 1u << 20;  // shorter scans are not split
   size_t stretch = 256u << 10;  // scanned alone first, and the chunks' size
+  SplitScanBeside beside = SplitScanBeside::kWhenProcessorFree;
 };
 
 // LiteralScan::Find over [p, p + n): the same offset for one string; for

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/literalscan.h"
 #include "editor/loadedcursor.h"
@@ -65,6 +67,10 @@ struct Prepared {
   // in the line bytes as they are (case folded unless matchCase).
   LiteralScan scan;
   std::string work;  // a line's text case folded for the regex matcher
+  // A regex whose matches are the scanned strings, none holding a NUL or a
+  // line break: a string the scan found is a match, its length known by
+  // which string stands there. Empty otherwise.
+  std::vector<std::string> literals;
 
   // Whether the pattern is the one made ready (equal lengths and bytes:
   // the given text has no NUL before its end).
@@ -85,6 +91,50 @@ struct Prepared {
     valid = !regex || re.Compile(pattern.c_str());
     auto fold = matchCase ? LiteralScan::Fold::kExact : LiteralScan::Fold::kLowerCase;
     scan.Set(regex ? re.RequiredStrings() : std::vector<std::string>{pattern}, fold);
+    literals.clear();
+    if (regex && valid && re.MatchesAreStrings()) LearnLiterals();
+  }
+
+  void LearnLiterals() {
+    std::vector<std::string> strings = re.MatchStrings();
+    std::vector<std::string> scanned = re.RequiredStrings();
+    std::sort(strings.begin(), strings.end());
+    std::sort(scanned.begin(), scanned.end());
+    if (strings != scanned) return;
+    for (const std::string& l : strings) {
+      if (l.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) return;
+    }
+    literals = std::move(strings);
+  }
+
+  // Bytes of the string of `literals` that stands at `at` (ending by `end`), or 0.
+  int LiteralAt(const char* at, const char* end) const {
+    const unsigned char* fold = matchCase ? nullptr : LowerCaseTable();
+    for (const std::string& l : literals) {
+      if (l.size() > static_cast<size_t>(end - at)) continue;
+      bool same = true;
+      if (fold == nullptr) {
+        same = SameBytes(at, l.data(), l.size());
+      } else {
+        for (size_t i = 0; i < l.size() && same; ++i)
+          same = fold[static_cast<unsigned char>(at[i])] == static_cast<unsigned char>(l[i]);
+      }
+      if (same) return static_cast<int>(l.size());
+    }
+    return 0;
+  }
+
+  // The match at `hit`, a string the scan found in a line's bytes [text,
+  // end) from `from` on, when it is the leftmost there: its length, or 0
+  // when not known so. Strings found by keys further in may begin up to
+  // the scan's reach before it; none begins between lines.
+  int LeftmostLiteral(const char* from, const char* hit, const char* end) const {
+    int length = LiteralAt(hit, end);
+    if (length == 0) return 0;
+    for (const char* s = std::max(from, hit - static_cast<long>(scan.Reach())); s < hit; ++s) {
+      if (LiteralAt(s, end) != 0) return 0;
+    }
+    return length;
   }
 };
 
@@ -425,17 +475,30 @@ bool TextsearchSetUp(FindRecord* rec, SearchState& state, Search* search) {
 
 BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* asLoaded) {
   SearchState& state = TextsearchState();
-  // Find Next of a plain text over lines as loaded: mostly the next string
-  // the cursor has listed is the match.
-  if (asLoaded != nullptr && limit.line == nullptr && rec != nullptr &&
-      (rec->flags & (FIND_FORWARD | FIND_REGEX)) == FIND_FORWARD) {
+  // Find Next of a plain text, or of a regex whose matches are its
+  // strings, over lines as loaded: mostly the next string the cursor has
+  // listed is the match.
+  if (asLoaded != nullptr && limit.line == nullptr && rec != nullptr && (rec->flags & FIND_FORWARD) != 0) {
     const Prepared& p = state.prepared;
+    const bool regex = (rec->flags & FIND_REGEX) != 0;
+    LoadedCursor& cursor = state.cursor;
     const char* hit = nullptr;
-    if (p.valid && p.Holds(rec->pattern, (rec->flags & FIND_MATCH_CASE) != 0, false) &&
-        state.cursor.Listed(pos.line, pos.offset, *asLoaded, &hit)) {
-      pos = {state.cursor.Line(), static_cast<int>(hit - state.cursor.Text())};
-      rec->matchLength = static_cast<int>(p.pattern.size());
-      return TRUE;
+    if (p.valid && (!regex || !p.literals.empty()) &&
+        p.Holds(rec->pattern, (rec->flags & FIND_MATCH_CASE) != 0, regex) &&
+        cursor.Listed(pos.line, pos.offset, *asLoaded, &hit)) {
+      int length = static_cast<int>(p.pattern.size());
+      if (regex) {
+        const char* text = cursor.Text();
+        const char* from = cursor.Line() == pos.line ? text + pos.offset : text;
+        length = rec->replacement.IsEmpty() ? p.LeftmostLiteral(from, hit, text + cursor.Length()) : 0;
+        if (length != 0 && !rec->substituted.IsEmpty()) rec->substituted.Empty();
+      }
+      // Else the search below finds it (the cursor goes back to pos).
+      if (length != 0) {
+        pos = {cursor.Line(), static_cast<int>(hit - cursor.Text())};
+        rec->matchLength = length;
+        return TRUE;
+      }
     }
   }
   Search search{};
@@ -454,25 +517,33 @@ bool TextsearchEachLoaded(Search& search, EditLine* first, const LoadedLines& lo
   *resume = first;
   if (!cursor.MoveTo(first, loaded)) return false;
   search.lineAsRead = true;
+  // Where the strings are the matches (a plain text, or a regex of
+  // strings), a string found marks its line, and the next one listed on a
+  // later line is the next line to mark.
+  const bool stringsMatch = !search.p->regex || !search.p->literals.empty();
+  const char* hit = nullptr;
+  Step step = cursor.Scan(0, nullptr, search.p->scan, &hit);
   for (;;) {
-    *resume = cursor.Line();
-    const char* hit = nullptr;
-    Step step = cursor.Scan(0, nullptr, search.p->scan, &hit);
     if (step == Step::kEnd) return true;
     if (step == Step::kLost) return false;
     EditLine* line = cursor.Line();
     const int len = cursor.Text() != nullptr ? cursor.Length() : 0;
-    if (search.InRange(cursor.Text(), len, 0, len, hit) >= 0) {
+    const bool listed = hit != nullptr && stringsMatch;
+    if (listed || search.InRange(cursor.Text(), len, 0, len, hit) >= 0) {
       ++*lines;
       each(context, line);
     }
     *resume = nullptr;  // the line after this one
+    if (listed && cursor.TakeOnLaterLine(&hit)) continue;
     step = cursor.Next();
     if (step == Step::kEnd) return true;
     if (step == Step::kLost) {
       *resume = line->next();
       return false;
     }
+    *resume = cursor.Line();
+    hit = nullptr;
+    step = cursor.Scan(0, nullptr, search.p->scan, &hit);
   }
 }
 

@@ -134,6 +134,8 @@ class SECEditCore : public TBase {
   virtual int BookmarkMatches(FindRecord& rec);
   // Sets or clears the bookmark of a line, keeping the count.
   virtual void SetBookmark(EditLine* line, BOOL set);
+  // SetBookmark's work on the buffer's lines and count.
+  static void MarkLine(EditBuffer* buf, EditLine* line, BOOL set);
   // The column-block marker of clipboard and drag texts.
   virtual const char* ColumnBlockMarker() const;
   // The colour of a line's text without syntax colours.

@@ -273,9 +273,11 @@ int SECEditCore<TBase>::BookmarkMatches(FindRecord& rec) {
   if (buf == nullptr) return 0;
   EditLine* first = PrepareWalk();
   if (first == nullptr) return buf->m_nBookmarks;
-  // The search of SearchText, run once over all the lines.
-  auto mark = [](void* core, EditLine* line) { static_cast<SECEditCore*>(core)->SetBookmark(line, TRUE); };
-  FindEachLine(first, &rec, buf->LinesAsLoaded(), mark, this);
+  // The search of SearchText, run once over all the lines. Each line is
+  // marked as SetBookmark marks it, without a call through the view (a view
+  // that keeps its marks elsewhere has its own BookmarkMatches).
+  auto mark = [](void* buffer, EditLine* line) { MarkLine(static_cast<EditBuffer*>(buffer), line, TRUE); };
+  FindEachLine(first, &rec, buf->LinesAsLoaded(), mark, buf);
   return buf->m_nBookmarks;
 }
 

@@ -121,7 +121,11 @@ void SECEditCore<TBase>::DrawLineMarker(CDC* dc, CRect* rect, EditLine* line) {
 
 template <class TBase>
 void SECEditCore<TBase>::SetBookmark(EditLine* line, BOOL set) {
-  EditBuffer* buf = Buf();
+  MarkLine(Buf(), line, set);
+}
+
+template <class TBase>
+void SECEditCore<TBase>::MarkLine(EditBuffer* buf, EditLine* line, BOOL set) {
   if (buf == nullptr || line == nullptr || ((line->flags & LINE_BOOKMARK) != 0) == (set != FALSE)) return;
   line->flags ^= LINE_BOOKMARK;
   buf->m_nBookmarks += set ? 1 : -1;

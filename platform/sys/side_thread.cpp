@@ -1,8 +1,13 @@
 #include "platform/sys/side_thread.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/sys/futex_word.h"
@@ -30,11 +35,35 @@ SideThread& SideThread::Shared() {
   return shared;
 }
 
+namespace {
+
+// Tasks ready to run on the machine now (the kernel's load line counts
+// them before the '/'), or 0 when not known.
+int SideThreadRunning() {
+  static const int file = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  char line[128];
+  ssize_t got = file >= 0 ? ::pread(file, line, sizeof line - 1, 0) : -1;
+  if (got <= 0) return 0;
+  line[got] = '\0';
+  const char* slash = std::strchr(line, '/');
+  if (slash == nullptr) return 0;
+  const char* digits = slash;
+  while (digits > line && digits[-1] >= '0' && digits[-1] <= '9') --digits;
+  return digits < slash ? std::atoi(digits) : 0;
+}
+
+}  // namespace
+
 bool SideThread::RunsBeside() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return true;
-  return CPU_COUNT(&allowed) > 1;
+  const int count = CPU_COUNT(&allowed);
+  if (count <= 1) return false;
+  // The shared thread looking for its next job is one of them.
+  int running = SideThreadRunning();
+  if (Shared().m_spinning.load(std::memory_order_relaxed)) --running;
+  return RunsBeside(count, std::max(running, 1));
 }
 
 bool SideThread::TryStart(void (*job)(void*), void* arg) {
@@ -77,7 +106,11 @@ bool SideThread::Withdraw() {
 
 void SideThread::Run() {
   for (;;) {
-    if (m_linger == Linger::kYes) SpinWhileWordIs(&m_busy, kIdle, std::chrono::steady_clock::now() + kLinger);
+    if (m_linger == Linger::kYes) {
+      m_spinning.store(true, std::memory_order_relaxed);
+      SpinWhileWordIs(&m_busy, kIdle, std::chrono::steady_clock::now() + kLinger);
+      m_spinning.store(false, std::memory_order_relaxed);
+    }
     void (*job)(void*) = nullptr;
     void* arg = nullptr;
     {

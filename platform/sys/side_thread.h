@@ -25,8 +25,13 @@ class SideThread {
   // The process's shared one (it lingers).
   static SideThread& Shared();
   // Whether a side thread can run beside the caller: false while the
-  // caller may run on one processor only, where it would only take turns.
+  // caller may run on one processor only, or while the machine runs as
+  // many tasks as that (a build beside), where it would only take turns
+  // (and a job waited for could be kept off its processor for a while).
   static bool RunsBeside();
+  // The rule of RunsBeside: `allowed` processors for the caller, `running`
+  // tasks ready to run on the machine (the caller among them).
+  static bool RunsBeside(int allowed, int running) { return allowed > 1 && running < allowed; }
 
   // Runs job(arg) on the side thread; false when it is taken by another
   // caller or could not be started. After true the caller must Wait.
@@ -54,6 +59,7 @@ class SideThread {
   bool m_stop = false;
   bool m_failed = false;
   std::atomic<uint32_t> m_busy{kIdle};  // a job given and not done yet
+  std::atomic<bool> m_spinning{false};  // lingering: ready to run, not working
   std::thread m_thread;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,15 @@ struct Match {
 // The file: runs of lines with the words close together (more of them in
 // a row than a list holds), a long stretch without them (past a list's
 // stretch), empty lines, several and overlapping words on a line, words of
-// any case, and lines whose words stand at a text's start or end.
+// any case, and lines whose words stand at a text's start or end; strings
+// of an alternation where one found further in begins before another,
+// across the end of the first loaded block (256 KB), and on the last line.
 std::string LoadedSearchFile() {
   std::string bytes;
   for (int i = 0; i < 400; ++i) bytes += "  wanted = wanted + 1; /* aaaa */\r\n";
+  constexpr const char* kOverlaps[] = {"cZKabWV", "x cZKabWVZKab", "ZKab ZKabWV", "czkabwv ZKAB",
+                                       "",        "ZK ab"};
+  for (int i = 0; i < 24000; ++i) bytes += std::string(kOverlaps[i % std::size(kOverlaps)]) + "\r\n";
   for (int i = 0; i < 900; ++i) bytes += "  filler(x, y); /* nothing here at all */\r\n";
   for (int i = 0; i < 300; ++i) {
     bytes += i % 3 == 0 ? "\r\n" : "";
@@ -42,7 +48,7 @@ std::string LoadedSearchFile() {
     bytes += i % 7 == 0 ? "aaaaaaa wanted\r\n" : "Wanted aaa\r\n";
   }
   for (int i = 0; i < 60000; ++i) bytes += i % 5000 == 0 ? "  wanted(z);\r\n" : "  other(z);\r\n";
-  bytes += "\r\nlast wanted";
+  bytes += "\r\nlast wanted cZKabWV";
   return bytes;
 }
 
@@ -134,6 +140,8 @@ TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
       {"(LLOC|memcpy)\\(", FIND_REGEX, false},
       {"wan?ted", FIND_MATCH_CASE | FIND_REGEX, false},
       {"^Wanted", FIND_REGEX | FIND_MATCH_CASE, false},
+      {"(ZKab|cZKabWV)", FIND_MATCH_CASE | FIND_REGEX, false},  // the second string begins first
+      {"(zkab|czkabwv)", FIND_REGEX, false},                    // the same in any case
   };
   for (const auto& p : kPatterns) {
     SCOPED_TRACE(p.pattern);
@@ -239,4 +247,42 @@ TEST(LoadedSearch, ListedStringsAreFindsWithTheirTexts) {
       }
     }
   }
+}
+
+// A regex whose matches are its strings: Find Next takes a string listed
+// ahead as the match, hands out the groups a replacement asks for, and
+// once a line ahead is edited finds what the edit put there.
+TEST(LoadedSearch, AlternationOfStringsGivesGroupsAndSeesEdits) {
+  EditBuffer loaded;
+  loaded.SetLockFiles(FALSE);
+  ASSERT_EQ(loaded.LoadFile(
+                mirt_test::WriteFile(mirt_test::MakeTempDir("search") + "/f.c", LoadedSearchFile()).c_str()),
+            0);
+  ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+  constexpr auto kPattern = "(malloc|realloc|memcpy)\\(";
+  FindRecord rec = Record(kPattern, FIND_MATCH_CASE | FIND_REGEX);
+  rec.replacement = "<\\1>";
+  EditPos pos = At(loaded, 1, 0), none;
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_TRUE(FindText(pos, none, &rec, loaded.LinesAsLoaded()));
+    const std::string match(pos.line->text + pos.offset, static_cast<size_t>(rec.matchLength));
+    EXPECT_EQ(std::string(rec.substituted), "<" + match.substr(0, match.size() - 1) + ">") << k;
+    pos.offset += 1;
+  }
+  rec.replacement.Empty();
+  ASSERT_TRUE(FindText(pos, none, &rec, loaded.LinesAsLoaded()));
+  EXPECT_TRUE(rec.substituted.IsEmpty());
+  pos.offset += 1;
+  // A match put at the start of the line after, and one into a line far on.
+  const int line = pos.line->lineNumber;
+  EditPos after = At(loaded, line + 1, 0);
+  ASSERT_EQ(loaded.InsertString(after, "memcpy(", TRUE, FALSE), 0);
+  EditPos far = At(loaded, line + 5000, 0);
+  ASSERT_EQ(loaded.InsertString(far, "xmalloc(", TRUE, FALSE), 0);
+  const EditPos from = At(loaded, line, pos.offset);
+  std::vector<Match> expect;
+  for (const Match& m : LineByLine(loaded, rec))
+    if (m.line > line || (m.line == line && m.offset >= from.offset)) expect.push_back(m);
+  ASSERT_GE(expect.size(), 2u);
+  EXPECT_EQ(Found(from, rec, loaded.LinesAsLoaded()), expect);
 }

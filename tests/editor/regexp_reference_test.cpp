@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/literalscan.h"
@@ -394,6 +395,30 @@ TEST(LiteralScan, ARareByteWithASecondOneIsFoundAtEveryPlace) {
       }
     }
   }
+}
+
+// The same in a text of many vector steps, scanned from every place within
+// a vector's width (so that the steps' aligned places fall everywhere), with
+// near misses (the rare byte without its second one, or the other way).
+TEST(LiteralScan, ARareWordIsFoundAtEveryPlaceFromEveryAlignment) {
+  constexpr char kWord[] = "zebrafish";
+  constexpr int kLength = 420;  // four vector steps at once, more than twice
+  constexpr int kWidth = 64;
+  std::string filler;
+  while (filler.size() < kLength) filler += "size_t zebrafisX; Zebrafish ebrafish\r\n";
+  filler.resize(kLength);
+  LiteralScan scan;
+  scan.Set({kWord}, LiteralScan::Fold::kExact);
+  for (int at = 0; at <= kLength; at += 1) {
+    const std::string text = filler.substr(0, at) + kWord + filler.substr(at);
+    for (int from = 0; from < kWidth; ++from) {
+      const std::string_view rest(text.data() + from, text.size() - from);
+      ASSERT_EQ(scan.Find(rest.data(), rest.size()), static_cast<long>(rest.find(kWord)))
+          << "at " << at << " from " << from;
+    }
+  }
+  for (int from = 0; from < kWidth; ++from)
+    ASSERT_EQ(scan.Find(filler.data() + from, filler.size() - from), -1) << from;
 }
 
 // Strings of every length up to a few words compare equal, and unequal

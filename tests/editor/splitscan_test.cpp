@@ -12,8 +12,9 @@
 
 namespace {
 
-// Small sizes, so that short texts are split and stepped through.
-constexpr SplitScanSizes kSmall{64, 16};
+// Small sizes, so that short texts are split and stepped through, with
+// the side thread however busy the machine is.
+constexpr SplitScanSizes kSmall{64, 16, SplitScanBeside::kWhenThreadFree};
 
 // Lines of filler, each ended by a NUL as in a block of loaded texts.
 std::string SplitscanLines(int lines, std::mt19937& random) {

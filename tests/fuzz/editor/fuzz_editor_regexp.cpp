@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LiteralScan scan;
     scan.Set(re.RequiredStrings(), LiteralScan::Fold::kExact);
     if (!scan.Empty()) {
-      constexpr SplitScanSizes kSmall{32, 8};
+      constexpr SplitScanSizes kSmall{32, 8, SplitScanBeside::kWhenThreadFree};
       long one = scan.Find(block.data(), block.size());
       long split = SplitScanFind(scan, block.data(), block.size(), kSmall);
       auto line = [&block](long at) {

@@ -89,3 +89,19 @@ TEST(SideThread, AJobWithdrawnBeforeItBeginsNeverRuns) {
     EXPECT_EQ(job.runs.load(), withdrawn ? 0 : 1) << "try " << i;
   }
 }
+
+// The side thread is asked only while a processor of the caller's is free
+// for it: not on one processor, not while the machine runs as many tasks
+// as the caller may use (the caller counted among them).
+TEST(SideThread, RunsBesideOnlyWithAProcessorFreeForIt) {
+  const struct {
+    int allowed;
+    int running;
+    bool beside;
+  } kCases[] = {
+      {1, 1, false}, {2, 1, true},  {2, 2, false}, {4, 1, true},
+      {4, 3, true},  {4, 4, false}, {4, 9, false}, {8, 7, true},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(plat::SideThread::RunsBeside(c.allowed, c.running), c.beside) << c.allowed << " " << c.running;
+}
