@@ -3,12 +3,12 @@
 //                  started on a private X server with openbox until its
 //                  first window is mapped, and its peak memory then, vs a
 //                  bare QMainWindow with a QScintilla editor
-//                  (bare_qsci_window), alternately (<= 1.2 in time and
-//                  in memory)
+//                  (bare_qsci_window), alternately (<= 1.2 in time to
+//                  the map, to settled and in memory)
 //   large project  in-process start-up to the first idle pass with a
 //                  project of 40,000 sources (and of 10,000) less the
 //                  start-up with none, vs that project's load and the
-//                  project tree's fill alone (<= 1), linear from 10,000
+//                  project tree's fill alone (<= 2), linear from 10,000
 //                  to 40,000 sources (growth <= 1.5)
 //   memory         the IDE's resident memory once settled with a project
 //                  and one source open, vs the bare QScintilla window

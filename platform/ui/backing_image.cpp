@@ -6,16 +6,19 @@
 // A shown opaque child that lies wholly inside such an image, over no other
 // child lying there, keeps its image in that part of it: the parent never
 // draws where shown children cover it, so a frame, its bars and their
-// children fill one image between them.
+// children fill one image between them. The pages a fill or copy writes
+// first are made resident in one call before it.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "platform/sys/zeroed_pages.h"
 #include "platform/ui/gdi_obj.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/window.h"
@@ -95,6 +98,36 @@ void Fill(QImage& img, const QRegion& area, QRgb colour) {
   }
 }
 
+// Makes the pages under an area of a mapped image resident at once, before
+// the area is first written: one call instead of a fault per page (a first
+// touch costs much on some virtual machines). Pages no pixel of the area
+// lies on stay untouched.
+void MakeResident(const QImage& img, const QRegion& area) {
+  const uintptr_t page = plat::PageBytes();
+  const uchar* const bits = img.constBits();
+  uintptr_t from = 0;
+  uintptr_t to = 0;  // the pages gathered so far, [from, to)
+  auto flush = [&] {
+    if (to > from) plat::MakePagesResident(reinterpret_cast<void*>(from), to - from);
+  };
+  for (const QRect& r : area) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const auto first = reinterpret_cast<uintptr_t>(bits + y * img.bytesPerLine() + r.left() * qsizetype{4});
+      const uintptr_t begin = first & ~(page - 1);
+      const uintptr_t end =
+          (first + uintptr_t{4} * static_cast<uintptr_t>(r.width()) + page - 1) & ~(page - 1);
+      if (begin >= from && begin <= to) {
+        to = std::max(to, end);
+        continue;
+      }
+      flush();
+      from = begin;
+      to = end;
+    }
+  }
+  flush();
+}
+
 // The part of the window's image its shown children cover and paint whole
 // (a shaped or transparent child lets the window show through), and where
 // children's images lie in it.
@@ -166,6 +199,7 @@ void MakeImage(Wnd& w) {
   const QImage& old = w.image;
   QRegion fresh(all);
   QRegion unfilled;
+  QRegion copied;  // kept from the old image
   if (!old.isNull() && old.format() != QImage::Format_RGB32) {
     img.fill(blank);
     QPainter p(&img);
@@ -175,15 +209,17 @@ void MakeImage(Wnd& w) {
   } else if (!old.isNull()) {
     const QRect kept = all & old.rect();
     unfilled = w.unfilled & kept;
-    for (const QRect& r : QRegion(kept) - unfilled) {
-      const size_t bytes = sizeof(QRgb) * static_cast<size_t>(r.width());
-      for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(img.scanLine(y)) + r.left(),
-                    reinterpret_cast<const QRgb*>(old.constScanLine(y)) + r.left(), bytes);
-    }
+    copied = QRegion(kept) - unfilled;
     fresh -= kept;
   }
   const QRegion covered = mapped ? CoveredByChildren(w) & fresh : QRegion();
+  if (mapped) MakeResident(img, copied + (fresh - covered));
+  for (const QRect& r : copied) {
+    const size_t bytes = sizeof(QRgb) * static_cast<size_t>(r.width());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(img.scanLine(y)) + r.left(),
+                  reinterpret_cast<const QRgb*>(old.constScanLine(y)) + r.left(), bytes);
+  }
   Fill(img, fresh - covered, blank);
   w.unfilled = unfilled + covered;
   FlushSurface(&w.image);  // a painter on the old image goes with it
@@ -246,7 +282,9 @@ void FillUnfilled(Wnd& w, const QRegion& area) {
   if (w.unfilled.isEmpty()) return;
   const QRegion now = w.unfilled & area;
   if (now.isEmpty()) return;
-  Fill(ImageReady(w), now, BlankPixel(w));
+  QImage& img = ImageReady(w);
+  if (w.pixels) MakeResident(img, now);
+  Fill(img, now, BlankPixel(w));
   w.unfilled -= now;
 }
 

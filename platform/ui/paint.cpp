@@ -36,9 +36,40 @@ void Invalidate(Wnd& w, const QRegion& rgn, bool erase) {
   MarkDirty(w);
 }
 
+namespace {
+// The part of the window (window coordinates) its next WM_PAINT draws: the
+// update region, and the frame when it is to be painted again.
+QRegion DueForPaint(const Wnd& w) {
+  QRegion due = w.update.translated(w.client.topLeft());
+  if (w.frameDirty) due += QRegion(QRect(QPoint(0, 0), w.rect.size())) - QRegion(w.client);
+  return due;
+}
+
+// What the toolkit left for the window's WM_PAINT is shown now that the
+// paint has begun or the area no longer waits for one.
+void ShowUnshown(Wnd& w) {
+  if (w.unshown.isEmpty()) return;
+  const QRegion now = w.unshown - DueForPaint(w);
+  if (now.isEmpty()) return;
+  w.unshown -= now;
+  if (w.widget && !w.noRedraw) w.widget->update(now);
+}
+}  // namespace
+
 void Validate(Wnd& w, const QRegion& rgn) {
   w.update -= rgn;
   if (w.update.isEmpty()) w.erase = false;
+  ShowUnshown(w);
+}
+
+QRegion ShownAfterPaint(Wnd& w, const QRegion& area) {
+  // Only a paint this thread's loop dispatches, and one that will come.
+  if ((w.update.isEmpty() && !w.frameDirty) || w.noRedraw || !w.queue || w.queue->tid != CurrentThreadId())
+    return QRegion();
+  if (!IsWindowVisible(w.handle)) return QRegion();
+  const QRegion later = area & DueForPaint(w);
+  w.unshown += later;
+  return later;
 }
 }  // namespace mirt_ui
 
@@ -95,6 +126,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
   w->update = QRegion();
   w->erase = false;
   w->internalPaint = false;
+  ShowUnshown(*w);
   HDC dc = MakeWindowDC(w, false);
   Dc* d = DcFind(dc);
   d->hasSystemClip = true;
@@ -259,6 +291,7 @@ BOOL RedrawWindow(HWND h, const RECT* r, HRGN rgn, UINT flags) {
     Validate(*w, area);
     if (flags & RDW_NOFRAME) w->frameDirty = false;
     if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
+    ShowUnshown(*w);
   }
   if (flags & RDW_NOERASE) w->erase = false;
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {

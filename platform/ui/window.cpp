@@ -649,7 +649,9 @@ BOOL ShowWindow(HWND h, int cmd) {
     if (!(flags & SWP_NOACTIVATE) && !(w->style & WS_MINIMIZE)) {
       // Made active before it had a native window (while being created), it
       // asks for the keyboard now that it is shown.
-      if (GetActiveWindow() == h) w->widget->activateWindow();
+      // Already given the keyboard (a window manager focuses the windows it
+      // maps), it asks for nothing: the request waits on a round trip.
+      if (GetActiveWindow() == h && !w->widget->isActiveWindow()) w->widget->activateWindow();
       SetActiveWindow(h);
     }
   }

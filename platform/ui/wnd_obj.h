@@ -83,6 +83,7 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   QImage image;            // backing image of the whole window (ImageReady)
   bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
   QRegion unfilled;        // image pixels never made blank (children covered them): FillUnfilled
+  QRegion unshown;         // widget area the toolkit painted while a WM_PAINT was due: shown after it
   std::shared_ptr<void> pixels;  // the mapped memory the image lies in (its own or its parent's), or null
   bool view = false;             // the image lies in its parent's image, where the parent never draws
   bool viewTried = false;        // shown, it could not lie there: not tried again until it moves
@@ -190,6 +191,10 @@ QRegion VisibleInImage(const Wnd& w, const QRegion& area);
 // Makes the pixels of the area that were never made blank blank now.
 void FillUnfilled(Wnd& w, const QRegion& area);
 void ShowImage(Wnd& w, const QRect& windowArea = QRect());  // widget repaint
+// The part of an area of the window's widget (window coordinates) that its
+// due WM_PAINT draws: the toolkit leaves it to be shown once painted (the
+// paint begun or the area validated), so that no pixels are shown twice.
+QRegion ShownAfterPaint(Wnd& w, const QRegion& area);
 // The desktop window: drawing on it (drag outlines) shows in a shaped
 // window around what was drawn, which takes no input.
 constexpr auto kDesktopClass = "#32769";

@@ -9,8 +9,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QBackingStore>
+#include <cstdint>
 
 #include "platform/base/vector_state.h"
+#include "platform/sys/zeroed_pages.h"
 #include "platform/ui/dropfiles.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/message.h"
@@ -42,13 +45,42 @@ WndWidget::WndWidget(HWND hwnd, QWidget* parent, bool topLevel) : QWidget(parent
   if (topLevel) setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+void WndWidget::StoreReady() {
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return;
+  const QImage& image = *static_cast<const QImage*>(device);
+  if (image.constBits() == storeBits_) return;
+  // Drawn whole once made: its pages are made resident in one call.
+  storeBits_ = image.constBits();
+  const uintptr_t page = plat::PageBytes();
+  const auto first = reinterpret_cast<uintptr_t>(storeBits_) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(storeBits_) + static_cast<uintptr_t>(image.sizeInBytes());
+  plat::MakePagesResident(reinterpret_cast<void*>(first), end - first);
+}
+
+bool WndWidget::PaintsToScreen() const {
+  QBackingStore* store = window()->backingStore();
+  return store && redirected(nullptr) == store->paintDevice();
+}
+
 void WndWidget::paintEvent(QPaintEvent* e) {
-  {
+  QRegion area = e->region();
+  auto w = Find(hwnd_);
+  const bool screen = PaintsToScreen();
+  // What the window's due WM_PAINT draws is shown once drawn.
+  if (w && screen) area -= ShownAfterPaint(*w, area);
+  if (!area.isEmpty()) {
+    if (auto* top = qobject_cast<WndWidget*>(window()); top && screen) top->StoreReady();
     QPainter p(this);
-    if (QImage* img = ImageOf(hwnd_)) {
-      p.drawImage(e->rect(), *img, e->rect());
+    if (QImage* img = w ? &ImageShown(*w) : nullptr) {
+      // Rectangle by rectangle: each a plain copy of rows.
+      for (const QRect& r : area) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), *img, r);
+      }
     } else {
-      p.fillRect(e->rect(), Qt::white);
+      for (const QRect& r : area) p.fillRect(r, Qt::white);
     }
   }
   plat::ClearUpperVectorState();

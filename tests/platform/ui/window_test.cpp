@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <Qt>
@@ -918,5 +920,87 @@ TEST(FramePaint, AFrameChangedBeforeItsFirstPaintLooksAsOneChangedAfterIt) {
     std::replace(name.begin(), name.end(), ' ', '_');
     before.save(QString::fromStdString(mirt_test::PicturePath(std::string("ui_frame_") + name)));
     DestroyWindow(top);
+  }
+}
+
+namespace {
+
+// What a window's WM_PAINT does in the screen tests. Legend: kPaints fills
+// its client area green between BeginPaint and EndPaint; kValidates only
+// validates it; kNothing returns at once (the loop validates it then).
+enum class DuePaint { kPaints, kValidates, kNothing };
+
+struct ScreenCase {
+  const char* name;
+  DuePaint paint;
+  COLORREF shown;  // what the screen shows once the paint is done
+};
+
+constexpr COLORREF kDrawnBefore = RGB(255, 0, 0);
+constexpr COLORREF kPaintedGreen = RGB(0, 160, 0);
+constexpr int kScreenTestWidth = 200;
+constexpr int kScreenTestHeight = 120;
+constexpr ScreenCase kScreenCases[] = {
+    {"painted", DuePaint::kPaints, kPaintedGreen},
+    {"validated", DuePaint::kValidates, kDrawnBefore},
+    {"left alone", DuePaint::kNothing, kDrawnBefore},
+};
+
+DuePaint g_duePaint = DuePaint::kPaints;
+
+LRESULT CALLBACK ScreenTestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  if (g_duePaint == DuePaint::kValidates) ValidateRect(h, nullptr);
+  if (g_duePaint != DuePaint::kPaints) return 0;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT all{0, 0, kScreenTestWidth, kScreenTestHeight};
+  HBRUSH green = CreateSolidBrush(kPaintedGreen);
+  FillRect(dc, &all, green);
+  DeleteObject(green);
+  EndPaint(h, &ps);
+  return 0;
+}
+
+// Runs the thread's messages and the toolkit's events until nothing is left.
+void RunUntilIdle() {
+  MSG msg;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    QCoreApplication::processEvents();
+  }
+}
+
+// A pixel of what the screen shows of the window (the toolkit's backing store).
+COLORREF ScreenPixel(HWND h, int x, int y) {
+  QWidget* widget = mirt_ui::WidgetOf(h);
+  const QImage shown = widget->screen()->grabWindow(widget->winId()).toImage();
+  const QRgb c = shown.pixel(x, y);
+  return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+}  // namespace
+
+// The toolkit paints a window while its WM_PAINT is due (here asked to at
+// once): what the due paint draws goes to the screen once it is done, also
+// when the paint only validates the window or does nothing at all.
+TEST(ScreenPaint, TheScreenShowsWhatTheDuePaintLeavesWhateverItDoes) {
+  for (const ScreenCase& c : kScreenCases) {
+    SCOPED_TRACE(c.name);
+    g_duePaint = DuePaint::kNothing;
+    HWND h = MakeTop(kScreenTestWidth, kScreenTestHeight, WS_POPUP | WS_VISIBLE, ScreenTestProc);
+    RunUntilIdle();
+    g_duePaint = c.paint;
+    HDC dc = GetDC(h);
+    RECT all{0, 0, kScreenTestWidth, kScreenTestHeight};
+    HBRUSH red = CreateSolidBrush(kDrawnBefore);
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(h, dc);
+    InvalidateRect(h, nullptr, FALSE);
+    mirt_ui::WidgetOf(h)->repaint();
+    RunUntilIdle();
+    EXPECT_EQ(ScreenPixel(h, kScreenTestWidth / 2, kScreenTestHeight / 2), c.shown);
+    DestroyWindow(h);
   }
 }
