@@ -45,18 +45,19 @@ WndWidget::WndWidget(HWND hwnd, QWidget* parent, bool topLevel) : QWidget(parent
   if (topLevel) setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-void WndWidget::StoreReady() {
+const uchar* WndWidget::StoreReady() {
   QBackingStore* store = backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
-  if (!device || device->devType() != QInternal::Image) return;
+  if (!device || device->devType() != QInternal::Image) return nullptr;
   const QImage& image = *static_cast<const QImage*>(device);
-  if (image.constBits() == storeBits_) return;
+  if (image.constBits() == storeBits_) return storeBits_;
   // Drawn whole once made: its pages are made resident in one call.
   storeBits_ = image.constBits();
   const uintptr_t page = plat::PageBytes();
   const auto first = reinterpret_cast<uintptr_t>(storeBits_) & ~(page - 1);
   const auto end = reinterpret_cast<uintptr_t>(storeBits_) + static_cast<uintptr_t>(image.sizeInBytes());
   plat::MakePagesResident(reinterpret_cast<void*>(first), end - first);
+  return storeBits_;
 }
 
 bool WndWidget::PaintsToScreen() const {
@@ -69,9 +70,25 @@ void WndWidget::paintEvent(QPaintEvent* e) {
   auto w = Find(hwnd_);
   const bool screen = PaintsToScreen();
   // What the window's due WM_PAINT draws is shown once drawn.
-  if (w && screen) area -= ShownAfterPaint(*w, area);
+  QRegion held;
+  if (w && screen) {
+    held = ShownAfterPaint(*w, area);
+    area -= held;
+  }
+  const uchar* store = nullptr;
+  if (auto* top = qobject_cast<WndWidget*>(window()); top && screen) store = top->StoreReady();
+  // A store made anew (shown, or sized) holds no pixels yet: until the
+  // paint, the window shows white there, not black.
+  QRegion blank;
+  if (store != nullptr && store != filledStore_) {
+    filledStore_ = store;
+    blank = held;
+  }
+  if (!blank.isEmpty()) {
+    QPainter p(this);
+    for (const QRect& r : blank) p.fillRect(r, Qt::white);
+  }
   if (!area.isEmpty()) {
-    if (auto* top = qobject_cast<WndWidget*>(window()); top && screen) top->StoreReady();
     QPainter p(this);
     if (QImage* img = w ? &ImageShown(*w) : nullptr) {
       // Rectangle by rectangle: each a plain copy of rows.

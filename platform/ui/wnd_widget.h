@@ -36,11 +36,12 @@ class WndWidget : public QWidget {
 
  private:
   // A top-level window's backing store, made anew, has its pages made
-  // resident before it is first drawn on.
-  void StoreReady();
+  // resident before it is first drawn on. Returns the store's pixels.
+  const uchar* StoreReady();
   // True while the widget paints into its window's backing store (what
   // goes to the screen), not into a picture of it.
   bool PaintsToScreen() const;
   HWND hwnd_;
-  const uchar* storeBits_ = nullptr;  // the backing store StoreReady saw last
+  const uchar* storeBits_ = nullptr;    // the backing store StoreReady saw last
+  const uchar* filledStore_ = nullptr;  // the store this window last painted into
 };

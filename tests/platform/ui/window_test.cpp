@@ -954,7 +954,8 @@ LRESULT CALLBACK ScreenTestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (g_duePaint != DuePaint::kPaints) return 0;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
-  RECT all{0, 0, kScreenTestWidth, kScreenTestHeight};
+  RECT all;
+  GetClientRect(h, &all);
   HBRUSH green = CreateSolidBrush(kPaintedGreen);
   FillRect(dc, &all, green);
   DeleteObject(green);
@@ -1003,4 +1004,22 @@ TEST(ScreenPaint, TheScreenShowsWhatTheDuePaintLeavesWhateverItDoes) {
     EXPECT_EQ(ScreenPixel(h, kScreenTestWidth / 2, kScreenTestHeight / 2), c.shown);
     DestroyWindow(h);
   }
+}
+
+// Until its due WM_PAINT has run, a window whose toolkit store was made
+// anew (the window grown) shows white where it will paint, never the new
+// store's unwritten black.
+TEST(ScreenPaint, WhatAGrownWindowWaitsToPaintShowsWhiteMeanwhile) {
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  constexpr int kGrownWidth = 2 * kScreenTestWidth;
+  constexpr int kInNewPart = (kScreenTestWidth + kGrownWidth) / 2;
+  g_duePaint = DuePaint::kPaints;
+  HWND h = MakeTop(kScreenTestWidth, kScreenTestHeight, WS_POPUP | WS_VISIBLE, ScreenTestProc);
+  RunUntilIdle();
+  SetWindowPos(h, nullptr, 0, 0, kGrownWidth, kScreenTestHeight, SWP_NOMOVE | SWP_NOZORDER);
+  mirt_ui::WidgetOf(h)->repaint();
+  EXPECT_EQ(ScreenPixel(h, kInNewPart, kScreenTestHeight / 2), kWhite);
+  RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(h, kInNewPart, kScreenTestHeight / 2), kPaintedGreen);
+  DestroyWindow(h);
 }
