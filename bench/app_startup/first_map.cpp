@@ -2,12 +2,12 @@
 
 #include <poll.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <chrono>
 #include <thread>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <vector>
 
 // Xlib's macros clash with other headers: last.
 #include <X11/Xlib.h>
@@ -17,10 +17,11 @@ namespace {
 
 constexpr int kMapTimeoutMs = 30000;
 constexpr int kPollStepMs = 50;
-// The process counts as settled after this many samples this far apart
-// without CPU time used (the clock ticks are 10 ms).
-constexpr int kQuietSamples = 5;
-constexpr int kSampleMs = 20;
+// The process counts as settled once it has used less than kQuietCpuNs of
+// processor time in kQuietMs; its processor clock is read every kSampleMs.
+constexpr int kQuietMs = 100;
+constexpr long long kQuietCpuNs = 2'000'000;
+constexpr int kSampleMs = 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,38 +40,39 @@ double ProcKilobytes(pid_t pid, const char* file, const std::string& wanted) {
   return 0;
 }
 
-// The CPU time the process has used (user and system), in clock ticks.
-long long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // Fields after the command's closing parenthesis: state is field 3,
-  // utime and stime fields 14 and 15.
-  size_t at = text.rfind(')');
-  if (at == std::string::npos) return -1;
-  std::istringstream rest(text.substr(at + 2));
-  std::string field;
-  long long utime = 0, stime = 0;
-  for (int n = 3; n <= 15 && rest >> field; ++n) {
-    if (n == 14) utime = std::stoll(field);
-    if (n == 15) stime = std::stoll(field);
-  }
-  return utime + stime;
+// The processor time the process has used (all its threads), in
+// nanoseconds, or -1 when it cannot be read.
+long long CpuNanoseconds(clockid_t clock) {
+  timespec ts{};
+  if (clock_gettime(clock, &ts) != 0) return -1;
+  return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-// Waits until the process has used no CPU time for a while (its start-up
-// work after the map done: the first paints); the seconds it took.
+// Waits until the process has settled (its start-up work after the map
+// done: the first paints); the seconds from the call until it began its
+// quiet stretch. A blip in that stretch (a blinking caret) does not count.
 double WaitUntilSettled(pid_t pid) {
+  struct Sample {
+    double at;
+    long long ns;
+  };
+  clockid_t clock{};
   const auto t0 = Clock::now();
-  const auto end = t0 + std::chrono::milliseconds(kMapTimeoutMs);
-  long long last = CpuTicks(pid);
-  int quiet = 0;
-  while (quiet < kQuietSamples && Clock::now() < end) {
+  auto since = [t0] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
+  if (clock_getcpuclockid(pid, &clock) != 0) return 0;
+  std::vector<Sample> samples{{0, CpuNanoseconds(clock)}};
+  size_t first = 0;  // the start of the stretch looked at
+  while (since() * 1e3 < kMapTimeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
-    const long long now = CpuTicks(pid);
-    quiet = now == last ? quiet + 1 : 0;
-    last = now;
+    samples.push_back({since(), CpuNanoseconds(clock)});
+    const Sample& now = samples.back();
+    if (now.ns < 0) return now.at;
+    while ((now.at - samples[first].at) * 1e3 >= kQuietMs) {
+      if (now.ns - samples[first].ns < kQuietCpuNs) return samples[first].at;
+      ++first;
+    }
   }
-  return std::chrono::duration<double>(Clock::now() - t0).count() - kQuietSamples * kSampleMs / 1e3;
+  return since();
 }
 
 // True when a top-level window was mapped among the queued events.
