@@ -150,28 +150,44 @@ double StreamOutput(CMainFrame* frame, size_t bytes) {
   return Elapsed(t0);
 }
 
-// The same chunks appended to a read-only QPlainTextEdit as large as the
-// pane, shown: each at the end, the view scrolled to it and painted.
-double StreamAnchor(CMainFrame* frame, size_t bytes) {
-  const QString chunk = QString::fromStdString(OutputChunk());
-  CRect client;
-  frame->GetOutputBar().GetBuildPane().GetClientRect(&client);
-  QPlainTextEdit edit;
-  edit.setReadOnly(true);
-  edit.resize(client.Width(), client.Height());
-  edit.show();
+// The anchors' pane: a read-only QPlainTextEdit as large as the Build
+// pane, shown and painted once.
+struct AnchorPane {
+  enum class Wrap { kWrapped, kUnwrapped };
+  AnchorPane(CMainFrame* frame, Wrap wrap) {
+    CRect client;
+    frame->GetOutputBar().GetBuildPane().GetClientRect(&client);
+    edit.setReadOnly(true);
+    if (wrap == Wrap::kUnwrapped) edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(client.Width(), client.Height());
+    edit.show();
+    screen = QImage(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    Paint();
+  }
   // The offscreen window is never exposed, so a repaint() would paint
   // nothing: the view is rendered into an image of its size, as the pane
   // paints into its surface.
-  QImage screen(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  screen.fill(Qt::white);
-  edit.viewport()->render(&screen);
+  void Paint() { edit.viewport()->render(&screen); }
+  // Appends at the end and scrolls there.
+  void Append(const QString& text) {
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(text);
+    edit.ensureCursorVisible();
+  }
+  QPlainTextEdit edit;
+  QImage screen;
+};
+
+// The same chunks appended to the anchor's pane: each at the end, the view
+// scrolled to it and painted.
+double StreamAnchor(CMainFrame* frame, size_t bytes) {
+  const QString chunk = QString::fromStdString(OutputChunk());
+  AnchorPane pane(frame, AnchorPane::Wrap::kWrapped);
   auto t0 = Clock::now();
   for (size_t sent = 0; sent < bytes; sent += kChunkBytes) {
-    edit.moveCursor(QTextCursor::End);
-    edit.insertPlainText(chunk);
-    edit.ensureCursorVisible();
-    edit.viewport()->render(&screen);
+    pane.Append(chunk);
+    pane.Paint();
   }
   return Elapsed(t0);
 }
@@ -293,29 +309,18 @@ double StreamSession(BenchShell& shell, CMainFrame* frame, const std::string& fl
 // shows each row on one line, cut at its right edge.
 double StreamSessionAnchor(CMainFrame* frame, const std::string& flood) {
   const std::string rows = PaneRows(flood);
-  CRect client;
-  frame->GetOutputBar().GetBuildPane().GetClientRect(&client);
-  QPlainTextEdit edit;
-  edit.setReadOnly(true);
-  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-  edit.resize(client.Width(), client.Height());
-  edit.show();
-  QImage screen(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  screen.fill(Qt::white);
-  edit.viewport()->render(&screen);
+  AnchorPane pane(frame, AnchorPane::Wrap::kUnwrapped);
   auto t0 = Clock::now();
   auto painted = t0;
   for (size_t at = 0; at < rows.size(); at += kSessionBatch) {
-    edit.moveCursor(QTextCursor::End);
-    edit.insertPlainText(QString::fromUtf8(
-        rows.data() + at, static_cast<qsizetype>(std::min(kSessionBatch, rows.size() - at))));
-    edit.ensureCursorVisible();
+    pane.Append(QString::fromUtf8(rows.data() + at,
+                                  static_cast<qsizetype>(std::min(kSessionBatch, rows.size() - at))));
     if (Elapsed(painted) >= kPaintEverySeconds) {
-      edit.viewport()->render(&screen);
+      pane.Paint();
       painted = Clock::now();
     }
   }
-  edit.viewport()->render(&screen);
+  pane.Paint();
   return Elapsed(t0);
 }
 
