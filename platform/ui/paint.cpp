@@ -288,10 +288,9 @@ BOOL RedrawWindow(HWND h, const RECT* r, HRGN rgn, UINT flags) {
     }
   }
   if (flags & RDW_VALIDATE) {
-    Validate(*w, area);
     if (flags & RDW_NOFRAME) w->frameDirty = false;
     if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
-    ShowUnshown(*w);
+    Validate(*w, area);  // shows what no longer waits for a paint
   }
   if (flags & RDW_NOERASE) w->erase = false;
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
