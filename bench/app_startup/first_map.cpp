@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <fstream>
 #include <vector>
@@ -51,6 +52,7 @@ long long CpuNanoseconds(clockid_t clock) {
 // Waits until the process has settled (its start-up work after the map
 // done: the first paints); the seconds from the call until it began its
 // quiet stretch. A blip in that stretch (a blinking caret) does not count.
+// NaN when the process's processor clock cannot be read.
 double WaitUntilSettled(pid_t pid) {
   struct Sample {
     double at;
@@ -59,7 +61,7 @@ double WaitUntilSettled(pid_t pid) {
   clockid_t clock{};
   const auto t0 = Clock::now();
   auto since = [t0] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
-  if (clock_getcpuclockid(pid, &clock) != 0) return 0;
+  if (clock_getcpuclockid(pid, &clock) != 0) return std::nan("");
   std::vector<Sample> samples{{0, CpuNanoseconds(clock)}};
   size_t first = 0;  // the start of the stretch looked at
   while (since() * 1e3 < kMapTimeoutMs) {
