@@ -128,6 +128,8 @@ class LiteralScan {
   void ChooseKeys(bool pairs);
   long FindOne(const char* p, size_t n) const;
   long FindOnePairs(const char* p, const char* start, const char* last) const;
+  long FindOneAlone(const char* p, const char* start, const char* last) const;
+  long FindOneStreams(const char* p, const char* start, const char* last) const;
   const char* NextKey(const char* q, const char* end) const;
 
   std::vector<Target> m_strings;

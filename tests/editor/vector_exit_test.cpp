@@ -27,6 +27,18 @@ std::string VectorExitLines() {
   return text;
 }
 
+// The same lines over 2 MB, the word at the end only: one string's scan
+// reads a text this long in several parts at once.
+std::string VectorExitLongLines() {
+  std::string lines = VectorExitLines();
+  lines.resize(lines.find("zebrafish"));
+  std::string text;
+  while (text.size() < (size_t{2} << 20)) text += lines;
+  text += "zebrafish";
+  text += '\0';
+  return text;
+}
+
 }  // namespace
 
 TEST(VectorExit, EveryScanReturnsWithTheUpperHalvesClean) {
@@ -34,6 +46,7 @@ TEST(VectorExit, EveryScanReturnsWithTheUpperHalvesClean) {
   ASSERT_TRUE(mirt_test::VectorProbeWorks());
 
   const std::string text = VectorExitLines();
+  const std::string longText = VectorExitLongLines();
   const char* p = text.data();
   const char* end = p + text.size();
   // One string found by its two rarest bytes; several by pairs of keys.
@@ -70,6 +83,13 @@ TEST(VectorExit, EveryScanReturnsWithTheUpperHalvesClean) {
   } kScans[] = {
       {"one string by two bytes", find({"zebrafish"}, LiteralScan::Fold::kExact)},
       {"one string, any case", find({"zebrafish"}, LiteralScan::Fold::kLowerCase)},
+      {"one string over a long text",
+       [&longText] {
+         LiteralScan scan;
+         scan.Set({"zebrafish"}, LiteralScan::Fold::kExact);
+         ClearUpperVectorHalves();
+         return scan.Find(longText.data(), longText.size()) >= 0;
+       }},
       {"two strings", find({"zebra", "fish"}, LiteralScan::Fold::kExact)},
       {"three strings", find({"zebra", "fish", "wanted"}, LiteralScan::Fold::kExact)},
       {"four strings", find({"zebra", "fish", "wanted", "calle"}, LiteralScan::Fold::kExact)},
