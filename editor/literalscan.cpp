@@ -527,9 +527,9 @@ LITERALSCAN_WIDE_TARGET unsigned LiteralscanPairsWide(const char*& start, const 
 // A long stretch is scanned as four parts at once, a block of each in
 // turn: four streams from memory keep more lines in flight than one, so
 // that one processor reads the text about 15 % faster than in one stream
-// (memchr's way). Shorter stretches go in one stream; the first bytes of a
-// long one too, so that a hit near its start is found without reading the
-// parts further on.
+// (memchr's way). Shorter stretches go in one stream; the first 64 KB of
+// a long one too, so that a hit near its start is found without reading
+// the parts further on.
 constexpr int kLiteralscanStreams = 4;
 constexpr long kLiteralscanStreamsFrom = 1 << 20;
 constexpr long kLiteralscanStreamsLead = 64 << 10;
@@ -586,21 +586,36 @@ long LiteralScan::FindOnePairs(const char* p, const char* start, const char* las
 }
 
 #if LITERALSCAN_WIDE
-// FindOnePairs in four streams: the leftmost hit of the first part that
-// has one, after the other parts before it have been read to their ends.
+// FindOnePairs in four streams, over stretches that double from the first
+// 64 KB on, so that a hit at any distance costs little more than one
+// stream would read to reach it: the leftmost hit of the first stretch
+// that has one.
 long LiteralScan::FindOneStreams(const char* p, const char* start, const char* last) const {
   const Target& t = m_strings[0];
-  const char* lead = start + kLiteralscanStreamsLead;
-  lead += (32 - (reinterpret_cast<uintptr_t>(lead + t.key) & 31)) & 31;
-  long at = FindOneAlone(p, start, lead - 1);
+  const char* from = start + kLiteralscanStreamsLead;
+  from += (32 - (reinterpret_cast<uintptr_t>(from + t.key) & 31)) & 31;
+  long at = FindOneAlone(p, start, from - 1);
   if (at >= 0) return at;
-  const size_t part =
-      static_cast<size_t>(last + 1 - lead) / kLiteralscanStreams & ~(kLiteralscanStreamBlock - 1);
+  for (size_t stretch = kLiteralscanStreamsLead;; stretch *= 2) {
+    const auto rest = static_cast<size_t>(last + 1 - from);
+    const size_t part =
+        (rest < 2 * stretch ? rest : stretch) / kLiteralscanStreams & ~(kLiteralscanStreamBlock - 1);
+    if (part == 0) break;
+    at = FindOneParts(p, from, part);
+    if (at >= 0) return at;
+    from += kLiteralscanStreams * part;
+  }
+  return FindOneAlone(p, from, last);
+}
+
+// The leftmost hit among the places in four parts of `part` bytes from
+// `from` (the key's place aligned) on, or -1.
+long LiteralScan::FindOneParts(const char* p, const char* from, size_t part) const {
+  const Target& t = m_strings[0];
   const char* begins[kLiteralscanStreams + 1];
-  for (int i = 0; i < kLiteralscanStreams; ++i) begins[i] = lead + i * part;
-  begins[kLiteralscanStreams] = last + 1;
-  size_t off = 0;
-  for (; LiteralscanStreamsWide(begins, part, off, t.text[t.key], t.key, t.text[t.also], t.also);
+  for (int i = 0; i <= kLiteralscanStreams; ++i) begins[i] = from + i * part;
+  for (size_t off = 0;
+       LiteralscanStreamsWide(begins, part, off, t.text[t.key], t.key, t.text[t.also], t.also);
        off += kLiteralscanStreamBlock) {
     for (int i = 0; i < kLiteralscanStreams; ++i) {
       const char* block = begins[i] + off;
@@ -608,15 +623,11 @@ long LiteralScan::FindOneStreams(const char* p, const char* start, const char* l
       if (hit < 0) continue;
       // The parts before this one, from after this block on.
       for (int j = 0; j < i; ++j) {
-        long before = FindOnePairs(p, begins[j] + off + kLiteralscanStreamBlock, begins[j + 1] - 1);
+        long before = FindOneAlone(p, begins[j] + off + kLiteralscanStreamBlock, begins[j + 1] - 1);
         if (before >= 0) return before;
       }
       return hit;
     }
-  }
-  for (int i = 0; i < kLiteralscanStreams; ++i) {
-    long hit = FindOneAlone(p, begins[i] + off, begins[i + 1] - 1);
-    if (hit >= 0) return hit;
   }
   return -1;
 }

@@ -130,6 +130,7 @@ class LiteralScan {
   long FindOnePairs(const char* p, const char* start, const char* last) const;
   long FindOneAlone(const char* p, const char* start, const char* last) const;
   long FindOneStreams(const char* p, const char* start, const char* last) const;
+  long FindOneParts(const char* p, const char* from, size_t part) const;
   const char* NextKey(const char* q, const char* end) const;
 
   std::vector<Target> m_strings;

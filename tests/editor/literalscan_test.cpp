@@ -1,6 +1,7 @@
 // A single string is found at its leftmost place in a long text, which the
-// scan reads as several parts at once (64 KB from the start alone, then
-// the rest in quarters).
+// scan reads as several parts at once: 64 KB from the start alone, then
+// stretches doubling from 64 KB on (the last one all that is left), each
+// in four parts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +13,8 @@ namespace {
 
 constexpr char kWord[] = "zebrafish";
 constexpr size_t kWordLength = sizeof kWord - 1;
-constexpr size_t kLongText = size_t{3} << 20;  // long enough to be read in parts
-constexpr size_t kAlone = size_t{64} << 10;    // read before the parts
+constexpr size_t kLongText = (size_t{5} << 20) / 4;  // long enough to be read in parts
+constexpr size_t kAlone = size_t{64} << 10;          // read before the parts
 
 // NUL-ended lines of source text, with the word's two rarest bytes at the
 // word's distance now and then, so that the scan stops and compares.
@@ -45,10 +46,10 @@ class LiteralscanPut {
 
 }  // namespace
 
-// The word alone, at the text's start, across the end of the part read
-// alone, across each cut between quarters (where the quarters are taken
-// of the whole or of what follows that part), and at the last places it
-// fits.
+// The word alone, at the text's start, across each cut between the part
+// read alone, the stretches and their parts (up to where the last
+// stretch begins, every 16 KB; in the last one, around its quarters), and
+// at the last places it fits.
 TEST(LiteralScan, ALongTextGivesTheWordWhereverItStands) {
   std::string text = LiteralscanLongText();
   const size_t n = text.size();
@@ -59,12 +60,12 @@ TEST(LiteralScan, ALongTextGivesTheWordWhereverItStands) {
   auto around = [&places](size_t cut, size_t reach) {
     for (size_t at = cut - reach; at < cut + reach; at += 3) places.push_back(at);
   };
-  around(kAlone, 80);
-  for (size_t quarter = 1; quarter < 4; ++quarter) {
-    around(n * quarter / 4, 240);
-    around(kAlone + (n - kAlone) * quarter / 4, 240);
-  }
-  around(n - kWordLength - 200, 200);
+  constexpr size_t kCutEvery = size_t{16} << 10;
+  size_t lastStretch = kAlone;
+  while (n - lastStretch >= 2 * lastStretch) lastStretch *= 2;
+  for (size_t cut = kAlone; cut <= lastStretch; cut += kCutEvery) around(cut, 48);
+  for (size_t quarter = 1; quarter < 4; ++quarter) around(lastStretch + (n - lastStretch) * quarter / 4, 240);
+  around(n - kWordLength - 300, 300);
   for (size_t at : places) {
     LiteralscanPut put(text, at);
     ASSERT_EQ(scan.Find(text.data(), n), static_cast<long>(at)) << "put at " << at;
