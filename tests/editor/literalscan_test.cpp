@@ -17,12 +17,13 @@ constexpr size_t kLongText = (size_t{5} << 20) / 4;  // long enough to be read i
 constexpr size_t kAlone = size_t{64} << 10;          // read before the parts
 
 // NUL-ended lines of source text, with the word's two rarest bytes at the
-// word's distance now and then, so that the scan stops and compares.
+// word's distance on a line every 350 KB or so, so that the scan stops and
+// compares now and then and reads long stretches between.
 std::string LiteralscanLongText() {
   std::string text;
   text.reserve(kLongText + 64);
   for (int i = 0; text.size() < kLongText; ++i) {
-    text += i % 5 == 0 ? "  zebrafisk = size_t(frozen) + hash;" : "  x = malloc(n) + memcpy(a, b, n);";
+    text += i % 10000 == 0 ? "  zebrafisk = size_t(frozen) + hash;" : "  x = malloc(n) + memcpy(a, b, n);";
     text += '\0';
   }
   return text;
@@ -53,19 +54,26 @@ class LiteralscanPut {
 TEST(LiteralScan, ALongTextGivesTheWordWhereverItStands) {
   std::string text = LiteralscanLongText();
   const size_t n = text.size();
-  LiteralScan scan;
-  scan.Set({kWord}, LiteralScan::Fold::kExact);
-  ASSERT_EQ(scan.Find(text.data(), n), -1);
+  // Every place from a little before each cut to a little after it: the
+  // parts begin where the scan stood (after the last stop at the word's
+  // bytes) and move on to an aligned place, and their length goes down to
+  // whole 128-byte blocks.
   std::vector<size_t> places = {0, 1, 4000};
-  auto around = [&places](size_t cut, size_t reach) {
-    for (size_t at = cut - reach; at < cut + reach; at += 3) places.push_back(at);
+  auto around = [&places](size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) places.push_back(at);
   };
   constexpr size_t kCutEvery = size_t{16} << 10;
   size_t lastStretch = kAlone;
   while (n - lastStretch >= 2 * lastStretch) lastStretch *= 2;
-  for (size_t cut = kAlone; cut <= lastStretch; cut += kCutEvery) around(cut, 48);
-  for (size_t quarter = 1; quarter < 4; ++quarter) around(lastStretch + (n - lastStretch) * quarter / 4, 240);
-  around(n - kWordLength - 300, 300);
+  for (size_t cut = kAlone; cut <= lastStretch; cut += kCutEvery) around(cut - 16, cut + 100);
+  for (size_t quarter = 1; quarter < 4; ++quarter) {
+    const size_t cut = lastStretch + (n - lastStretch) * quarter / 4;
+    around(cut - 128 * quarter - 16, cut + 100);
+  }
+  around(n - kWordLength - 600, n - kWordLength + 1);
+  LiteralScan scan;
+  scan.Set({kWord}, LiteralScan::Fold::kExact);
+  ASSERT_EQ(scan.Find(text.data(), n), -1);
   for (size_t at : places) {
     LiteralscanPut put(text, at);
     ASSERT_EQ(scan.Find(text.data(), n), static_cast<long>(at)) << "put at " << at;
@@ -73,16 +81,16 @@ TEST(LiteralScan, ALongTextGivesTheWordWhereverItStands) {
 }
 
 // Two copies at places spread over the text, every pair of them, each
-// place's offset within its quarter differing from the others': the first
+// place's offset within its part differing from the others': the first
 // copy is found, wherever the second stands.
 TEST(LiteralScan, ALongTextGivesTheLeftmostOfTwoCopies) {
   std::string text = LiteralscanLongText();
   const size_t n = text.size();
-  LiteralScan scan;
-  scan.Set({kWord}, LiteralScan::Fold::kExact);
   constexpr size_t kPlaces = 24;
   std::vector<size_t> places;
   for (size_t i = 0; i < kPlaces; ++i) places.push_back(i * (n - 100) / kPlaces + i * 13);
+  LiteralScan scan;
+  scan.Set({kWord}, LiteralScan::Fold::kExact);
   for (size_t first = 0; first < kPlaces; ++first) {
     for (size_t second = first + 1; second < kPlaces; ++second) {
       LiteralscanPut one(text, places[first]);
