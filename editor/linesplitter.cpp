@@ -128,6 +128,7 @@ bool LineSplitter::Line(const char* p, int n, bool withEnd) {
 }
 
 bool LineSplitter::Append(const char* p, int n, bool withEnd) {
+  if (m_count >= kMaxLineNumber) return false;  // no more lines can be numbered
   EditLine* line = m_buffer.MakeLine(p, n, withEnd, m_store);
   if (line == nullptr) return false;
   if (m_tail == nullptr) {
