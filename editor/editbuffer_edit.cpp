@@ -177,6 +177,7 @@ int EditBuffer::SplitLine(EditPos& at, BOOL record) {
   // A breakpoint stays with the line's text: split where only blanks stand
   // before, it goes down with the rest.
   const bool breakpointDown = (line->flags & LINE_BREAKPOINT) && !HasTextBetween(line, 0, off);
+  if (m_nLineCount >= kMaxLineNumber) return EDIT_NO_MEMORY;  // no more lines can be numbered
   EditLine* fresh = CreateLine(rest > 0 ? rest : 16);
   if (fresh == nullptr || !ReserveLine(line, off + m_nLineEndLength + 1)) {
     FreeLine(fresh);

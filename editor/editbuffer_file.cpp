@@ -201,6 +201,8 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
   loaded.SetLockFiles(FALSE);
   int rc = loaded.LoadFile(path);
   if (rc != 0) return rc;
+  if (loaded.m_nLineCount > kMaxLineNumber - m_nLineCount)
+    return EDIT_NO_MEMORY;  // more than can be numbered
   // The loaded lines and their texts now live as long as this buffer.
   if (!m_loaded.Adopt(loaded.m_loaded)) return EDIT_NO_MEMORY;
   EditLine* first = loaded.m_pLines;

@@ -96,9 +96,10 @@ bool EditBuffer::SwapOneSpan(UndoRecord& slot, LineSwapStep step) {
   int content = ContentLength(line);
   int after = kept.offset + kept.present;
   if (after > content) return false;
-  std::vector<char> bytes(line->text, line->text + kept.offset);
+  const char* text = line->text;
+  std::vector<char> bytes(text, text + kept.offset);
   bytes.insert(bytes.end(), kept.bytes, kept.bytes + kept.count);
-  bytes.insert(bytes.end(), line->text + after, line->text + content);
+  bytes.insert(bytes.end(), text + after, text + content);
   steps.Swap(step, line->text + kept.offset);
   if (!SetLineContent(line, bytes.data(), static_cast<int>(bytes.size()))) {
     ForgetUndo();

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "editor/linelinks.h"
+#include "editor/textspace.h"
+#include "platform/base/sanitized.h"
 #include "platform/base/windef.h"
 
 // Bits a line's flags have: the LINE_* values here, the editor core's
@@ -24,33 +26,37 @@ enum : UINT {
 // length); an own text's room is at most one more, for its NUL.
 constexpr int kMaxLineBytes = (1 << 23) - 1;
 
-// Millions of these make up a big file: the record is kept to 20 bytes.
-// Its neighbours are found through `links`: a record read from a file lies
+// The highest line number a record holds; a buffer never has more lines.
+constexpr int kMaxLineNumber = (1 << 27) - 1;
+
+// Millions of these make up a big file: the record is kept to 12 bytes.
+// Its text is named by its place in the text space (textspace.h). Its
+// neighbours are found through `linkBits`: a record read from a file lies
 // among its neighbours in memory (the next record is the one after it); a
 // record made on its own keeps both links in a slot in front of it; any
-// other record whose neighbour is elsewhere keeps them in the process's
+// other record whose neighbour is elsewhere has them kept in the process's
 // link table (linelinks.h).
 struct EditLine {
   // Bytes with the line end; a NUL follows them. An own text has its room
-  // in front of it (TextCapacity). 4-byte aligned: records lie 20 bytes apart.
-  char* text __attribute__((packed, aligned(4)));
-  int lineNumber;              // 1-based, valid after renumbering
+  // in front of it (TextCapacity).
+  TextRef text;
   UINT length : 23;            // bytes in text, line end included
   UINT flags : kLineFlagBits;  // LINE_* and the core's selection marks
   UINT borrowed : 1;           // text is not the line's own: it lies in the
                                // buffer's loaded texts or its shared ones
   UINT shared : 1;             // of those, in the shared ones (SharedTexts)
-  UINT links;                  // kLink* bits and a link table index
+  int lineNumber : 28;         // 1-based, valid after renumbering
+  UINT linkBits : 4;           // kLink* bits
 
   // Following line; null at the last line.
   EditLine* next() const {
-    if (links & kLinkNextBeside) return const_cast<EditLine*>(this) + 1;
-    return Slot()->next;
+    if (linkBits & kLinkNextBeside) return const_cast<EditLine*>(this) + 1;
+    return FarLinks().next;
   }
   // Preceding line; null at the first line.
   EditLine* prev() const {
-    if (links & kLinkPrevBeside) return const_cast<EditLine*>(this) - 1;
-    return Slot()->prev;
+    if (linkBits & kLinkPrevBeside) return const_cast<EditLine*>(this) - 1;
+    return FarLinks().prev;
   }
   void SetNext(EditLine* line) { SetLink(line, line == this + 1, kLinkNextBeside, &EditLinkSlot::next); }
   void SetPrev(EditLine* line) {
@@ -58,55 +64,70 @@ struct EditLine {
   }
 
   // The next line lies right after this one.
-  static constexpr UINT kLinkNextBeside = 1u << 31;
+  static constexpr UINT kLinkNextBeside = 1u << 0;
   // The previous line lies right before this one.
-  static constexpr UINT kLinkPrevBeside = 1u << 30;
+  static constexpr UINT kLinkPrevBeside = 1u << 1;
   // The record was made on its own: its links are in front of it.
-  static constexpr UINT kLinkOwnSlot = 1u << 29;
-  static constexpr UINT kLinkIndexMask = (1u << linelinks::kIndexBits) - 1;
+  static constexpr UINT kLinkOwnSlot = 1u << 2;
+  // A link not beside is kept in the link table.
+  static constexpr UINT kLinkInTable = 1u << 3;
 
-  UINT LinkIndex() const { return links & kLinkIndexMask; }
+  bool LinksInTable() const { return (linkBits & kLinkInTable) != 0; }
 
  private:
-  EditLinkSlot* Slot() const {
-    if (links & kLinkOwnSlot)
-      return reinterpret_cast<EditLinkSlot*>(reinterpret_cast<char*>(const_cast<EditLine*>(this)) -
-                                             sizeof(EditLinkSlot));
-    return linelinks::Slot(LinkIndex());
+  EditLinkSlot* OwnSlot() const {
+    return reinterpret_cast<EditLinkSlot*>(reinterpret_cast<char*>(const_cast<EditLine*>(this)) -
+                                           sizeof(EditLinkSlot));
+  }
+  EditLinkSlot FarLinks() const {
+    if (linkBits & kLinkOwnSlot) return *OwnSlot();
+    if (linkBits & kLinkInTable) return linelinks::Get(this);
+    return EditLinkSlot{};
   }
   // `beside`: the line lies right there, which the `besideBit` can say.
   void SetLink(EditLine* line, bool beside, UINT besideBit, EditLine* EditLinkSlot::*link) {
-    if (beside && !(links & kLinkOwnSlot)) {
-      links |= besideBit;
+    if (linkBits & kLinkOwnSlot) {
+      linkBits &= ~besideBit;
+      OwnSlot()->*link = line;
       return;
     }
-    links &= ~besideBit;
-    // A null link needs no slot.
-    if (line != nullptr || (links & kLinkOwnSlot) || LinkIndex() != 0) WritableSlot()->*link = line;
-  }
-  EditLinkSlot* WritableSlot() {
-    if (!(links & kLinkOwnSlot) && LinkIndex() == 0) links |= linelinks::Take();
-    return Slot();
+    if (beside)
+      linkBits |= besideBit;
+    else
+      linkBits &= ~besideBit;
+    const bool inTable = (linkBits & kLinkInTable) != 0;
+    if (!inTable && (beside || line == nullptr)) return;  // nothing to keep
+    EditLinkSlot links = inTable ? linelinks::Get(this) : EditLinkSlot{};
+    links.*link = beside ? nullptr : line;
+    if (linkBits & kLinkNextBeside) links.next = nullptr;
+    if (linkBits & kLinkPrevBeside) links.prev = nullptr;
+    if (links.next == nullptr && links.prev == nullptr) {
+      if (inTable) linelinks::Drop(this);
+      linkBits &= ~kLinkInTable;
+      return;
+    }
+    linelinks::Set(this, links);
+    linkBits |= kLinkInTable;
   }
 };
-static_assert(sizeof(EditLine) == 20, "a line record is 20 bytes");
+static_assert(sizeof(EditLine) == (mirt::kAddressSanitized ? 16 : 12), "a line record is 12 bytes");
 
 // A record made on its own: its link slot, then the record, in one block.
 constexpr size_t kOwnRecordBytes = (sizeof(EditLinkSlot) + sizeof(EditLine) + 7) & ~size_t{7};
 
 inline EditLine* OwnRecordIn(void* block) {
   auto* line = reinterpret_cast<EditLine*>(static_cast<char*>(block) + sizeof(EditLinkSlot));
-  line->links = EditLine::kLinkOwnSlot;
+  line->linkBits = EditLine::kLinkOwnSlot;
   return line;
 }
 inline void* OwnRecordBlock(EditLine* line) { return reinterpret_cast<char*>(line) - sizeof(EditLinkSlot); }
-inline bool IsOwnRecord(const EditLine* line) { return (line->links & EditLine::kLinkOwnSlot) != 0; }
-// Hands back a record's link table slot, if it has one (a record read from
-// a file, before it goes).
+inline bool IsOwnRecord(const EditLine* line) { return (line->linkBits & EditLine::kLinkOwnSlot) != 0; }
+// Drops a record's links from the link table, if kept there (a record read
+// from a file, before it goes).
 inline void ReleaseLinks(EditLine* line) {
   if (!IsOwnRecord(line)) {
-    linelinks::Give(line->LinkIndex());
-    line->links = 0;
+    if (line->LinksInTable()) linelinks::Drop(line);
+    line->linkBits = 0;
   }
 }
 

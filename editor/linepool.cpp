@@ -3,6 +3,7 @@
 
 #include "platform/sys/page_warmer.h"
 #include "platform/sys/zeroed_pages.h"
+#include "editor/textspace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +34,9 @@ struct FreeBlock {
 // The head of each slab: its own free blocks by size class, and its links
 // in the pool's lists of slabs that have free blocks of a class.
 struct Slab {
-  size_t live;  // blocks handed out and not freed
-  bool empty;   // counted among the pool's empty slabs
+  size_t live;    // blocks handed out and not freed
+  bool empty;     // counted among the pool's empty slabs
+  Stream stream;  // records and texts never share a slab or its free blocks
   FreeBlock* free[kClasses];
   Slab* nextWith[kClasses];
   Slab* prevWith[kClasses];
@@ -63,7 +65,7 @@ class Pool {
 
   void* AllocLocked(size_t size, Stream stream) {
     size_t c = size / kGrain;
-    if (Slab* s = m_with[c]) {
+    if (Slab* s = With(stream)[c]) {
       FreeBlock* b = s->free[c];
       s->free[c] = b->next;
       if (s->free[c] == nullptr) Unlink(s, c);
@@ -76,7 +78,7 @@ class Pool {
     }
     Cursor& cur = m_cursor[static_cast<size_t>(stream)];
     if (cur.at == nullptr || (size_t)(cur.end - cur.at) < size) {
-      if (!NewSlab(cur)) return nullptr;
+      if (!NewSlab(cur, stream)) return nullptr;
     }
     void* p = cur.at;
     cur.at += size;
@@ -146,18 +148,21 @@ class Pool {
     return false;
   }
 
+  Slab** With(Stream stream) { return m_with[static_cast<size_t>(stream)]; }
+
   void Link(Slab* s, size_t c) {
+    Slab** with = With(s->stream);
     s->prevWith[c] = nullptr;
-    s->nextWith[c] = m_with[c];
-    if (m_with[c] != nullptr) m_with[c]->prevWith[c] = s;
-    m_with[c] = s;
+    s->nextWith[c] = with[c];
+    if (with[c] != nullptr) with[c]->prevWith[c] = s;
+    with[c] = s;
   }
 
   void Unlink(Slab* s, size_t c) {
     if (s->prevWith[c] != nullptr)
       s->prevWith[c]->nextWith[c] = s->nextWith[c];
     else
-      m_with[c] = s->nextWith[c];
+      With(s->stream)[c] = s->nextWith[c];
     if (s->nextWith[c] != nullptr) s->nextWith[c]->prevWith[c] = s->prevWith[c];
     s->nextWith[c] = s->prevWith[c] = nullptr;
   }
@@ -177,18 +182,24 @@ class Pool {
     for (size_t c = 0; c < kClasses; ++c) {
       if (s->free[c] != nullptr) Unlink(s, c);
     }
-    plat::FreeZeroedPages(s, kSlabSize);
+    if (textspace::Holds(s))
+      textspace::Free(s, kSlabSize);
+    else
+      plat::FreeZeroedPages(s, kSlabSize);
     --m_slabCount;
   }
 
-  bool NewSlab(Cursor& cur) {
+  bool NewSlab(Cursor& cur, Stream stream) {
     // The slab left may go back to the system: the warmer is done with it.
     m_warmer.Leave(cur.front);
     // Fresh pages are zero and become resident a stretch ahead of use.
-    void* mem = plat::AllocZeroedPages(kSlabSize, kSlabSize);
+    // Texts lie in the text space, where their lines can name them.
+    void* mem = stream == Stream::kTexts ? textspace::Alloc(kSlabSize, kSlabSize)
+                                         : plat::AllocZeroedPages(kSlabSize, kSlabSize);
     if (mem == nullptr) return false;
     Slab* old = cur.slab;
     cur.slab = static_cast<Slab*>(mem);
+    cur.slab->stream = stream;
     ++m_slabCount;
     cur.at = static_cast<char*>(mem) + kHeader;
     cur.end = static_cast<char*>(mem) + kSlabSize;
@@ -199,7 +210,7 @@ class Pool {
   }
 
   std::mutex m_lock;
-  Slab* m_with[kClasses] = {};  // slabs with free blocks of each class
+  Slab* m_with[kStreams][kClasses] = {};  // slabs of each stream with free blocks of each class
   size_t m_slabCount = 0;
   Cursor m_cursor[kStreams];
   size_t m_emptySlabs = 0;
@@ -214,6 +225,19 @@ Pool& ThePool() {
 
 size_t Rounded(size_t size) { return (size + kGrain - 1) & ~(kGrain - 1); }
 
+// Blocks too big for the slabs: a text's in pages of the text space.
+void* AllocBig(size_t size, Stream stream) {
+  if (stream == Stream::kTexts) return textspace::Alloc(size, plat::PageBytes());
+  return std::calloc(1, size);
+}
+
+void FreeBig(void* p, size_t size) {
+  if (textspace::Holds(p))
+    textspace::Free(p, size);
+  else
+    std::free(p);
+}
+
 // Whether this thread holds the pool through a Hold.
 thread_local bool t_poolHeld = false;
 
@@ -225,7 +249,8 @@ constexpr bool kDirect = mirt::kAddressSanitized;
 
 void* Alloc(size_t size, Stream stream) {
   if (size == 0) size = 16;
-  if (kDirect || size > kMaxPooled) return std::calloc(1, size);
+  if (kDirect) return std::calloc(1, size);
+  if (size > kMaxPooled) return AllocBig(size, stream);
   if (t_poolHeld) return ThePool().AllocLocked(Rounded(size), stream);
   return ThePool().Alloc(Rounded(size), stream);
 }
@@ -233,8 +258,12 @@ void* Alloc(size_t size, Stream stream) {
 void Free(void* p, size_t size) {
   if (p == nullptr) return;
   if (size == 0) size = 16;
-  if (kDirect || size > kMaxPooled) {
+  if (kDirect) {
     std::free(p);
+    return;
+  }
+  if (size > kMaxPooled) {
+    FreeBig(p, size);
     return;
   }
   if (t_poolHeld) {
@@ -282,8 +311,12 @@ void FreeBatch::Flush(Run& run) {
 void FreeBatch::Free(void* p, size_t size) {
   if (p == nullptr) return;
   if (size == 0) size = 16;
-  if (kDirect || size > kMaxPooled) {
+  if (kDirect) {
     std::free(p);
+    return;
+  }
+  if (size > kMaxPooled) {
+    FreeBig(p, size);
     return;
   }
   // Blocks of one slab gather, so that a slab they empty is not written to;

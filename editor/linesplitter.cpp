@@ -13,7 +13,10 @@ bool IsPair(char first, char second) { return IsBreak(second) && second != first
 
 }  // namespace
 
-LineSplitter::LineSplitter(EditBuffer& buffer, LoadedLines* store) : m_buffer(buffer), m_store(store) {}
+LineSplitter::LineSplitter(EditBuffer& buffer, LoadedLines* store)
+    : m_buffer(buffer),
+      m_store(store),
+      m_limit(store != nullptr ? kMaxLineNumber : kMaxLineNumber - buffer.m_nLineCount + 1) {}
 
 LineSplitter::~LineSplitter() {
   if (m_head != nullptr) m_buffer.FreeLines(m_head);
@@ -128,6 +131,7 @@ bool LineSplitter::Line(const char* p, int n, bool withEnd) {
 }
 
 bool LineSplitter::Append(const char* p, int n, bool withEnd) {
+  if (m_count >= m_limit) return false;  // no more lines can be numbered
   EditLine* line = m_buffer.MakeLine(p, n, withEnd, m_store);
   if (line == nullptr) return false;
   if (m_tail == nullptr) {

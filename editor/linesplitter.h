@@ -14,7 +14,8 @@ class LoadedLines;
 
 class LineSplitter {
  public:
-  // With a store the lines' texts are put there (lines read from a file).
+  // With a store the lines' texts are put there (lines read from a file,
+  // which make the whole buffer); without, the lines go into the buffer's.
   explicit LineSplitter(EditBuffer& buffer, LoadedLines* store = nullptr);
   ~LineSplitter();  // frees a chain that was not taken
   LineSplitter(const LineSplitter&) = delete;
@@ -47,5 +48,6 @@ class LineSplitter {
   EditLine* m_head = nullptr;
   EditLine* m_tail = nullptr;
   int m_count = 0;
+  int m_limit;  // the most lines the chain may have: the buffer numbers them all
   bool m_wrapped = false;
 };

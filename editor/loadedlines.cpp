@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "editor/textspace.h"
 #include "platform/sys/zeroed_pages.h"
 
 namespace {
@@ -27,12 +28,12 @@ void* LoadedLines::Blocks::Take(size_t n, long item) {
   if (m_at == nullptr || static_cast<size_t>(m_end - m_at) < n) {
     size_t size = m_blocks.empty() ? kFirstLoadedBlock : std::min(m_blocks.back().size * 2, kLastLoadedBlock);
     size = (std::max(size, n) + kLoadedPage - 1) & ~(kLoadedPage - 1);
-    auto* bytes = static_cast<char*>(plat::AllocZeroedPages(size, kLoadedPage));
+    auto* bytes = static_cast<char*>(AllocBlock(size));
     if (bytes == nullptr) return nullptr;
     try {
       m_blocks.push_back({bytes, size, 0, item});
     } catch (...) {
-      plat::FreeZeroedPages(bytes, size);
+      FreeBlock(bytes, size);
       return nullptr;
     }
     if (m_blocks.size() > 1) {
@@ -47,6 +48,18 @@ void* LoadedLines::Blocks::Take(size_t n, long item) {
   m_at += n;  // texts follow one another, and so do records
   if (m_at > m_resident) MakeResident();
   return p;
+}
+
+void* LoadedLines::Blocks::AllocBlock(size_t size) const {
+  return m_space == Space::kTexts ? textspace::Alloc(size, kLoadedPage)
+                                  : plat::AllocZeroedPages(size, kLoadedPage);
+}
+
+void LoadedLines::Blocks::FreeBlock(char* bytes, size_t size) const {
+  if (m_space == Space::kTexts)
+    textspace::Free(bytes, size);
+  else
+    plat::FreeZeroedPages(bytes, size);
 }
 
 // Pages are made resident a stretch at a time ahead of use, as a fault per
@@ -99,7 +112,7 @@ void LoadedLines::Blocks::MoveFrom(Blocks& other) {
 }
 
 void LoadedLines::Blocks::Clear() {
-  for (const Block& b : m_blocks) plat::FreeZeroedPages(b.bytes, b.size);
+  for (const Block& b : m_blocks) FreeBlock(b.bytes, b.size);
   m_blocks.clear();
   m_at = m_end = m_resident = nullptr;
 }
@@ -120,7 +133,7 @@ void LoadedLines::Clear() {
   for (size_t i = 0; i < m_records.Count(); ++i) {
     auto* end = reinterpret_cast<EditLine*>(const_cast<char*>(m_records.UsedEnd(i)));
     for (auto* line = reinterpret_cast<EditLine*>(const_cast<char*>(m_records.Begin(i))); line < end; ++line)
-      if (line->LinkIndex() != 0) ReleaseLinks(line);
+      if (line->LinksInTable()) ReleaseLinks(line);
   }
   m_texts.Clear();
   m_records.Clear();

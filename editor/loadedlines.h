@@ -59,8 +59,12 @@ class LoadedLines {
   long IndexOfText(const Span& span, const char* p, long from) const;
 
  private:
+  // Where a kind of block comes from: texts from the text space.
+  enum class Space { kTexts, kRecords };
+
   class Blocks {
    public:
+    explicit Blocks(Space space) : m_space(space) {}
     // `item` is the index of what is taken (the line of a text).
     void* Take(size_t n, long item);
     // The block holding p, or -1.
@@ -78,6 +82,8 @@ class LoadedLines {
 
    private:
     void MakeResident();
+    void* AllocBlock(size_t size) const;
+    void FreeBlock(char* bytes, size_t size) const;
 
     struct Block {
       char* bytes;
@@ -91,9 +97,10 @@ class LoadedLines {
     mutable std::atomic<size_t> m_hit{0};
     char* m_end = nullptr;
     char* m_resident = nullptr;  // pages below are resident in the last block
+    Space m_space;
   };
-  Blocks m_texts;
-  Blocks m_records;
+  Blocks m_texts{Space::kTexts};
+  Blocks m_records{Space::kRecords};
   long m_recordCount = 0;
   unsigned long m_version = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/textspace.h"
 #include "platform/sys/zeroed_pages.h"
 
 namespace {
@@ -57,9 +58,9 @@ void SharedTexts::Clear() {
     m_warmer.Leave(front);
     front = plat::WarmFront{};
   }
-  for (const Block& block : m_blocks) plat::FreeZeroedPages(block.begin, block.size);
+  for (const Block& block : m_blocks) textspace::Free(block.begin, block.size);
   m_blocks.clear();
-  plat::FreeZeroedPages(m_spare.begin, m_spare.size);
+  textspace::Free(m_spare.begin, m_spare.size);
   m_spare = Block{};
   m_fill = -1;
   m_at = m_end = nullptr;
@@ -100,7 +101,7 @@ bool SharedTexts::NewBlock(size_t atLeast) {
 }
 
 bool SharedTexts::MapSpare(size_t size) {
-  auto* begin = static_cast<char*>(plat::AllocZeroedPages(size, plat::PageBytes()));
+  auto* begin = static_cast<char*>(textspace::Alloc(size, plat::PageBytes()));
   if (begin == nullptr) return false;
   m_warmer.Leave(SpareFront());
   SpareFront() = plat::WarmFront{begin, nullptr};
@@ -119,7 +120,7 @@ void SharedTexts::MakeSpareReady() {
 }
 
 void SharedTexts::FreeBlock(size_t i) {
-  plat::FreeZeroedPages(m_blocks[i].begin, m_blocks[i].size);
+  textspace::Free(m_blocks[i].begin, m_blocks[i].size);
   m_blocks.erase(m_blocks.begin() + static_cast<long>(i));
   if (m_fill == static_cast<long>(i)) {
     m_fill = -1;

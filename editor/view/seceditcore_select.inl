@@ -490,7 +490,7 @@ void SECEditCore<TBase>::OnLButtonDblClk(UINT, CPoint) {
   if (line->length <= 1) n = line->length;
   int i = ColumnOffset(line, m_nCaretColumn);
   auto word = [&](unsigned char c) { return buf->IsWordChar(static_cast<char>(c)) || c == '_'; };
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(line->text);
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(line->text.get());
   if (!(n >= i + 1 && word(t[i]))) return;
   while (i > 0 && !buf->m_terminatorChars[t[i - 1]] && word(t[i - 1])) --i;
   m_nCaretColumn = buf->OffsetToColumn(line, i);

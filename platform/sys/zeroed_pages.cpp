@@ -9,11 +9,13 @@
 
 namespace plat {
 
-void* AllocZeroedPages(size_t size, size_t alignment) {
+namespace {
+
+void* MapAligned(size_t size, size_t alignment, int protection, int extraFlags) {
   if (size == 0 || alignment == 0 || (alignment & (alignment - 1)) != 0) return nullptr;
   // Map enough to cut an aligned block out of it, then give back the rest.
   size_t span = size + alignment;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* raw = mmap(nullptr, span, protection, MAP_PRIVATE | MAP_ANONYMOUS | extraFlags, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   uintptr_t start = reinterpret_cast<uintptr_t>(raw);
   uintptr_t aligned = (start + alignment - 1) & ~(uintptr_t)(alignment - 1);
@@ -21,6 +23,29 @@ void* AllocZeroedPages(size_t size, size_t alignment) {
   uintptr_t end = aligned + size;
   if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
   return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+void* AllocZeroedPages(size_t size, size_t alignment) {
+  return MapAligned(size, alignment, PROT_READ | PROT_WRITE, 0);
+}
+
+void* ReserveAddressSpace(size_t size, size_t alignment) {
+  return MapAligned(size, alignment, PROT_NONE, MAP_NORESERVE);
+}
+
+// The reservation's mapping stays in place throughout (never a hole that
+// another mapping could take). Pages given back stay open to access, so
+// that the used part of a reservation stays one mapping however often its
+// blocks come and go; their memory is dropped, and they read as zeros.
+bool CommitZeroedPages(void* p, size_t size) {
+  return size == 0 || mprotect(p, size, PROT_READ | PROT_WRITE) == 0;
+}
+
+void DecommitPages(void* p, size_t size) {
+  if (p == nullptr || size == 0) return;
+  madvise(p, size, MADV_DONTNEED);
 }
 
 void FreeZeroedPages(void* p, size_t size) {

@@ -12,6 +12,16 @@ namespace plat {
 // failure.
 void* AllocZeroedPages(size_t size, size_t alignment);
 void FreeZeroedPages(void* p, size_t size);
+// Address space of `size` bytes aligned to `alignment` (as above), held for
+// the caller's own use and taking no memory: its pages can not be touched
+// until committed. Null on failure.
+void* ReserveAddressSpace(size_t size, size_t alignment);
+// Makes [p, p + size) of a reservation (whole pages) usable and zero-filled;
+// false when the system refuses.
+bool CommitZeroedPages(void* p, size_t size);
+// Gives back the memory of committed pages; they stay usable and read as
+// zeros when next touched.
+void DecommitPages(void* p, size_t size);
 // Makes the pages of [p, p + size) of such a block resident at once (one
 // call instead of a fault per page); false when the system cannot.
 bool MakePagesResident(void* p, size_t size);

@@ -342,3 +342,61 @@ TEST(EditLines, APoolHoldServesItsThreadAndKeepsOthersWaiting) {
   for (size_t i = 0; i < kText; ++i) ASSERT_EQ(static_cast<char*>(otherBlock)[i], 0);
   editpool::Free(otherBlock, kText);
 }
+
+// A buffer numbers at most kMaxLineNumber lines: an edit that would add
+// lines past that is refused as when memory runs out, and one that stays
+// within it goes through. The count is set near the limit; the lines
+// themselves are few.
+TEST(EditLines, EditsThatWouldNumberMoreLinesThanARecordHoldsAreRefused) {
+  constexpr auto kText = "one\ntwo\n";
+  const std::string kFile =
+      mirt_test::WriteFile(mirt_test::MakeTempDir("limit") + "/three lines.c", "a\nb\nc\n");
+  enum class Edit { kSplit, kInsertTwoLineEnds, kInsertOneLineEnd, kInsertFile };
+  struct Case {
+    Edit edit;
+    int room;  // lines the buffer may still get
+    bool refused;
+  };
+  const Case kCases[] = {
+      {Edit::kSplit, 0, true},
+      {Edit::kSplit, 1, false},
+      {Edit::kInsertTwoLineEnds, 1, true},
+      {Edit::kInsertTwoLineEnds, 2, false},
+      {Edit::kInsertOneLineEnd, 0, true},
+      {Edit::kInsertOneLineEnd, 1, false},
+      {Edit::kInsertFile, 2, true},
+      {Edit::kInsertFile, 100, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.edit) * 1000 + c.room);
+    EditBuffer buffer;
+    buffer.SetLockFiles(FALSE);
+    SetText(buffer, kText);
+    const std::vector<std::string> before = Lines(buffer);
+    buffer.m_nLineCount = kMaxLineNumber - c.room;
+    EditPos at = At(buffer, 1, 1);
+    int rc = 0;
+    int length = 0;
+    switch (c.edit) {
+      case Edit::kSplit:
+        rc = buffer.SplitLine(at, TRUE);
+        break;
+      case Edit::kInsertTwoLineEnds:
+        rc = buffer.InsertText(at, "x\ny\nz", 5, TRUE, &length);
+        break;
+      case Edit::kInsertOneLineEnd:
+        rc = buffer.InsertText(at, "x\ny", 3, TRUE, &length);
+        break;
+      case Edit::kInsertFile:
+        rc = buffer.InsertFile(at, kFile.c_str(), TRUE);
+        break;
+    }
+    if (c.refused) {
+      EXPECT_EQ(rc, EDIT_NO_MEMORY);
+      EXPECT_EQ(Lines(buffer), before);
+    } else {
+      EXPECT_EQ(rc, 0);
+      EXPECT_GT(Lines(buffer).size(), before.size());
+    }
+  }
+}

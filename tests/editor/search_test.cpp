@@ -208,7 +208,7 @@ TEST(FindText, ScansOverManyLinesFindEveryMatchOfALineByLineLook) {
     FindRecord rec = Record(c.pattern, c.flags);
     EditPos pos = At(buffer, 1, 0), none;
     while (FindText(pos, none, &rec)) {
-      got.emplace_back(pos.line->lineNumber, pos.offset);
+      got.emplace_back(int{pos.line->lineNumber}, pos.offset);
       pos.offset += std::max(1, rec.matchLength);
     }
     EXPECT_FALSE(expect.empty()) << c.pattern;
