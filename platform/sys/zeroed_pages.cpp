@@ -45,15 +45,14 @@ size_t PageBytes() {
   return page;
 }
 
-bool HugePagesFree(size_t count) {
-  // Each zone's line of /proc/buddyinfo: "Node 0, zone Normal" and the
-  // number of free blocks of 2^0, 2^1, ... pages.
+size_t FreeHugePagesIn(std::istream& buddyinfo, size_t pageBytes) {
+  // Each zone's line: "Node 0, zone Normal" and the number of free blocks
+  // of 2^0, 2^1, ... pages.
   size_t order = 0;
-  while ((PageBytes() << order) < kHugePageBytes) ++order;
-  std::ifstream info("/proc/buddyinfo");
+  while ((pageBytes << order) < kHugePageBytes) ++order;
   std::string line;
   size_t free = 0;
-  while (free < count && std::getline(info, line)) {
+  while (std::getline(buddyinfo, line)) {
     const size_t zoneAt = line.find("zone");
     if (zoneAt == std::string::npos) continue;
     std::istringstream in(line.substr(zoneAt + 4));
@@ -63,7 +62,12 @@ bool HugePagesFree(size_t count) {
     for (size_t k = 0; in >> blocks; ++k)
       if (k >= order) free += blocks << (k - order);
   }
-  return free >= count;
+  return free;
+}
+
+bool HugePagesFree(size_t count) {
+  std::ifstream info("/proc/buddyinfo");
+  return FreeHugePagesIn(info, PageBytes()) >= count;
 }
 
 bool AdviseHugePages(void* p, size_t size) {

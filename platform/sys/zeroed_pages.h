@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 
 namespace plat {
 
@@ -29,6 +30,9 @@ constexpr size_t kHugePageBytes = size_t{2} << 20;
 // memory now, so that huge pages asked for come without compacting or
 // reclaiming memory first.
 bool HugePagesFree(size_t count);
+// The huge pages the free blocks listed in the text of /proc/buddyinfo
+// hold, for pages of `pageBytes`.
+size_t FreeHugePagesIn(std::istream& buddyinfo, size_t pageBytes);
 // Asks for the huge-page aligned [p, p + size) to be backed by huge pages
 // when it is made resident; false when the system cannot.
 bool AdviseHugePages(void* p, size_t size);
