@@ -2,17 +2,16 @@
 
 #include <string>
 
+#include "app/build/board_tools_library.h"
 #include "project/project_data.h"
 #include "debugger/boards/kalven_board.h"
 #include "debugger/boards/kalven_board_qjx.h"
 #include "debugger/boards/kalven_board_zor.h"
-#include "platform/sys/library.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 
 namespace {
 
-constexpr const char* kBoardToolsLibrary = "a_qjx.dll";
 // The run flags the IDE passes to the installer.
 constexpr WORD kInstallRunFlags = 21;
 
@@ -24,18 +23,7 @@ std::string InstallText(const char* s) { return s ? s : ""; }
 }  // namespace
 
 CInstaller::InstallProc CInstaller::BoardToolsInstaller() {
-  // Bound once and kept for the process, as a delay-loaded import is.
-  static HMODULE library = nullptr;
-  static InstallProc install = nullptr;
-  if (!library) library = LoadLibrary(kBoardToolsLibrary);
-  if (!library) {
-    AfxMessageBox("Error!\r\n\r\nUnable to load A_QJX.DLL.", MB_OK | MB_ICONSTOP);
-    return nullptr;
-  }
-  if (!install)
-    install =
-        reinterpret_cast<InstallProc>(reinterpret_cast<void*>(GetProcAddress(library, "a_qjx_install")));
-  return install;
+  return reinterpret_cast<InstallProc>(reinterpret_cast<void*>(board_tools::Proc("a_qjx_install")));
 }
 
 BOOL CInstaller::CreateBoard() {

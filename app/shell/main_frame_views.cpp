@@ -1,5 +1,5 @@
 // The main frame's View commands and its command states.
-#include "a_qjx/a_qjx.h"
+#include "app/build/board_tools_library.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/command_rules.h"
 #include "project/project_data.h"
@@ -17,7 +17,6 @@
 #include "editor/view/cmirt2view.h"
 #include "debugger/session/debugger.h"
 #include "debugger/ui/go_to_dialog.h"
-#include "ytn1/ytn1.h"
 
 namespace {
 
@@ -100,8 +99,14 @@ void CMainFrame::OnViewMemory() {
   // session, a ZOR board) there is no memory tool to open.
   auto* board = dynamic_cast<CKalvenBoardQJx*>(g_pBoard);
   if (!board) return;
-  SetUserMode(kFrameViewsMemoryUserMode);
-  ReportMemoryTool(a_qjx_memory(board->typeCode));
+  // a_qjx links ytn1: loaded, it has brought ytn1 too.
+  auto memoryTool =
+      reinterpret_cast<HWND(WINAPI*)(DWORD)>(reinterpret_cast<void*>(board_tools::Proc("a_qjx_memory")));
+  auto setUserMode =
+      reinterpret_cast<WORD(WINAPI*)(WORD)>(reinterpret_cast<void*>(board_tools::SupportProc("SetUserMode")));
+  if (!memoryTool || !setUserMode) return;
+  setUserMode(kFrameViewsMemoryUserMode);
+  ReportMemoryTool(memoryTool(board->typeCode));
 }
 
 void CMainFrame::OnOptions() {

@@ -1,5 +1,6 @@
 #include "app/shell/mirt2_app.h"
 
+#include "app/build/board_tools_library.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/help_topics.h"
@@ -105,9 +106,10 @@ CMirt2App::CMirt2App() {
   m_startDir = plat::AbsolutePath(".").c_str();
   m_programDir = MirtAppProgramDir();
   SetCurrentDirectory(m_programDir);
+  board_tools::SetMemoryFilter(&m_plantedBytes);
 }
 
-CMirt2App::~CMirt2App() = default;
+CMirt2App::~CMirt2App() { board_tools::SetMemoryFilter(nullptr); }
 
 BOOL CMirt2App::InitInstance() {
   // The profile is written once when start-up is done, not per entry.

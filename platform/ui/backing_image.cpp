@@ -9,7 +9,6 @@
 // children fill one image between them. The pages a fill or copy writes
 // first are made resident in one call before it.
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <QPainter>
 #include <algorithm>
@@ -45,21 +44,20 @@ QRgb BlankPixel(const Wnd& w) { return IsDesktop(w) ? QRgb{0xFF000000u} : QRgb{0
 // between two pages no one may touch, so that a write past either end of
 // the image faults where it happens.
 struct Mapping {
-  Mapping(void* b, size_t n, size_t p) : base(b), bytes(n), page(p) {}
+  Mapping(void* b, size_t n, uchar* first, uchar* last) : base(b), bytes(n), begin(first), end(last) {}
   ~Mapping() { ::munmap(base, bytes); }
   Mapping(const Mapping&) = delete;
   Mapping& operator=(const Mapping&) = delete;
   // True when an image of size `s` from `first`, rows `stride` bytes apart,
   // lies in the pixels.
   bool Holds(const uchar* first, const QSize& s, qsizetype stride) const {
-    const auto* begin = static_cast<const uchar*>(base) + page;
-    const auto* end = static_cast<const uchar*>(base) + bytes - page;
     const qsizetype last = (s.height() - 1) * stride + qsizetype{4} * s.width();
     return first >= begin && last <= end - first;
   }
   void* base;
   size_t bytes;
-  size_t page;
+  const uchar* begin;  // the pixels, [begin, end)
+  const uchar* end;
 };
 
 // An image over mapped memory (from `first`, rows `stride` bytes apart),
@@ -73,18 +71,31 @@ QImage ImageOver(const std::shared_ptr<void>& pixels, uchar* first, const QSize&
 
 // An image in memory mapped for it alone (all zero, no page resident yet),
 // `pixels` its mapping; an ordinary one when the mapping fails. The pixels
-// end (to a cache line) where the page after them begins.
+// end (to a cache line) where the page after them begins. An image of a
+// huge page or more (a maximised frame's) lies in huge pages when the
+// system has them free: each page's first touch costs much on some
+// virtual machines, a huge page's about as much as a small one's.
 QImage MappedImage(const QSize& s, std::shared_ptr<void>& pixels) {
   constexpr size_t kLine = 64;
   const qsizetype stride = qsizetype{4} * s.width();
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(s.height());
-  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t inner = (bytes + page - 1) / page * page;
-  void* base = ::mmap(nullptr, inner + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const size_t page = plat::PageBytes();
+  size_t inner = (bytes + page - 1) / page * page;
+  size_t align = page;
+  const size_t huge = plat::kHugePageBytes;
+  if (inner >= huge && plat::HugePagesFree((inner + huge - 1) / huge)) {
+    inner = (inner + huge - 1) / huge * huge;
+    align = huge;
+  }
+  // A page before the pixels (within the slack kept to align them) and one after.
+  const size_t total = inner + align + page;
+  void* base = ::mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return QImage(s, QImage::Format_RGB32);
-  auto mapping = std::make_shared<Mapping>(base, inner + 2 * page, page);
-  uchar* data = static_cast<uchar*>(base) + page;
+  uchar* data =
+      reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(base) + page + align - 1) & ~(align - 1));
+  auto mapping = std::make_shared<Mapping>(base, total, data, data + inner);
   if (::mprotect(data, inner, PROT_READ | PROT_WRITE) != 0) return QImage(s, QImage::Format_RGB32);
+  if (align == huge) plat::AdviseHugePages(data, inner);
   pixels = std::move(mapping);
   return ImageOver(pixels, data + (inner - bytes) / kLine * kLine, s, stride);
 }

@@ -621,6 +621,11 @@ BOOL ShowWindow(HWND h, int cmd) {
     if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->style |= WS_MINIMIZE;
     w->showState = cmd;
   }
+  // A window first shown maximised is mapped so: the window manager places
+  // it at its maximised size at once instead of mapping it at its own size
+  // and answering a later request.
+  if (show && !was && cmd == SW_SHOWMAXIMIZED && !w->parent && w->widget && !w->widget->isVisible())
+    w->widget->setWindowState(w->widget->windowState() | Qt::WindowMaximized);
   SetWindowPos(h, nullptr, 0, 0, 0, 0, flags);
   if (show && w->widget && !w->parent) {
     if (cmd == SW_SHOWMAXIMIZED) {

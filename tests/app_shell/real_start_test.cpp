@@ -36,6 +36,20 @@ TEST_P(ShellRealInput, TheMainWindowComesUpAndAltF4EndsTheProgram) {
   EXPECT_TRUE(display.WaitForExit());
 }
 
+// The program starts without the board tools library, the support library
+// and the driver libraries they link: each is loaded at its first use.
+TEST(ShellRealStart, TheBoardLibrariesAreLoadedAtTheirFirstUseNotAtTheStart) {
+  constexpr const char* kLoadedLater[] = {"liba_qjx.so", "libytn1.so", "librizo32.so", "libdovi32.so",
+                                          "libmirtboards.so"};
+  RealDisplay display(WindowManager::kNone);
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
+  display.WaitFor(MainWindowShown, "the main window", kStartTimeoutMs);
+  const std::string maps = mirt_test::ReadFile("/proc/" + std::to_string(display.ProgramPid()) + "/maps");
+  ASSERT_NE(maps.find("/libmirtplatform.so"), std::string::npos) << "the program's own maps";
+  for (const char* library : kLoadedLater)
+    EXPECT_EQ(maps.find(std::string("/") + library), std::string::npos) << library;
+}
+
 // The hive the program wrote on its close, with "Window size"'s "Rect"
 // made `rect`; false when the program wrote no such key.
 bool SavePlacement(const std::string& hiveFile, const std::string& rect) {
