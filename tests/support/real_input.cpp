@@ -648,9 +648,17 @@ bool RealDisplay::KeyboardGrabbed() {
   return r == AlreadyGrabbed;
 }
 
+// A program asks the manager to activate a window it shows, and the request
+// may reach the manager after the manager has focused the window itself and
+// opened its menu at the keys sent meanwhile: the manager then takes the menu
+// down. The menu is asked for again while it does not hold the keyboard.
 void RealDisplay::OpenWindowMenu() {
-  Key("alt+space");
-  WaitFor([this](const ProgramState&) { return KeyboardGrabbed(); }, "the window menu");
+  constexpr int kTries = 4;
+  for (int i = 0; i < kTries; ++i) {
+    Key("alt+space");
+    if (TryWaitFor([this](const ProgramState&) { return KeyboardGrabbed(); }, kWaitTimeoutMs / kTries)) return;
+  }
+  ADD_FAILURE() << "timed out waiting for: the window menu";
 }
 
 bool RealDisplay::KeysGoTo(unsigned long xid) {
