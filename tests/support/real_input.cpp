@@ -656,7 +656,8 @@ void RealDisplay::OpenWindowMenu() {
   constexpr int kTries = 4;
   for (int i = 0; i < kTries; ++i) {
     Key("alt+space");
-    if (TryWaitFor([this](const ProgramState&) { return KeyboardGrabbed(); }, kWaitTimeoutMs / kTries)) return;
+    if (TryWaitFor([this](const ProgramState&) { return KeyboardGrabbed(); }, kWaitTimeoutMs / kTries))
+      return;
   }
   ADD_FAILURE() << "timed out waiting for: the window menu";
 }
