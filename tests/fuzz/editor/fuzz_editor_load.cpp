@@ -52,14 +52,14 @@ std::vector<std::pair<int, int>> Matches(EditBuffer& buffer, const std::string& 
   rec.flags = FIND_FORWARD | FIND_MATCH_CASE;
   EditPos pos{buffer.GetHead(buffer.m_pLines), 0}, none;
   while (FindText(pos, none, &rec, asLoaded)) {
-    out.emplace_back(pos.line->lineNumber, pos.offset);
+    out.emplace_back(int{pos.line->lineNumber}, pos.offset);
     pos.offset += rec.matchLength > 0 ? rec.matchLength : 1;
   }
   rec.flags = FIND_MATCH_CASE;
   EditLine* last = buffer.GetTail(buffer.m_pLines);
   pos = {last, static_cast<int>(last->length)};
   while (FindText(pos, none, &rec, asLoaded)) {
-    out.emplace_back(pos.line->lineNumber, pos.offset);
+    out.emplace_back(int{pos.line->lineNumber}, pos.offset);
     pos.offset += rec.matchLength > 0 ? rec.matchLength - 1 : 0;
   }
   return out;
