@@ -182,7 +182,7 @@ class Pool {
     for (size_t c = 0; c < kClasses; ++c) {
       if (s->free[c] != nullptr) Unlink(s, c);
     }
-    if (textspace::Holds(s))
+    if (s->stream == Stream::kTexts)
       textspace::Free(s, kSlabSize);
     else
       plat::FreeZeroedPages(s, kSlabSize);
