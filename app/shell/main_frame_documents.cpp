@@ -16,6 +16,7 @@
 #include "disasm/mem_addr_list.h"
 #include "disasm/view/disview0doc.h"
 #include "disasm/view/disview0view.h"
+#include "debugger/session/frame_messages.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
