@@ -14,10 +14,11 @@ packages=(
   qt6-base-dev libgl-dev libqscintilla2-qt6-dev
   fonts-liberation fonts-dejavu-core     # "Courier New" and the dialog font
   fonts-wqy-microhei                     # CJK letters in file names (the fallback font)
-  xvfb xauth                             # a display for the IDE where none exists
+  xvfb xauth x11-utils                   # a display for the IDE where none exists; CI finds its window
   openbox libxtst-dev libx11-dev libxcb1-dev  # real-input tests: window manager, XTest
   libx86emu-dev nasm                     # the simulated boards' CPU and their test programs
   poppler-utils                          # pdftotext: the printing tests read the printed text
+  python3                                # CI: the self-contained check of sources and headers
 )
 
 missing=()

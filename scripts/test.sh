@@ -58,14 +58,13 @@ copy_tree() {
 step "format check" scripts/check-format.sh
 step "include check" scripts/check-includes.sh
 
-# The release build makes the program and its libraries; the tests run once,
-# in the sanitizer build, which checks more. Nothing here times the
-# benchmarks: the sanitizer build compiles and links them, unoptimised, so
-# that they keep building.
-# Both builds are one-off: each library's sources compile in batches
-# (MIRT_UNITY), which parses the shared headers once per batch.
-step "build (release, without tests)" scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DMIRT_TESTS=OFF \
-  -DMIRT_BENCH=OFF -DMIRT_UNITY=ON
+# The program is built by the very script the first command (scripts/run.sh)
+# uses, and started as that command starts it on a machine without a display.
+# The tests run once, in the sanitizer build, which checks more. Nothing here
+# times the benchmarks: the sanitizer build compiles and links them,
+# unoptimised, so that they keep building.
+step "build (the first command's: scripts/build-ide.sh)" scripts/build-ide.sh
+step "start (the first command without a display, ended by SIGTERM)" scripts/check-start.sh
 
 # One clang build serves the sanitizer suite, the fuzz targets and the
 # benchmarks' build check, optimised a little (-O1) and with line tables
@@ -78,6 +77,9 @@ step "build (address and undefined-behaviour sanitizers, fuzz targets, benchmark
   env CC=clang CXX=clang++ "$awkward/scripts/build.sh" "$san" -DCMAKE_BUILD_TYPE=Debug -DMIRT_FUZZ=ON \
   -DMIRT_BENCH=ON -DMIRT_TEST_PER_PROGRAM=ON -DMIRT_UNITY=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
   "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+# Both builds compile each library's sources in batches: every source and
+# every header must also compile on its own.
+step "self-contained sources and headers" python3 "$awkward/scripts/check-self-contained.py" "$san"
 step "test (sanitizers, random order)" \
   ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure
 step "fuzz" scripts/fuzz.sh "$san/fuzzers" ${FUZZ_RUNS:+"$FUZZ_RUNS"}

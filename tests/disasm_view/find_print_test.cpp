@@ -436,7 +436,7 @@ TEST_F(DisviewPrintTest, PrintingTheSelectionWritesAPdf) {
   view->m_nCaretLine = first + kLines;
   view->m_nCaretColumn = 4;
   view->UpdateSelection(FALSE);
-  const std::string target = mirt_test::ProgramDir() + "/disasm_view_print.pdf";
+  const std::string target = mirt_test::MakeTempDir("print") + "/disasm_view_print.pdf";
   std::remove(target.c_str());
   afx_test::PrintJobsTo(target);
   Command(ID_FILE_PRINT);

@@ -60,7 +60,7 @@ class DisviewSessionTest : public DisviewTest {
     DisviewTest::SetUp();
     // The debug information names the file without a directory.
     m_oldDir = std::filesystem::current_path();
-    const std::filesystem::path dir = mirt_test::ProgramDir() + "/disasm_view_session_src";
+    const std::filesystem::path dir = mirt_test::MakeTempDir("disasm_view_session_src");
     std::filesystem::create_directories(dir);
     std::ofstream source(dir / kSourceFile, std::ios::binary);
     for (int i = 1; i <= kSourceLines; ++i) source << SourceText(i) << "\r\n";

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""check-self-contained.py <build dir>: every source that a build compiles in
+batches (MIRT_UNITY) compiles on its own, and every header of the tree
+compiles on its own.
+
+A batch parses its sources one after another, so a source that forgets an
+include still builds when an earlier source of its batch brought the header
+in. Here each source of a batch but its first (which the batch already
+compiles with nothing before it) is compiled alone with its batch's own
+command: syntax only, with the precompiled standard headers that every build
+forces into every source. Each header is compiled alone, the same way, with
+the command of a source beside it.
+
+The build folder must have been built (its precompiled headers exist) and
+must hold compile_commands.json. Exit status 1 names every file that does not
+compile on its own.
+"""
+
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+BATCH_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
+
+
+def load_commands(build):
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def without_output(args):
+    """The command's words without its output, dependency file and source."""
+    out, skip = [], 0
+    for i, word in enumerate(args):
+        if skip:
+            skip -= 1
+            continue
+        if word in ("-o", "-MF", "-MT", "-MQ"):
+            skip = 1
+            continue
+        if word in ("-MD", "-MMD", "-c"):
+            continue
+        out.append(word)
+    return out
+
+
+def batch_members(path):
+    with open(path, encoding="utf-8") as f:
+        return BATCH_INCLUDE.findall(f.read())
+
+
+def jobs_from(commands, root):
+    """(what, argv, stdin) for every batched source, and a command per folder
+    for the headers."""
+    sources, by_folder = [], {}
+    for entry in commands:
+        args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+        base = without_output(args)
+        base = [w for w in base if w != entry["file"]]
+        members = batch_members(entry["file"]) if "/Unity/unity_" in entry["file"] else [entry["file"]]
+        for member in members:
+            folder = os.path.relpath(os.path.dirname(member), root)
+            by_folder.setdefault(folder, (entry["directory"], base))
+            if "/Unity/unity_" in entry["file"] and member != members[0]:
+                sources.append((member, entry["directory"], base + ["-w", "-fsyntax-only", member], None))
+    return sources, by_folder
+
+
+def project_headers(root):
+    """The tree's headers, outside build folders and hidden ones (the tree
+    may be a copy without git)."""
+    for folder, dirs, files in os.walk(root):
+        rel_folder = os.path.relpath(folder, root)
+        dirs[:] = [d for d in dirs if not d.startswith(".") and not (rel_folder == "." and d == "build")]
+        for name in sorted(files):
+            if name.endswith(".h"):
+                yield os.path.normpath(os.path.join(rel_folder, name))
+
+
+def header_jobs(root, by_folder):
+    jobs = []
+    for rel in project_headers(root):
+        folder = os.path.dirname(rel)
+        while folder not in by_folder and folder:
+            folder = os.path.dirname(folder)
+        if folder not in by_folder:
+            continue  # no compiled source at or above it: not part of this build
+        directory, base = by_folder[folder]
+        text = '#include "%s"\n' % os.path.join(root, rel)
+        jobs.append((rel, directory, base + ["-w", "-fsyntax-only", "-x", "c++", "-"], text))
+    return jobs
+
+
+def run(job):
+    name, directory, argv, text = job
+    done = subprocess.run(argv, cwd=directory, input=(text or "").encode(), capture_output=True)
+    return name, done.returncode, done.stderr.decode(errors="replace")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: check-self-contained.py <build dir>")
+    build = os.path.abspath(sys.argv[1])
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    sources, by_folder = jobs_from(load_commands(build), root)
+    jobs = sources + header_jobs(root, by_folder)
+    failed = []
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for name, status, errors in pool.map(run, jobs):
+            if status != 0:
+                failed.append(name)
+                print("%s does not compile on its own:\n%s" % (name, errors), file=sys.stderr)
+    print("%d sources and %d headers checked" % (len(sources), len(jobs) - len(sources)))
+    if failed:
+        print("not self-contained: " + " ".join(sorted(failed)), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
