@@ -15,6 +15,7 @@
 #include "editor/editplatform.h"
 #include "editor/editresult.h"
 #include "editor/lineswap.h"
+#include "editor/linewatcher.h"
 #include "editor/loadedlines.h"
 #include "editor/sharedtexts.h"
 #include "editor/textmodel.h"
@@ -51,6 +52,8 @@ class EditBuffer : public TextModel {
   virtual void LoadLanguageSettings();
 
   void SetDocument(CDocument* doc) { m_pDocument = doc; }
+  // Who is told of lines leaving the list (the document, for its views).
+  void SetLineWatcher(LineWatcher* watcher) { m_pLineWatcher = watcher; }
   // Set by the document layer: appends " *" to a document's title.
   static void (*s_pfnMarkTitle)(CDocument* doc);
 
@@ -71,7 +74,9 @@ class EditBuffer : public TextModel {
   EditLine* GetHead(EditLine* any, int* index = nullptr);
   EditLine* GetTail(EditLine* line);
   void LinkAfter(EditLine* chainHead, EditLine* line);
-  void FreeLine(EditLine* line);
+  // A line of the list leaving it while others stay names its heir, which
+  // the line watcher's keepers of it move to.
+  void FreeLine(EditLine* line, EditLine* heir = nullptr);
   void FreeLines(EditLine* any);
   // kGrowth leaves room to type into; kTight only the NUL after the bytes;
   // kShared packs a text set whole among the buffer's shared texts (lines
@@ -241,6 +246,7 @@ class EditBuffer : public TextModel {
   }
   LineHint m_lineHint;
   unsigned m_nLineListChanges = 0;
+  LineWatcher* m_pLineWatcher = nullptr;
   EditLine* Head() { return GetHead(m_pLines); }
   // editbuffer_split.cpp; with `store` the text is put there (a loaded line)
   EditLine* MakeLine(const char* bytes, int n, bool withEnd, LoadedLines* store = nullptr);

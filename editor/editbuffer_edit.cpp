@@ -242,7 +242,7 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
         line->flags |= LINE_BREAKPOINT;
       else
         line->flags &= ~LINE_BREAKPOINT;
-      FreeLine(next);
+      FreeLine(next, line);
       RenumberFrom(line);
       --m_nLineCount;
       SetModified(TRUE);

@@ -100,8 +100,9 @@ void EditBuffer::LinkAfter(EditLine* chainHead, EditLine* line) {
   }
 }
 
-void EditBuffer::FreeLine(EditLine* line) {
+void EditBuffer::FreeLine(EditLine* line, EditLine* heir) {
   if (line == nullptr) return;
+  if (heir != nullptr && m_pLineWatcher != nullptr) m_pLineWatcher->LineLeaving(line, heir);
   ForgetLineHint();
   m_linesAsLoaded = false;
   FreeText(line);

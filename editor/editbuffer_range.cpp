@@ -202,7 +202,7 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
     if (rc == 0) {
       for (EditLine* l = first->next(); l != last && l != nullptr;) {
         EditLine* next = l->next();
-        FreeLine(l);
+        FreeLine(l, first);
         l = next;
       }
       ForgetLineHint();

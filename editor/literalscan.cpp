@@ -916,6 +916,25 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
   if (const char* last = ListLastNul(first, s)) list.begin = last;
   return s;
 }
+
+// ListPairsWidest, or ListPairsWide, for the keys' count.
+const char* ListPairs(bool widest, const char* s, const char* stop, const KeyBytes& keys,
+                      const ListTarget* targets, int count, const unsigned char* fold, TextList& list) {
+  switch (keys.count) {
+    case 1:
+      return widest ? ListPairsWidest<1>(s, stop, keys, targets, count, fold, list)
+                    : ListPairsWide<1>(s, stop, keys, targets, count, fold, list);
+    case 2:
+      return widest ? ListPairsWidest<2>(s, stop, keys, targets, count, fold, list)
+                    : ListPairsWide<2>(s, stop, keys, targets, count, fold, list);
+    case 3:
+      return widest ? ListPairsWidest<3>(s, stop, keys, targets, count, fold, list)
+                    : ListPairsWide<3>(s, stop, keys, targets, count, fold, list);
+    default:
+      return widest ? ListPairsWidest<4>(s, stop, keys, targets, count, fold, list)
+                    : ListPairsWide<4>(s, stop, keys, targets, count, fold, list);
+  }
+}
 #endif
 
 }  // namespace
@@ -931,55 +950,11 @@ int LiteralScan::ListTexts(const char* p, const char* stop, const char* text, Te
   int count = 0;
   for (const Target& t : m_strings) targets[count++] = {t.text.data(), t.text.size(), t.key};
   TextList list{out, room, 0, 0, 0, text, p};
-  const char* s = p;
-  if (LiteralscanWidest()) {
-    switch (m_keys.count) {
-      case 1:
-        s = ListPairsWidest<1>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-      case 2:
-        s = ListPairsWidest<2>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-      case 3:
-        s = ListPairsWidest<3>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-      default:
-        s = ListPairsWidest<4>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-    }
-  } else {
-    switch (m_keys.count) {
-      case 1:
-        s = ListPairsWide<1>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-      case 2:
-        s = ListPairsWide<2>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-      case 3:
-        s = ListPairsWide<3>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-      default:
-        s = ListPairsWide<4>(p, stop, m_keys, targets, count, m_fold, list);
-        break;
-    }
-  }
+  const bool widest = LiteralscanWidest();
+  const char* s = ListPairs(widest, p, stop, m_keys, targets, count, m_fold, list);
   // The step that stopped with the room full, or the bytes left.
-  if (list.n < room && stop - s >= 33 && LiteralscanWidest()) {
-    switch (m_keys.count) {
-      case 1:
-        s = ListPairsWide<1>(s, stop, m_keys, targets, count, m_fold, list);
-        break;
-      case 2:
-        s = ListPairsWide<2>(s, stop, m_keys, targets, count, m_fold, list);
-        break;
-      case 3:
-        s = ListPairsWide<3>(s, stop, m_keys, targets, count, m_fold, list);
-        break;
-      default:
-        s = ListPairsWide<4>(s, stop, m_keys, targets, count, m_fold, list);
-        break;
-    }
-  }
+  if (list.n < room && stop - s >= 33 && widest)
+    s = ListPairs(false, s, stop, m_keys, targets, count, m_fold, list);
   if (list.n == room) {
     *done = s;
     for (int i = list.pending; i < list.n; ++i) {

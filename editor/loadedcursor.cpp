@@ -136,8 +136,9 @@ LoadedCursor::Step LoadedCursor::List(const char* p, const LiteralScan& scan) {
   const char* first = p + at;
   if (!Reach(first)) return Step::kLost;
   if (m_records == Records::kTouched) __builtin_prefetch(m_line, 1);
-  // From its line on, the strings of a stretch are listed at once.
-  const char* from = m_text;
+  // From it on, the strings of a stretch are listed at once. (Listed
+  // from its line's start, a line with more strings before p than the
+  // list holds would list none at or after p.)
   const char* cut = stop;
   if (stop - first > kListStretch) {
     auto nul =
@@ -146,7 +147,7 @@ LoadedCursor::Step LoadedCursor::List(const char* p, const LiteralScan& scan) {
   }
   TextHit hits[kListed];
   const char* done = nullptr;
-  int n = scan.ListTexts(from, cut, from, hits, kListed, &done);
+  int n = scan.ListTexts(first, cut, m_text, hits, kListed, &done);
   if (n < 0) return ListOneByOne(p, first, scan);
   const long index = m_index;
   int listed = 0;

@@ -476,7 +476,7 @@ void RegExp::OpTail(Node p, Node val) {
 // ---- matching --------------------------------------------------------------
 
 int RegExp::Exec(const char* text, int start, Prefilter prefilter) {
-  m_pMatch = nullptr;
+  ForgetRun();
   if (!m_bValid || text == nullptr || start < 0) return -1;
   if (start > 0 && std::memchr(text, '\0', start) != nullptr) return -1;  // start lies beyond the text
   m_end = text + start + std::strlen(text + start);
@@ -484,15 +484,25 @@ int RegExp::Exec(const char* text, int start, Prefilter prefilter) {
 }
 
 int RegExp::ExecIn(std::string_view text, int start, Prefilter prefilter) {
-  m_pMatch = nullptr;
+  ForgetRun();
   if (!m_bValid || text.data() == nullptr || start < 0 || static_cast<size_t>(start) > text.size()) return -1;
   m_end = text.data() + text.size();
   return Run(text.data(), text.data() + start, prefilter);
 }
 
+// What the last run left: its match, its groups and whether it gave up.
+void RegExp::ForgetRun() {
+  m_pMatch = nullptr;
+  m_groupsAt = nullptr;
+  m_aborted = m_depthStopped = false;
+  for (int i = 0; i < kGroups; ++i) m_startp[i] = m_endp[i] = nullptr;
+}
+
 // The leftmost match in [from, m_end) of the text that begins at `text`.
 int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
   const char* end = m_end;
+  m_groupsAt = nullptr;
+  m_aborted = m_depthStopped = false;
   if (prefilter == Prefilter::kLookFirst && m_literals.empty()) {
     if (m_regmust != nullptr &&
         std::string_view(from, end - from).find(std::string_view(m_regmust, m_regmlen)) ==
@@ -501,9 +511,7 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
     if (!m_requiredScan.Empty() && m_requiredScan.Find(from, end - from) < 0) return -1;
   }
   m_bol = text;
-  m_groupsAt = nullptr;
   m_steps = 0;
-  m_aborted = m_depthStopped = false;
   const char* hit = nullptr;
   if (m_reganch) {
     if (from == text && Try(text)) hit = text;

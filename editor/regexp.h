@@ -85,6 +85,7 @@ class RegExp {
   void BuildSets();
 
   // Matching.
+  void ForgetRun();
   int Run(const char* text, const char* from, Prefilter prefilter);
   bool Try(const char* s);
   bool FailsAtOnce(Node prog);

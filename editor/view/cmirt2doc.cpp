@@ -37,11 +37,18 @@ void MarkTitle(CDocument* doc) {
 }  // namespace
 
 CMirt2Doc::CMirt2Doc() {
+  m_editBuffer.SetLineWatcher(this);
   m_editBuffer.SetDocument(this);
   EditBuffer::s_pfnMarkTitle = MarkTitle;
 }
 
 CMirt2Doc::~CMirt2Doc() { RemoveFromOpenList(); }
+
+void CMirt2Doc::LineLeaving(const EditLine* line, EditLine* heir) {
+  for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+    if (auto* keeper = dynamic_cast<LineWatcher*>(GetNextView(pos))) keeper->LineLeaving(line, heir);
+  }
+}
 
 const std::vector<CMirt2Doc*>& CMirt2Doc::OpenDocuments() { return OpenList(); }
 

@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "editor/editbuffer.h"
+#include "editor/linewatcher.h"
 #include "editor/view/sourcedebugport.h"
 #include "platform/afx/afx.h"
 
-class CMirt2Doc : public CDocument {
+class CMirt2Doc : public CDocument, public LineWatcher {
   DECLARE_DYNCREATE(CMirt2Doc)
  public:
   CMirt2Doc();
   ~CMirt2Doc() override;
+
+  // A line leaving the text: each view that keeps it is told.
+  void LineLeaving(const EditLine* line, EditLine* heir) override;
 
   void Serialize(CArchive& ar) override;
   BOOL OnNewDocument() override;

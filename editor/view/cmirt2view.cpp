@@ -90,7 +90,15 @@ void CMirt2View::UpdateViews(CView* sender, LPARAM hint, CObject* hintObject) {
 
 void CMirt2View::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   SECEditView::OnUpdate(sender, hint, hintObject);
+  // Another window's edit leaves this one's lines alive (LineLeaving), but
+  // maybe at other numbers.
+  if (hint != HINT_SCROLLED) FollowLineNumbers();
   if (GetDocument() != nullptr) GetDocument()->FollowBreakpointMarks();
+}
+
+void CMirt2View::FollowLineNumbers() {
+  if (m_pTopLine != nullptr) m_nTopLine = m_pTopLine->lineNumber;
+  if (m_pCaretLine != nullptr) m_nCaretLine = m_pCaretLine->lineNumber;
 }
 
 void CMirt2View::RepaintLineRow(EditLine* line) {

@@ -51,6 +51,8 @@ class CMirt2View : public SECEditView {
 
  private:
   void RepaintLineRow(EditLine* line);
+  // The top and caret line numbers taken from their lines.
+  void FollowLineNumbers();
   void ClearFlagEverywhere(UINT flag);
   MarginMarks m_marks;
 };

@@ -13,6 +13,7 @@
 
 #include "editor/editbuffer.h"
 #include "editor/editcore_geometry.h"
+#include "editor/linewatcher.h"
 #include "editor/view/editcoreids.h"
 #include "editor/paintline.h"
 #include "editor/textreplace.h"
@@ -68,10 +69,14 @@ struct TextPlace {
 // (Plain BOOLs in the operations' signatures, as the editor's callers pass them.)
 
 template <class TBase>
-class SECEditCore : public TBase {
+class SECEditCore : public TBase, public LineWatcher {
  public:
   SECEditCore();
   ~SECEditCore() override;
+
+  // A line leaving the text: the window's places on it (top line, caret,
+  // selection ends) move to its heir before anything paints them.
+  void LineLeaving(const EditLine* line, EditLine* heir) override;
 
   // ---- own virtual operations, in slot order ----
   virtual COleDataSource* CreateDataSource();

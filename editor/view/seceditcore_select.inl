@@ -19,6 +19,13 @@ SECEditCore<TBase>::~SECEditCore() {
 }
 
 template <class TBase>
+void SECEditCore<TBase>::LineLeaving(const EditLine* line, EditLine* heir) {
+  for (EditLine** kept : {&m_pTopLine, &m_pCaretLine, &m_pSelStartLine, &m_pSelEndLine, &m_pSelOriginLine}) {
+    if (*kept == line) *kept = heir;
+  }
+}
+
+template <class TBase>
 CellGeometry SECEditCore<TBase>::Geometry() const {
   return {m_nCharWidth, m_nLineHeight, m_nMarginWidth, m_rcClient.bottom};
 }

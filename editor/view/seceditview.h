@@ -31,6 +31,7 @@ class SECEditViewOver : public TCore {
   CFrameWnd* GetActiveEditFrame() override;
   void UpdateViews(CView* sender, LPARAM hint, CObject* hintObject) override;
   void UpdateScrollInfo(int bar, int position, BOOL redraw) override;
+  void LineLeaving(const EditLine* line, EditLine* heir) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

@@ -169,6 +169,12 @@ void SECEditViewOver<TCore>::UpdateScrollInfo(int bar, int position, BOOL redraw
   }
 }
 
+template <class TCore>
+void SECEditViewOver<TCore>::LineLeaving(const EditLine* line, EditLine* heir) {
+  if (m_pPrintCursor == line) m_pPrintCursor = nullptr;  // found again by its number
+  TCore::LineLeaving(line, heir);
+}
+
 // ---- printing ----
 
 template <class TCore>

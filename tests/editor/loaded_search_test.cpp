@@ -4,11 +4,17 @@
 // search of every line) must find what a plain look at each line finds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/editbuffer.h"
@@ -285,4 +291,131 @@ TEST(LoadedSearch, AlternationOfStringsGivesGroupsAndSeesEdits) {
     if (m.line > line || (m.line == line && m.offset >= from.offset)) expect.push_back(m);
   ASSERT_GE(expect.size(), 2u);
   EXPECT_EQ(Found(from, rec, loaded.LinesAsLoaded()), expect);
+}
+
+namespace {
+
+// Runs `walk` with a watchdog: a search that never returns fails the
+// program instead of holding it.
+template <class Walk>
+void WithinSeconds(int seconds, const char* what, Walk walk) {
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int waited = 0; !done; ++waited) {
+      if (waited == seconds * 100) {
+        std::fprintf(stderr, "%s did not return\n", what);
+        std::fflush(stderr);
+        _exit(1);  // the search spins on in the test's thread
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  walk();
+  done = true;
+  watchdog.join();
+}
+
+// Every match as Find Next goes on: from the end of the last one.
+std::vector<Match> NextByNext(EditPos pos, FindRecord rec, const LoadedLines* asLoaded) {
+  std::vector<Match> out;
+  EditPos none;
+  while (FindText(pos, none, &rec, asLoaded) && out.size() < 100000) {
+    out.push_back({pos.line->lineNumber, pos.offset});
+    pos.offset += std::max(rec.matchLength, 1);
+  }
+  return out;
+}
+
+// Every match as Find Previous goes on: from the start of the last one.
+std::vector<Match> PreviousByPrevious(EditPos pos, FindRecord rec, const LoadedLines* asLoaded) {
+  std::vector<Match> out;
+  EditPos none;
+  while (FindText(pos, none, &rec, asLoaded) && out.size() < 100000)
+    out.push_back({pos.line->lineNumber, pos.offset});
+  return out;
+}
+
+// The same by a plain look at each line, matches not overlapping.
+std::vector<Match> NextByNextReference(const std::vector<std::string>& lines, std::string word,
+                                       bool matchCase) {
+  auto fold = [&](std::string s) {
+    if (!matchCase)
+      std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  word = fold(word);
+  std::vector<Match> out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = fold(lines[i]);
+    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + word.size()))
+      out.push_back({static_cast<int>(i) + 1, static_cast<int>(at)});
+  }
+  return out;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+}  // namespace
+
+// A line of hundreds of matches and a block of thousands, walked one Find
+// Next at a time to the end: each search returns, with the next match,
+// and the one after the last finds nothing.
+TEST(LoadedSearch, FindNextWalksLinesOfManyMatchesToTheEnd) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* pattern;  // as the search is given it
+    const char* word;     // the bytes each match is
+    UINT flags;
+  } kCases[] = {
+      {"one line of xy", "first\r\n" + Repeat("xy ", 330) + "\r\nlast\r\n", "xy", "xy", FIND_MATCH_CASE},
+      {"one line of xy, any case", "first\r\n" + Repeat("xy XY xY ", 110) + "\r\nlast\r\n", "xy", "xy", 0},
+      {"? and a tab", Repeat("?\t", 92) + "\r\n", "?\t", "?\t", FIND_MATCH_CASE},
+      {"? and a tab as a regex", Repeat("?\t", 92) + "\r\n", "\\?\t", "?\t", FIND_MATCH_CASE | FIND_REGEX},
+      {"a block of thousands", Repeat("  call(xy, xy); xy = xy + 1; /* xy */\r\n", 3000) + "end\r\n", "xy",
+       "xy", FIND_MATCH_CASE},
+      {"a block of thousands, any case", Repeat("  CALL(Xy, xY); xy = XY + 1;\r\nplain line\r\n", 2000), "xy",
+       "xy", 0},
+      {"a block of thousands, a regex of strings", Repeat("a(b) ab abab\r\n", 2000), "(ab|ba)", "ab",
+       FIND_MATCH_CASE | FIND_REGEX},
+      {"long lines of many", Repeat(Repeat("xy ", 1000) + "\r\n", 40), "xy", "xy", FIND_MATCH_CASE},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EditBuffer loaded;
+    loaded.SetLockFiles(FALSE);
+    ASSERT_EQ(loaded.LoadFile(mirt_test::WriteFile(mirt_test::MakeTempDir("many") + "/f.c", c.bytes).c_str()),
+              0);
+    ASSERT_NE(loaded.LinesAsLoaded(), nullptr);
+    const std::vector<Match> expect =
+        NextByNextReference(FileLines(c.bytes), c.word, (c.flags & FIND_MATCH_CASE) != 0);
+    ASSERT_GT(expect.size(), 90u);
+    WithinSeconds(20, "Find Next", [&] {
+      EXPECT_EQ(NextByNext(At(loaded, 1, 0), Record(c.pattern, c.flags), loaded.LinesAsLoaded()), expect);
+      // From the middle of the line of matches, as after a click there.
+      const Match& m = expect[expect.size() / 2];
+      std::vector<Match> rest(expect.begin() + static_cast<long>(expect.size() / 2), expect.end());
+      EXPECT_EQ(NextByNext(At(loaded, m.line, m.offset), Record(c.pattern, c.flags), loaded.LinesAsLoaded()),
+                rest);
+      // Mark All: every line with a match, once.
+      std::vector<int> marked;
+      auto note = [](void* out, EditLine* line) {
+        static_cast<std::vector<int>*>(out)->push_back(line->lineNumber);
+      };
+      FindRecord all = Record(c.pattern, c.flags);
+      EXPECT_EQ(FindEachLine(loaded.m_pLines, &all, loaded.LinesAsLoaded(), note, &marked),
+                static_cast<long>(LinesOf(expect).size()));
+      EXPECT_EQ(marked, LinesOf(expect));
+      // Find Previous from the end to the first match.
+      FindRecord back = Record(c.pattern, c.flags);
+      back.flags &= ~FIND_FORWARD;
+      EditLine* last = loaded.GetTail(loaded.m_pLines);
+      EXPECT_EQ(PreviousByPrevious({last, static_cast<int>(last->length)}, back, loaded.LinesAsLoaded()),
+                std::vector<Match>(expect.rbegin(), expect.rend()));
+    });
+  }
 }

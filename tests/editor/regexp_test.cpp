@@ -196,3 +196,39 @@ TEST(RegExp, EachMatchIsCopiedWholeAndAFailureLeavesNone) {
   EXPECT_EQ(re.Exec("a needle7", 0, RegExp::Prefilter::kSeen), 2);
   EXPECT_EQ(re.Exec("a needle", 0, RegExp::Prefilter::kSeen), -1);
 }
+
+// Each run forgets what the last one left: a give-up, the groups and the
+// match. A text without the string every match holds is decided at once,
+// and no stale group comes back from it.
+TEST(RegExp, ARunForgetsTheLastRunsGiveUpAndGroups) {
+  RegExp re;
+  ASSERT_TRUE(re.Compile("(a|aa)+b"));
+  const std::string runaway = std::string(60, 'a') + "c" + "b";
+  ASSERT_EQ(re.Exec(runaway.c_str()), -1);
+  ASSERT_TRUE(re.Undecided());  // a true give-up
+  const struct {
+    const char* text;
+    int at;
+  } kNext[] = {{"xyz", -1}, {"aab", 0}, {"", -1}, {"ccc", -1}};
+  for (const auto& next : kNext) {
+    ASSERT_EQ(re.Exec(runaway.c_str()), -1);
+    EXPECT_EQ(re.Exec(next.text), next.at) << next.text;
+    EXPECT_FALSE(re.Undecided()) << next.text;
+    std::string_view in(next.text);
+    ASSERT_EQ(re.Exec(runaway.c_str()), -1);
+    EXPECT_EQ(re.ExecIn(in, 0, RegExp::Prefilter::kLookFirst), next.at) << next.text;
+    EXPECT_FALSE(re.Undecided()) << next.text;
+  }
+  // A match, then a text without the required string: no match and no groups.
+  ASSERT_TRUE(re.Compile("(x)yz"));
+  ASSERT_EQ(re.Exec("axyz"), 1);
+  ASSERT_EQ(re.MatchLength(), 3);
+  EXPECT_EQ(re.Exec("abc"), -1);
+  EXPECT_EQ(re.MatchLength(), 0);
+  EXPECT_EQ(re.m_pMatch, nullptr);
+  EXPECT_EQ(re.Substitute("<\\1>"), nullptr);
+  // An invalid start forgets them too.
+  ASSERT_EQ(re.Exec("axyz"), 1);
+  EXPECT_EQ(re.Exec("axyz", 9), -1);
+  EXPECT_EQ(re.MatchLength(), 0);
+}

@@ -320,6 +320,141 @@ TEST_P(DragScrollRealInput, HeldAtTheBottomEdgeTheViewScrollsAndTheDropLandsWher
   Picture("drag_scrolled");
 }
 
+// Delete at the end of line 1 with line 2 at the window's top (scrolled
+// there by the scroll bar's arrow): the line joined to line 1 is the one
+// the window showed first. First the lines joined are two typed with
+// Enter (lines of the editor's own, freed one after the other), then lines
+// of the file; the window goes on from line 1 each time, and Undo gives
+// every line back.
+class JoinAtTheTopRealInput : public EditRealInput {
+ protected:
+  static constexpr int kRows = 60;
+  const char* FileText() const override {
+    static const std::string text = [] {
+      std::string t;
+      for (int i = 1; i <= kRows; ++i) t += "row " + std::to_string(i) + "\n";
+      return t;
+    }();
+    return text.c_str();
+  }
+  // The text with `blank` empty lines after line 1 and `joined` lines of
+  // the file joined to it.
+  static std::string Shown(int blank, int joined) {
+    std::string t = "row 1";
+    for (int i = 0; i < blank; ++i) t += "|";
+    for (int i = 2; i <= kRows; ++i)
+      t += (i <= joined + 1 ? "" : "|") + std::string("row ") + std::to_string(i);
+    return t + "|";
+  }
+  // Line 1's end, line 2 at the top, then Delete.
+  void DeleteAtTheTop(const std::string& expected) {
+    constexpr int kArrowMiddle = 8;
+    int viewWidth = 0, viewHeight = 0;
+    std::istringstream(display_.Sync().Value("viewsize")) >> viewWidth >> viewHeight;
+    display_.Click(X(0), Y(1));
+    WaitForValue("caret", "1 0");
+    display_.Key("End");
+    display_.Click(x0_ + viewWidth + kArrowMiddle, y0_ + viewHeight - kArrowMiddle);
+    WaitForValue("top", "2");
+    display_.Key("Delete");
+    ProgramState s = WaitForValue("text", expected);
+    EXPECT_EQ(s.Value("top"), "1");
+  }
+};
+
+TEST_P(JoinAtTheTopRealInput, DeleteJoinsTheTopLineAndTheWindowGoesOn) {
+  constexpr int kJoins = 3;
+  WaitForKeys();
+  display_.Click(X(0), Y(1));
+  WaitForValue("caret", "1 0");
+  display_.Key("End");
+  display_.Key("Return");
+  display_.Key("Return");
+  WaitForValue("text", Shown(2, 0));
+  // The first typed line joined below the top, the second at the top.
+  display_.Click(X(0), Y(1));
+  WaitForValue("caret", "1 0");
+  display_.Key("End");
+  display_.Key("Delete");
+  WaitForValue("text", Shown(1, 0));
+  DeleteAtTheTop(Shown(0, 0));
+  Picture("typed_line_joined_at_top");
+  for (int joined = 1; joined <= kJoins; ++joined) {
+    SCOPED_TRACE(joined);
+    DeleteAtTheTop(Shown(0, joined));
+  }
+  for (int joined = kJoins - 1; joined >= 0; --joined) {
+    display_.Key("ctrl+z");
+    WaitForValue("text", Shown(0, joined));
+  }
+  display_.Key("ctrl+z");
+  WaitForValue("text", Shown(1, 0));
+  display_.Key("ctrl+z");
+  WaitForValue("text", Shown(2, 0));
+  EXPECT_EQ(mirt_test::ReadFile(path_), FileText());  // nothing saved
+}
+
+// Find Next walked over a line of 330 matches, one key at a time, with
+// Match Case on: each press selects the next match, the last one's next
+// is the first again (the search wraps).
+class FindNextRealInput : public FindOptionsRealInput {
+ protected:
+  static constexpr int kMatches = 330;
+  const char* FileText() const override {
+    static const std::string text = [] {
+      std::string t = "first\n";
+      for (int i = 0; i < kMatches; ++i) t += "xy ";
+      return t + "\nlast\n";
+    }();
+    return text.c_str();
+  }
+};
+
+TEST_P(FindNextRealInput, ALineOfHundredsOfMatchesIsWalkedToItsEnd) {
+  display_.Click(X(0), Y(1));
+  WaitForKeys();
+  display_.Key("ctrl+Home");
+  display_.Key("ctrl+f");
+  WaitForValue("finddialog", "1");
+  auto dialogHasKeys = [&](const ProgramState& p) {
+    for (const auto& w : p.windows)
+      if (w.className == "#32770" && w.visible && w.text == "Find" && w.xid != 0)
+        return display_.HasInputFocus(w.xid);
+    return false;
+  };
+  display_.WaitFor(dialogHasKeys, "the keys going to the find dialog");
+  display_.Type("xy");
+  WaitForValue("findtext", "xy");
+  SetOption(0, kMatchCase, true);
+  SetOption(1, kRegex, false);
+  SetOption(2, kWrap, true);
+  SetOption(3, kUp, false);
+  display_.WaitFor(dialogHasKeys, "the keys at the find dialog before Return");
+  display_.Key("Return");
+  WaitForValue("caret", "2 2");
+  display_.Key("Escape");
+  WaitForValue("finddialog", "0");
+  WaitForKeys();
+  // F3 finds the next match with the options stored.
+  for (int k = 1; k < kMatches; ++k) {
+    display_.Key("F3");
+    ProgramState s = display_.WaitFor(
+        [&](const ProgramState& p) { return p.Value("caret") == "2 " + std::to_string(3 * k + 2); },
+        "match " + std::to_string(k + 1));
+    ASSERT_EQ(s.Value("caret"), "2 " + std::to_string(3 * k + 2));
+    ASSERT_EQ(s.Value("selected"), "xy");
+  }
+  display_.Key("F3");
+  WaitForValue("caret", "2 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, JoinAtTheTopRealInput,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
+INSTANTIATE_TEST_SUITE_P(Display, FindNextRealInput, ::testing::Values(WindowManager::kNone),
+                         mirt_test::WindowManagerName());
+
 INSTANTIATE_TEST_SUITE_P(Display, DragScrollRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());
