@@ -13,11 +13,20 @@ std::vector<std::string> EditBuffer::BytesOfLines(EditLine* first, int count) {
   return lines;
 }
 
-// The line's text becomes exactly `bytes`; its old bytes are not kept.
+// The line's text becomes exactly `bytes`; its old bytes are not kept. A
+// text the line only borrows is never written to.
 bool EditBuffer::SetLineBytes(EditLine* line, const std::string& bytes) {
   const int n = static_cast<int>(bytes.size());
+  m_linesAsLoaded = false;
+  if (n == 0) {
+    FreeText(line);
+    line->text = nullptr;
+    line->borrowed = 0;
+    line->length = 0;
+    return true;
+  }
   int oldLength = line->length;
-  if (n > 0 && (line->text == nullptr || TextCapacity(line) <= n)) {
+  if (line->text == nullptr || TextCapacity(line) <= n) {
     line->length = 0;
     if (!ReserveLine(line, n + 1)) {
       line->length = oldLength;
@@ -25,8 +34,7 @@ bool EditBuffer::SetLineBytes(EditLine* line, const std::string& bytes) {
     }
     oldLength = 0;
   }
-  if (line->text == nullptr) return true;  // n is 0: nothing to hold
-  if (n > 0) std::memcpy(line->text, bytes.data(), n);
+  std::memcpy(line->text, bytes.data(), n);
   if (oldLength > n) std::memset(line->text + n, 0, oldLength - n);
   line->length = n;
   line->text[n] = '\0';
