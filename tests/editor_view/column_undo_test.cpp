@@ -122,6 +122,7 @@ TEST_F(ColumnUndoTest, UndoOfABlockPastedPastTheEndsTakesThePaddingAndTheAddedLi
   Open(kText, "col.c");
   SelectColumns(1, 2, 2, 4);
   Command(ID_EDIT_COPY_TEXT);
+  view->ClearSelection(FALSE);  // as the click on line 3 does
   Put(3, 1);
   Command(ID_EDIT_PASTE_TEXT);
   const std::string pasted = Text();
