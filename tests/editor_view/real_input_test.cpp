@@ -379,7 +379,9 @@ TEST_P(ColumnCutRealInput, AltDragOverTabsThenCutAndUndo) {
   constexpr int kLastLine = 3, kBlockWidth = 3;
   WaitForKeys();
   display_.KeyDown("alt");
-  display_.Drag(X(0), Y(1), X(kBlockWidth), Y(kLastLine));
+  // From the top line's third cell down to the start of the last line: a
+  // column inside a tab would be taken to the tab's start.
+  display_.Drag(X(kBlockWidth), Y(1), X(0), Y(kLastLine));
   display_.KeyUp("alt");
   WaitForValue("selected", "*SECEdit Column Block*|   |   |   ");
   display_.Key("ctrl+x");
