@@ -5,7 +5,7 @@
 #include "editor/editplatform.h"
 #include "platform/sys/file.h"
 
-void (*EditBuffer::s_pfnMarkTitle)(CDocument* doc) = nullptr;
+void (*EditBuffer::s_pfnMarkTitle)(CDocument* doc, BOOL marked) = nullptr;
 
 namespace {
 
@@ -28,11 +28,13 @@ EditBuffer::~EditBuffer() {
 void EditBuffer::SetModified(BOOL modified) {
   m_bModified = modified;
   if (!modified) {
+    if (m_pDocument != nullptr && m_bTitleMarked && s_pfnMarkTitle != nullptr)
+      s_pfnMarkTitle(m_pDocument, FALSE);
     m_bTitleMarked = FALSE;
     return;
   }
   if (m_pDocument != nullptr && !m_bTitleMarked) {
-    if (s_pfnMarkTitle != nullptr) s_pfnMarkTitle(m_pDocument);
+    if (s_pfnMarkTitle != nullptr) s_pfnMarkTitle(m_pDocument, TRUE);
     m_bTitleMarked = TRUE;
   }
 }

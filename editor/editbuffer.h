@@ -14,6 +14,7 @@
 #include "editor/editline.h"
 #include "editor/editplatform.h"
 #include "editor/editresult.h"
+#include "editor/linesnapshot.h"
 #include "editor/lineswap.h"
 #include "editor/linewatcher.h"
 #include "editor/loadedlines.h"
@@ -36,7 +37,8 @@ class EditBuffer : public TextModel {
   ~EditBuffer() override;
 
   // ---- state (editbuffer.cpp) ----
-  // Also marks the document's title with " *" when the flag becomes set.
+  // Also marks the document's title with " *" while the flag is set, and
+  // takes the mark away when it is cleared.
   void SetModified(BOOL modified) override;
 
   // ---- syntax spans (editbuffer_syntax.cpp) ----
@@ -54,8 +56,9 @@ class EditBuffer : public TextModel {
   void SetDocument(CDocument* doc) { m_pDocument = doc; }
   // Who is told of lines leaving the list (the document, for its views).
   void SetLineWatcher(LineWatcher* watcher) { m_pLineWatcher = watcher; }
-  // Set by the document layer: appends " *" to a document's title.
-  static void (*s_pfnMarkTitle)(CDocument* doc);
+  // Set by the document layer: puts " *" at the end of a document's title,
+  // or takes it away.
+  static void (*s_pfnMarkTitle)(CDocument* doc, BOOL marked);
 
   void Init();
   void ClearBuffer();
@@ -145,8 +148,13 @@ class EditBuffer : public TextModel {
   BOOL AddUndoRecord(const UndoRecord& rec, const char* text);
   // Records text inserted or removed between two offsets of one line.
   BOOL AddLineTextUndo(UndoType type, const EditLine* line, int from, int to, const char* text);
+  // Each undoes or redoes one step whole, or, when a record of it cannot be
+  // replayed, leaves the text and the position as they were and returns 0
+  // with the failure in LastUndoError.
   BOOL Undo();
   BOOL Redo();
+  // Why the last Undo or Redo did nothing (0: there was nothing to do).
+  int LastUndoError() const { return m_nUndoError; }
   int BeginUndoGroup(BOOL begin = TRUE);
   int EndUndoGroup() { return BeginUndoGroup(FALSE); }
   UINT GetUndoGroup() { return m_nUndoGroup; }
@@ -187,6 +195,13 @@ class EditBuffer : public TextModel {
   // Heap texts (free()) with CR LF line ends; null on failure.
   char* GetRangeText(EditPos start, EditPos end);
   char* GetColumnText(EditPos corner1, EditPos corner2);
+  // The cells [leftColumn, rightColumn) of the lines from top to bottom, a
+  // text as GetColumnText gives.
+  char* GetColumnCells(EditLine* top, EditLine* bottom, int leftColumn, int rightColumn);
+  // Deletes the cells [leftColumn, rightColumn) of the lines from top to
+  // bottom: the bytes within them go, and a tab only partly within them
+  // leaves blanks for its cells outside. Undo gives the lines back whole.
+  int DeleteColumnCells(EditLine* top, EditLine* bottom, int leftColumn, int rightColumn, BOOL record);
   // Appends a line's row of a column block: its text (no line end) with
   // tabs expanded, from the left column for width columns, blank-padded.
   BOOL AppendColumnRow(std::string* out, const char* text, int length, int leftColumn, int width);
@@ -207,6 +222,16 @@ class EditBuffer : public TextModel {
   // For when the history cannot give the text back: it is emptied, and no
   // undo position holds the saved text any more.
   void ForgetUndo();
+
+  // ---- whole-line undo records (editbuffer_snapshot.cpp) ----
+  // The bytes, line ends included, of up to `count` lines from `first`.
+  std::vector<std::string> BytesOfLines(EditLine* first, int count);
+  // Puts `lines` (whole bytes) in place of the `count` lines from line
+  // number `first`: 0, EDIT_READ_ONLY or EDIT_NO_MEMORY.
+  int PutLines(int first, int count, const std::vector<std::string>& lines);
+  // Records lines changed whole as one record at (firstLine, offset); a
+  // change the history cannot keep empties it (ForgetUndo).
+  BOOL AddLinesUndo(const LineSnapshot& snapshot, int firstLine, int offset);
 
   // ---- fields ----
   std::vector<DelimiterPair> m_delimiterPairs;  // block delimiters, kinds 3 and up
@@ -262,8 +287,16 @@ class EditBuffer : public TextModel {
     UINT number = 0;
     EditLine* line = nullptr;
   };
-  void Replay(const UndoRecord& rec, bool redo, LineCache& cache);
-  UndoRecord& NextUndoSlot();
+  // 0 or why the record could not be replayed.
+  int Replay(UndoRecord& rec, bool redo, LineCache& cache);
+  int ReplayDeletedFile(UndoRecord& rec);
+  // Replays records [from, to) of the ring the other way round (undone
+  // ones redone in order, redone ones undone from the last), after a step
+  // failed part way; false when one of them fails too.
+  bool TakeBackStep(int from, int to, bool redo);
+  int m_nUndoError = 0;
+  UndoRecord* NextUndoSlot();
+  UINT m_nLostGroup = 0;  // the open group's stamp once it outgrew the ring
   // editbuffer_swap.cpp
   bool SwapOneSpan(UndoRecord& slot, LineSwapStep step);
   // Replacements applied of the record below `position` when it is a
@@ -297,6 +330,11 @@ class EditBuffer : public TextModel {
   bool RemoveLineEnd(EditLine* line);
   // editbuffer_range.cpp
   char* ToCrLf(char* text, int len);
+  // The line's content with the cells [left, right) taken out; false when
+  // nothing of it lies there.
+  bool ContentWithoutCells(const EditLine* line, int left, int right, std::string* out);
+  // editbuffer_snapshot.cpp
+  bool SetLineBytes(EditLine* line, const std::string& bytes);
   // editbuffer_syntax.cpp
   bool IsLineComment(const char* start) const;
 

@@ -2,8 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/editbuffer.h"
+#include "editor/linesnapshot.h"
 
 namespace {
 
@@ -117,11 +120,16 @@ int EditBuffer::InsertColumnBlock(EditPos& at, const char* text, int length, BOO
   int width = ContentLength(block);
   int startLine = at.line->lineNumber;
   int startColumn = OffsetToColumn(at.line, at.offset);
-  int count = 0;
   int rc = 0;
+  // The lines the block goes onto are recorded whole: the padding and the
+  // lines added undo with it.
+  int blockLines = 0;
+  for (EditLine* b = block; b != nullptr; b = b->next()) ++blockLines;
+  LineSnapshot lines;
+  if (record) lines.before = BytesOfLines(at.line, blockLines);
+  int added = 0;
   EditLine* target = at.line;
   for (EditLine* b = block; b != nullptr && rc == 0; b = b->next()) {
-    ++count;
     EditPos pos{target, ColumnToOffset(target, startColumn)};
     rc = PadToOffset(pos, FALSE);
     if (rc != 0) break;
@@ -132,18 +140,15 @@ int EditBuffer::InsertColumnBlock(EditPos& at, const char* text, int length, BOO
     if (target->next() == nullptr) {
       EditPos end{target, ContentLength(target)};
       rc = SplitLine(end, FALSE);
+      if (rc == 0) ++added;
     }
     target = target->next();
   }
   RenumberFrom(at.line);
-  if (rc == 0 && record) {
-    UndoRecord rec{};
-    rec.type = UNDO_INSERT_BLOCK;
-    rec.line = startLine;
-    rec.endLine = startLine + count;
-    rec.offset = ColumnToOffset(at.line, startColumn);
-    rec.endOffset = rec.offset + width;
-    AddUndoRecord(rec, copy);
+  // What was done is recorded, also when a line failed.
+  if (record) {
+    lines.after = BytesOfLines(at.line, static_cast<int>(lines.before.size()) + added);
+    if (lines.after != lines.before) AddLinesUndo(lines, startLine, ColumnToOffset(at.line, startColumn));
   }
   FreeLines(block);
   std::free(copy);
@@ -173,9 +178,19 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
     if (keep + tail > kMaxLineColumns) return EDIT_LINE_TOO_LONG;
     if (!MakeWritable(from.line)) return EDIT_NO_MEMORY;
   }
+  // A line cut for width has no line end: the text alone would not say
+  // where it was cut, so the lines are kept whole instead.
+  LineSnapshot lines;
+  bool whole = false;
+  if (record && from.line != to.line) {
+    int count = 1;
+    for (EditLine* l = from.line; l != to.line && l != nullptr; l = l->next(), ++count)
+      whole = whole || !HasLineEnd(l);
+    if (whole) lines.before = BytesOfLines(from.line, count);
+  }
   char* text = nullptr;
   UndoRecord rec{};
-  if (record) {
+  if (record && !whole) {
     text = GetRangeText(from, to);
     if (text == nullptr) return EDIT_NO_MEMORY;
     rec.type = UNDO_DELETE_TEXT;
@@ -214,7 +229,12 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
     }
   }
   if (rc == 0) {
-    if (record) AddUndoRecord(rec, text);
+    if (record && whole) {
+      lines.after = BytesOfLines(from.line, 1);
+      AddLinesUndo(lines, from.line->lineNumber, from.offset);
+    } else if (record) {
+      AddUndoRecord(rec, text);
+    }
     SetModified(TRUE);
   }
   std::free(text);
@@ -226,33 +246,67 @@ int EditBuffer::DeleteColumnBlock(EditPos& corner1, EditPos& corner2, BOOL recor
   if (corner1.line == nullptr || corner2.line == nullptr) return EDIT_NO_SELECTION;
   EditLine* top = IsBefore(corner1, corner2) ? corner1.line : corner2.line;
   EditLine* bottom = top == corner1.line ? corner2.line : corner1.line;
-  int left = std::min(corner1.offset, corner2.offset);
-  int right = std::max(corner1.offset, corner2.offset);
-  ForgetBlockStatesAfter(top->lineNumber);
-  char* text = nullptr;
-  if (record) {
-    text = GetColumnText(corner1, corner2);
-    if (text == nullptr) return EDIT_NO_MEMORY;
+  int left = OffsetToColumn(top, std::min(corner1.offset, corner2.offset));
+  int right = OffsetToColumn(top, std::max(corner1.offset, corner2.offset));
+  return DeleteColumnCells(top, bottom, left, right, record);
+}
+
+bool EditBuffer::ContentWithoutCells(const EditLine* line, int left, int right, std::string* out) {
+  const int content = ContentLength(line);
+  const int tab = std::max(m_nTabSize, 1);
+  out->clear();
+  bool touched = false;
+  int column = 0;
+  for (int i = 0; i < content; ++i) {
+    const char c = line->text[i];
+    const int width = c == '\t' ? tab - column % tab : 1;
+    if (column + width <= left || column >= right) {
+      out->push_back(c);
+    } else {
+      // A tab partly outside the cells leaves blanks for its cells there.
+      touched = true;
+      out->append(std::max(0, left - column) + std::max(0, column + width - right), ' ');
+    }
+    column += width;
   }
-  int startColumn = OffsetToColumn(top, left);
-  int width = right - left;
+  return touched;
+}
+
+int EditBuffer::DeleteColumnCells(EditLine* top, EditLine* bottom, int leftColumn, int rightColumn,
+                                  BOOL record) {
+  if (m_bReadOnly) return EDIT_READ_ONLY;
+  if (top == nullptr || bottom == nullptr) return EDIT_NO_SELECTION;
+  if (bottom->lineNumber < top->lineNumber) std::swap(top, bottom);
+  if (leftColumn > rightColumn) std::swap(leftColumn, rightColumn);
+  if (leftColumn == rightColumn) return 0;
+  ForgetBlockStatesAfter(top->lineNumber);
+  const int count = bottom->lineNumber - top->lineNumber + 1;
+  LineSnapshot lines;
+  if (record) lines.before = BytesOfLines(top, count);
   int rc = 0;
+  bool changed = false;
+  std::string content;
+  int left = 0;
   for (EditLine* line = top; line != nullptr; line = line->next()) {
-    EditPos pos{line, ColumnToOffset(line, startColumn)};
-    rc = DeleteChars(pos, width, FALSE);
-    if (rc == EDIT_JOIN_LINE) rc = 0;  // a line too short for the block
+    if (ContentWithoutCells(line, leftColumn, rightColumn, &content)) {
+      if (!SetLineContent(line, content.data(), static_cast<int>(content.size()))) {
+        rc = EDIT_NO_MEMORY;
+        break;
+      }
+      changed = true;
+    }
     if (line == bottom) break;
   }
-  if (rc == 0 && record) {
-    UndoRecord rec{};
-    rec.type = UNDO_DELETE_BLOCK;
-    rec.line = top->lineNumber;
-    rec.offset = left;
-    rec.endLine = bottom->lineNumber;
-    rec.endOffset = right;
-    AddUndoRecord(rec, text);
+  if (changed) {
+    m_linesAsLoaded = false;
+    SetModified(TRUE);
+    left = ColumnToOffset(top, leftColumn);
   }
-  std::free(text);
+  // What was done is recorded, also when a line failed.
+  if (changed && record) {
+    lines.after = BytesOfLines(top, count);
+    AddLinesUndo(lines, top->lineNumber, left);
+  }
   return rc;
 }
 
@@ -300,6 +354,13 @@ char* EditBuffer::GetColumnText(EditPos corner1, EditPos corner2) {
   EditLine* bottom = top == corner1.line ? corner2.line : corner1.line;
   int leftColumn = OffsetToColumn(top, std::min(corner1.offset, corner2.offset));
   int rightColumn = OffsetToColumn(top, std::max(corner1.offset, corner2.offset));
+  return GetColumnCells(top, bottom, leftColumn, rightColumn);
+}
+
+char* EditBuffer::GetColumnCells(EditLine* top, EditLine* bottom, int leftColumn, int rightColumn) {
+  if (top == nullptr || bottom == nullptr) return nullptr;
+  if (bottom->lineNumber < top->lineNumber) std::swap(top, bottom);
+  if (leftColumn > rightColumn) std::swap(leftColumn, rightColumn);
   int width = rightColumn - leftColumn;
   std::string out;
   for (EditLine* line = top; line != nullptr; line = line->next()) {

@@ -55,7 +55,12 @@ BOOL EditBuffer::AddLineSwapUndo(char* block, int firstLine) {
     std::free(block);
     return FALSE;
   }
-  UndoRecord& slot = NextUndoSlot();
+  UndoRecord* next = NextUndoSlot();
+  if (next == nullptr) {
+    std::free(block);
+    return FALSE;
+  }
+  UndoRecord& slot = *next;
   slot.type = UNDO_SWAP_LINES;
   slot.line = slot.endLine = static_cast<UINT>(firstLine);
   slot.text = block;

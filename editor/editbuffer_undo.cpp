@@ -1,8 +1,11 @@
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/editbuffer.h"
+#include "editor/linesnapshot.h"
 
 namespace {
 
@@ -49,8 +52,10 @@ BOOL EditBuffer::AddLineTextUndo(UndoType type, const EditLine* line, int from, 
   return AddUndoRecord(rec, text);
 }
 
-// The slot for a new record, emptied.
-UndoRecord& EditBuffer::NextUndoSlot() {
+// The slot for a new record, emptied; null while the step being recorded
+// has outgrown the ring.
+UndoRecord* EditBuffer::NextUndoSlot() {
+  if (m_nUndoGroup != 0 && m_nUndoGroup == m_nLostGroup) return nullptr;
   // The redo tail goes first, so that a full ring never drops records at or
   // above the current position.
   DropSwapStepsToRedo();
@@ -58,21 +63,40 @@ UndoRecord& EditBuffer::NextUndoSlot() {
   if (m_nSavedUndoPos > m_nUndoPos) m_nSavedUndoPos = -1;  // the saved text was undone and left
   m_nUndoCount = m_nUndoPos;
   if (m_nUndoCount >= kUndoRecords) {
-    m_nSavedUndoPos = m_nSavedUndoPos >= kUndoDrop ? m_nSavedUndoPos - kUndoDrop : -1;
-    for (int i = 0; i < kUndoDrop; ++i) ClearSlot(m_pUndoRing[i]);
-    std::memmove(m_pUndoRing, m_pUndoRing + kUndoDrop, (kUndoRecords - kUndoDrop) * sizeof(UndoRecord));
-    for (int i = kUndoRecords - kUndoDrop; i < kUndoRecords; ++i) m_pUndoRing[i] = UndoRecord{};
-    m_nUndoPos -= kUndoDrop;
-    m_nUndoCount -= kUndoDrop;
+    // Steps go whole: the records after the cut that undo with the last
+    // one dropped go with it.
+    int drop = kUndoDrop;
+    while (drop < m_nUndoCount && m_pUndoRing[drop].group != 0 &&
+           m_pUndoRing[drop].group == m_pUndoRing[drop - 1].group)
+      ++drop;
+    if (drop >= m_nUndoCount) {
+      // One step fills the ring: it cannot be given back, nor anything
+      // before it; the rest of the step is not recorded either.
+      const bool open = m_nUndoGroup != 0 && m_pUndoRing[m_nUndoCount - 1].group == m_nUndoGroup;
+      ForgetUndo();
+      if (open) {
+        m_nLostGroup = m_nUndoGroup;
+        return nullptr;
+      }
+    } else {
+      m_nSavedUndoPos = m_nSavedUndoPos >= drop ? m_nSavedUndoPos - drop : -1;
+      for (int i = 0; i < drop; ++i) ClearSlot(m_pUndoRing[i]);
+      std::memmove(m_pUndoRing, m_pUndoRing + drop, (kUndoRecords - drop) * sizeof(UndoRecord));
+      for (int i = kUndoRecords - drop; i < kUndoRecords; ++i) m_pUndoRing[i] = UndoRecord{};
+      m_nUndoPos -= drop;
+      m_nUndoCount -= drop;
+    }
   }
   UndoRecord& slot = m_pUndoRing[m_nUndoPos];
   ClearSlot(slot);
-  return slot;
+  return &slot;
 }
 
 BOOL EditBuffer::AddUndoRecord(const UndoRecord& rec, const char* text) {
   if (m_pUndoRing == nullptr) return FALSE;
-  UndoRecord& slot = NextUndoSlot();
+  UndoRecord* next = NextUndoSlot();
+  if (next == nullptr) return FALSE;
+  UndoRecord& slot = *next;
   slot.type = rec.type;
   slot.line = rec.line;
   slot.offset = rec.offset;
@@ -101,7 +125,10 @@ BOOL EditBuffer::AddUndoRecord(const UndoRecord& rec, const char* text) {
     if (text != nullptr && !empty) {
       slot.text = strdup(text);
       if (slot.text == nullptr) {
+        // The edit is done but cannot be given back: no step before it can
+        // be either.
         slot = UndoRecord{};
+        ForgetUndo();
         return FALSE;
       }
     }
@@ -121,7 +148,7 @@ EditPos EditBuffer::PosOf(UINT line, UINT offset) {
   return pos;
 }
 
-void EditBuffer::Replay(const UndoRecord& rec, bool redo, LineCache& cache) {
+int EditBuffer::Replay(UndoRecord& rec, bool redo, LineCache& cache) {
   // Character records change no lines, so a run of them on one line finds
   // that line once.
   bool charRecord = IsCharRecord(rec.type);
@@ -139,77 +166,82 @@ void EditBuffer::Replay(const UndoRecord& rec, bool redo, LineCache& cache) {
   if (rec.type != UNDO_SPLIT_LINE && rec.type != UNDO_JOIN_LINES && !charRecord) {
     end = PosOf(rec.endLine, rec.endOffset);
   }
+  const bool emptyRange = rec.line == rec.endLine && rec.offset == rec.endOffset;
   const char* text = rec.text != nullptr ? rec.text : "";
   int length = static_cast<int>(std::strlen(text));
   switch (rec.type) {
     case UNDO_INSERT_CHAR:
-      if (redo)
-        InsertChar(at, rec.ch, TRUE, FALSE);
-      else
-        DeleteChar(at, FALSE);
-      break;
+      return redo ? InsertChar(at, rec.ch, TRUE, FALSE) : DeleteChar(at, FALSE);
     case UNDO_DELETE_CHAR:
-      if (redo)
-        DeleteChar(at, FALSE);
-      else
-        InsertChar(at, rec.ch, TRUE, FALSE);
-      break;
+      return redo ? DeleteChar(at, FALSE) : InsertChar(at, rec.ch, TRUE, FALSE);
     case UNDO_DELETE_TEXT:
-      if (redo)
-        DeleteRange(at, end, FALSE);
-      else if (length > 0)
-        InsertText(at, text, length, FALSE, nullptr);
-      break;
+      if (redo) return emptyRange ? 0 : DeleteRange(at, end, FALSE);
+      return length > 0 ? InsertText(at, text, length, FALSE, nullptr) : 0;
     case UNDO_INSERT_TEXT:
-      if (redo) {
-        if (length > 0) InsertText(at, text, length, FALSE, nullptr);
-      } else {
-        DeleteRange(at, end, FALSE);
-      }
-      break;
+      if (redo) return length > 0 ? InsertText(at, text, length, FALSE, nullptr) : 0;
+      return emptyRange ? 0 : DeleteRange(at, end, FALSE);
     case UNDO_SPLIT_LINE:
-      if (redo)
-        SplitLine(at, FALSE);
-      else
-        JoinLines(at, FALSE);
-      break;
+      return redo ? SplitLine(at, FALSE) : JoinLines(at, FALSE);
     case UNDO_JOIN_LINES:
-      if (redo)
-        JoinLines(at, FALSE);
-      else
-        SplitLine(at, FALSE);
-      break;
+      return redo ? JoinLines(at, FALSE) : SplitLine(at, FALSE);
     case UNDO_OVERWRITE_CHAR:
-      if (redo)
-        InsertChar(at, rec.ch, FALSE, FALSE);
-      else if (rec.oldCh == static_cast<BYTE>(m_szLineEnd[0]))
-        DeleteChar(at, FALSE);
-      else
-        InsertChar(at, rec.oldCh, FALSE, FALSE);
-      break;
+      if (redo) return InsertChar(at, rec.ch, FALSE, FALSE);
+      if (rec.oldCh == static_cast<BYTE>(m_szLineEnd[0])) return DeleteChar(at, FALSE);
+      return InsertChar(at, rec.oldCh, FALSE, FALSE);
     case UNDO_DELETE_BLOCK:
-      if (redo)
-        DeleteColumnBlock(at, end, FALSE);
-      else if (length > 0)
-        InsertColumnBlock(at, text, length, FALSE);
-      break;
+      if (redo) return DeleteColumnBlock(at, end, FALSE);
+      return length > 0 ? InsertColumnBlock(at, text, length, FALSE) : 0;
     case UNDO_INSERT_BLOCK:
-      if (redo) {
-        if (length > 0) InsertColumnBlock(at, text, length, FALSE);
-      } else {
+      if (redo) return length > 0 ? InsertColumnBlock(at, text, length, FALSE) : 0;
+      {
         EditPos last = rec.endLine == rec.line ? end : PosOf(rec.endLine - 1, rec.endOffset);
-        DeleteColumnBlock(at, last, FALSE);
+        return DeleteColumnBlock(at, last, FALSE);
       }
-      break;
     case UNDO_INSERT_FILE:
-      if (redo)
-        InsertFile(at, text, FALSE);
-      else
-        DeleteRange(at, end, FALSE);
-      break;
+      if (redo) return InsertFile(at, text, FALSE);
+      return ReplayDeletedFile(rec);
+    case UNDO_REPLACE_LINES: {
+      LineSnapshot lines;
+      if (!UnpackLineSnapshot(rec.text, &lines)) return EDIT_NO_MEMORY;
+      const std::vector<std::string>& from = redo ? lines.before : lines.after;
+      const std::vector<std::string>& to = redo ? lines.after : lines.before;
+      return PutLines(static_cast<int>(rec.line), static_cast<int>(from.size()), to);
+    }
     default:
-      break;  // not a record of ours: only the position moves
+      return 0;  // not a record of ours: only the position moves
   }
+}
+
+// The inserted lines go, and the record keeps them: a redo puts back those
+// very lines, whatever became of the file meanwhile.
+int EditBuffer::ReplayDeletedFile(UndoRecord& rec) {
+  if (m_bReadOnly) return EDIT_READ_ONLY;
+  const int count = static_cast<int>(rec.endLine) - static_cast<int>(rec.line);
+  LineSnapshot lines;
+  lines.after = BytesOfLines(GetLine(static_cast<int>(rec.line)), count);
+  char* block = PackLineSnapshot(lines);
+  if (block == nullptr) return EDIT_NO_MEMORY;
+  int rc = PutLines(static_cast<int>(rec.line), count, {});
+  if (rc != 0) {
+    std::free(block);
+    return rc;
+  }
+  std::free(rec.text);
+  rec.text = block;
+  rec.type = UNDO_REPLACE_LINES;
+  return 0;
+}
+
+bool EditBuffer::TakeBackStep(int from, int to, bool redo) {
+  LineCache cache;
+  if (redo) {
+    for (int i = from; i < to; ++i)
+      if (Replay(m_pUndoRing[i], true, cache) != 0) return false;
+  } else {
+    for (int i = to - 1; i >= from; --i)
+      if (Replay(m_pUndoRing[i], false, cache) != 0) return false;
+  }
+  return true;
 }
 
 void EditBuffer::DropSwapStepsToRedo() {
@@ -221,18 +253,32 @@ void EditBuffer::DropSwapStepsToRedo() {
 }
 
 BOOL EditBuffer::Undo() {
+  m_nUndoError = 0;
   if (!CanUndo()) return 0;
   UndoRecord& top = m_pUndoRing[m_nUndoPos - 1];
   if (top.type == UNDO_SWAP_LINES) {
-    if (!SwapOneSpan(top, LineSwapStep::kBack)) return 0;
+    if (!SwapOneSpan(top, LineSwapStep::kBack)) {
+      m_nUndoError = m_bReadOnly ? EDIT_READ_ONLY : EDIT_NO_MEMORY;
+      return 0;
+    }
     if (LineSwapSteps(top.text).Applied() == 0) --m_nUndoPos;
     return 1;
   }
+  const int stepEnd = m_nUndoPos;
   int done = 0;
   LineCache cache;
   for (;;) {
-    UndoRecord rec = m_pUndoRing[m_nUndoPos - 1];
-    Replay(rec, false, cache);
+    UndoRecord& rec = m_pUndoRing[m_nUndoPos - 1];
+    int rc = Replay(rec, false, cache);
+    if (rc != 0) {
+      // The records undone so far are done again: the step stays whole.
+      if (TakeBackStep(m_nUndoPos, stepEnd, true))
+        m_nUndoPos = stepEnd;
+      else
+        ForgetUndo();
+      m_nUndoError = rc;
+      return 0;
+    }
     m_undoPlace = UndoPlace{static_cast<int>(rec.line), static_cast<int>(rec.offset)};
     --m_nUndoPos;
     ++done;
@@ -242,19 +288,37 @@ BOOL EditBuffer::Undo() {
 }
 
 BOOL EditBuffer::Redo() {
+  m_nUndoError = 0;
   if (m_pUndoRing == nullptr) return 0;
-  if (HasSwapStepsToRedo()) return SwapOneSpan(m_pUndoRing[m_nUndoPos - 1], LineSwapStep::kForward) ? 1 : 0;
+  if (HasSwapStepsToRedo()) {
+    if (SwapOneSpan(m_pUndoRing[m_nUndoPos - 1], LineSwapStep::kForward)) return 1;
+    m_nUndoError = m_bReadOnly ? EDIT_READ_ONLY : EDIT_NO_MEMORY;
+    return 0;
+  }
   if (m_nUndoPos >= m_nUndoCount) return 0;
   if (m_pUndoRing[m_nUndoPos].type == UNDO_SWAP_LINES) {
-    if (!SwapOneSpan(m_pUndoRing[m_nUndoPos], LineSwapStep::kForward)) return 0;
+    if (!SwapOneSpan(m_pUndoRing[m_nUndoPos], LineSwapStep::kForward)) {
+      m_nUndoError = m_bReadOnly ? EDIT_READ_ONLY : EDIT_NO_MEMORY;
+      return 0;
+    }
     ++m_nUndoPos;
     return 1;
   }
+  const int stepStart = m_nUndoPos;
   int done = 0;
   LineCache cache;
   for (;;) {
-    UndoRecord rec = m_pUndoRing[m_nUndoPos];
-    Replay(rec, true, cache);
+    UndoRecord& rec = m_pUndoRing[m_nUndoPos];
+    int rc = Replay(rec, true, cache);
+    if (rc != 0) {
+      // The records redone so far are undone again: the step stays whole.
+      if (TakeBackStep(stepStart, m_nUndoPos, false))
+        m_nUndoPos = stepStart;
+      else
+        ForgetUndo();
+      m_nUndoError = rc;
+      return 0;
+    }
     int past = rec.type == UNDO_INSERT_CHAR ? 1 : 0;
     m_undoPlace = UndoPlace{static_cast<int>(rec.line), static_cast<int>(rec.offset) + past};
     ++m_nUndoPos;
@@ -266,7 +330,10 @@ BOOL EditBuffer::Redo() {
 
 int EditBuffer::BeginUndoGroup(BOOL begin) {
   if (begin) {
-    if (g_undoDepth == 0) m_nUndoGroup = NextStamp();
+    if (g_undoDepth == 0) {
+      m_nUndoGroup = NextStamp();
+      m_nLostGroup = 0;
+    }
     return ++g_undoDepth;
   }
   if (g_undoDepth > 0 && --g_undoDepth == 0) m_nUndoGroup = 0;

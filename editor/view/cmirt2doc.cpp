@@ -31,8 +31,11 @@ constexpr LanguageByExtension kLanguages[] = {
 };
 constexpr const char* kNewDocumentSection = "Editor\\Default Files";
 
-void MarkTitle(CDocument* doc) {
-  if (doc != nullptr) doc->SetTitle(doc->GetTitle() + kModifiedTitleMark);
+// The title ends with the mark exactly while the text is modified.
+void MarkTitle(CDocument* doc, BOOL marked) {
+  if (doc == nullptr) return;
+  const CString name = doc->GetNameInTitle();
+  doc->SetTitle(marked ? name + kModifiedTitleMark : name);
 }
 }  // namespace
 

@@ -16,14 +16,8 @@ std::string SECEditCore<TBase>::SelectionClipText() {
   if (buf == nullptr || !m_bSelection || m_pSelStartLine == nullptr || m_pSelEndLine == nullptr) return out;
   char* text = nullptr;
   if (m_nSelMode == SEL_COLUMN) {
-    EditPos c1{m_pSelStartLine, ColumnOffset(m_pSelStartLine, m_nSelStartColumn)};
-    EditPos c2{m_pSelEndLine, ColumnOffset(m_pSelStartLine, m_nSelEndColumn)};
-    // Both columns are measured on the top line by the text routine.
-    if (m_pSelEndLine->lineNumber < m_pSelStartLine->lineNumber) {
-      c1 = {m_pSelEndLine, ColumnOffset(m_pSelEndLine, m_nSelEndColumn)};
-      c2 = {m_pSelStartLine, ColumnOffset(m_pSelEndLine, m_nSelStartColumn)};
-    }
-    text = buf->GetColumnText(c1, c2);
+    // The cells shown selected, as a column deletion takes them.
+    text = buf->GetColumnCells(m_pSelStartLine, m_pSelEndLine, m_nSelStartColumn, m_nSelEndColumn);
     if (text == nullptr) return out;
     out.assign(ColumnBlockMarker());
     out += "\r\n";
@@ -93,7 +87,10 @@ int SECEditCore<TBase>::PasteColumnBlock(BOOL redraw, BOOL record) {
   const char* block =
       ColumnBlockText(text.c_str(), static_cast<int>(text.size()), &blockLength, ColumnBlockMarker());
   if (block == nullptr) return EDIT_CLIPBOARD_EMPTY;
-  if (m_bSelection) DeleteSelection(FALSE, record);
+  if (m_bSelection) {
+    int removed = DeleteSelection(FALSE, record);
+    if (removed != 0 && removed != EDIT_NO_TEXT) return removed;
+  }
   if (blockLength == 0) return 0;
   EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   int result = buf->InsertColumnBlock(at, block, blockLength, record);
@@ -186,8 +183,11 @@ void SECEditCore<TBase>::OnEditPaste() {
                nullptr) {
       result = PasteColumnBlock(m_bRedraw, TRUE);
     } else {
-      if (m_bSelection) DeleteSelection(FALSE, TRUE);
-      if (text.find_first_of("\r\n") != std::string::npos) {
+      if (m_bSelection) result = DeleteSelection(FALSE, TRUE);
+      if (result == EDIT_NO_TEXT) result = 0;  // an empty selection
+      if (result != 0) {
+        // The selection stays, and nothing is pasted over it.
+      } else if (text.find_first_of("\r\n") != std::string::npos) {
         result = PasteStream(text);
       } else if (!text.empty()) {
         result = PasteLine(text.c_str(), m_bRedraw, TRUE);

@@ -92,6 +92,7 @@ BOOL SECEditCore<TBase>::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint 
   auto* source = dynamic_cast<SECEditCore<TBase>*>(seceditcore_detail::g_pDragSource);
   if (source != nullptr && effect == DROPEFFECT_MOVE && source->m_bSelection) {
     EditLine* dropLine = m_pCaretLine;
+    int dropColumn = m_nCaretColumn;
     int o = ColumnOffset(dropLine, m_nCaretColumn);
     bool startFirst = source->m_pSelStartLine->lineNumber < source->m_pSelEndLine->lineNumber ||
                       (source->m_pSelStartLine == source->m_pSelEndLine &&
@@ -113,10 +114,23 @@ BOOL SECEditCore<TBase>::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint 
         o = o - endOffset + startOffset;
       }
     }
-    source->DeleteSelection(FALSE, TRUE);
+    // A move whose text cannot leave its place is not dropped twice.
+    if (int removed = source->DeleteSelection(FALSE, TRUE); removed != 0 && removed != EDIT_NO_TEXT) {
+      ::GlobalFree(block);
+      RepaintAll(FALSE);
+      DoError(removed, m_bRedraw);
+      return TRUE;
+    }
     m_pCaretLine = dropLine;
     m_nCaretLine = dropLine->lineNumber;
     m_nCaretColumn = buf->OffsetToColumn(dropLine, o);
+    if (source == this && source->m_nSelMode == SEL_COLUMN) {
+      // The cells right of a block on its own lines move left by its width.
+      int left = std::min(firstColumn, lastColumn), right = std::max(firstColumn, lastColumn);
+      bool besideBlock =
+          dropLine->lineNumber >= first->lineNumber && dropLine->lineNumber <= last->lineNumber;
+      m_nCaretColumn = besideBlock && dropColumn >= right ? dropColumn - (right - left) : dropColumn;
+    }
     if (source != this && source->m_hWnd != nullptr) source->Invalidate(FALSE);
   }
   const char* text = static_cast<const char*>(::GlobalLock(block));

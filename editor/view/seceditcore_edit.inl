@@ -88,7 +88,14 @@ void SECEditCore<TBase>::ProcessChar(UINT ch, UINT, UINT) {
     DoError(EDIT_LINE_TOO_LONG, m_bRedraw);
     return;
   }
-  if (m_bSelection) DeleteSelection(m_bRedraw, TRUE);
+  if (m_bSelection) {
+    // A selection that cannot go is not typed over.
+    int removed = DeleteSelection(m_bRedraw, TRUE);
+    if (removed != 0 && removed != EDIT_NO_TEXT) {
+      DoError(removed, m_bRedraw);
+      return;
+    }
+  }
   EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   // Padding first, so that the caret knows where the character went.
   int result = buf->PadToOffset(at, TRUE);
@@ -127,14 +134,14 @@ int SECEditCore<TBase>::NewLine(BOOL redraw, BOOL record) {
   }
   UpdateViews(this, HINT_SCROLLED, nullptr);
   m_nCaretColumn = 0;
-  if (buf->m_bAutoIndent) AutoIndent(record);
+  int indented = buf->m_bAutoIndent ? AutoIndent(record) : 0;
   if (redraw) {
     RepaintFromRow(m_nCaretLine - m_nTopLine - 1);
     RefreshLineCount();
     MakeCaretVisible();
     UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
   }
-  return 0;
+  return indented;
 }
 
 template <class TBase>
@@ -161,7 +168,7 @@ int SECEditCore<TBase>::AutoIndent(BOOL record) {
     // Remove leading white space until the text starts at the indent.
     int keep = buf->ColumnToOffset(m_pCaretLine, indent);
     EditPos at{m_pCaretLine, keep};
-    buf->DeleteChars(at, lead - keep, record);
+    if (int result = buf->DeleteChars(at, lead - keep, record); result != 0) return result;
     width = buf->OffsetToColumn(m_pCaretLine, firstText(m_pCaretLine));
   }
   if (width < indent) {
@@ -175,7 +182,7 @@ int SECEditCore<TBase>::AutoIndent(BOOL record) {
       pad.assign(d, ' ');
     }
     EditPos at{m_pCaretLine, 0};
-    buf->InsertString(at, pad.c_str(), TRUE, record);
+    if (int result = buf->InsertString(at, pad.c_str(), TRUE, record); result != 0) return result;
   }
   m_nCaretColumn = indent;
   return 0;
@@ -225,9 +232,8 @@ int SECEditCore<TBase>::DeleteColumnSelection(BOOL redraw, BOOL record) {
   EditLine* bottom = startFirst ? m_pSelEndLine : m_pSelStartLine;
   int left = std::min(m_nSelStartColumn, m_nSelEndColumn);
   int right = std::max(m_nSelStartColumn, m_nSelEndColumn);
-  EditPos c1{top, ColumnOffset(top, left)};
-  EditPos c2{bottom, ColumnOffset(top, right) - ColumnOffset(top, left) + ColumnOffset(bottom, left)};
-  int result = left == right ? 0 : buf->DeleteColumnBlock(c1, c2, record);
+  // The cells shown selected go, on every line alike, whatever its tabs.
+  int result = buf->DeleteColumnCells(top, bottom, left, right, record);
   if (result != 0) return result;
   m_pCaretLine = top;
   m_nCaretLine = top->lineNumber;
@@ -438,20 +444,21 @@ int SECEditCore<TBase>::IndentSelection(BOOL outdent, BOOL redraw, BOOL record) 
     }
   }
   EditLine* first = m_pSelStartLine;
-  for (EditLine* l = first; l != nullptr && l != stop; l = l->next()) {
+  int failed = 0;  // the first line that could not change stops the walk
+  for (EditLine* l = first; l != nullptr && l != stop && failed == 0; l = l->next()) {
     EditPos at{l, 0};
     if (!outdent) {
       if (buf->m_bKeepTabs) {
-        if (EndColumn(l) + tab < kMaxColumn) buf->InsertChar(at, '\t', TRUE, record);
+        if (EndColumn(l) + tab < kMaxColumn) failed = buf->InsertChar(at, '\t', TRUE, record);
       } else {
         std::string spaces(tab, ' ');
-        buf->InsertString(at, spaces.c_str(), TRUE, record);
+        failed = buf->InsertString(at, spaces.c_str(), TRUE, record);
       }
     } else {
-      for (int i = 0; i < tab && buf->ContentLength(l) > 0; ++i) {
+      for (int i = 0; i < tab && buf->ContentLength(l) > 0 && failed == 0; ++i) {
         char c = l->text[0];
         if (c != ' ' && c != '\t') break;
-        buf->DeleteChar(at, record);
+        failed = buf->DeleteChar(at, record);
         if (c == '\t') break;
       }
     }
@@ -468,7 +475,7 @@ int SECEditCore<TBase>::IndentSelection(BOOL outdent, BOOL redraw, BOOL record) 
     RepaintAll(FALSE);
     UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
   }
-  return 0;
+  return failed;
 }
 
 // The caret goes where the undo or redo step changed the text.
@@ -490,7 +497,10 @@ void SECEditCore<TBase>::OnEditUndo() {
   EditBuffer* buf = Buf();
   if (buf == nullptr || !buf->CanUndo()) return;
   if (m_bSelection) ClearSelection(m_bRedraw);
-  if (!buf->Undo()) return;
+  if (!buf->Undo()) {
+    if (buf->LastUndoError() != 0) DoError(buf->LastUndoError(), m_bRedraw);
+    return;
+  }
   CaretToUndoPlace(buf);
   FinishTextChange(m_bRedraw);
   UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
@@ -504,7 +514,10 @@ void SECEditCore<TBase>::OnEditRedo() {
   EditBuffer* buf = Buf();
   if (buf == nullptr || !buf->CanRedo()) return;
   if (m_bSelection) ClearSelection(m_bRedraw);
-  if (!buf->Redo()) return;
+  if (!buf->Redo()) {
+    if (buf->LastUndoError() != 0) DoError(buf->LastUndoError(), m_bRedraw);
+    return;
+  }
   CaretToUndoPlace(buf);
   FinishTextChange(m_bRedraw);
   UpdateViews(this, HINT_TEXT_CHANGED, nullptr);

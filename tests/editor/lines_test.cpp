@@ -250,7 +250,7 @@ TEST(EditLines, BookmarkOfAnEmptyLineMovesToTheLineSplitBelowIt) {
 
 namespace {
 int g_titleMarks = 0;
-void CountMark(CDocument*) { ++g_titleMarks; }
+void CountMark(CDocument*, BOOL marked) { g_titleMarks += marked ? 1 : 0; }
 }  // namespace
 
 TEST(EditLines, TheDocumentTitleIsMarkedOncePerModification) {

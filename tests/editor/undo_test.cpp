@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/editor/edit_test_util.h"
+#include "tests/support/test_support.h"
 
 using edit_test::At;
 using edit_test::Lines;
@@ -120,12 +124,145 @@ TEST(Undo, OverwriteAtTheLineEndIsUndoneByDeleting) {
   EXPECT_EQ(Lines(buffer), (V{"abZ\n", "cd\n"}));
 }
 
-TEST(Undo, AFailingReplayStillMovesThePosition) {
+TEST(Undo, AReplayThatFailsLeavesTextAndPositionAndSaysWhy) {
   EditBuffer buffer;
   SetText(buffer, "ab\n");
   ASSERT_EQ(buffer.InsertChar(At(buffer, 1, 0), 'x', TRUE, TRUE), 0);
   buffer.SetReadOnly(TRUE);
-  EXPECT_TRUE(buffer.Undo());
-  EXPECT_EQ(buffer.m_nUndoPos, 0);
+  EXPECT_FALSE(buffer.Undo());
+  EXPECT_EQ(buffer.LastUndoError(), EDIT_READ_ONLY);
+  EXPECT_EQ(buffer.m_nUndoPos, 1);
   EXPECT_EQ(Lines(buffer), V{"xab\n"});
+  buffer.SetReadOnly(FALSE);
+  EXPECT_TRUE(buffer.Undo());
+  EXPECT_EQ(buffer.LastUndoError(), 0);
+  EXPECT_EQ(Lines(buffer), V{"ab\n"});
+}
+
+// A line of 40,000 letters loads as pieces without line ends; a deletion
+// across them is given back byte for byte and piece for piece, and redone.
+TEST(Undo, DeletionsAcrossTheCutsOfALongLineComeBackWhole) {
+  const std::string bytes = "a\n" + std::string(40000, 'q') + "\nz\n";
+  const std::string path = mirt_test::WriteFile(mirt_test::MakeTempDir("undo") + "/long.c", bytes);
+  struct Case {
+    int line, offset, endLine, endOffset;
+  };
+  const Case kCases[] = {{2, 100, 2, 200}, {2, 100, 3, 100}, {2, 100, 4, 100}, {1, 1, 4, 0}, {2, 0, 5, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.line) + "," + std::to_string(c.offset) + " - " + std::to_string(c.endLine) +
+                 "," + std::to_string(c.endOffset));
+    EditBuffer buffer;
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    const V loaded = Lines(buffer);
+    ASSERT_GT(loaded.size(), 4u);
+    EditPos from = At(buffer, c.line, c.offset);
+    EditPos to = At(buffer, c.endLine, c.endOffset);
+    ASSERT_EQ(buffer.DeleteRange(from, to, TRUE), 0);
+    const V deleted = Lines(buffer);
+    ASSERT_NE(deleted, loaded);
+    ASSERT_TRUE(buffer.Undo());
+    EXPECT_EQ(Lines(buffer), loaded);
+    EXPECT_EQ(buffer.TextBytes(), bytes);
+    ASSERT_TRUE(buffer.Redo());
+    EXPECT_EQ(Lines(buffer), deleted);
+    ASSERT_TRUE(buffer.Undo());
+    EXPECT_EQ(buffer.TextBytes(), bytes);
+  }
+}
+
+// Redo puts back the lines the file had when inserted, not what it holds now.
+TEST(Undo, RedoOfInsertFileGivesTheLinesInsertedThen) {
+  const std::string dir = mirt_test::MakeTempDir("undo");
+  const std::string path = mirt_test::WriteFile(dir + "/part.c", "one\ntwo\n");
+  EditBuffer buffer;
+  SetText(buffer, "top\nend\n");
+  EditPos at = At(buffer, 2, 0);
+  ASSERT_EQ(buffer.InsertFile(at, path.c_str(), TRUE), 0);
+  const V inserted = Lines(buffer);
+  ASSERT_EQ(inserted, (V{"top\n", "one\n", "two\n", "end\n"}));
+  ASSERT_TRUE(buffer.Undo());
+  EXPECT_EQ(Lines(buffer), (V{"top\n", "end\n"}));
+  mirt_test::WriteFile(path, "changed since\n");
+  ASSERT_TRUE(buffer.Redo());
+  EXPECT_EQ(Lines(buffer), inserted);
+  ASSERT_TRUE(buffer.Undo());
+  EXPECT_EQ(Lines(buffer), (V{"top\n", "end\n"}));
+}
+
+// Column blocks over tabs: the cells go, a tab cut by an edge leaves blanks
+// for its cells outside, and undo and redo give the lines exactly.
+TEST(Undo, ColumnCellsOverTabsDeleteExactlyAndComeBackExactly) {
+  struct Case {
+    const char* text;
+    int left, right;
+    V after;
+  };
+  const Case kCases[] = {
+      {"    int a;\n\tif (a) {\n\t\tb = 1;\n", 0, 3, {" int a;\n", " if (a) {\n", " \tb = 1;\n"}},
+      {"a\tb\nabcdefgh\n", 2, 3, {"a  b\n", "abdefgh\n"}},
+      {"ab\nabcdef\n", 3, 5, {"ab\n", "abcf\n"}},
+      {"\tx\n", 1, 2, {"   x\n"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EditBuffer buffer;
+    buffer.m_nTabSize = 4;
+    SetText(buffer, c.text);
+    const V before = Lines(buffer);
+    ASSERT_EQ(buffer.DeleteColumnCells(buffer.GetLine(1), buffer.GetLine(static_cast<int>(before.size())),
+                                       c.left, c.right, TRUE),
+              0);
+    EXPECT_EQ(Lines(buffer), c.after);
+    ASSERT_TRUE(buffer.Undo());
+    EXPECT_EQ(Lines(buffer), before);
+    ASSERT_TRUE(buffer.Redo());
+    EXPECT_EQ(Lines(buffer), c.after);
+  }
+}
+
+// A block pasted past the ends of the lines pads them and adds a line:
+// undo takes all of it back, redo gives the same text as the paste.
+TEST(Undo, AColumnBlockPasteUndoesItsPaddingAndAddedLines) {
+  EditBuffer buffer;
+  buffer.m_bKeepTabs = FALSE;
+  SetText(buffer, "abcdef\nabcdef\nx");
+  const V before = Lines(buffer);
+  EditPos at = At(buffer, 3, 1);
+  ASSERT_EQ(buffer.InsertColumnBlock(at, "cd\r\ncd", 6, TRUE), 0);
+  const V pasted = Lines(buffer);
+  ASSERT_EQ(pasted, (V{"abcdef\n", "abcdef\n", "xcd\n", " cd\n"}));
+  ASSERT_TRUE(buffer.Undo());
+  EXPECT_EQ(Lines(buffer), before);
+  ASSERT_TRUE(buffer.Redo());
+  EXPECT_EQ(Lines(buffer), pasted);
+}
+
+// A full ring drops whole steps: a group cut by the oldest quarter goes with
+// it, and a group too big for the ring leaves no history that would give
+// back only part of it.
+TEST(Undo, AFullRingDropsWholeStepsAndForgetsAStepThatFillsIt) {
+  constexpr int kGroup = kUndoDrop + 88;
+  EditBuffer buffer;
+  SetText(buffer, "\n");
+  auto split = [&buffer] {
+    EditPos at = At(buffer, 1, 0);
+    ASSERT_EQ(buffer.SplitLine(at, TRUE), 0);
+  };
+  buffer.BeginUndoGroup();
+  for (int i = 0; i < kGroup; ++i) split();
+  buffer.EndUndoGroup();
+  for (int i = kGroup; i < kUndoRecords; ++i) split();
+  split();
+  EXPECT_EQ(buffer.m_nUndoCount, kUndoRecords - kGroup + 1);
+  while (buffer.Undo() != 0) {
+  }
+  EXPECT_EQ(Lines(buffer).size(), static_cast<size_t>(kGroup + 1));  // the group's lines all stay
+  buffer.MarkSaved();
+  buffer.BeginUndoGroup();
+  for (int i = 0; i < kUndoRecords + 10; ++i) split();
+  buffer.EndUndoGroup();
+  EXPECT_FALSE(buffer.CanUndo());
+  EXPECT_FALSE(buffer.IsAtSavedState());
+  split();  // a step after it is recorded again
+  EXPECT_EQ(buffer.Undo(), 1);
 }

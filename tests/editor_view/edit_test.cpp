@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/ui/clipboard.h"
 #include "platform/ui/globalmem.h"
+#include "ui_test_support.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -252,6 +255,25 @@ TEST_F(EditTest, PasteOfNothingKeepsTheSelectionAndShortMarkersAreSafe) {
   SetClipboard(kMarkerOnly);
   view->OnEditPaste();
   EXPECT_EQ(Text(), " me\n");
+}
+
+// A selection whose lines would join too wide cannot go: a character typed
+// over it is refused with the reason, and neither goes in nor leaves the
+// selection behind it.
+TEST_F(EditTest, TypingOverASelectionThatCannotGoChangesNothingAndSaysWhy) {
+  const std::string wide(16000, 'w');
+  Load(wide + "\n" + wide + "\n");
+  ui_test::TakeMessageBoxTexts();
+  Put(1, 15000);
+  view->StartSelection(SEL_STREAM);
+  Put(2, 100);
+  view->UpdateSelection(TRUE);
+  const std::string before = Text();
+  Type("x");
+  EXPECT_EQ(Text(), before);
+  const std::vector<std::string> messages = ui_test::TakeMessageBoxTexts();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Maximum line length would be exceeded"), std::string::npos) << messages[0];
 }
 
 TEST_F(EditTest, ReadOnlyBuffersRefuseEditsSilently) {

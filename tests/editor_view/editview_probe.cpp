@@ -9,6 +9,8 @@
 //   selected <text>       the selected text, line ends as "|" ("" without one)
 //   clip <text>           the clipboard's text, line ends as "|"
 //   text <text>           the buffer's text, line ends as "|"
+//   modified <0|1>        the buffer's modified flag
+//   title <text>          the document's title
 //   finddialog <0|1>      whether the find dialog is open
 //   findoptions <case> <regex> <wrap> <up>   its boxes (0 or 1), while open
 //   findtext <text>       the text to find in it, while open
@@ -87,6 +89,9 @@ void EditProbeReport(std::string& out) {
   out += "selected " + EditProbeShown(selected) + "\n";
   out += "clip " + EditProbeClipboard() + "\n";
   out += "text " + EditProbeBufferText() + "\n";
+  out +=
+      std::string("modified ") + (g_probeView->GetDocument()->m_editBuffer.IsModified() ? "1" : "0") + "\n";
+  out += "title " + std::string(static_cast<const char*>(g_probeView->GetDocument()->GetTitle())) + "\n";
   out += "finddialog " + std::string(g_probeView->m_pFindDialog != nullptr ? "1" : "0") + "\n";
   if (OEFindDlg* d = g_probeView->m_pFindDialog; d != nullptr && d->m_hWnd != nullptr) {
     out += "findoptions";

@@ -500,6 +500,40 @@ TEST_P(EditRealInput, KeysTypedAsCtrlFOpensTheFindDialogReachIt) {
   EXPECT_EQ(s.Value("caret"), "2 5");
 }
 
+// A column block dragged with Alt over lines indented with tabs and cut
+// with Ctrl+X: the three cells shown selected go from each line, and Ctrl+Z
+// gives the text back as loaded, the title's mark gone with the change.
+class ColumnCutRealInput : public EditRealInput {
+ protected:
+  const char* FileText() const override { return "    int a;\n\tif (a) {\n\t\tb = 1;\n"; }
+};
+
+TEST_P(ColumnCutRealInput, AltDragOverTabsThenCutAndUndo) {
+  constexpr auto kLoaded = "    int a;|\tif (a) {|\t\tb = 1;|";
+  constexpr auto kCut = " int a;| if (a) {| \tb = 1;|";
+  constexpr int kLastLine = 3, kBlockWidth = 3;
+  WaitForKeys();
+  display_.KeyDown("alt");
+  // From the top line's third cell down to the start of the last line: a
+  // column inside a tab would be taken to the tab's start.
+  display_.Drag(X(kBlockWidth), Y(1), X(0), Y(kLastLine));
+  display_.KeyUp("alt");
+  WaitForValue("selected", "*SECEdit Column Block*|   |   |   ");
+  display_.Key("ctrl+x");
+  ProgramState s = WaitForValue("text", kCut);
+  EXPECT_EQ(s.Value("clip"), "*SECEdit Column Block*|   |   |   ");
+  EXPECT_EQ(s.Value("title"), "probe.c *");
+  Picture("column_cut");
+  display_.Key("ctrl+z");
+  s = WaitForValue("text", kLoaded);
+  EXPECT_EQ(s.Value("modified"), "0");
+  EXPECT_EQ(s.Value("title"), "probe.c");
+}
+
+// A window manager takes Alt with a drag to move the window.
+INSTANTIATE_TEST_SUITE_P(Display, ColumnCutRealInput, ::testing::Values(WindowManager::kNone),
+                         mirt_test::WindowManagerName());
+
 INSTANTIATE_TEST_SUITE_P(Display, EditRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());
