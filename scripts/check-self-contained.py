@@ -75,7 +75,8 @@ def project_headers(root):
     may be a copy without git)."""
     for folder, dirs, files in os.walk(root):
         rel_folder = os.path.relpath(folder, root)
-        dirs[:] = [d for d in dirs if not d.startswith(".") and not (rel_folder == "." and d == "build")]
+        # cmake/: the precompiled headers, which every build compiles alone.
+        dirs[:] = [d for d in dirs if not d.startswith(".") and not (rel_folder == "." and d in ("build", "cmake"))]
         for name in sorted(files):
             if name.endswith(".h"):
                 yield os.path.normpath(os.path.join(rel_folder, name))
