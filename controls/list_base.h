@@ -394,6 +394,9 @@ class SECListBaseC : public CWnd, public SECListClient {
   void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnEditUpdate();
   void OnEditKillFocus();
+  // Places the in-place editor over its cell, as wide as the cell's label
+  // and the text it holds, within its column (the list in a list of one).
+  void FitEditToText();
 
   virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
 

@@ -2,13 +2,17 @@
 // children, destruction, the three timers and in-place label editing.
 #include "controls/list_base.h"
 
+#include <algorithm>
+
 #include "controls/list_edit.h"
 #include "controls/list_tip.h"
+#include "platform/ui/cdc.h"
 
 namespace {
 constexpr int kWindowLabelColumnWidth = 20;
 constexpr int kWindowEditLeft = 4;
 constexpr int kWindowEditGrow = 10;
+constexpr int kWindowEditTextRoom = 8;  // the editor's borders and margins around its text
 constexpr int kWindowMinAutoScrollRows = 3;
 constexpr DWORD kWindowEditStyle = WS_CHILD | WS_BORDER | ES_MULTILINE;
 }  // namespace
@@ -196,6 +200,7 @@ CEdit* SECListBaseC::EditLabel(int nRow, int nCol) {
   context->pItem = m_items[static_cast<size_t>(nRow)];
   PrepareCell(context);
   m_pEdit->SetFont(context->pFont, TRUE);
+  FitEditToText();
   m_pEdit->SendMessage(EM_SETSEL, 0, -1);
   m_pEdit->SendMessage(EM_SCROLLCARET, 0, 0);
   if (NotifyBeginLabelEdit(nRow, sub) == 1) {
@@ -253,15 +258,35 @@ void SECListBaseC::OnEditUpdate() {
     RecalcLayout();
     UpdateItem(row, FALSE, TRUE, TRUE, FALSE);
   }
-  const int left = std::max(static_cast<int>(after.left) - kWindowEditLeft, 0);
-  const int moved = left - (after.left - kWindowEditLeft);
-  int right = after.right + kWindowEditLeft + moved + kWindowEditGrow;
+  FitEditToText();
+}
+
+void SECListBaseC::FitEditToText() {
+  CRect cell;
+  if (m_nEditIndex == -1 || !m_pEdit->GetSafeHwnd() ||
+      !GetCellRect(m_nEditIndex, m_nEditColumn, &cell, kSECListRectLabel))
+    return;
+  CString text;
+  m_pEdit->GetWindowText(text);
+  int textWidth = 0;
+  {
+    CClientDC dc(m_pEdit);
+    CFont* old = dc.SelectObject(m_pEdit->GetFont());
+    textWidth = dc.GetTextExtent(text).cx;
+    if (old) dc.SelectObject(old);
+  }
+  // The cell's measured label may be narrower than the text (a text the
+  // list asks for as it paints): the text's own width counts too.
+  const int left = std::max(static_cast<int>(cell.left) - kWindowEditLeft, 0);
+  int right =
+      std::max(static_cast<int>(cell.right) + kWindowEditLeft, left + textWidth + kWindowEditTextRoom) +
+      kWindowEditGrow;
   CRect inside;
   GetInsideRect(&inside);
   right =
       std::min(right, GetColumnCount() > 1 ? GetColumnRight(m_nEditColumn) : static_cast<int>(inside.right));
-  m_pEdit->SetWindowPos(nullptr, 0, 0, right - left, after.Height() + 2,
-                        SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  m_pEdit->SetWindowPos(nullptr, left, cell.top - 1, std::max(right - left, 0), cell.Height() + 2,
+                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SECListBaseC::OnEditKillFocus() { EndLabelEdit(TRUE); }

@@ -14,6 +14,10 @@ float MinimumShare(int rowLength) {
 NormalizeResult NormalizeShares(std::vector<RowShare>& row, int kept, float minShare) {
   NormalizeResult counts;
   if (kept >= 0 && (kept >= static_cast<int>(row.size()) || !row[kept].visible)) kept = -1;
+  // A bar that comes with (nearly) a whole row of its own, as a new or
+  // expanded one does, has no share to keep: it shares the row with the
+  // bars already there in proportion, as no kept bar would.
+  if (kept >= 0 && row[kept].share >= kMaxKeptShare) kept = -1;
   float kept_sum = 0, others = 0;
   for (int i = 0; i < static_cast<int>(row.size()); ++i) {
     RowShare& bar = row[i];

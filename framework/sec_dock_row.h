@@ -35,8 +35,10 @@ struct NormalizeResult {
   int fixed = 0;
 };
 // Makes the visible shares of a row sum to 1. The kept bar (an index, or
-// -1) ends with its own share, limited to minShare .. 0.95; the others
-// divide the rest in their old proportions, none below minShare.
+// -1) ends with its own share, at least minShare; the others divide the
+// rest in their old proportions, none below minShare. A kept bar with a
+// share of 0.95 or more (a whole row) keeps none: all shares are divided
+// in proportion, so a new bar shares the row with the bars already there.
 NormalizeResult NormalizeShares(std::vector<RowShare>& row, int kept, float minShare);
 
 // Resizing one bar along its row by delta pixels: its new length (at

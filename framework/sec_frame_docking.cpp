@@ -176,6 +176,28 @@ void SECFrameNoteBorderSpace(SECMenuBar* pMenuBar, LPCRECT lpRectBorder) {
     pMenuBar->IgnoreNextHide();
 }
 
+void SECFrameSetMenuBar(CFrameWnd* pFrame, SECMenuBar*& pOwn, SECMenuBar* pMenuBar) {
+  if (pOwn == pMenuBar || pFrame->m_hWnd) return;
+  delete pOwn;
+  pOwn = pMenuBar;
+}
+
+SECMenuBar* SECFrameUnmadeMenuBar(SECMenuBar* pMenuBar) {
+  return pMenuBar && !pMenuBar->m_hWnd ? pMenuBar : nullptr;
+}
+
+LRESULT SECFrameSubMenu(HMENU menu, LPARAM lParam) {
+  return menu ? reinterpret_cast<LRESULT>(::GetSubMenu(menu, static_cast<int>(lParam))) : 0;
+}
+
+void SECFrameIdleLayout(CFrameWnd* pFrame, UINT nWhy) {
+  constexpr UINT kIdleDialogBox = 0;  // WM_ENTERIDLE's MSGF_DIALOGBOX
+  if (nWhy == kIdleDialogBox && (pFrame->m_nIdleFlags & CFrameWnd::idleLayout)) {
+    pFrame->RecalcLayout(pFrame->m_nIdleFlags & CFrameWnd::idleNotify);
+    pFrame->UpdateWindow();
+  }
+}
+
 HMENU SECFrameTakeOwnMenu(CFrameWnd* pFrame, UINT nID) {
   if (HMENU win32 = ::GetMenu(pFrame->m_hWnd)) {
     ::SetMenu(pFrame->m_hWnd, nullptr);

@@ -51,6 +51,15 @@ void SECFrameGiveBmpMgr(SECWndPlugIn* pPlugIn, SECControlBarManager* pManager);
 // An in-place border negotiation with an all-zero rectangle: the menu bar
 // keeps showing through the hide that follows.
 void SECFrameNoteBorderSpace(SECMenuBar* pMenuBar, LPCRECT lpRectBorder);
+// A menu bar given before the frame's window is made replaces (deletes) the
+// one it had; once the window is there, or for the same bar, nothing changes.
+void SECFrameSetMenuBar(CFrameWnd* pFrame, SECMenuBar*& pOwn, SECMenuBar* pMenuBar);
+// The menu bar still to be made (its window not yet there), or null.
+SECMenuBar* SECFrameUnmadeMenuBar(SECMenuBar* pMenuBar);
+// WM_SECGETMENU's answer: popup `lParam` of `menu`, 0 without one.
+LRESULT SECFrameSubMenu(HMENU menu, LPARAM lParam);
+// WM_ENTERIDLE from a dialog box: a layout the frame still owes is done now.
+void SECFrameIdleLayout(CFrameWnd* pFrame, UINT nWhy);
 // Takes the Win32 menu away from a frame and loads its own copy of menu `nID`.
 HMENU SECFrameTakeOwnMenu(CFrameWnd* pFrame, UINT nID);
 // Deletes the menu bar and destroys the frame's own menu.
@@ -70,3 +79,18 @@ void SECFramePlugInAtCreate(CFrameWnd* pFrame, SECWndPlugIn*& pOwn, SECMenuBar* 
 void SECFrameLoadBarState(CFrameWnd* pFrame, SECControlBarManager* pManager, LPCSTR lpszProfileName,
                           const std::function<void(SECDockState&)>& setState);
 void SECFrameSaveBarState(CFrameWnd* pFrame, SECControlBarManager* pManager, LPCSTR lpszProfileName);
+
+// The message-map entries both frames share, each to the frame's own handler.
+#define SEC_FRAME_SHARED_MESSAGES()                                                                     \
+  ON_WM_CREATE()                                                                                        \
+  ON_WM_CLOSE()                                                                                         \
+  ON_WM_NCACTIVATE()                                                                                    \
+  ON_WM_NCPAINT()                                                                                       \
+  ON_MESSAGE(WM_SETTEXT, OnSetText)                                                                     \
+  ON_REGISTERED_MESSAGE(WM_SECGETMENU, OnSecGetMenu)                                                    \
+  ON_COMMAND_RANGE(ID_SEC_WORKSPACE_FIRST, ID_SEC_WORKSPACE_LAST, OnWorkspaceCommand)                   \
+  ON_COMMAND_RANGE(ID_SEC_WORKSPACE2_FIRST, ID_SEC_WORKSPACE2_LAST, OnWorkspaceCommand)                 \
+  ON_COMMAND_RANGE(ID_SEC_WORKSPACE3_FIRST, ID_SEC_WORKSPACE3_LAST, OnWorkspaceCommand)                 \
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE_FIRST, ID_SEC_WORKSPACE_LAST, OnUpdateWorkspaceCommand)   \
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE2_FIRST, ID_SEC_WORKSPACE2_LAST, OnUpdateWorkspaceCommand) \
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE3_FIRST, ID_SEC_WORKSPACE3_LAST, OnUpdateWorkspaceCommand)

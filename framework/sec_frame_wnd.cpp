@@ -13,8 +13,6 @@
 #include "platform/ui/ui.h"
 
 namespace {
-// WM_ENTERIDLE from a dialog box.
-constexpr UINT kSECFrameIdleDialogBox = 0;
 // Layout modes of DockControlBarEx, from the bar's own style.
 constexpr DWORD kSECFrameFloatMode = LM_HORZ | LM_MRUWIDTH | LM_LENGTHY;
 constexpr DWORD kSECFrameHorzMode = LM_HORZDOCK | LM_HORZ | LM_LENGTHY;
@@ -39,21 +37,10 @@ CWnd* SECTopPlugInWnd(CFrameWnd* pFrame) {
 IMPLEMENT_DYNCREATE(SECFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(SECFrameWnd, CFrameWnd)
-ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_WM_NCACTIVATE()
-ON_WM_NCPAINT()
-ON_MESSAGE(WM_SETTEXT, OnSetText)
-ON_REGISTERED_MESSAGE(WM_SECGETMENU, OnSecGetMenu)
+SEC_FRAME_SHARED_MESSAGES()
 ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcButtonDown)
 ON_MESSAGE(WM_NCMBUTTONDOWN, OnNcButtonDown)
 ON_MESSAGE(WM_NCRBUTTONDOWN, OnNcButtonDown)
-ON_COMMAND_RANGE(ID_SEC_WORKSPACE_FIRST, ID_SEC_WORKSPACE_LAST, OnWorkspaceCommand)
-ON_COMMAND_RANGE(ID_SEC_WORKSPACE2_FIRST, ID_SEC_WORKSPACE2_LAST, OnWorkspaceCommand)
-ON_COMMAND_RANGE(ID_SEC_WORKSPACE3_FIRST, ID_SEC_WORKSPACE3_LAST, OnWorkspaceCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE_FIRST, ID_SEC_WORKSPACE_LAST, OnUpdateWorkspaceCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE2_FIRST, ID_SEC_WORKSPACE2_LAST, OnUpdateWorkspaceCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE3_FIRST, ID_SEC_WORKSPACE3_LAST, OnUpdateWorkspaceCommand)
 END_MESSAGE_MAP()
 
 SECFrameWnd::SECFrameWnd() : m_rectClient(0, 0, 0, 0) {}
@@ -79,13 +66,9 @@ void SECFrameWnd::SetControlBarManager(SECControlBarManager* pManager) {
   SECFrameGiveBmpMgr(m_pPlugIn, pManager);
 }
 
-void SECFrameWnd::SetMenuBar(SECMenuBar* pMenuBar) {
-  if (m_pMenuBar == pMenuBar || m_hWnd) return;
-  delete m_pMenuBar;
-  m_pMenuBar = pMenuBar;
-}
+void SECFrameWnd::SetMenuBar(SECMenuBar* pMenuBar) { SECFrameSetMenuBar(this, m_pMenuBar, pMenuBar); }
 
-SECMenuBar* SECFrameWnd::CreateMenuBar() { return m_pMenuBar && !m_pMenuBar->m_hWnd ? m_pMenuBar : nullptr; }
+SECMenuBar* SECFrameWnd::CreateMenuBar() { return SECFrameUnmadeMenuBar(m_pMenuBar); }
 
 void SECFrameWnd::ActivateMenu(UINT nID) {
   if (!m_pMenuBar || nID == m_nIDCurrentMenu) return;
@@ -172,16 +155,10 @@ BOOL SECFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParen
 HMENU SECFrameWnd::GetMenuForID(UINT nID) { return nID == m_nIDCurrentMenu ? GetFrameMenu() : nullptr; }
 
 LRESULT SECFrameWnd::OnSecGetMenu(WPARAM wParam, LPARAM lParam) {
-  HMENU menu = GetMenuForID(static_cast<UINT>(wParam));
-  return menu ? reinterpret_cast<LRESULT>(::GetSubMenu(menu, static_cast<int>(lParam))) : 0;
+  return SECFrameSubMenu(GetMenuForID(static_cast<UINT>(wParam)), lParam);
 }
 
-void SECFrameWnd::OnEnterIdle(UINT nWhy, CWnd*) {
-  if (nWhy == kSECFrameIdleDialogBox && (m_nIdleFlags & idleLayout)) {
-    RecalcLayout(m_nIdleFlags & idleNotify);
-    UpdateWindow();
-  }
-}
+void SECFrameWnd::OnEnterIdle(UINT nWhy, CWnd*) { SECFrameIdleLayout(this, nWhy); }
 
 // ---- Routing and the plug-in ----
 

@@ -24,8 +24,6 @@ const UINT WM_SECGETMENU = ::RegisterWindowMessage("WM_SECGETMENU");
 namespace {
 // System commands (0xF000 and up) a frame passes to the default procedure.
 constexpr UINT kSECFirstSysCommand = 0xF000;
-// WM_ENTERIDLE from a dialog box.
-constexpr UINT kSECIdleDialogBox = 0;
 // The second plug-in window's style.
 constexpr DWORD kSECPlugInWndStyle = 0x80000001;
 
@@ -34,19 +32,8 @@ constexpr DWORD kSECPlugInWndStyle = 0x80000001;
 IMPLEMENT_DYNCREATE(SECMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(SECMDIFrameWnd, CMDIFrameWnd)
-ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_WM_NCACTIVATE()
-ON_WM_NCPAINT()
-ON_MESSAGE(WM_SETTEXT, OnSetText)
-ON_REGISTERED_MESSAGE(WM_SECGETMENU, OnSecGetMenu)
+SEC_FRAME_SHARED_MESSAGES()
 ON_MESSAGE(WM_SEC_BARCONTEXTMENU, OnBarContextMenu)
-ON_COMMAND_RANGE(ID_SEC_WORKSPACE_FIRST, ID_SEC_WORKSPACE_LAST, OnWorkspaceCommand)
-ON_COMMAND_RANGE(ID_SEC_WORKSPACE2_FIRST, ID_SEC_WORKSPACE2_LAST, OnWorkspaceCommand)
-ON_COMMAND_RANGE(ID_SEC_WORKSPACE3_FIRST, ID_SEC_WORKSPACE3_LAST, OnWorkspaceCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE_FIRST, ID_SEC_WORKSPACE_LAST, OnUpdateWorkspaceCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE2_FIRST, ID_SEC_WORKSPACE2_LAST, OnUpdateWorkspaceCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_SEC_WORKSPACE3_FIRST, ID_SEC_WORKSPACE3_LAST, OnUpdateWorkspaceCommand)
 END_MESSAGE_MAP()
 
 SECMDIFrameWnd::SECMDIFrameWnd() : m_rectClient(0, 0, 0, 0) {}
@@ -97,15 +84,9 @@ void SECMDIFrameWnd::SetControlBarManager(SECControlBarManager* pManager) {
   SECFrameGiveBmpMgr(m_pPlugIn, pManager);
 }
 
-void SECMDIFrameWnd::SetMenuBar(SECMenuBar* pMenuBar) {
-  if (m_pMenuBar == pMenuBar || m_hWnd) return;
-  delete m_pMenuBar;
-  m_pMenuBar = pMenuBar;
-}
+void SECMDIFrameWnd::SetMenuBar(SECMenuBar* pMenuBar) { SECFrameSetMenuBar(this, m_pMenuBar, pMenuBar); }
 
-SECMenuBar* SECMDIFrameWnd::CreateMenuBar() {
-  return m_pMenuBar && !m_pMenuBar->m_hWnd ? m_pMenuBar : nullptr;
-}
+SECMenuBar* SECMDIFrameWnd::CreateMenuBar() { return SECFrameUnmadeMenuBar(m_pMenuBar); }
 
 void SECMDIFrameWnd::ActivateMenu(UINT nID) {
   auto* feature = dynamic_cast<SECMenuBarFeature*>(m_pPlugIn);
@@ -171,8 +152,7 @@ HMENU SECMDIFrameWnd::GetMenuForID(UINT nID) {
 }
 
 LRESULT SECMDIFrameWnd::OnSecGetMenu(WPARAM wParam, LPARAM lParam) {
-  HMENU menu = GetMenuForID(static_cast<UINT>(wParam));
-  return menu ? reinterpret_cast<LRESULT>(::GetSubMenu(menu, static_cast<int>(lParam))) : 0;
+  return SECFrameSubMenu(GetMenuForID(static_cast<UINT>(wParam)), lParam);
 }
 
 void SECMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
@@ -283,12 +263,7 @@ void SECMDIFrameWnd::ActivateFrameView(UINT nState, CWnd*) {
   m_bActivating = FALSE;
 }
 
-void SECMDIFrameWnd::OnEnterIdle(UINT nWhy, CWnd*) {
-  if (nWhy == kSECIdleDialogBox && (m_nIdleFlags & idleLayout)) {
-    RecalcLayout(m_nIdleFlags & idleNotify);
-    UpdateWindow();
-  }
-}
+void SECMDIFrameWnd::OnEnterIdle(UINT nWhy, CWnd*) { SECFrameIdleLayout(this, nWhy); }
 
 CWnd* SECMDIFrameWnd::CreatePlugInWnd(DWORD dwExStyle, LPCSTR lpszName, CRuntimeClass* pClass, UINT nID) {
   if (!pClass) return nullptr;

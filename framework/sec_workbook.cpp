@@ -21,6 +21,7 @@ IMPLEMENT_DYNAMIC(SECWorkbookClient, CWnd)
 BEGIN_MESSAGE_MAP(SECWorkbookClient, CWnd)
 ON_MESSAGE(WM_MDISETMENU, OnMDISetMenu)
 ON_MESSAGE(WM_SEC_WORKBOOK_SETMENU, OnMDISetMenu)
+ON_MESSAGE(WM_MDIREFRESHMENU, OnMDIRefreshMenu)
 END_MESSAGE_MAP()
 
 void SECWorkbookClient::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
@@ -49,6 +50,12 @@ LRESULT SECWorkbookClient::OnMDISetMenu(WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (wParam != static_cast<WPARAM>(-1) && lParam != -1)
     result = DefWindowProc(WM_MDISETMENU, wParam, lParam);
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_SEC_WORKBOOK_REFRESH);
+  return result;
+}
+
+LRESULT SECWorkbookClient::OnMDIRefreshMenu(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_MDIREFRESHMENU, wParam, lParam);
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_SEC_WORKBOOK_REFRESH);
   return result;
 }

@@ -2,7 +2,8 @@
 // by fixed margins and a strip below it shows one tab per worksheet (icon and
 // title, cut with "..." and given in full by a tool tip); clicking a tab
 // activates that worksheet. SECWorkbookClient subclasses the MDI client to
-// apply the margins and tells the frame when the MDI menu changes.
+// apply the margins and tells the frame when the MDI menu changes or is
+// refreshed.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,9 @@ class SECWorkbookClient : public CWnd {
   void SetMargins(int nLeft, int nRight, int nTop, int nBottom);
   void GetMargins(int& nLeft, int& nRight, int& nTop, int& nBottom) const;
   LRESULT OnMDISetMenu(WPARAM wParam, LPARAM lParam);
+  // An activation that keeps the menu (a child without a menu of its own,
+  // such as a bar floating in the main window) refreshes the tabs too.
+  LRESULT OnMDIRefreshMenu(WPARAM wParam, LPARAM lParam);
 
   int m_nLeft = 0;
   int m_nTop = 0;

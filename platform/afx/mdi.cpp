@@ -470,6 +470,28 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHILDACTIVATE:
       if (client) ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
       return 0;
+    case WM_WINDOWPOSCHANGING:
+      // A maximised child keeps the whole client area, whatever asks to
+      // size it (a frame that snaps to its bars), as Windows' MDI does.
+      if (auto* wp = reinterpret_cast<WINDOWPOS*>(lParam); wp && client && (GetStyle() & WS_MAXIMIZE)) {
+        RECT full;
+        ::GetClientRect(client, &full);
+        ::AdjustWindowRectEx(&full, GetStyle(), FALSE, GetExStyle());
+        if (!(wp->flags & SWP_NOSIZE)) {
+          wp->cx = full.right - full.left;
+          wp->cy = full.bottom - full.top;
+        }
+        if (!(wp->flags & SWP_NOMOVE)) {
+          wp->x = full.left;
+          wp->y = full.top;
+        }
+      }
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
+      if (client) ::PostMessage(client, afx::kMDICalcChildScroll, 0, 0);
+      return result;
+    }
     case WM_NCLBUTTONDOWN: {
       // The caption moves a child, its borders size it, unless it is maximised.
       if (client) ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);

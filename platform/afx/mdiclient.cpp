@@ -8,6 +8,7 @@
 #include "platform/afx/frame_menu.h"
 #include "platform/afx/mdi.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/ui.h"
 
 namespace afx {
@@ -46,6 +47,7 @@ struct ClientState {
   bool maximized = false;
   UINT nextId = 0;
   std::map<HWND, RECT> restore;  // rectangles of maximised children
+  bool scrollPending = false;    // a kMDICalcChildScroll is on its way
 };
 
 std::map<HWND, ClientState>& States() {
@@ -129,6 +131,100 @@ void Minimize(HWND client, ClientState& s, HWND child) {
   ArrangeIcons(client);
   ::SendMessage(child, WM_SIZE, SIZE_MINIMIZED, 0);
   if (child == s.active) ::SetFocus(child);
+}
+
+// ---- Scrolling the children ----
+
+// The children's rectangles (client coordinates) joined with the client
+// area; the area alone while a child is maximised.
+RECT ChildBounds(HWND client, const ClientState& s) {
+  RECT bounds = ClientArea(client);
+  if (s.active && (::GetWindowLong(s.active, GWL_STYLE) & WS_MAXIMIZE)) return bounds;
+  for (HWND k : Children(client)) {
+    if (!::IsWindowVisible(k)) continue;
+    RECT r;
+    ::GetWindowRect(k, &r);
+    ::MapWindowPoints(nullptr, client, reinterpret_cast<LPPOINT>(&r), 2);
+    ::UnionRect(&bounds, &bounds, &r);
+  }
+  return bounds;
+}
+
+void SetBarRange(HWND client, int bar, int low, int high, int page) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = low;
+  si.nMax = high - 1;
+  si.nPage = static_cast<UINT>(page);
+  si.nPos = 0;  // the children's coordinates start at the client's origin
+  ::SetScrollInfo(client, bar, &si, TRUE);
+}
+
+// A scroll bar along each side that a child extends beyond, none where all
+// of them lie within the client area (as Windows' MDI client shows them).
+void CalcChildScroll(HWND client, ClientState& s) {
+  s.scrollPending = false;
+  // A bar shown takes room from the other side's area: a second round sees it.
+  for (int round = 0; round < 2; ++round) {
+    const RECT area = ClientArea(client), bounds = ChildBounds(client, s);
+    const bool across = bounds.left < area.left || bounds.right > area.right;
+    const bool down = bounds.top < area.top || bounds.bottom > area.bottom;
+    ::ShowScrollBar(client, SB_HORZ, across);
+    ::ShowScrollBar(client, SB_VERT, down);
+  }
+  const RECT area = ClientArea(client), bounds = ChildBounds(client, s);
+  SetBarRange(client, SB_HORZ, bounds.left, bounds.right, area.right - area.left);
+  SetBarRange(client, SB_VERT, bounds.top, bounds.bottom, area.bottom - area.top);
+}
+
+// WM_HSCROLL and WM_VSCROLL: the children move by what the bar moved.
+void ScrollChildren(HWND client, ClientState& s, int bar, int code) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (!::GetScrollInfo(client, bar, &si)) return;
+  const int line = ::GetSystemMetrics(bar == SB_HORZ ? SM_CXVSCROLL : SM_CYHSCROLL);
+  const int page = static_cast<int>(si.nPage);
+  int pos = si.nPos;
+  switch (code) {
+    case SB_LINEUP:
+      pos -= line;
+      break;
+    case SB_LINEDOWN:
+      pos += line;
+      break;
+    case SB_PAGEUP:
+      pos -= page;
+      break;
+    case SB_PAGEDOWN:
+      pos += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      pos = si.nTrackPos;
+      break;
+    case SB_TOP:
+      pos = si.nMin;
+      break;
+    case SB_BOTTOM:
+      pos = si.nMax;
+      break;
+    default:
+      return;
+  }
+  pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - page + 1));
+  const int moved = pos - si.nPos;
+  if (moved == 0) return;
+  const int dx = bar == SB_HORZ ? -moved : 0, dy = bar == SB_VERT ? -moved : 0;
+  for (HWND k : Children(client)) {
+    RECT r;
+    ::GetWindowRect(k, &r);
+    ::MapWindowPoints(nullptr, client, reinterpret_cast<LPPOINT>(&r), 2);
+    ::SetWindowPos(k, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::InvalidateRect(client, nullptr, TRUE);
+  CalcChildScroll(client, s);
 }
 
 void RefreshWindowMenu(HWND client, ClientState& s) {
@@ -352,6 +448,14 @@ LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(FrameMenus().get(::GetParent(h)));
     case WM_SIZE:
       if (s->active && (::GetWindowLong(s->active, GWL_STYLE) & WS_MAXIMIZE)) Maximize(h, *s, s->active);
+      if (!s->scrollPending && ::PostMessage(h, kMDICalcChildScroll, 0, 0)) s->scrollPending = true;
+      return 0;
+    case kMDICalcChildScroll:
+      CalcChildScroll(h, *s);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ScrollChildren(h, *s, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wp));
       return 0;
     case WM_PARENTNOTIFY:
       if (LOWORD(wp) == WM_DESTROY && reinterpret_cast<HWND>(lp) == s->active) s->active = nullptr;

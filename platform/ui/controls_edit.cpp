@@ -297,6 +297,11 @@ void ScrollCaretIntoView(HWND h, EditState& s) {
   int oldX = s.scrollX, oldFirst = s.firstLine;
   if (x - s.scrollX > width - 1) s.scrollX = x - width + std::max(1, width / 4);
   if (x < s.scrollX) s.scrollX = std::max(0, x - width / 4);
+  // A text of one line that fits whole (the edit grew) shows from its start.
+  if (s.scrollX > 0 && starts.size() == 1) {
+    const int n = static_cast<int>(s.text.size());
+    if (Extent(m.dc(), s, s.text.Substr(0, static_cast<size_t>(n)), n) <= width - 1) s.scrollX = 0;
+  }
   if (Multi(h)) {
     int page = std::max(1, static_cast<int>((fr.bottom - fr.top) / std::max(1, LineHeight(h))));
     if (line < s.firstLine) s.firstLine = line;

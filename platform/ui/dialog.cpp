@@ -12,6 +12,7 @@
 
 #include "platform/ui/controls_impl.h"
 #include "platform/ui/dialog_impl.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/modal_idle.h"
 #include "platform/ui/system_classes.h"
@@ -256,6 +257,22 @@ bool CreateDialogControls(HINSTANCE inst, const DialogTemplate& t, HWND host, HF
   return true;
 }
 
+// A menu bar given to a dialog as it starts (the resource scripts have no
+// menu statement for dialogs: WM_INITDIALOG sets it) goes above the
+// template's client area, as a template's menu does: the window grows by
+// what the client lost, so that the controls at its bottom stay whole.
+void KeepTemplateClient(HWND h, int cy) {
+  if (!GetMenu(h)) return;
+  RECT client, frame;
+  GetClientRect(h, &client);
+  const int dy = cy - static_cast<int>(client.bottom);
+  if (dy <= 0) return;
+  GetWindowRect(h, &frame);
+  SetWindowPos(h, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepOnScreen(h);
+}
+
 HWND CreateDialogFromTemplate(HINSTANCE inst, const DialogTemplate& t, HWND parent, DLGPROC proc,
                               LPARAM param, void (*attach)(HWND, void*), void* attachData) {
   RegisterSystemClasses();
@@ -315,6 +332,7 @@ HWND CreateDialogFromTemplate(HINSTANCE inst, const DialogTemplate& t, HWND pare
     if (target) DialogSetFocus(h, target);
   }
   if (!IsWindow(h)) return nullptr;
+  if (!(style & WS_CHILD)) KeepTemplateClient(h, d.Y(t.cy));
   if ((t.style & WS_VISIBLE) && !(DialogStateOf(h) && DialogStateOf(h)->ended)) ShowWindow(h, SW_SHOW);
   return h;
 }

@@ -5,6 +5,8 @@
 // buttons.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/person_dialog_impl.h"
+#include "platform/ui/sysmetrics.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/test_hook.h"
 #include "platform/ui/thread_queue.h"
@@ -71,8 +74,45 @@ constexpr char kMsgBoxStaticClass[] = "Static";
 constexpr char kMsgBoxButtonClass[] = "Button";
 constexpr int kMsgBoxTextId = 0xFFFF;
 
+// The width a frame needs to show `caption` whole: its text in a bold
+// title font, beside the caption's icon and its buttons, with the title's
+// paddings and within the frame's borders.
+int CaptionWidth(const QWidget& box, const QString& caption) {
+  constexpr int kCaptionParts = 5;  // icon, minimise, maximise, close and the gaps between them
+  constexpr int kTitlePadding = 32;
+  QFont title = box.font();
+  title.setBold(true);
+  return QFontMetrics(title).horizontalAdvance(caption) + kCaptionParts * GetSystemMetrics(SM_CXSIZE) +
+         2 * GetSystemMetrics(SM_CXFRAME) + kTitlePadding;
+}
+
+// A message box at least as wide as its caption needs: the toolkit's box
+// fixes its size to its text and buttons whenever it lays itself out.
+class CaptionWideMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    Widen();
+  }
+  bool event(QEvent* e) override {
+    const bool done = QMessageBox::event(e);
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::FontChange) Widen();
+    return done;
+  }
+
+ private:
+  void Widen() {
+    const int need = CaptionWidth(*this, windowTitle());
+    if (width() < need) setFixedSize(need, height());
+  }
+};
+
 int Show(const plat::MessageBoxRecord& r) {
-  QMessageBox box(IconOf(r.type), FromShownBytes(r.caption.c_str()), FromShownBytes(r.text.c_str()));
+  CaptionWideMessageBox box(IconOf(r.type), FromShownBytes(r.caption.c_str()),
+                            FromShownBytes(r.text.c_str()));
   std::vector<int> ids = plat::MessageBoxButtons(r.type);
   if (r.type & MB_HELP) ids.push_back(IDHELP);
   int def = plat::MessageBoxDefaultAnswer(r.type);

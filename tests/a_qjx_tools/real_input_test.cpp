@@ -204,6 +204,32 @@ TEST_P(ToolsRealInputTest, InsEditorTypingVerdictCheckAndSave) {
   EXPECT_EQ(mirt_test::ReadFile(file), "Q8DEVICE 1\r\nQ5DEVICE 1\r\nQ8PAR 10 0 1");
 }
 
+// The installation-file editor's menu bar lies above its template's area:
+// the Messages field at the template's bottom shows whole, with the
+// template's margin below it as wide as the one beside it, and its last
+// line ("... Error(s)") can be read.
+TEST_P(ToolsRealInputTest, InsEditorsMenuBarLeavesTheMessagesFieldWhole) {
+  const std::string file = mirt_test::MakeTempDir("ins_menu") + "/board.ins";
+  mirt_test::WriteFile(file, "Q5DEVICE 1\r\n");
+  ProgramState s = StartTool({"ins", file});
+  s = display->WaitFor([](const ProgramState& p) { return p.Value("editor") == "Q5DEVICE 1|"; }, "the file");
+  ClickOn("BUTTON", kInsSyntaxCheck);
+  s = display->WaitFor([](const ProgramState& p) { return !EditText(p, kInsMessages).empty(); }, "the check");
+  display->SavePicture(std::string("a_qjx_ins_editor_whole") +
+                       (GetParam() == WindowManager::kOpenbox ? "_openbox" : ""));
+  const auto* dialog = s.Find("#32770");
+  const auto* messages = s.Find("EDIT", kInsMessages);
+  ASSERT_TRUE(dialog && messages);
+  const int leftMargin = messages->rect.x - dialog->rect.x;
+  const int bottomMargin = dialog->rect.y + dialog->rect.height - (messages->rect.y + messages->rect.height);
+  EXPECT_GT(bottomMargin, 0) << "the Messages field runs past the dialog's bottom";
+  EXPECT_GE(bottomMargin, leftMargin);
+  // The menu bar is there, and opens from the keyboard.
+  display->Key("alt+f");
+  display->WaitFor([](const ProgramState& p) { return p.Value("menu") == "0 0"; }, "the File menu");
+  display->Key("Escape");
+}
+
 // The tools' dialogs, modeless and modal, keep their size and ask for neither a minimise nor a
 // maximise button; a window manager then offers no maximising of one of
 // fixed size (openbox 3.6 offers minimising every dialog whatever it asks).

@@ -79,7 +79,7 @@ class WatchProbeApp : public CWinApp {
     g_bar->SetFrameRequester(&g_requester);
     g_bar->SetEvaluator(&g_eval);
     g_bar->m_tree.SetValue("s", "{a = 1, b = 2}", "struct S", nullptr);
-    g_bar->m_tree.SetValue("n", "5", "int", nullptr);
+    g_bar->m_tree.SetValue("n", "7 (0x7)", "int", nullptr);
     g_bar->m_tree.ExpandAll(nullptr);
     frame->ShowWindow(SW_SHOW);
     frame->RecalcLayout();

@@ -67,6 +67,33 @@ TEST_P(WatchRealInputTest, AnEditedValueIsAssignedAndDeleteRemovesAWatch) {
   EXPECT_EQ(s.Value("watches"), "1");
 }
 
+// The value editor opens as wide as the value it holds ("7 (0x7)", a text
+// the tree asks for as it paints), not one letter wide, and grows as a
+// person types past its end.
+TEST_P(WatchRealInputTest, TheValueEditorOpensWideEnoughForItsValue) {
+  constexpr int kNarrowestLetter = 5;  // pixels of the editor's narrowest letter
+  const std::string shown = "7 (0x7)";
+  ClickCell(kNumberRow, 1);
+  const std::string numberCell = std::to_string(kNumberRow) + ".1";
+  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == numberCell; }, "the clicked row");
+  EXPECT_EQ(display->Sync().Value("value" + std::to_string(kNumberRow)), shown);
+  display->Key("F2");
+  ProgramState s = display->WaitFor(
+      [](const ProgramState& p) { return p.Value("editing") != "-1" && p.Find("EDIT") != nullptr; },
+      "the value editor");
+  display->SavePicture(std::string("watch_value_editor") +
+                       (GetParam() == WindowManager::kOpenbox ? "_openbox" : ""));
+  const int opened = s.Find("EDIT")->rect.width;
+  EXPECT_GE(opened, static_cast<int>(shown.size()) * kNarrowestLetter);
+  display->Key("End");
+  display->Type(" and more");
+  s = display->Sync();
+  EXPECT_GE(s.Find("EDIT")->rect.width, static_cast<int>((shown + " and more").size()) * kNarrowestLetter);
+  display->SavePicture(std::string("watch_value_typed") +
+                       (GetParam() == WindowManager::kOpenbox ? "_openbox" : ""));
+  display->Key("Escape");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bare, WatchRealInputTest, ::testing::Values(WindowManager::kNone));
 INSTANTIATE_TEST_SUITE_P(Openbox, WatchRealInputTest, ::testing::Values(WindowManager::kOpenbox));
 

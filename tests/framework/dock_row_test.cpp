@@ -18,7 +18,9 @@ TEST(DockRowTest, NormalisationKeepsTheKeptShareAndDividesTheRest) {
     std::vector<float> want;
   } cases[] = {
       {"shown at one half", {0.6f, 0.5f, 0.4f}, 1, {0.3f, 0.5f, 0.2f}},
-      {"new bar at full share", {0.5f, 0.5f, 1.0f}, 2, {0.025f, 0.025f, 0.95f}},
+      // A bar with a whole row of its own shares the row in proportion.
+      {"new bar at full share", {0.5f, 0.5f, 1.0f}, 2, {0.25f, 0.25f, 0.5f}},
+      {"new bar at the largest kept share", {1.0f, 0.95f}, 1, {0.5128f, 0.4872f}},
       {"no kept bar", {2.0f, 1.0f, 1.0f}, -1, {0.5f, 0.25f, 0.25f}},
       {"alone in its row", {1.0f}, 0, {1.0f}},
       // Kept share above the others' sum: still its share of the whole row.

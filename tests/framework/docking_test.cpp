@@ -52,11 +52,12 @@ TEST_F(DockingTest, BarsSplittersEdgesAndThePaneTileTheClientArea) {
     }
   }
   EXPECT_EQ(area, static_cast<long long>(Client().Width()) * Client().Height());
-  // The two top bars share one row; the later one took 95 % of it.
+  // The two top bars share one row: the later one docked beside the first
+  // took half of it, not the whole.
   CRect r0 = In(&Bar(0)), r1 = In(&Bar(1));
   EXPECT_EQ(r0.top, r1.top);
-  EXPECT_NEAR(Bar(1).m_fPctWidth, 0.95, 1e-4);
-  EXPECT_NEAR(r1.Width(), 0.95 * (Client().Width() - sec_dock::kSplitter), 2);
+  EXPECT_NEAR(Bar(0).m_fPctWidth, Bar(1).m_fPctWidth, 1e-4);
+  EXPECT_NEAR(r1.Width(), r0.Width(), 2);
   Picture(frame, "docked_five_bars");
 }
 

@@ -5,11 +5,13 @@
 //   sdi       a SECFrameWnd with docked bars
 // and the options "caption" (the painted gradient caption), "bmpmenus"
 // (bitmap menus), "menubar" (menu-bar mode: a tool bar manager makes the
-// menu bar) and "maximise" (the active MDI child starts maximised). Each
+// menu bar), "maximise" (the active MDI child starts maximised) and
+// "floatlast" (the watch bar floats in the main window after that). Each
 // frame has docked framework bars. Under the real-input driver it reports
 // through the test hook:
 //   kind <workbook|mdi|sdi>
 //   sheet <index> <hwnd> <x> <y>   a worksheet and a point of its tab on the screen
+//   raisedtab <index>              the worksheet whose tab the workbook shows raised
 //   mdiactive <hwnd of the active MDI child>
 //   mdichildren <count> <1 when the active one is maximised, else 0>
 //   menubar <1 in menu mode, else 0> <the open or menu-mode button, -1 none>
@@ -39,6 +41,7 @@ bool g_caption = false;
 bool g_bmpMenus = false;
 bool g_menuBar = false;
 bool g_maximise = false;
+bool g_floatLast = false;
 SECMenuBar* g_pMenuBar = nullptr;
 SECToolBarManager* g_pManager = nullptr;
 
@@ -68,6 +71,12 @@ class AppSheet : public SECWorksheet {
 };
 IMPLEMENT_DYNCREATE(AppSheet, SECWorksheet)
 
+// The workbook with the tab it shows raised.
+class AppBook : public SECWorkbook {
+ public:
+  int RaisedTab() const { return m_nLastActive; }
+};
+
 class AppChild : public SECMDIChildWnd {
   DECLARE_DYNCREATE(AppChild)
 };
@@ -88,7 +97,9 @@ struct AppBars {
                 {&output, "Output", IDW_FRAMES_BAR_BOTTOM},
                 {&watch, "Watch", IDW_FRAMES_BAR_FLOAT}};
     for (const auto& b : bars) {
-      if (!b.bar->Create(frame, b.title, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+      // The watch bar sizes itself as the IDE's bars do.
+      const DWORD dynamic = b.bar == &watch ? CBRS_SIZE_DYNAMIC : 0;
+      if (!b.bar->Create(frame, b.title, WS_CHILD | WS_VISIBLE | CBRS_TOP | dynamic,
                          SECBAR_GRIPPER | SECBAR_GRIPPERCLOSE | SECBAR_CONTEXTMENU | SECBAR_MDIFLOAT, b.id))
         return false;
       b.bar->m_szHorzDock = CSize(200, 80);
@@ -145,7 +156,8 @@ void FramesAppReport(std::string& out) {
   for (HWND h = ::GetTopWindow(frame->m_hWndMDIClient); h; h = ::GetNextWindow(h, GW_HWNDNEXT)) ++children;
   out += "mdichildren " + std::to_string(children) + " " + std::to_string(maximised ? 1 : 0) + "\n";
   if (!frame->IsKindOf(RUNTIME_CLASS(SECWorkbook))) return;
-  auto* book = static_cast<SECWorkbook*>(frame);
+  auto* book = static_cast<AppBook*>(frame);
+  out += "raisedtab " + std::to_string(book->RaisedTab()) + "\n";
   for (int i = 0; i < book->GetSheetCount(); ++i) {
     POINT* p = nullptr;
     int n = 0;
@@ -194,7 +206,7 @@ class FramesApp : public CWinApp {
       AddDocTemplate(new CMultiDocTemplate(IDR_FRAMES_SHEET, RUNTIME_CLASS(AppDoc),
                                            book ? RUNTIME_CLASS(AppSheet) : RUNTIME_CLASS(AppChild),
                                            RUNTIME_CLASS(AppView)));
-      mdi = book ? new SECWorkbook : new SECMDIFrameWnd;
+      mdi = book ? new AppBook : new SECMDIFrameWnd;
       mdi->EnableBmpMenus(g_bmpMenus);
       if (g_menuBar) mdi->SetMenuBar(g_pMenuBar = new SECMDIMenuBar);
       if (!mdi->LoadFrame(IDR_FRAMES_MAIN) || !g_bars.Make(mdi) || !MakeMenuBar(mdi)) return FALSE;
@@ -211,12 +223,15 @@ class FramesApp : public CWinApp {
       for (const char* title : {"main.c", "a_rather_long_document_name.asm", "board.h"}) {
         if (CDocument* doc = tmpl ? tmpl->OpenDocumentFile(nullptr) : nullptr) doc->SetTitle(title);
       }
-      mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
+      if (!g_floatLast) mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
       if (CMDIChildWnd* active = g_maximise && tmpl ? mdi->MDIGetActive() : nullptr) {
         // The last document's child, not the bar's.
-        if (active->IsKindOf(RUNTIME_CLASS(SECControlBarMDIChildWnd))) mdi->MDINext();
+        if (active->IsKindOf(RUNTIME_CLASS(SECControlBarMDIChildWnd)) ||
+            active->IsKindOf(RUNTIME_CLASS(SECControlBarWorksheet)))
+          mdi->MDINext();
         mdi->MDIMaximize(mdi->MDIGetActive());
       }
+      if (g_floatLast) mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
     }
     frame->UpdateWindow();
     mirt_ui::AddTestStateReporter(FramesAppReport);
@@ -236,6 +251,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "bmpmenus") == 0) g_bmpMenus = true;
     if (std::strcmp(argv[i], "menubar") == 0) g_menuBar = true;
     if (std::strcmp(argv[i], "maximise") == 0) g_maximise = true;
+    if (std::strcmp(argv[i], "floatlast") == 0) g_floatLast = true;
   }
   return AfxWinMain(argc, argv);
 }

@@ -243,4 +243,179 @@ TEST(FramesRealInput, AMaximisedChildsCaptionButtonsOnTheMenuBar) {
       "the child restored");
 }
 
+// Bare and under a window manager.
+class FramesRealInputWm : public ::testing::TestWithParam<WindowManager> {
+ protected:
+  std::string Suffix() const { return GetParam() == WindowManager::kOpenbox ? "_openbox" : ""; }
+};
+
+const mirt_test::WindowState* MainFrame(const ProgramState& s) {
+  for (const auto& w : s.windows)
+    if (w.parent == "0" && w.visible && w.text.rfind("Frames", 0) == 0) return &w;
+  return nullptr;
+}
+
+const mirt_test::WindowState* WithId(const ProgramState& s, long long id) {
+  for (const auto& w : s.windows)
+    if (w.id == id && w.parent != "0") return &w;
+  return nullptr;
+}
+
+// The worksheet that holds a window (its index among the sheets), -1 when none.
+int SheetHolding(const ProgramState& s, const mirt_test::WindowState* w) {
+  const std::vector<SheetTab> tabs = Sheets(s);
+  for (; w; w = w->parent == "0" ? nullptr : s.ByHandle(w->parent))
+    for (size_t i = 0; i < tabs.size(); ++i)
+      if (tabs[i].hwnd == w->hwnd) return static_cast<int>(i);
+  return -1;
+}
+
+// A bar floated in the main window while a document is maximised: a click
+// on its tab activates it maximised over the MDI area, and its tab, not the
+// document's, is the one shown raised.
+TEST_P(FramesRealInputWm, ClickingAFloatedBarsTabRaisesItOverAMaximisedDocument) {
+  constexpr long long kWatchBar = 0xE852;
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(AppProgram(), {"workbook", "maximise", "floatlast"})) << display.Error();
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& st) { return Sheets(st).size() == 4 && st.Find("MDICLIENT") != nullptr; },
+      "three documents and the floated bar");
+  const mirt_test::WindowState* main = MainFrame(s);
+  ASSERT_NE(main, nullptr);
+  s = display.WaitForClickable(main->xid, "the main frame");
+  const int barSheet = SheetHolding(s, WithId(s, kWatchBar));
+  ASSERT_GE(barSheet, 0);
+  EXPECT_NE(s.Value("raisedtab"), std::to_string(barSheet));
+  const SheetTab tab = Sheets(s)[barSheet];
+  display.Click(tab.x, tab.y);
+  s = display.WaitFor([&](const ProgramState& st) { return st.Value("mdiactive") == tab.hwnd; },
+                      "the bar's sheet active");
+  display.SavePicture("frames_app_bar_raised" + Suffix());
+  EXPECT_EQ(s.Value("raisedtab"), std::to_string(barSheet));
+  int children = 0, maximised = 0;
+  std::istringstream(s.Value("mdichildren")) >> children >> maximised;
+  EXPECT_EQ(maximised, 1);
+  // The bar's child takes the whole area, as a maximised document does.
+  const mirt_test::WindowState* area = s.Find("MDICLIENT");
+  const mirt_test::WindowState* sheet = s.ByHandle(tab.hwnd);
+  ASSERT_TRUE(area && sheet);
+  EXPECT_LE(sheet->rect.x, area->rect.x);
+  EXPECT_LE(sheet->rect.y, area->rect.y);
+  EXPECT_GE(sheet->rect.x + sheet->rect.width, area->rect.x + area->rect.width);
+  EXPECT_GE(sheet->rect.y + sheet->rect.height, area->rect.y + area->rect.height);
+}
+
+// A document dragged partly out of the MDI area can be reached again: the
+// area shows a scroll bar along that side, and clicks on its far arrow
+// bring the document back into view.
+TEST_P(FramesRealInputWm, TheMdiAreaScrollsToADocumentBeyondItsSide) {
+  constexpr int kCaptionReach = 8;  // a point this far into a child lies on its caption
+  constexpr int kArrowReach = 6;    // a point this far into the area's corner lies on the bar's far arrow
+  constexpr int kMaxArrowClicks = 80;
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(AppProgram(), {"mdi"})) << display.Error();
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& st) { return !st.Value("mdiactive").empty() && st.Find("MDICLIENT"); },
+      "the documents");
+  s = display.WaitForClickable(MainFrame(s)->xid, "the main frame");
+  const std::string active = s.Value("mdiactive");
+  const mirt_test::WindowState* child = s.ByHandle(active);
+  const mirt_test::WindowState* area = s.Find("MDICLIENT");
+  ASSERT_TRUE(child && area);
+  // Dragged by its caption until its right part lies beyond the area's side.
+  const int from = child->rect.x + kCaptionReach * 4, y = child->rect.y + kCaptionReach;
+  const int beyond = area->rect.x + area->rect.width - child->rect.width / 2;
+  display.Drag(from, y, from + (beyond - child->rect.x), y, 8);
+  s = display.WaitFor(
+      [&](const ProgramState& st) {
+        const auto* c = st.ByHandle(active);
+        const auto* a = st.Find("MDICLIENT");
+        return c && a && c->rect.x + c->rect.width > a->rect.x + a->rect.width;
+      },
+      "the document partly beyond the area's side");
+  display.SavePicture("frames_app_mdi_beyond" + Suffix());
+  area = s.Find("MDICLIENT");
+  const int arrowX = area->rect.x + area->rect.width - kArrowReach,
+            arrowY = area->rect.y + area->rect.height - kArrowReach;
+  bool inView = false;
+  for (int i = 0; i < kMaxArrowClicks && !inView; ++i) {
+    const int before = s.ByHandle(active)->rect.x;
+    display.Click(arrowX, arrowY);
+    s = display.Sync();
+    const auto* c = s.ByHandle(active);
+    const auto* a = s.Find("MDICLIENT");
+    ASSERT_LT(c->rect.x, before) << "the arrow's click moved the document";
+    inView = c->rect.x + c->rect.width <= a->rect.x + a->rect.width;
+  }
+  EXPECT_TRUE(inView);
+  display.SavePicture("frames_app_mdi_scrolled" + Suffix());
+}
+
+// The floating Watch bar dragged by its caption into the column of the
+// docked Project bar: the two share the column, and neither is left with
+// no more than its gripper; a double click on the Watch bar's gripper
+// floats it and one on its caption docks it again, still sharing.
+TEST_P(FramesRealInputWm, ABarDockedIntoAColumnSharesItsRoom) {
+  constexpr long long kProjectBar = 0xE850, kWatchBar = 0xE852;
+  constexpr int kGripperReach = 8;  // a point this far into a docked bar lies on its gripper
+  constexpr int kShownRoom = 60;    // a bar this long shows more than its gripper
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(AppProgram(), {"sdi"})) << display.Error();
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& st) {
+        const auto* w = WithId(st, kWatchBar);
+        return w && w->visible && WithId(st, kProjectBar);
+      },
+      "the bars");
+  s = display.WaitForClickable(MainFrame(s)->xid, "the main frame");
+  const auto* project = WithId(s, kProjectBar);
+  const auto* watch = WithId(s, kWatchBar);
+  const auto* frame = s.ByHandle(s.ByHandle(watch->parent)->parent);
+  ASSERT_TRUE(project && watch && frame);
+  const long long projectDock = s.ByHandle(project->parent)->id;
+  // The caption's middle, carried to the middle of the Project bar's upper half.
+  const int grabX = frame->rect.CenterX(), grabY = frame->rect.y + (watch->rect.y - frame->rect.y) / 2;
+  display.Drag(grabX, grabY, project->rect.CenterX(), project->rect.y + project->rect.height / 3, 12);
+  s = display.WaitFor(
+      [&](const ProgramState& st) {
+        const auto* w = WithId(st, kWatchBar);
+        return w && w->visible && st.ByHandle(w->parent) && st.ByHandle(w->parent)->id == projectDock;
+      },
+      "the Watch bar docked beside the Project bar");
+  display.SavePicture("frames_app_column_shared" + Suffix());
+  const auto sharing = [&](const ProgramState& st, const char* when) {
+    const auto* p = WithId(st, kProjectBar);
+    const auto* w = WithId(st, kWatchBar);
+    ASSERT_TRUE(p && w) << when;
+    EXPECT_EQ(p->rect.x, w->rect.x) << when << ": one column";
+    EXPECT_GE(p->rect.height, kShownRoom) << when;
+    EXPECT_GE(w->rect.height, kShownRoom) << when;
+  };
+  sharing(s, "docked by a drag");
+  // Floated by a double click on its gripper, docked again by one on its caption.
+  watch = WithId(s, kWatchBar);
+  display.DoubleClick(watch->rect.CenterX(), watch->rect.y + kGripperReach);
+  s = display.WaitFor(
+      [&](const ProgramState& st) {
+        const auto* w = WithId(st, kWatchBar);
+        return w && w->visible && st.ByHandle(w->parent)->id != projectDock;
+      },
+      "the Watch bar floating");
+  watch = WithId(s, kWatchBar);
+  frame = s.ByHandle(s.ByHandle(watch->parent)->parent);
+  display.DoubleClick(frame->rect.CenterX(), frame->rect.y + (watch->rect.y - frame->rect.y) / 2);
+  s = display.WaitFor(
+      [&](const ProgramState& st) {
+        const auto* w = WithId(st, kWatchBar);
+        return w && w->visible && st.ByHandle(w->parent)->id == projectDock;
+      },
+      "the Watch bar docked again");
+  display.SavePicture("frames_app_column_redocked" + Suffix());
+  sharing(s, "docked again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, FramesRealInputWm,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
+
 }  // namespace

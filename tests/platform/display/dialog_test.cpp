@@ -277,6 +277,39 @@ TEST_P(DialogTest, CtrlLetGoInAMessageBoxIsNotHeldAfterIt) {
                        "Ctrl+D");
 }
 
+// A box with a short text is sized to its caption as well: under the
+// caption "Message" it stands wider than the same note under "M" (sized by
+// its text alone), so that the frame shows the caption whole, and at least a
+// bold letter's width for each letter and room for the frame's icon and
+// three buttons.
+TEST_P(DialogTest, AShortMessageBoxIsAsWideAsItsCaptionNeeds) {
+  constexpr int kTextId = 0xFFFF;
+  constexpr int kBoldLetter = 7;  // an average letter of a bold title font
+  constexpr int kTitleParts = 4;  // the frame's icon, minimise, maximise and close
+  constexpr int kTitlePart = 16;  // the narrowest of them
+  const auto note = [&](const char* keys, const char* caption) {
+    display->Key(keys);
+    ProgramState s = display->WaitFor(
+        [&](const ProgramState& st) { return st.Find("Static", kTextId) && st.Find(kDialogClass); }, caption);
+    const unsigned long xid = s.Find(kDialogClass)->xid;
+    s = display->WaitFor([&](const ProgramState&) { return xid && display->HasInputFocus(xid); },
+                         std::string(caption) + " shown with the keys going to it");
+    EXPECT_EQ(s.Find("Static", kTextId)->text, "Interface cleared");
+    EXPECT_EQ(s.Find(kDialogClass)->text, caption);
+    Picture(std::string("note_") + caption);
+    const int width = s.Find(kDialogClass)->rect.width;
+    display->Key("Return");
+    display->WaitFor([&](const ProgramState& st) { return st.Find("Static", kTextId) == nullptr; },
+                     std::string(caption) + " closed");
+    return width;
+  };
+  const int byText = note("ctrl+j", "M");
+  const int byCaption = note("ctrl+i", "Message");
+  EXPECT_GT(byCaption, byText);
+  EXPECT_GE(byCaption,
+            static_cast<int>(std::string("Message").size()) * kBoldLetter + kTitleParts * kTitlePart);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, DialogTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());

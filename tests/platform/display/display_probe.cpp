@@ -3,8 +3,10 @@
 // box, a status bar, two documents whose views show typed text and keep a
 // caret, a modal dialog with an edit, a list, a combo box, a check box
 // and a "Browse..." button (Ctrl+G; Ctrl+B: with "Browse..." its default
-// by DM_SETDEFID), the modeless find dialog (Ctrl+F) and a message box
-// (Ctrl+M). It reports what it saw through the test hook:
+// by DM_SETDEFID), the modeless find dialog (Ctrl+F), a message box
+// (Ctrl+M) and a short note under a caption ("Interface cleared" in a box
+// "Message", Ctrl+I; the same note under the caption "M", Ctrl+J). It reports what it saw through the test
+// hook:
 //   view <hwnd> <text typed into it>
 //   barlist <hwnd>
 //   floatframe <hwnd of the floating bar's frame>
@@ -216,6 +218,14 @@ class ProbeFrame : public CMDIFrameWnd {
     g_lastAnswer = AfxMessageBox("Keep the probe's changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
     ++g_messageBoxes;
   }
+  void OnNote() {
+    g_lastAnswer = ::MessageBox(nullptr, "Interface cleared", "Message", MB_OK);
+    ++g_messageBoxes;
+  }
+  void OnShortNote() {
+    g_lastAnswer = ::MessageBox(nullptr, "Interface cleared", "M", MB_OK);
+    ++g_messageBoxes;
+  }
 
  private:
   HWND find_ = nullptr;
@@ -231,6 +241,8 @@ ON_COMMAND(ID_PROBE_GAMMA, OnGamma)
 ON_COMMAND(ID_PROBE_DELTA, OnDelta)
 ON_COMMAND(ID_PROBE_DIALOG, OnDialog)
 ON_COMMAND(ID_PROBE_MESSAGE, OnMessage)
+ON_COMMAND(ID_PROBE_NOTE, OnNote)
+ON_COMMAND(ID_PROBE_SHORT_NOTE, OnShortNote)
 ON_COMMAND(ID_PROBE_DIALOG_BROWSE, OnDialogBrowse)
 ON_COMMAND(ID_PROBE_FIND, OnFind)
 ON_REGISTERED_MESSAGE(g_findMessage, OnFindNote)

@@ -14,6 +14,7 @@
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/afxdlg.h"
 #include "platform/ui/commctrl.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/modal.h"
 #include "res/dialogs_res.h"
 #include "tests/support/test_support.h"
@@ -223,6 +224,43 @@ TEST_F(DialogTest, OwnerIsDisabledWhileModal) {
   EXPECT_TRUE(disabledDuring);
   EXPECT_TRUE(IsWindowEnabled(owner));
   DestroyWindow(owner);
+}
+
+// A menu bar given to a dialog as it starts goes above the template's
+// client area: the client keeps the template's size, as the same template
+// without a menu has it, and the controls at its bottom stay whole.
+class MenuDialog : public CDialog {
+ public:
+  MenuDialog() : CDialog(IDD_SMALL) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ::SetMenu(m_hWnd, ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_POPUP)));
+    return TRUE;
+  }
+};
+
+TEST_F(DialogTest, AMenuGivenAtTheStartAddsToTheFrameNotTheClient) {
+  CDialog plain(IDD_SMALL);
+  MenuDialog menued;
+  ASSERT_TRUE(plain.Create(IDD_SMALL));
+  ASSERT_TRUE(menued.Create(IDD_SMALL));
+  HMENU menu = ::GetMenu(menued.m_hWnd);
+  ASSERT_NE(menu, nullptr);
+  RECT plainClient{}, menuedClient{}, plainFrame{}, menuedFrame{}, ok{};
+  ::GetClientRect(plain.m_hWnd, &plainClient);
+  ::GetClientRect(menued.m_hWnd, &menuedClient);
+  EXPECT_EQ(menuedClient.right, plainClient.right);
+  EXPECT_EQ(menuedClient.bottom, plainClient.bottom);
+  ::GetWindowRect(plain.m_hWnd, &plainFrame);
+  ::GetWindowRect(menued.m_hWnd, &menuedFrame);
+  EXPECT_GE(menuedFrame.bottom - menuedFrame.top,
+            plainFrame.bottom - plainFrame.top + GetSystemMetrics(SM_CYMENU));
+  ::GetWindowRect(::GetDlgItem(menued.m_hWnd, IDOK), &ok);
+  ::ScreenToClient(menued.m_hWnd, reinterpret_cast<POINT*>(&ok.right));
+  EXPECT_LT(ok.bottom, menuedClient.bottom);
+  plain.DestroyWindow();
+  menued.DestroyWindow();
+  ::DestroyMenu(menu);
 }
 
 class SelfDeleting : public CDialog {
