@@ -106,7 +106,9 @@ TEST(SavedLineMapTest, LinesThatStayedFindTheirPlacesAfterRandomEdits) {
     for (size_t i = 1; i <= text.size(); ++i) lines.push_back(static_cast<int>(i));
     const std::vector<int> mapped = MapLinesToSaved(saved, current, lines);
     for (size_t i = 0; i < origin.size(); ++i)
-      if (origin[i] != 0) EXPECT_EQ(mapped[i], origin[i]) << text[i];
+      if (origin[i] != 0) {
+        EXPECT_EQ(mapped[i], origin[i]) << text[i];
+      }
   }
 }
 

@@ -123,9 +123,10 @@ void OpenAnotherProject(RealIde& ide, const Projects& projects) {
 
 // The other project's list never holds the marked project's breakpoint.
 void OtherListHoldsNothingOfIt(const Projects& projects) {
-  if (std::filesystem::exists(projects.otherBreakpoints))
+  if (std::filesystem::exists(projects.otherBreakpoints)) {
     EXPECT_EQ(mirt_test::ReadFile(projects.otherBreakpoints).find(kSource), std::string::npos)
         << mirt_test::ReadFile(projects.otherBreakpoints);
+  }
 }
 
 std::function<void(RealIde&, const Projects&)> EndBySignal(int number) {
@@ -206,7 +207,9 @@ TEST_P(UnsavedBreakpointJourney, TheListKeepsTheLineOnDiskAndGdbStopsThereTheNex
   RealIde again(WindowManager::kNone);
   ASSERT_TRUE(again.Start({projects.project}));
   RealDisplay& day2 = again.Display();
-  if (!real_ide::DocumentShown(day2.Sync(), kSource)) ASSERT_TRUE(again.OpenFromProjectTree(kRoot, kSource));
+  if (!real_ide::DocumentShown(day2.Sync(), kSource)) {
+    ASSERT_TRUE(again.OpenFromProjectTree(kRoot, kSource));
+  }
   ProgramState s = day2.WaitFor(Shows("source-breakpoint-line", LineText(kMarkedLine)),
                                 "the mark on the call", real_ide::kStartWaitMs);
   EXPECT_EQ(s.Value("source-breakpoint-line"), LineText(kMarkedLine));
