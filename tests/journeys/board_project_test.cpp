@@ -439,7 +439,8 @@ TEST_P(BoardProjectJourney, EverySessionStopsAtTheMarkHoweverTheLastEnded) {
     display.WaitFor(Shows("debug-session", "0"), "the end of the session", kBoardWaitMs);
     ASSERT_FALSE(HasFailure());
   }
-  ide.End();
+  // The new project is saved at the exit.
+  ide.ExitSaving();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, BoardProjectJourney,

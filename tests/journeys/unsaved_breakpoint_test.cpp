@@ -108,17 +108,23 @@ void CloseAllAnsweringNo(RealIde& ide, const Projects&) {
   ide.End();
 }
 
+// Open Project is there while no project is open: the marked one is closed
+// first (its question answered No), then the other one opened.
 void OpenAnotherProject(RealIde& ide, const Projects& projects) {
   RealDisplay& display = ide.Display();
+  ide.KeysBackInMain();
+  display.Key("alt+p");
+  display.Key("Down");
+  display.Key("Down");  // New Project, Open Project, CloseProject
+  display.Key("Return");
+  AnswerNo(display, "the question to save " + std::string(kSource));
+  display.WaitFor([](const ProgramState& p) { return p.Value("project-file").empty(); },
+                  "the project closed");
   ASSERT_TRUE(ide.OpenProjectByName(projects.other));
   display.WaitFor(
       [](const ProgramState& p) { return p.Value("project-file").find("other.kpj") != std::string::npos; },
       "the other project");
-  // The source stays open with its edit; no mark of the other project.
-  const ProgramState s = display.Sync();
-  EXPECT_TRUE(real_ide::DocumentShown(s, kSource));
-  EXPECT_TRUE(s.Value("source-breakpoint-line").empty()) << s.Value("source-breakpoint-line");
-  FileExitAnsweringNo(ide, projects);
+  ide.End();
 }
 
 // The other project's list never holds the marked project's breakpoint.
