@@ -375,9 +375,6 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
 // the second is ended while it stands at the mark, the third comes after
 // that.
 TEST_P(BoardProjectJourney, EverySessionStopsAtTheMarkHoweverTheLastEnded) {
-  // The path typed into Ctrl+O's dialog does not reach its field under
-  // openbox yet; the sessions are the same on a bare server.
-  if (GetParam() != WindowManager::kNone) GTEST_SKIP() << "File > Open by typed path under openbox";
   const std::string folder = mirt_test::MakeTempDir("jboard3");
   const std::string projectDir = folder + "/" + kProjectName;
   ASSERT_EQ(mkdir(projectDir.c_str(), 0755), 0);
@@ -402,7 +399,8 @@ TEST_P(BoardProjectJourney, EverySessionStopsAtTheMarkHoweverTheLastEnded) {
   ASSERT_TRUE(HasValue(s, "debug-pane-line", "installation was succesful")) << Lines(s, "debug-pane-line");
 
   // The source opened; F9 on main's line (the caret goes down from the first line).
-  ASSERT_TRUE(ide.OpenFileByName(source));
+  // File > Open starts in the project's folder: the source's name is enough.
+  ASSERT_TRUE(ide.OpenFileByName(session_test::kProgramSource));
   ASSERT_TRUE(ide.ClickSourceLine(1));
   for (int line = 1; line < kBreakLine; ++line) display.Key("Down");
   display.WaitFor(Shows("source-caret-line", std::to_string(kBreakLine)), "the caret on main's line");
@@ -431,8 +429,11 @@ TEST_P(BoardProjectJourney, EverySessionStopsAtTheMarkHoweverTheLastEnded) {
     display.SavePicture(Picture(std::string("journey_board_session_") + session.name));
     if (session.runToEnd) {
       display.Key("F5");
-      display.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) != nullptr; },
-                      "the end of the program", kBoardWaitMs);
+      s = display.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) != nullptr; },
+                          "the end of the program", kBoardWaitMs);
+      const WindowState* box = real_ide::Dialog(s, kEndCaption);
+      ASSERT_NE(box, nullptr);
+      display.WaitForKeysIn(box->xid, "the keys in the box");
       display.Key("Return");
       display.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) == nullptr; },
                       "the box closed");
