@@ -288,7 +288,10 @@ void CMainFrame::OnClose() {
     plat::RegistryWriteBatch batch;
     SaveCloseState();
   }
-  if (!CanCloseProject()) return;
+  // The documents' questions come before the project's breakpoints are
+  // saved: the list holds the lines of the files as the answers leave them.
+  if (!AskCloseProject() || !AskSaveDocuments()) return;
+  DropProject();
   SECWorkbook::OnClose();
 }
 

@@ -125,6 +125,12 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // then forgetting the project file.
   BOOL AskCloseProject();
   void DropProject();
+  // Each open document's save question, before anything is closed; FALSE
+  // when one was cancelled. The answers are final: no document asks again.
+  BOOL AskSaveDocuments();
+  // The list takes the lines of the files as saved on disk for every open
+  // document whose edits stay unsaved (CMirt2Doc::ListBreakpointsAsSaved).
+  void ListBreakpointsAsSaved();
   // Marks every breakpoint of g_breakpointList in the open source views.
   void MarkProjectBreakpoints();
   // New Project after its dialog: the project from the environment's

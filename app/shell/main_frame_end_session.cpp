@@ -58,7 +58,12 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
   {
     plat::RegistryWriteBatch batch;
     SaveCloseState();
-    if (g_project.filePath && *g_project.filePath) g_breakpointList.SaveBreakpoints(g_project.filePath);
+    // The edits kept in recovery files are not in the files: the list
+    // keeps the lines of the files on disk.
+    if (g_project.filePath && *g_project.filePath) {
+      ListBreakpointsAsSaved();
+      g_breakpointList.SaveBreakpoints(g_project.filePath);
+    }
     m_pRecentProjects->WriteList();
     if (CMirt2App* app = GetMirt2App()) app->AddKeptFiles(kept);
   }

@@ -303,6 +303,8 @@ void CMainFrame::MarkProjectBreakpoints() {
 }
 
 void CMainFrame::OpenProjectFile(const char* path) {
+  // The project open now is closed first: its breakpoints go to its own list file.
+  if (!CanCloseProject()) return;
   std::string file = MfProjectText(path);
   g_project.Clear();
   g_project.SetFilePath(file.c_str());
@@ -356,9 +358,29 @@ BOOL CMainFrame::AskCloseProject() {
 
 void CMainFrame::DropProject() {
   if (!MfProjectIsOpen()) return;
+  ListBreakpointsAsSaved();
   g_breakpointList.SaveBreakpoints(g_project.filePath);
+  // The marks showed this project's list; documents left open show none.
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
+    for (POSITION v = doc->GetFirstViewPosition(); v;)
+      if (auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(v))) view->ClearBreakpointMarks();
+  }
   m_bProjectBarWasVisible = m_pProjectBar && m_pProjectBar->IsWindowVisible();
   g_project.SetFilePath(nullptr);
+}
+
+void CMainFrame::ListBreakpointsAsSaved() {
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) doc->ListBreakpointsAsSaved();
+}
+
+BOOL CMainFrame::AskSaveDocuments() {
+  if (!CMirt2Doc::ForEachStillOpen([](CMirt2Doc& doc) { return doc.SaveModified() != FALSE; })) return FALSE;
+  // Edits answered No took their breakpoint moves back (SaveModified).
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
+    doc->SetModifiedFlag(FALSE);
+    doc->GetEditBuffer().SetModified(FALSE);
+  }
+  return TRUE;
 }
 
 BOOL CMainFrame::CanCloseProject() {
@@ -371,21 +393,12 @@ void CMainFrame::OnCloseProject() {
   if (!AskCloseProject()) return;
   // Every document's own save question comes before anything is closed:
   // Cancel there keeps the project and all documents open.
-  if (!CMirt2Doc::ForEachStillOpen([](CMirt2Doc& doc) { return doc.SaveModified() != FALSE; })) return;
+  if (!AskSaveDocuments()) return;
   DropProject();
   g_project.Clear();
   if (CProjectTree* tree = GetProjectTree()) tree->ClearTree();
   if (m_pProjectBar) ShowControlBar(m_pProjectBar.get(), FALSE, FALSE);
   RecalcLayout();
-  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
-    for (POSITION v = doc->GetFirstViewPosition(); v;)
-      if (auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(v))) view->ClearBreakpointMarks();
-  }
-  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
-    // Answered above: closing asks nothing more.
-    doc->SetModifiedFlag(FALSE);
-    doc->GetEditBuffer().SetModified(FALSE);
-  }
   std::vector<CMirt2Doc*> closing = CMirt2Doc::OpenDocuments();
   for (CMirt2Doc* doc : closing) doc->OnCloseDocument();
   CloseDisassembly();

@@ -47,13 +47,20 @@ CDebugWorkerHost::CDebugWorkerHost(const char* exePath, uint16_t debuggeeTask, u
   g_pRegisters = new TargetRegisters;
   g_pDebugControl = new CDebugControlHost(exePath, debuggeeTask, kernelTask, &startAddress, programTime,
                                           programDate, board);
-  g_pRegisters->code = startAddress;
   const bool programThere = *programTime != 0 || *programDate != 0;
+  if (board && programThere) TakeDebuggeeFromStart(kernelTask, debuggeeTask);
+  g_pRegisters->code = startAddress;
   CreateSessionObjects(exePath, new CDebugAccessHost(kernelTask, debuggeeTask, board), debugInfoOk,
                        programThere);
   g_pBreakpointAddrList->m_flags = kernelTask;
   g_pBreakpointAddrList->m_context = debuggeeTask;
   if (board && programThere) PlantTaskEntries(debuggeeTask);
+}
+
+void CDebugWorkerHost::TakeDebuggeeFromStart(uint16_t kernelTask, uint16_t debuggeeTask) {
+  if (debuggeeTask == 0) return;
+  const uint8_t word[2] = {uint8_t(debuggeeTask), uint8_t(debuggeeTask >> 8)};
+  target->WriteParBlock(kernelTask, host_kernel::kDebuggee, sizeof word, word);
 }
 
 void CDebugWorkerHost::PlantTaskEntries(uint16_t debuggeeTask) {

@@ -30,6 +30,11 @@ class CDebugWorkerHost : public CDebugWorkerBoard {
   CDebugger* m_pFrontEnd = nullptr;
 
  private:
+  // Every session takes the program from its start, whatever the last one
+  // left (the program run to its end, or stopped inside it): the debuggee's
+  // number told again makes the kernel attach it anew, as the serial
+  // kernel's 'N' does. A kernel loaded for this session has just been told.
+  void TakeDebuggeeFromStart(uint16_t kernelTask, uint16_t debuggeeTask);
   // Plants the board-side stops at the entries of the installed tasks and
   // of the debuggee's procedures.
   void PlantTaskEntries(uint16_t debuggeeTask);

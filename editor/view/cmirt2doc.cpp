@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iterator>
+#include <string>
+#include <string_view>
 
+#include "editor/view/saved_line_map.h"
 #include "editor/view/source_file_error.h"
 #include "editor/view/sourcedebugport.h"
 #include "platform/sys/errno_map.h"
@@ -30,6 +32,16 @@ constexpr LanguageByExtension kLanguages[] = {
     {".s", "Editor\\S Files"},
 };
 constexpr const char* kNewDocumentSection = "Editor\\Default Files";
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char block[1 << 16];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
 
 // The title ends with the mark exactly while the text is modified.
 void MarkTitle(CDocument* doc, BOOL marked) {
@@ -143,7 +155,6 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
 void CMirt2Doc::TakeLinesAsCounted() {
   m_nLineChangesSeen = m_editBuffer.LineListChanges();
   m_bBreakpointMarks = false;
-  m_bBreakpointsMoved = false;
 }
 
 void CMirt2Doc::FollowBreakpointMarks() {
@@ -151,23 +162,44 @@ void CMirt2Doc::FollowBreakpointMarks() {
   if (changes == m_nLineChangesSeen) return;
   m_nLineChangesSeen = changes;
   if (!m_bBreakpointMarks || g_pSourceBreakpoints == nullptr || m_strPathName.IsEmpty()) return;
+  const std::vector<int> lines = MarkedLines();
+  m_bBreakpointMarks = !lines.empty();
+  ReportBreakpointLines(lines);
+}
+
+std::vector<int> CMirt2Doc::MarkedLines() {
   std::vector<int> lines;
   int n = 0;
   for (EditLine* line = m_editBuffer.GetLine(1); line != nullptr; line = line->next()) {
     ++n;
     if (line->flags & LINE_BREAKPOINT) lines.push_back(n);
   }
-  m_bBreakpointMarks = !lines.empty();
-  const SourceLineMoves moves = ReportBreakpointLines(lines);
-  if (m_bBreakpointsMoved || (moves.cleared.empty() && moves.set.empty())) return;
-  // The lines the breakpoints had in the file as saved: those now, less
-  // the ones that came, with the ones that went.
-  m_savedBreakpointLines.clear();
-  std::set_difference(lines.begin(), lines.end(), moves.set.begin(), moves.set.end(),
-                      std::back_inserter(m_savedBreakpointLines));
-  m_savedBreakpointLines.insert(m_savedBreakpointLines.end(), moves.cleared.begin(), moves.cleared.end());
-  std::sort(m_savedBreakpointLines.begin(), m_savedBreakpointLines.end());
-  m_bBreakpointsMoved = true;
+  return lines;
+}
+
+std::vector<int> CMirt2Doc::SavedBreakpointLines() {
+  const std::vector<int> marked = MarkedLines();
+  if (marked.empty()) return marked;
+  std::string bytes;
+  // A file that cannot be read tells nothing of its lines: the marks keep theirs.
+  if (!ReadWholeFile(plat::NormalizeSeparators(static_cast<LPCSTR>(m_strPathName)), bytes)) return marked;
+  std::vector<std::string_view> current;
+  for (EditLine* line = m_editBuffer.GetLine(1); line != nullptr; line = line->next()) {
+    const char* text = line->text;
+    current.emplace_back(text != nullptr ? text : "", static_cast<size_t>(m_editBuffer.ContentLength(line)));
+  }
+  std::vector<int> saved;
+  for (int line : MapLinesToSaved(SplitSavedLines(bytes), current, marked))
+    if (line > 0) saved.push_back(line);
+  std::sort(saved.begin(), saved.end());
+  saved.erase(std::unique(saved.begin(), saved.end()), saved.end());
+  return saved;
+}
+
+void CMirt2Doc::ListBreakpointsAsSaved() {
+  if (!m_editBuffer.IsModified() || g_pSourceBreakpoints == nullptr || m_strPathName.IsEmpty()) return;
+  FollowBreakpointMarks();
+  if (m_bBreakpointMarks) ReportBreakpointLines(SavedBreakpointLines());
 }
 
 SourceLineMoves CMirt2Doc::ReportBreakpointLines(const std::vector<int>& lines) {
@@ -193,7 +225,6 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
     return FALSE;
   }
   SetModifiedFlag(FALSE);
-  m_bBreakpointsMoved = false;
   return TRUE;
 }
 
@@ -207,11 +238,7 @@ BOOL CMirt2Doc::SaveModified() {
   FollowBreakpointMarks();
   SetModifiedFlag(m_editBuffer.IsModified());
   if (!CDocument::SaveModified()) return FALSE;
-  // Edits left unsaved take their moves of the breakpoints with them: the
-  // list keeps the lines of the file as saved.
-  if (m_editBuffer.IsModified() && m_bBreakpointsMoved && g_pSourceBreakpoints != nullptr) {
-    ReportBreakpointLines(m_savedBreakpointLines);
-    m_bBreakpointsMoved = false;
-  }
+  // Edits left unsaved take their moves of the breakpoints with them.
+  ListBreakpointsAsSaved();
   return TRUE;
 }

@@ -41,6 +41,10 @@ class CMirt2Doc : public CDocument, public LineWatcher {
   void FollowBreakpointMarks();
   // A view set a breakpoint mark on one of the lines.
   void NoteBreakpointMark() { m_bBreakpointMarks = true; }
+  // For edits that stay unsaved: the list (and a session) takes the lines
+  // the marks have in the file as saved on disk (saved_line_map.h). An
+  // unmodified document does nothing.
+  void ListBreakpointsAsSaved();
 
   // The language section for a path ("" when the extension has none).
   static CString SectionForPath(const CString& path);
@@ -64,12 +68,13 @@ class CMirt2Doc : public CDocument, public LineWatcher {
   // The list's breakpoints of this file take `lines`; a session is told
   // the lines that went and came.
   SourceLineMoves ReportBreakpointLines(const std::vector<int>& lines);
+  // The lines that carry a breakpoint mark, ascending.
+  std::vector<int> MarkedLines();
+  // Their lines in the file on disk, ascending; a mark on a line the edits
+  // inserted has none there.
+  std::vector<int> SavedBreakpointLines();
 
   int m_nLoadError = 0;
   unsigned m_nLineChangesSeen = 0;  // EditBuffer::LineListChanges when last followed
   bool m_bBreakpointMarks = false;  // a line may carry a breakpoint mark
-  // Edits moved breakpoints since the file was loaded or saved; where
-  // they stood then.
-  bool m_bBreakpointsMoved = false;
-  std::vector<int> m_savedBreakpointLines;
 };

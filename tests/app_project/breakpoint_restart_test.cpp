@@ -9,9 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "app/shell/command_ids.h"
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
+#include "platform/base/winuser.h"
+#include "project/project_data.h"
+#include "platform/sys/msgbox.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
 #include "tests/support/test_support.h"
@@ -133,6 +137,75 @@ TEST_F(BreakpointRestartTest, ALineBeyond65535KeepsItsBreakpointOverARestart) {
   SourceView()->GoToLine(kWrapped);
   EXPECT_FALSE(MarkDrawnAt(kWrapped));
 }
+
+// The line above the mark deleted and left unsaved, then each way out that
+// does not save it: the list file holds the line the file on disk has.
+// Legend: `leave` ends with the edit unsaved (each save question answered
+// No) and the list file written.
+class UnsavedEditEndTest;
+struct UnsavedEnd {
+  const char* what;
+  std::function<void(UnsavedEditEndTest&)> leave;
+};
+
+class UnsavedEditEndTest : public BreakpointRestartTest, public ::testing::WithParamInterface<UnsavedEnd> {
+ public:
+  void CommandAnsweringNo(UINT id) {
+    plat::PushMessageBoxAnswer(IDNO);
+    frame->SendMessage(WM_COMMAND, id);
+    Pump();
+  }
+  void ExitAnsweringNo() {
+    plat::PushMessageBoxAnswer(IDNO);
+    Close();
+  }
+  void OpenAnotherProject() {
+    otherPath = MakeFile("other/other.kpj", kProjectText);
+    frame->OpenProjectFile(otherPath.c_str());
+    Pump();
+    EXPECT_NE(g_project.filePath, nullptr);
+    // The documents left open show no mark of the project closed.
+    EXPECT_FALSE(MarkDrawnAt(kBreakpointLine - 1));
+    EXPECT_EQ(g_breakpointList.GetCount(), 0);
+    ExitAnsweringNo();
+  }
+  void EndBySignal() { frame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL); }
+
+  std::string otherPath;
+};
+
+TEST_P(UnsavedEditEndTest, TheListFileHoldsTheLineOnDisk) {
+  FirstStart();
+  ToggleAt(kBreakpointLine);
+  SourceView()->GoToLine(kBreakpointLine - 2);
+  frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE_LINE);
+  Pump();
+  ASSERT_EQ(g_breakpointList.GetCount(), 1);
+  ASSERT_EQ(g_breakpointList.GetHead().line, kBreakpointLine - 1);
+  ASSERT_TRUE(MarkDrawnAt(kBreakpointLine - 1));
+  GetParam().leave(*this);
+  EXPECT_EQ(mirt_test::ReadFile(sourcePath), kSource);
+  const std::string saved = mirt_test::ReadFile(ListFile());
+  EXPECT_EQ(saved.substr(saved.find('\n') + 1), std::to_string(kBreakpointLine) + "\n") << saved;
+  if (!otherPath.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(CBreakpointList::ListFilePath(otherPath.c_str())))
+        << mirt_test::ReadFile(CBreakpointList::ListFilePath(otherPath.c_str()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UnsavedEditEndTest,
+    ::testing::Values(UnsavedEnd{"ExitAnsweringNo", [](UnsavedEditEndTest& t) { t.ExitAnsweringNo(); }},
+                      UnsavedEnd{"CloseProjectAnsweringNo",
+                                 [](UnsavedEditEndTest& t) { t.CommandAnsweringNo(ID_PROJECT_CLOSE); }},
+                      UnsavedEnd{"CloseAllAnsweringNo",
+                                 [](UnsavedEditEndTest& t) {
+                                   t.CommandAnsweringNo(ID_FILE_CLOSE_ALL);
+                                   t.ExitAnsweringNo();
+                                 }},
+                      UnsavedEnd{"OpenAnotherProject", [](UnsavedEditEndTest& t) { t.OpenAnotherProject(); }},
+                      UnsavedEnd{"Signal", [](UnsavedEditEndTest& t) { t.EndBySignal(); }}),
+    [](const ::testing::TestParamInfo<UnsavedEnd>& info) { return std::string(info.param.what); });
 
 // The list file names the source by a spelling of its own; the document
 // is opened by its full path. Legend: `spelling` makes the list file's

@@ -329,6 +329,15 @@ bool RealIde::OpenFileByName(const std::string& typed) {
   return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "file_open_typed");
 }
 
+bool RealIde::OpenProjectByName(const std::string& typed) {
+  KeysBackInMain();
+  // Project menu: New Project, then Open Project.
+  m_display.Key("alt+p");
+  m_display.Key("Down");
+  m_display.Key("Return");
+  return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "project_open_typed");
+}
+
 bool RealIde::ChooseTypedFile(const std::string& typed, const std::string& picture) {
   auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
   m_display.WaitFor(

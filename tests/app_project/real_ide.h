@@ -114,6 +114,10 @@ class RealIde {
   // File > Open (Ctrl+O), `typed` typed into the file dialog's name field
   // key by key, and its OK; false when the dialog did not come or did not go.
   bool OpenFileByName(const std::string& typed);
+  // Project > Open Project (while no project is open) with the path typed
+  // into its file dialog; false
+  // when the dialog's field never came or the dialog did not go.
+  bool OpenProjectByName(const std::string& typed);
   // Project > Insert File Into Project, `folder` typed into the name field
   // and entered, every file of its list chosen (a click on the first, then
   // Ctrl+A), and its OK; false when the dialog did not come or did not go.

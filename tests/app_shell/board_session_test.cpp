@@ -250,6 +250,48 @@ TEST_F(BoardSessionTest, ABreakpointMovedByEditsStopsTheProgramAtItsMark) {
   EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
 }
 
+// Three sessions in a row on the board the program stays on, each stopping
+// at the breakpoint from the program's start: the first runs on to the
+// program's end, the second is ended while it stands at the mark, the third
+// comes after that.
+TEST_F(BoardSessionTest, EverySessionStartsTheProgramAndStopsAtTheMark) {
+  constexpr auto kEndText = "End of Program reached";
+  Start();
+  const std::string source = PrepareBoardProject();
+  auto* view = dynamic_cast<CMirt2View*>(frame->OpenFileAtLine(source.c_str(), kIncrementLine));
+  ASSERT_NE(view, nullptr);
+  view->OnToggleBreakpoint();
+  auto programEnded = [] {
+    for (const plat::MessageBoxRecord& box : plat::MessageBoxRecords())
+      if (box.text == kEndText) return true;
+    return false;
+  };
+  const struct {
+    const char* what;
+    bool runToEnd;  // Go once more after the stop, to the program's end
+  } kSessions[] = {{"first: on to the end", true}, {"second: ended at the mark", false}, {"third", false}};
+  for (const auto& session : kSessions) {
+    SCOPED_TRACE(session.what);
+    plat::ClearMessageBoxRecords();
+    frame->SendMessage(WM_COMMAND, ID_DEBUG_START);
+    Pump();
+    ASSERT_TRUE(frame->m_bSessionActive);
+    frame->SendMessage(WM_COMMAND, ID_DEBUG_GO);
+    ASSERT_TRUE(PumpUntil([&] { return StoppedAt(view, kIncrementLine) || programEnded(); })) << DebugPane();
+    ASSERT_TRUE(StoppedAt(view, kIncrementLine)) << "no stop at the mark; " << DebugPane();
+    frame->SendMessage(WM_WATCH_SELECTION, 0, reinterpret_cast<LPARAM>(kBoardWatched));
+    EXPECT_TRUE(PumpUntil([&] { return WatchValue(kBoardWatched) == kCounterBefore; }))
+        << WatchValue(kBoardWatched);
+    if (session.runToEnd) {
+      frame->SendMessage(WM_COMMAND, ID_DEBUG_GO);
+      ASSERT_TRUE(PumpUntil(programEnded));
+    }
+    frame->SendMessage(WM_COMMAND, ID_DEBUG_END);
+    Pump();
+    ASSERT_FALSE(frame->m_bSessionActive);
+  }
+}
+
 // Access I/O-Ports reads and writes the session's board.
 TEST_F(BoardSessionTest, IOPortsReadsAndWritesTheSessionsBoard) {
   constexpr uint16_t kPort = 0x80;

@@ -102,6 +102,35 @@ TEST_F(HostSessionTest, BreakpointsStepsAndWatchesOnTheBoard) {
                       {{WM_STOP_LOCATION, Delivery::Sent, ":0@" + Hex(startSegment * 16 + 0x41)}});
 }
 
+// Sessions one after another with the kernel left on the board: each takes
+// the program from its start and stops at the breakpoint, whether the one
+// before ran the program to its end or was ended while stopped at the mark.
+TEST_F(HostSessionTest, EverySessionTakesTheProgramFromItsStart) {
+  const struct {
+    const char* what;
+    bool runToEnd;  // Go once more after the stop, to the program's end
+  } kSessions[] = {{"first: on to the end", true}, {"second: ended at the mark", false}, {"third", false}};
+  for (const auto& session : kSessions) {
+    SCOPED_TRACE(session.what);
+    Open();
+    ASSERT_TRUE(debugger->Started());
+    startSegment = g_pRegisters->code.segment;
+    frame.Take();
+    debugger->StartProgram(1);
+    debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+    debugger->Go();
+    ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+    debugger->EvaluateWatch("counter");
+    ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+    if (session.runToEnd) {
+      debugger->Go();
+      ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+    }
+    debugger.reset();
+    frame.Take();
+  }
+}
+
 class HostSessionEndTest : public HostSessionTest, public testing::WithParamInterface<ProgramEnding> {};
 
 // From a breakpoint Go runs to the end, however the program reaches it:

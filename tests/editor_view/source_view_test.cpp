@@ -263,25 +263,42 @@ TEST_F(SourceViewTest, BreakpointsFollowTheLinesEditsInsertAndDelete) {
 }
 
 // Closing with No to saving the edits takes their moves of the breakpoints
-// back: the list holds the lines of the file as saved; saved edits keep
-// them.
+// back: the list holds the lines of the file as saved, also for marks set
+// or taken away after the lines moved; saved edits keep them. Legend:
+// Enter at the end of line 2 moves the marks of lines 3 and 6 to 4 and 7;
+// then F9 on each of `toggled` (lines of the edited text), `typed` typed
+// on the new line 3 first.
 TEST_F(SourceViewTest, UnsavedEditsTakeTheirBreakpointMovesWithThem) {
   struct Case {
+    const char* what;
     int answer;
+    const char* typed;
+    std::vector<int> toggled;
     std::vector<int> after;
-  } const kCases[] = {{IDNO, {3, 6}}, {IDYES, {4, 7}}};
+  } const kCases[] = {
+      {"No", IDNO, "", {}, {3, 6}},
+      {"Yes", IDYES, "", {}, {4, 7}},
+      {"No, a mark set on a moved line", IDNO, "", {6}, {3, 5, 6}},
+      {"No, a moved mark taken away", IDNO, "", {7}, {3}},
+      {"No, a mark on the line typed", IDNO, "x;", {3}, {3, 6}},
+      {"Yes, a mark set on a moved line", IDYES, "", {6}, {4, 6, 7}},
+  };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.what);
     g_breakpointList.RemoveAll();
     Load(kBreakpointText);
+    buf->m_bAutoIndent = FALSE;
     for (int line : kBreakpointLines) {
       Put(line);
       Command(ID_TOGGLE_BREAKPOINT);
     }
     Put(2);
     view->m_nCaretColumn = 6;
-    Type("\n");
-    ASSERT_EQ(g_breakpointList.GetHead().line, 4);
+    Type(std::string("\n") + c.typed);
+    for (int line : c.toggled) {
+      Put(line);
+      Command(ID_TOGGLE_BREAKPOINT);
+    }
     doc->SetModifiedFlag(TRUE);
     plat::PushMessageBoxAnswer(c.answer);
     ASSERT_TRUE(doc->SaveModified());

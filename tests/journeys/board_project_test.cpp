@@ -7,6 +7,8 @@
 // breakpoint put on a line of main; the day after, the breakpoint is still
 // there, the session stops at it, and Go runs on to "End of Program reached".
 //
+// Three sessions in a row by the same IDE each stop at the breakpoint.
+//
 // The rack comes from the file MIRT_BOARDS names, as a user configures the
 // simulated boards. The Borland toolchain is not on this machine: the
 // program that its build would make is put beside the project as demo.exe.
@@ -366,6 +368,83 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   again.Key("shift+F5");
   again.WaitFor(Shows("debug-session", "0"), "the end of the second session", kBoardWaitMs);
   day3.End();
+}
+
+// Three sessions in a row with the program left on the board, each stopping
+// at the breakpoint on main's line: the first runs on to the program's end,
+// the second is ended while it stands at the mark, the third comes after
+// that.
+TEST_P(BoardProjectJourney, EverySessionStopsAtTheMarkHoweverTheLastEnded) {
+  const std::string folder = mirt_test::MakeTempDir("jboard3");
+  const std::string projectDir = folder + "/" + kProjectName;
+  ASSERT_EQ(mkdir(projectDir.c_str(), 0755), 0);
+  mirt_test::WriteFile(projectDir + "/demo.exe", mirt_test::ReadFile(session_test::WriteBoardProgram()));
+  mirt_test::WriteFile(projectDir + "/demo.ins", kInstallationFile);
+  const std::string source =
+      mirt_test::WriteFile(projectDir + "/" + session_test::kProgramSource, kSourceText);
+
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  ASSERT_TRUE(ide.NewBoardProject(folder, kProjectName));
+  display.Key("alt+p");
+  for (int i = 0; i < kInstallItemDowns; ++i) display.Key("Down");
+  display.Key("Return");
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& p) {
+        return HasValue(p, "debug-pane-line", "installation was succesful") ||
+               HasValue(p, "debug-pane-line", "installation failed");
+      },
+      "the installation's end", kBoardWaitMs);
+  ASSERT_TRUE(HasValue(s, "debug-pane-line", "installation was succesful")) << Lines(s, "debug-pane-line");
+
+  // The source opened; F9 on main's line (the caret goes down from the first line).
+  // File > Open starts in the project's folder: the source's name is enough.
+  ASSERT_TRUE(ide.OpenFileByName(session_test::kProgramSource));
+  ASSERT_TRUE(ide.ClickSourceLine(1));
+  for (int line = 1; line < kBreakLine; ++line) display.Key("Down");
+  display.WaitFor(Shows("source-caret-line", std::to_string(kBreakLine)), "the caret on main's line");
+  display.Key("F9");
+  display.WaitFor(Shows("source-breakpoint-line", std::to_string(kBreakLine)), "the breakpoint mark");
+  ASSERT_FALSE(HasFailure());
+
+  const struct {
+    const char* name;
+    bool runToEnd;  // F5 once more after the stop, to the program's end
+  } kSessions[] = {{"first", true}, {"second", false}, {"third", false}};
+  for (const auto& session : kSessions) {
+    SCOPED_TRACE(session.name);
+    ide.KeysBackInMain();
+    display.Key("alt+d");
+    display.Key("Return");  // Start Debugging
+    s = display.WaitFor(Shows("debug-session", "1"), "the session", kBoardWaitMs);
+    ASSERT_FALSE(HasFailure()) << Lines(s, "debug-pane-line");
+    display.Key("F5");
+    s = display.WaitFor(
+        [](const ProgramState& p) {
+          return !p.Value("source-execution-line").empty() || real_ide::Dialog(p, kEndCaption) != nullptr;
+        },
+        "a stop or the program's end", kBoardWaitMs);
+    ASSERT_EQ(s.Value("source-execution-line"), std::to_string(kBreakLine)) << Lines(s, "debug-pane-line");
+    display.SavePicture(Picture(std::string("journey_board_session_") + session.name));
+    if (session.runToEnd) {
+      display.Key("F5");
+      s = display.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) != nullptr; },
+                          "the end of the program", kBoardWaitMs);
+      const WindowState* box = real_ide::Dialog(s, kEndCaption);
+      ASSERT_NE(box, nullptr);
+      display.WaitForKeysIn(box->xid, "the keys in the box");
+      display.Key("Return");
+      display.WaitFor([](const ProgramState& p) { return real_ide::Dialog(p, kEndCaption) == nullptr; },
+                      "the box closed");
+      ide.KeysBackInMain();
+    }
+    display.Key("shift+F5");
+    display.WaitFor(Shows("debug-session", "0"), "the end of the session", kBoardWaitMs);
+    ASSERT_FALSE(HasFailure());
+  }
+  // The new project is saved at the exit.
+  ide.ExitSaving();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, BoardProjectJourney,
