@@ -1,7 +1,9 @@
 #include "platform/ui/person_dialog_impl.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -62,6 +64,22 @@ void CentreOnOwner(QDialog& dialog, const QWidget* owner) {
   if (dialog.geometry().topLeft() != QPoint(x, y)) dialog.setGeometry(QRect(QPoint(x, y), size));
 }
 
+// Centres the dialog as its native window is about to be mapped: by then it
+// has the size it shows with, and the server shows it first where it stays
+// (placed after the map, it would jump while a person may already click it).
+class CentreAsMapped : public QObject {
+ public:
+  CentreAsMapped(QDialog& dialog, const QWidget* owner) : dialog_(dialog), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) CentreOnOwner(dialog_, owner_);
+    return false;
+  }
+
+ private:
+  QDialog& dialog_;
+  const QWidget* owner_;
+};
+
 }  // namespace
 
 bool RunPersonDialog(QDialog& dialog) {
@@ -76,11 +94,12 @@ bool RunPersonDialog(QDialog& dialog) {
   // Transient for that window: the window manager keeps it above its owner
   // and frames it as the owner's dialog.
   QWidget* owner = DialogOwner();
-  if (owner) {
-    owner->winId();
-    dialog.winId();
-    if (QWindow* native = dialog.windowHandle()) native->setTransientParent(owner->windowHandle());
-  }
+  if (owner) owner->winId();
+  dialog.winId();
+  QWindow* native = dialog.windowHandle();
+  if (owner && native) native->setTransientParent(owner->windowHandle());
+  CentreAsMapped centre(dialog, owner);
+  if (native) native->installEventFilter(&centre);
   // What a person gave the layer's windows while the dialog ran and is
   // still queued when it ends (taken with its last keys, in one pass of
   // the toolkit) goes with it.
@@ -91,6 +110,7 @@ bool RunPersonDialog(QDialog& dialog) {
     DropPersonInput(q, [](HWND) { return true; });
   });
   dialog.show();
+  if (native) native->removeEventFilter(&centre);
   CentreOnOwner(dialog, owner);
   ModalIdle idle;
   while (dialog.isVisible()) {

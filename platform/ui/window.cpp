@@ -1197,6 +1197,11 @@ namespace mirt_ui {
 void ApplyExternalGeometry(HWND h, const QRect& g) {
   auto w = Find(h);
   if (!w || w->parent || w->rect == g) return;
+  // A pop-up (menu, tip, drop list) is placed by no one but the layer: what
+  // the window system reports of it is the echo of an earlier request (the
+  // size its native window was made with), never a change to take. It goes
+  // back where the layer keeps it.
+  if (KindOf(w->style, w->exStyle, w->owner != nullptr) == WindowKind::kPopup) return PlaceWidget(*w);
   SetWindowPos(h, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 }  // namespace mirt_ui

@@ -1,6 +1,8 @@
 // Tool bars driven with real pointer input on a private X server: hovering
 // and clicking a button runs its command once, and in customise mode a
-// button dragged onto the other bar moves there.
+// button dragged onto the other bar moves there; a button's tip shows by
+// the pointer and keeps the place and size the layer gave it.
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -184,6 +186,43 @@ TEST_P(ToolBarTipRealInput, RestingOnAButtonShowsItsTipAndPromptUntilThePointerL
         [&](const ProgramState& st) { return !ShownTip(st) && st.Value("status") == kIdlePrompt; },
         "the tip gone and the idle prompt back");
   }
+}
+
+// A tip's native window was made before the tip had a size; the window
+// system's report of a size the layer never gave it afterwards (the echo
+// of that first size, here sent by another client) does not become the
+// tip's: it keeps the place and size it was shown with by the pointer.
+TEST(ToolBarTipRealInputBare, ATipKeepsItsPlaceAgainstAReportOfAnotherSize) {
+  constexpr int kOtherWidth = 640, kOtherHeight = 480;  // a top-level window's size before it has one
+  RealDisplay display(WindowManager::kNone);
+  ProgramState s = Started(display, {});
+  const std::vector<Button> buttons = Buttons(s);
+  const Button* button = Find(buttons, kStandard, kIdNew);
+  ASSERT_NE(button, nullptr);
+  display.MoveTo(button->rect.CenterX(), button->rect.CenterY());
+  s = display.WaitFor([](const ProgramState& st) { return ShownTip(st) != nullptr; }, "the tip");
+  ASSERT_NE(ShownTip(s), nullptr);
+  const mirt_test::WindowState shown = *ShownTip(s);
+  ASSERT_NE(shown.xid, 0u);
+  ::Display* x = XOpenDisplay(display.DisplayName().c_str());
+  ASSERT_NE(x, nullptr);
+  XResizeWindow(x, shown.xid, kOtherWidth, kOtherHeight);
+  XSync(x, False);
+  XCloseDisplay(x);
+  // The program has taken the report once it answers a sync sent after it.
+  s = display.Sync();
+  const mirt_test::WindowState* tip = ShownTip(s);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->rect.x, shown.rect.x);
+  EXPECT_EQ(tip->rect.y, shown.rect.y);
+  EXPECT_EQ(tip->rect.width, shown.rect.width);
+  EXPECT_EQ(tip->rect.height, shown.rect.height);
+  // And so it stands on the screen.
+  const ScreenRect onScreen = display.FrameRect(shown.xid);
+  EXPECT_EQ(onScreen.x, shown.rect.x);
+  EXPECT_EQ(onScreen.y, shown.rect.y);
+  EXPECT_EQ(onScreen.width, shown.rect.width);
+  EXPECT_EQ(onScreen.height, shown.rect.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ToolBarTipRealInput,
