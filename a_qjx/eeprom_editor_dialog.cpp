@@ -116,6 +116,14 @@ BOOL CEepromEditorDialog::OnInitDialog() {
   return FALSE;
 }
 
+// Only Change reads the decimal field through here: a value it refuses
+// leaves the board's word as it is.
+void CEepromEditorDialog::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, IDC_EEPROM_DEC, decimal_);
+  DDV_MinMaxUInt(dx, decimal_, 0, kEepromMaxValue);
+}
+
 WORD CEepromEditorDialog::WordCount() const {
   return module_ >= 0 && module_ < kEepromSlots ? family_.eepromWordCount[module_] : 0;
 }
@@ -187,6 +195,8 @@ void CEepromEditorDialog::OnHexTyped() {
   ShowWord(IDC_EEPROM_HEX);
 }
 
+// A text that is no word (empty, above 65535) changes nothing while it is
+// typed; Change refuses it.
 void CEepromEditorDialog::OnDecimalTyped() {
   if (showing_) return;
   BOOL ok = FALSE;
@@ -207,8 +217,12 @@ void CEepromEditorDialog::OnBitClicked(UINT) {
   ShowWord(kEepromNoField);
 }
 
+// The word written is the one the decimal field shows (hex and bits
+// follow it), or none when that field holds no word.
 void CEepromEditorDialog::OnChange() {
   if (WordCount() == 0) return;
+  if (!UpdateData(TRUE)) return;
+  word_ = WORD(decimal_);
   changed = 1;
   family_.WriteEepromWord(WORD(module_), selected_, word_);
   family_.CheckDriverError();

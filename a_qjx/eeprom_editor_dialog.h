@@ -21,6 +21,7 @@ class CEepromEditorDialog : public CDialog {
   CEepromEditorDialog(CBoardFamily& family, LPCSTR caption, CWnd* parent);
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  void DoDataExchange(CDataExchange* dx) override;
 
   int changed = 0;
 
@@ -49,6 +50,7 @@ class CEepromEditorDialog : public CDialog {
   CString caption_;
   CHexMaskEdit hex_;
   WORD word_ = 0;
+  UINT decimal_ = 0;  // the decimal field, read by Change
   WORD selected_ = 0;
   int module_ = 0;
   bool showing_ = false;

@@ -208,14 +208,24 @@ void CMemoryDialog::OnChangePhysical() {
   converting_ = false;
 }
 
+namespace {
+
+bool IsHexOrEmpty(const CString& text) { return text.IsEmpty() || ytn1::IsHexText(text); }
+
+}  // namespace
+
 void CMemoryDialog::OnChangeSegmentOffset() {
   if (converting_) return;
   converting_ = true;
   CString segment, offset;
   GetDlgItemText(IDC_MEMORY_SEGMENT, segment);
   GetDlgItemText(IDC_MEMORY_OFFSET, offset);
-  const bool hex = ytn1::IsHexText(segment) && ytn1::IsHexText(offset);
-  SetChangedText(this, IDC_MEMORY_PHYSICAL, hex ? ytn1::JoinSegmentOffset(segment, offset) : CString());
+  // An empty part reads as 0 (segment B800 with no offset is B8000); with
+  // both empty there is nothing to convert.
+  const bool bothEmpty = segment.IsEmpty() && offset.IsEmpty();
+  const bool hex = IsHexOrEmpty(segment) && IsHexOrEmpty(offset);
+  SetChangedText(this, IDC_MEMORY_PHYSICAL,
+                 hex && !bothEmpty ? ytn1::JoinSegmentOffset(segment, offset) : CString());
   converting_ = false;
 }
 

@@ -1,10 +1,11 @@
 #include "a_qjx/serial_interface_dialog.h"
 
-#include <cstdio>
+#include <string>
 
 #include "a_qjx/board_type_codes.h"
 #include "a_qjx/serial_config_dialog.h"
 #include "platform/afx/afxres.h"
+#include "ytn1/address_conversion.h"
 #include "ytn1/prompt.h"
 #include "ytn1/ytn1.h"
 
@@ -19,6 +20,9 @@ constexpr UINT_PTR kSerialPoll = 1, kSerialSend = 2;
 constexpr UINT kSerialPollMs = 10, kSerialPollAfterConfigMs = 100, kSerialSendMs = 10;
 // A transmitter busy for this many send ticks (100 ms) ends the sending.
 constexpr int kSerialBusyTicks = 10;
+// "Transmit hex" sends one byte: one or two hex digits.
+constexpr int kSerialHexByteDigits = 2;
+constexpr char kSerialNotHexByte[] = "\"%s\" is not a hex byte: please enter 1 or 2 hex digits.";
 // Bytes taken from one channel per poll, so a peer that never stops
 // sending cannot hold the dialog.
 constexpr int kSerialMaxBytesPerPoll = 4096;
@@ -165,11 +169,21 @@ void CSerialInterfaceDialog::OnTransmitB() {
   Transmit(2, std::string(text));
 }
 
+// The byte sent is the one the field shows: one or two hex digits, else
+// nothing is sent and a message says why ("123" is no byte, "1G" not 1).
 void CSerialInterfaceDialog::OnTransmitHex() {
   CString text;
   GetDlgItemText(kSerialTransmitFieldA, text);
-  unsigned short value = 0;
-  if (std::sscanf(text, "%hx", &value) == 1) Transmit(1, std::string(1, char(value & 0xFF)));
+  CString digits = text;
+  digits.TrimLeft();
+  digits.TrimRight();
+  if (!ytn1::IsHexText(digits) || digits.GetLength() > kSerialHexByteDigits) {
+    CString message;
+    message.Format(kSerialNotHexByte, static_cast<const char*>(text));
+    ytn1::ShowMessage(message, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  Transmit(1, std::string(1, char(ytn1::ReadHexText(digits) & 0xFF)));
 }
 
 void CSerialInterfaceDialog::Configure(WORD channel) {

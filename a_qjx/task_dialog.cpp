@@ -1,10 +1,10 @@
 #include "a_qjx/task_dialog.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/afx/afxres.h"
 #include "platform/ui/resources.h"
+#include "ytn1/address_conversion.h"
 #include "ytn1/prompt.h"
 #include "ytn1/ytn1.h"
 
@@ -213,12 +213,12 @@ BOOL CChangeTaskParameterDialog::OnInitDialog() {
 void CChangeTaskParameterDialog::OnOK() {
   CString text;
   GetDlgItemText(kTaskValue, text);
-  unsigned short value = 0;
-  if (std::sscanf(text, "%hx", &value) != 1) {
+  // The byte is what the field shows, or none: "1G" is no byte, not 1.
+  if (!ytn1::IsHexText(text)) {
     ytn1::ShowMessage("Error! Wrong input.", nullptr, MB_OK | MB_ICONSTOP);
     return;
   }
-  value_ = value;
+  value_ = ytn1::ReadHexText(text);
   EndDialog(IDOK);
 }
 

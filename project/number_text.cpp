@@ -20,8 +20,9 @@ bool HasNumberShape(std::string_view t) {
   return IsHexDigit(t.back());
 }
 
-// Strips the markers "$", "0x" and a trailing "h" until the text has the
-// shape of a number. False when no marker is left to strip.
+// Strips the markers "$", "0x" and a trailing "h" (either letter case, as
+// the number fields take them) until the text has the shape of a number.
+// False when no marker is left to strip.
 bool StripMarkers(std::string_view& t, bool& hex) {
   while (!HasNumberShape(t)) {
     bool stripped = false;
@@ -29,11 +30,11 @@ bool StripMarkers(std::string_view& t, bool& hex) {
       t.remove_prefix(1);
       hex = stripped = true;
     }
-    if (t.size() >= 2 && t[0] == '0' && t[1] == 'x') {
+    if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
       t.remove_prefix(2);
       hex = stripped = true;
     }
-    if (!t.empty() && t.back() == 'h') {
+    if (!t.empty() && (t.back() == 'h' || t.back() == 'H')) {
       t.remove_suffix(1);
       hex = stripped = true;
     }
@@ -59,9 +60,19 @@ DWORD Accumulate(std::string_view t, bool hex) {
 DWORD ParseNumberText(const char* text) {
   if (!text) return 0;
   std::string_view t(text);
-  size_t blank = t.find(' ');
-  if (blank != std::string_view::npos) t = t.substr(0, blank);
+  t = t.substr(0, t.find(' '));
   bool hex = false;
   if (!StripMarkers(t, hex)) return 0;
   return Accumulate(t, hex);
+}
+
+bool IsMarkedHexNumberText(const char* text) {
+  if (!text) return false;
+  std::string_view t(text);
+  t = t.substr(0, t.find(' '));
+  bool hex = false;
+  if (!StripMarkers(t, hex) || !hex) return false;
+  for (char c : t)
+    if (!IsHexDigit(c)) return false;
+  return true;
 }

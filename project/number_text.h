@@ -9,3 +9,8 @@
 // nothing ("1F" is 10). A text that is no number in any of these forms
 // (empty, "0x" alone, "g1", ...) reads as 0. The value wraps in 32 bits.
 DWORD ParseNumberText(const char* text);
+
+// Whether the text (before its first blank) is a marked hexadecimal number
+// made of hex digits only: "0x1F", "$1F", "1Fh" (either letter case), not
+// "1F", "0x" or "0x1G".
+bool IsMarkedHexNumberText(const char* text);

@@ -55,7 +55,7 @@ void CAddressConverterDialog::ReadFields() {
 void CAddressConverterDialog::WriteField(int id, const CString& text) { SetFieldIfChanged(m_hWnd, id, text); }
 
 // A conversion writes the other fields without starting the opposite one;
-// the physical address settles in its "%lX" form.
+// the field being typed keeps its text and caret.
 void CAddressConverterDialog::OnPhysicalChanged() {
   if (converting_) return;
   converting_ = true;
@@ -68,8 +68,6 @@ void CAddressConverterDialog::OnPhysicalChanged() {
   SplitPhysicalAddress(physical, &segmentText, &offsetText);
   WriteField(kConverterSegment, segmentText);
   WriteField(kConverterOffset, offsetText);
-  physicalText = JoinSegmentOffset(segmentText, offsetText);
-  WriteField(kConverterPhysical, physicalText);
   converting_ = false;
 }
 

@@ -8,7 +8,9 @@
 #include "debugger/debug_message.h"
 #include "debugger/eval/eval.h"
 #include "debugger/session_globals.h"
+#include "debugger/session/debugger.h"
 #include "debugger/boards/target_registers.h"
+#include "platform/sys/msgbox.h"
 #include "debugger/debuginfo/value_text_parse.h"
 
 BEGIN_MESSAGE_MAP(CVariableTree, SECTreeCtrl)
@@ -126,23 +128,67 @@ BOOL CVariableTree::EditName(HTREEITEM item, const CString& text) {
   return TRUE;
 }
 
+namespace {
+
+constexpr char kWatchCaption[] = "MIRT";
+constexpr char kWatchCannotAssign[] = "This session cannot assign values.";
+
+// The number an edited value cell shows: marked hex ("0x1F", "$1F", "1Fh")
+// or a decimal or floating-point number, blanks around it allowed. False
+// for anything else, which no assignment takes.
+bool ReadEditedNumber(const CString& text, double* value) {
+  CString trimmed = text;
+  trimmed.TrimLeft();
+  trimmed.TrimRight();
+  if (trimmed.FindOneOf("xX$hH") >= 0) {
+    if (!IsMarkedHexNumberText(trimmed)) return false;
+    *value = double(ParseNumberText(trimmed));
+    return true;
+  }
+  const char* begin = trimmed;
+  char* end = nullptr;
+  *value = std::strtod(begin, &end);
+  return end != begin && *end == '\0';
+}
+
+CString NumberForGdb(double value) {
+  CString text;
+  text.Format("%.17g", value);
+  return text;
+}
+
+}  // namespace
+
 BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
-  const bool typedHex = text.FindOneOf("x$h") >= 0;
-  const double value = typedHex ? double(ParseNumberText(text)) : std::strtod(text, nullptr);
-  if (!Assign(ExpressionOf(item), value)) return FALSE;
+  double value = 0;
+  if (!ReadEditedNumber(text, &value)) {
+    CString message;
+    message.Format("\"%s\" is not a number.", static_cast<const char*>(text));
+    DebugMessageBox(message, kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (!Assign(ExpressionOf(item), value)) {
+    DebugMessageBox(kWatchCannotAssign, kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   m_values[item] = text;
   if (m_bRefreshAfterEdit && m_pRequester) m_pRequester->RefreshAll();
   return TRUE;
 }
 
+// A board session assigns through its evaluators; a host session (gdb)
+// through its debugger.
 BOOL CVariableTree::Assign(const CString& expression, double value) {
   if (m_assign == WatchAssign::kRegisters) {
     if (!g_pDebugAccess) return FALSE;
     g_pDebugAccess->SetRegisterByName(expression, value);
     return TRUE;
   }
-  if (!m_pEval) return FALSE;
-  const CAddr context = m_pRegisters ? m_pRegisters->code : CAddr();
-  m_pEval->Write(expression, &context, value);
-  return TRUE;
+  if (m_pEval) {
+    const CAddr context = m_pRegisters ? m_pRegisters->code : CAddr();
+    m_pEval->Write(expression, &context, value);
+    return TRUE;
+  }
+  return g_pCurrentDebugger && g_pCurrentDebugger->AssignWatch(expression, NumberForGdb(value)) ? TRUE
+                                                                                                : FALSE;
 }

@@ -1,5 +1,6 @@
 // The main frame's debug commands and the start and end of its sessions.
 #include "app/shell/command_ids.h"
+#include "app/bars/variable_control_bar.h"
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
 #include "debugger/ui/edit_bp_dialog.h"
@@ -49,6 +50,13 @@ void CMainFrame::DeleteDebugger() {
   CDebugger* debugger = g_pCurrentDebugger;
   g_pCurrentDebugger = nullptr;
   delete debugger;
+  // The session's evaluators went with it: an edit in a watch window must
+  // not reach them.
+  for (CVariableControlBar* bar : {GetVariableBar(), GetRegistersBar()}) {
+    if (!bar) continue;
+    bar->SetEvaluator(nullptr);
+    bar->SetRegisters(nullptr);
+  }
   // The batches of a session's output are gone: their memory goes back.
   if (debugger) plat::ReturnFreeMemory();
 }

@@ -156,6 +156,8 @@ int CDebugger::EvaluateWatch(const char* expression) {
   return Send(Record(kOpEvaluateWatch).Text(expression));
 }
 
+int CDebugger::AssignWatch(const char*, const char*) { return 0; }
+
 int CDebugger::IsRunning() { return g_pDebugWorker ? g_pDebugWorker->IsRunning() : 0; }
 
 int CDebugger::CanSetBreakpoints() { return g_pDebugWorker ? g_pDebugWorker->CanSetBreakpoints() : 0; }

@@ -34,6 +34,9 @@ class CDebugger {
   virtual int RequestCallStack();
   virtual int RequestRegisters();
   virtual int EvaluateWatch(const char* expression);
+  // Sets a watched expression to a number text; 0 when this session does
+  // not assign that way (a board session assigns through its evaluator).
+  virtual int AssignWatch(const char* expression, const char* number);
   virtual int IsRunning();
   virtual int CanSetBreakpoints();
   virtual int SetIPToLine(const char* file, int line);

@@ -141,6 +141,13 @@ int CDebuggerGDB::EvaluateWatch(const char* expression) {
   return 1;
 }
 
+int CDebuggerGDB::AssignWatch(const char* expression, const char* number) {
+  CString command;
+  command.Format("set var %s = %s", expression, number);
+  m_pProcess->WriteCommand(command);
+  return 1;
+}
+
 int CDebuggerGDB::IsRunning() { return m_state == kRunning; }
 
 void UseGdbForHostPrograms() {

@@ -37,6 +37,9 @@ class CDebuggerGDB : public CDebugger {
   int StopProgram() override;
   int RequestCallStack() override;
   int EvaluateWatch(const char* expression) override;
+  // "set var EXPRESSION = NUMBER" (one line, as every command); gdb's
+  // complaint, if any, goes to the output like any other.
+  int AssignWatch(const char* expression, const char* number) override;
   int IsRunning() override;
   int CanSetBreakpoints() override { return 1; }
   // Without a meaning for gdb: they do nothing.

@@ -4,7 +4,6 @@
 
 BEGIN_MESSAGE_MAP(CHexNumericEdit, CEdit)
 ON_WM_CHAR()
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -27,31 +26,18 @@ bool CHexNumericEdit::AcceptsChar(const CString& text, int caret, UINT ch) {
   return false;
 }
 
+// A typed character replaces the selection: it is judged against the text
+// without it, at the selection's start.
 void CHexNumericEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_BACK) {
     Default();
     return;
   }
-  if (!AcceptsChar(m_text, m_caret, nChar)) return;
-  m_text.Insert(m_caret, char(nChar));
-  ++m_caret;
-  Default();
-}
-
-void CHexNumericEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  switch (nChar) {
-    case VK_BACK:
-      if (m_caret > 0) m_text.Delete(--m_caret);
-      break;
-    case VK_LEFT:
-      if (m_caret > 0) --m_caret;
-      break;
-    case VK_RIGHT:
-      if (m_caret < m_text.GetLength()) ++m_caret;
-      break;
-    case VK_DELETE:
-      if (m_caret < m_text.GetLength()) m_text.Delete(m_caret);
-      break;
-  }
+  CString text;
+  GetWindowText(text);
+  int start = 0, end = 0;
+  GetSel(start, end);
+  text.Delete(start, end - start);
+  if (!AcceptsChar(text, start, nChar)) return;
   Default();
 }

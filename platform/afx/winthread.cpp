@@ -7,6 +7,7 @@
 #include "platform/afx/winapp.h"
 #include "platform/sys/file.h"
 #include "platform/sys/thread.h"
+#include "platform/ui/foreign_loop.h"
 #include "platform/ui/modal_idle.h"
 #include "platform/ui/ui.h"
 
@@ -124,6 +125,8 @@ BOOL CWinThread::OnIdle(LONG lCount) {
 }
 
 int CWinThread::Run() {
+  // The program's loop is the layer's: it takes the queue itself.
+  const mirt_ui::LayerLoopScope ours;
   BOOL idle = TRUE;
   LONG idleCount = 0;
   MSG peek;

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/foreign_loop.h"
 #include "platform/ui/msgbox_dialog.h"
 
 namespace mirt_ui {
 
 void EnsureApplication(int argc, char** argv) {
-  if (QCoreApplication::instance()) return;
+  if (QCoreApplication::instance()) {
+    // A host's own application: its loop serves the layer's queue too.
+    ServeQueueInForeignLoops();
+    return;
+  }
   // Qt keeps references to the arguments for the program's life.
   static std::vector<std::string> args;
   static std::vector<char*> pointers;
@@ -22,6 +27,7 @@ void EnsureApplication(int argc, char** argv) {
   new QApplication(count, pointers.data());
   // From here on a message, also one before the first window, is seen.
   InstallMessageBoxDialog();
+  ServeQueueInForeignLoops();
 }
 
 }  // namespace mirt_ui

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/foreign_loop.h"
 #include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
@@ -122,9 +123,11 @@ HWND SetCapture(HWND h) {
     // A window the display has not shown yet cannot take the pointer: a popup
     // opened without a button held would get no moves until the next click.
     QWidget* top = w->window();
-    if (top->isVisible() && top->windowHandle())
+    if (top->isVisible() && top->windowHandle()) {
+      const LayerLoopScope ours;
       for (int i = 0; i < kExposeWaits && !top->windowHandle()->isExposed(); ++i)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kExposeWaitMs);
+    }
     w->grabMouse();
   }
   return old;

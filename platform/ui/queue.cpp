@@ -2,6 +2,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "platform/sys/time.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/caret.h"
+#include "platform/ui/foreign_loop.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/paint.h"
@@ -205,6 +207,7 @@ bool RootDisabled(HWND h) {
 
 void PumpQt(ThreadQueue* q) {
   if (!q->guiThread) return;
+  const LayerLoopScope ours;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   plat::ClearUpperVectorState();  // the toolkit's drawing leaves them in use
   NoteToolkitEventsProcessed();
@@ -280,6 +283,7 @@ std::chrono::milliseconds UntilNextTimer(ThreadQueue* q) {
 void WaitForInput(ThreadQueue* q) {
   auto wait = UntilNextTimer(q);
   if (q->guiThread) {
+    const LayerLoopScope ours;
     if (ServeTestHook()) return;
     std::optional<QTimer> wake;  // only when a timer of ours is running
     if (wait.count() >= 0) {
@@ -639,3 +643,58 @@ BOOL WaitForQueueStatus(UINT flags, DWORD ms) {
                    [q, flags] { return (flags & QS_SENDMESSAGE) && !q->sent.empty(); });
   }
 }
+
+// ---- Serving the queue from a loop of the host's ----
+
+namespace mirt_ui {
+namespace {
+
+thread_local int t_layerLoops = 0;
+QTimer* g_foreignServe = nullptr;
+
+void ServeInForeignLoop() {
+  if (t_layerLoops > 0) return;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      QCoreApplication::exit(static_cast<int>(m.wParam));
+      return;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+void ScheduleForeignServe(std::chrono::milliseconds wait) {
+  if (g_foreignServe->isActive() && g_foreignServe->remainingTime() <= wait.count()) return;
+  g_foreignServe->start(static_cast<int>(wait.count()));
+}
+
+// Runs in the toolkit's loop before it waits: it must not process events
+// itself, only arrange for the queue to be served.
+void BeforeForeignLoopWaits() {
+  if (t_layerLoops > 0) return;
+  ThreadQueue* q = ThreadQueue::Current();
+  if (!q->guiThread) return;
+  // A pass of the toolkit's loop counts for the hook as one of the layer's.
+  NoteToolkitEventsProcessed();
+  if (TestSyncWaiting() || !NothingLeft(q)) return ScheduleForeignServe(std::chrono::milliseconds(0));
+  const auto wait = UntilNextTimer(q);
+  if (wait.count() >= 0) ScheduleForeignServe(wait);
+}
+
+}  // namespace
+
+LayerLoopScope::LayerLoopScope() { ++t_layerLoops; }
+LayerLoopScope::~LayerLoopScope() { --t_layerLoops; }
+
+void ServeQueueInForeignLoops() {
+  if (g_foreignServe || !qApp || QThread::currentThread() != qApp->thread()) return;
+  g_foreignServe = new QTimer(qApp);
+  g_foreignServe->setSingleShot(true);
+  QObject::connect(g_foreignServe, &QTimer::timeout, ServeInForeignLoop);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread()))
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, BeforeForeignLoopWaits);
+}
+
+}  // namespace mirt_ui

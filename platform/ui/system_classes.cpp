@@ -3,6 +3,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ui/application.h"
+
 namespace mirt_ui {
 namespace {
 std::vector<ClassRegistrar>& Registrars() {
@@ -16,7 +18,11 @@ bool AddSystemClass(ClassRegistrar r) {
   return true;
 }
 
+// The classes load cursors and brushes of the toolkit, which needs its
+// application: a host that calls a library's dialog before it made a
+// window of its own has none yet.
 void RegisterSystemClasses() {
+  EnsureApplication();
   static std::once_flag once;
   std::call_once(once, [] {
     for (ClassRegistrar r : Registrars()) r();

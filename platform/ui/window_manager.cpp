@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ui/foreign_loop.h"
+
 namespace mirt_ui {
 
 namespace {
@@ -60,6 +62,7 @@ bool AwaitMaximisedByManager(Wnd& w) {
   tick.start(kAnswerStepMs);
   QElapsedTimer waited;
   waited.start();
+  const LayerLoopScope ours;
   while (widget && !FillsWorkArea(*widget) && waited.elapsed() < kMaximiseAnswerMs)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   return widget && FillsWorkArea(*widget);

@@ -160,6 +160,39 @@ TEST_F(EepromEditorTest, ChangeWritesTheWordAndAsksForAReset) {
   EXPECT_EQ(result, 1);
 }
 
+// Change writes what the decimal field shows or nothing: a text above
+// 65535 or an empty field is refused with a message, and the board keeps
+// its word (the word of the last good text went there before).
+TEST_F(EepromEditorTest, ChangeRefusesADecimalFieldThatHoldsNoWord) {
+  struct Refused {
+    const char* dec;
+    const char* message;
+  };
+  // Legend: the decimal field's text, the message of Change.
+  const Refused cases[] = {{"65536", "Please enter an integer between 0 and 65535."},
+                           {"99999", "Please enter an integer between 0 and 65535."},
+                           {"", "Please enter a positive integer."}};
+  for (const Refused& c : cases) {
+    plat::ClearMessageBoxRecords();
+    const WORD before = BoardWord(0, 2);
+    const WORD result = Run([&c](HWND dialog) {
+      ChooseWord(dialog, 2);
+      // Typed the way a person does: a good prefix first.
+      SetDlgItemText(dialog, IDC_EEPROM_DEC, "7");
+      SetDlgItemText(dialog, IDC_EEPROM_DEC, c.dec);
+      Key(dialog, IDC_EEPROM_DEC, VK_RETURN);
+      Click(dialog, IDC_EEPROM_CHANGE);
+      EXPECT_EQ(ListLine(dialog, IDC_EEPROM_VALUES, 2).substr(0, 3), "02\t");
+      EndDialog(dialog, IDOK);
+    });
+    EXPECT_EQ(BoardWord(0, 2), before) << c.dec;
+    EXPECT_EQ(result, 0) << c.dec;  // nothing changed: no reset question
+    const auto boxes = plat::MessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 2u) << c.dec;
+    for (const auto& box : boxes) EXPECT_EQ(box.text, c.message) << c.dec;
+  }
+}
+
 TEST_F(EepromEditorTest, ArrowsAndPageKeysStepWithinTheirEnds) {
   Run([](HWND dialog) {
     ChooseWord(dialog, kLineWords - 1);

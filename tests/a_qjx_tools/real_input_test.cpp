@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -16,7 +17,9 @@ using mirt_test::WindowManager;
 
 constexpr int kMemoryList = 1017, kMemoryGotoText = 1026, kMemoryPhysical = 1007, kMemorySegment = 1030,
               kMemoryOffset = 1031;
-constexpr int kEepromHex = 1013, kEepromDec = 1014;
+constexpr int kEepromHex = 1013, kEepromDec = 1014, kEepromChange = 1016, kEepromValues = 1000;
+constexpr int kConverterPhysical = 1000, kConverterSegment = 1001, kConverterOffset = 1002;
+constexpr long long kMessageTextId = 0xFFFF;
 constexpr int kInsLinePosition = 1022, kInsSyntax = 1016, kInsSyntaxCheck = 1024, kInsMessages = 1176;
 constexpr unsigned long kPageBytes = 0xA0;
 constexpr unsigned long kGotoDistance = 0x1000;
@@ -25,6 +28,32 @@ std::string Probe() { return mirt_test::ProgramDir() + "/tools_probe"; }
 
 // The text of an edit field of the tool, as the probe reports it.
 std::string EditText(const ProgramState& s, int id) { return s.Value("edit" + std::to_string(id)); }
+
+// The message box shown over the tool, null when none is.
+const mirt_test::WindowState* MessageBox(const ProgramState& s) {
+  for (const auto& w : s.windows)
+    if (w.className == "#32770" && w.visible && w.parent == "0" && w.text != "" &&
+        w.hwnd != s.Value("tool")) {
+      for (const auto& child : s.windows)
+        if (child.parent == w.hwnd && child.id == kMessageTextId && child.className == "Static") return &w;
+    }
+  return nullptr;
+}
+
+// The text of the message box shown, "" when none is.
+std::string MessageBoxText(const ProgramState& s) {
+  const auto* box = MessageBox(s);
+  if (!box) return "";
+  for (const auto& w : s.windows)
+    if (w.parent == box->hwnd && w.id == kMessageTextId) return w.text;
+  return "";
+}
+
+// The first row of a list box of the tool.
+std::string FirstRow(const ProgramState& s, int id) {
+  const std::string rows = s.Value("list" + std::to_string(id));
+  return rows.substr(0, rows.find('|'));
+}
 
 unsigned long Hex(const std::string& text) { return std::stoul(text.empty() ? "0" : text, nullptr, 16); }
 
@@ -76,6 +105,34 @@ class ToolsRealInputTest : public ::testing::TestWithParam<WindowManager> {
         },
         std::string("the click on ") + className);
   }
+  // Clicks an edit field of the tool just inside its left edge, which puts
+  // the caret before its first character.
+  void ClickAtStart(int id) {
+    const ProgramState s = display->Sync();
+    const auto* w = s.Find("EDIT", id);
+    ASSERT_TRUE(w) << id;
+    const std::string clicksBefore = s.Value("clicks");
+    display->Click(w->rect.x + 3, w->rect.CenterY());
+    display->WaitFor(
+        [&](const ProgramState& p) { return p.Value("clicks") != clicksBefore && p.focus == w->hwnd; },
+        "the click at the start of the field");
+  }
+  // Waits for a message box, checks its text and answers it with Enter.
+  void AnswerMessage(const std::string& expected) {
+    const ProgramState s =
+        display->WaitFor([](const ProgramState& p) { return !MessageBoxText(p).empty(); }, "the message");
+    EXPECT_EQ(MessageBoxText(s), expected);
+    if (GetParam() == WindowManager::kOpenbox) {
+      display->WaitFor(
+          [this](const ProgramState& p) {
+            const auto* box = MessageBox(p);
+            return box && box->xid && display->HasInputFocus(box->xid);
+          },
+          "the keys going to the message");
+    }
+    display->Key("Return");
+    display->WaitFor([](const ProgramState& p) { return MessageBoxText(p).empty(); }, "the message answered");
+  }
   // Types one key at a time, each handled before the next, as a person types.
   void TypeKeys(const std::string& text) {
     for (char c : text) {
@@ -125,6 +182,123 @@ TEST_P(ToolsRealInputTest, MemoryToolPagesWithKeysAndGoesToATypedAddress) {
   EXPECT_EQ(EditText(s, kMemorySegment), "B800");
   EXPECT_EQ(EditText(s, kMemoryOffset), "0000");
   display->SavePicture("a_qjx_memory_tool");
+}
+
+// The Address Converter keeps the physical address as it is typed, key by
+// key, wherever the caret is put (a selection, Home, End, a click), and
+// segment and offset follow it.
+TEST_P(ToolsRealInputTest, AddressConverterKeepsThePhysicalAddressAsTyped) {
+  StartTool({"converter"});
+  struct Step {
+    std::vector<const char*> keys;
+    const char* typed;
+    const char* physical;
+    const char* segment;
+    const char* offset;
+  };
+  // Legend: keys before typing, text typed key by key, the three fields afterwards.
+  const Step steps[] = {
+      {{"Home", "shift+End"}, "b8000", "b8000", "B800", "0000"},
+      {{"Home"}, "0", "0b8000", "B800", "0000"},
+      {{"End", "BackSpace"}, "", "0b800", "0B80", "0000"},
+      {{"Home", "shift+End"}, "01234", "01234", "0123", "0004"},
+  };
+  ClickOn("EDIT", kConverterPhysical);
+  for (const Step& step : steps) {
+    for (const char* key : step.keys) display->Key(key);
+    TypeKeys(step.typed);
+    const ProgramState s = display->Sync();
+    EXPECT_EQ(EditText(s, kConverterPhysical), step.physical) << step.typed;
+    EXPECT_EQ(EditText(s, kConverterSegment), step.segment) << step.typed;
+    EXPECT_EQ(EditText(s, kConverterOffset), step.offset) << step.typed;
+  }
+  // A click at the start puts the caret there: Delete takes the 0, and the
+  // next digit goes in front.
+  ClickAtStart(kConverterPhysical);
+  display->Key("Delete");
+  TypeKeys("5");
+  const ProgramState s = display->Sync();
+  EXPECT_EQ(EditText(s, kConverterPhysical), "51234");
+  EXPECT_EQ(EditText(s, kConverterSegment), "5123");
+  EXPECT_EQ(EditText(s, kConverterOffset), "0004");
+  display->SavePicture("ytn1_address_converter_typed");
+}
+
+// Change writes the word the decimal field shows, or refuses the field with
+// a message and writes nothing: above 65535, or emptied with Backspace.
+TEST_P(ToolsRealInputTest, EepromChangeWritesTheDecimalFieldOrRefusesIt) {
+  ProgramState s = StartTool({"eeprom"});
+  const std::string before = FirstRow(s, kEepromValues);
+  ASSERT_FALSE(before.empty());
+  struct Refused {
+    const char* typed;
+    int backspaces;
+    const char* message;
+  };
+  // Legend: text typed over the selected field, Backspaces after it, the message.
+  const Refused refused[] = {
+      {"65536", 0, "Please enter an integer between 0 and 65535."},
+      {"99999", 0, "Please enter an integer between 0 and 65535."},
+      {"77", 2, "Please enter a positive integer."},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.typed);
+    ClickOn("EDIT", kEepromDec);
+    display->Key("Home");
+    display->Key("shift+End");
+    TypeKeys(r.typed);
+    for (int i = 0; i < r.backspaces; ++i) display->Key("BackSpace");
+    s = display->Sync();
+    const auto* change = s.Find("BUTTON", kEepromChange);
+    ASSERT_TRUE(change);
+    display->Click(change->rect.CenterX(), change->rect.CenterY());
+    AnswerMessage(r.message);
+    EXPECT_EQ(FirstRow(display->Sync(), kEepromValues), before);
+  }
+  // A word in range, with Enter in the field.
+  ClickOn("EDIT", kEepromDec);
+  display->Key("Home");
+  display->Key("shift+End");
+  TypeKeys("4660");
+  display->Key("Return");
+  s = display->WaitFor([](const ProgramState& p) { return FirstRow(p, kEepromValues) == "00\t1234"; },
+                       "the word written");
+  EXPECT_EQ(s.Value("hexvalue"), "1234");
+  EXPECT_EQ(MessageBoxText(s), "");
+}
+
+// The memory tool's segment and offset: an empty one reads as 0, so the
+// physical address follows each key typed into either.
+TEST_P(ToolsRealInputTest, MemoryToolConvertsSegmentWithAnEmptyOffset) {
+  ProgramState s = StartTool({"memory"});
+  ClickOn("EDIT", kMemorySegment);
+  display->Key("Home");
+  display->Key("shift+End");
+  display->Key("BackSpace");
+  ClickOn("EDIT", kMemoryOffset);
+  display->Key("Home");
+  display->Key("shift+End");
+  display->Key("BackSpace");
+  ClickOn("EDIT", kMemorySegment);
+  TypeKeys("b800");
+  s = display->Sync();
+  EXPECT_EQ(EditText(s, kMemorySegment), "B800");  // the field shows capitals
+  EXPECT_EQ(EditText(s, kMemoryOffset), "");
+  EXPECT_EQ(EditText(s, kMemoryPhysical), "B8000");
+  ClickOn("EDIT", kMemoryOffset);
+  TypeKeys("12");
+  s = display->Sync();
+  EXPECT_EQ(EditText(s, kMemoryPhysical), "B8012");
+  display->Key("BackSpace");
+  display->Key("BackSpace");
+  s = display->Sync();
+  EXPECT_EQ(EditText(s, kMemoryPhysical), "B8000");
+  ClickOn("EDIT", kMemorySegment);
+  display->Key("Home");
+  display->Key("shift+End");
+  display->Key("BackSpace");
+  s = display->Sync();
+  EXPECT_EQ(EditText(s, kMemoryPhysical), "");
 }
 
 // The EEPROM editor's hex field keeps four hex digits: typing writes over

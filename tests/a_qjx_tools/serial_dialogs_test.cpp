@@ -144,6 +144,18 @@ TEST_F(SerialDialogTest, TransmitHexSendsTheByteInUserMode) {
   SetDlgItemText(dialog, kFieldA, "41");
   Click(dialog, kTransmitHex);
   EXPECT_EQ(Sent(kTesseraBoard, kLineA), "\x41");
+  // A text that is no byte sends nothing and says so, also where a part of
+  // it would read as one ("1G" as 1, "123" as 0x23).
+  for (const char* text : {"1G", "123", "zz", ""}) {
+    plat::ClearMessageBoxRecords();
+    SetDlgItemText(dialog, kFieldA, text);
+    Click(dialog, kTransmitHex);
+    EXPECT_EQ(Sent(kTesseraBoard, kLineA), "\x41") << text;
+    const auto boxes = plat::MessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 1u) << text;
+    EXPECT_EQ(boxes[0].text,
+              "\"" + std::string(text) + "\" is not a hex byte: please enter 1 or 2 hex digits.");
+  }
 }
 
 TEST_F(SerialDialogTest, KoraDeskShowsAndOpensChannelAOnlyAndOffers153600) {

@@ -171,14 +171,17 @@ TEST_F(TaskDialogTest, ChangeDialogRefusesAThirdDigitAndWrongInput) {
     SetWindowText(field, "");
     for (char c : std::string("1FF")) SendMessage(field, WM_CHAR, WPARAM(c), 0);
     typed = ui_test::ItemText(change, kValue);
-    SetWindowText(field, "zz");
-    SendMessage(change, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(IsWindow(change));  // stays open after the error
+    // Neither is a byte, also where a part of it would read as one.
+    for (const char* wrong : {"zz", "1G"}) {
+      SetWindowText(field, wrong);
+      SendMessage(change, WM_COMMAND, IDOK, 0);
+      EXPECT_TRUE(IsWindow(change)) << wrong;  // stays open after the error
+    }
     SendMessage(change, WM_COMMAND, IDCANCEL, 0);
   });
   DoubleClickLine(dialog, line);
   EXPECT_EQ(typed, "1F");
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error! Wrong input."});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, "Error! Wrong input."));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The board tools probe: a board tool against the simulated boards, driven
 // by the real-input tests. The first argument names the tool:
 //   memory              the memory tool (modeless)
+//   converter           the Address Converter of ytn1 (modeless)
 //   eeprom              the EEPROM editor (modal)
 //   ins <file>          the installation-file editor (modal) with the file open
 // It reports through the test hook:
@@ -12,6 +13,7 @@
 //   edit<id> <the text of each edit field of the tool, lines joined by "|">
 //   list<id> <the rows of each list box of the tool, joined by "|">
 //   clicks <count of left button releases handled so far>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/ui/test_hook.h"
 #include "ytn1/prompt.h"
 #include "ytn1/settings_state.h"
+#include "ytn1/ytn1.h"
 
 namespace {
 
@@ -78,7 +81,9 @@ void ProbeReport(std::string& out) {
   out += "clicks " + std::to_string(g_clicks) + "\n";
   if (!g_tool || !IsWindow(g_tool)) return;
   char handle[32];
-  std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(g_tool));
+  // As the hook prints window handles.
+  std::snprintf(handle, sizeof handle, "%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_tool)));
   out += std::string("tool ") + handle + "\n";
   if (HWND list = GetDlgItem(g_tool, kProbeMemoryList); list && g_currentFamily) {
     char view[16];
@@ -147,10 +152,14 @@ class ToolsProbeApp : public CWinApp {
     m_pMainWnd = main;
     mirt_ui::AddTestStateReporter(ProbeReport);
     if (g_args.empty()) return FALSE;
-    if (g_args[0] == "memory")
+    if (g_args[0] == "memory") {
       g_tool = a_qjx_memory(kProbeTesseraType);
-    else
+    } else if (g_args[0] == "converter") {
+      SegmentOffset(0, 0, 0, 0);
+      g_tool = FindWindow(nullptr, "Address Converter");
+    } else {
       main->PostMessage(kProbeOpenTool);
+    }
     return TRUE;
   }
   BOOL PreTranslateMessage(MSG* msg) override {

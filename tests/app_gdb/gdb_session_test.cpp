@@ -198,6 +198,25 @@ TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
       << "a whole line for the Build pane";
 }
 
+// A watch edited in a host session is assigned by gdb: the program runs on
+// with the value.
+TEST_F(GdbSessionTest, AnAssignedWatchValueReachesTheProgram) {
+  debugger_->SetLineBreakpoint(source_.c_str(), kAddFirstLine, 1);
+  debugger_->Go();
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  ASSERT_TRUE(WaitStopped());
+  frame_.Take();
+  EXPECT_EQ(debugger_->AssignWatch("a", "77"), 1);
+  debugger_->EvaluateWatch("a");
+  ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
+  EXPECT_EQ(Texts(WM_WATCH_VALUE), std::vector<std::string>{"int|77"});
+  debugger_->Go();
+  ASSERT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
+  debugger_.reset();
+  auto output = OutputLines();
+  EXPECT_NE(std::find(output.begin(), output.end(), "total=79\n"), output.end());
+}
+
 TEST_F(GdbSessionTest, FirstStepRunsToMainAndTypesSpanLines) {
   debugger_->TraceInto(1);
   ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));

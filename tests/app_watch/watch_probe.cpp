@@ -1,15 +1,26 @@
-// The watch probe: a frame with the Variable bar holding a structure and a
-// number, driven by the real-input test. Edited values go to a recording
-// evaluator. It reports through the test hook:
+// The watch probe: a frame with the Variable bar, driven by the real-input
+// test. Without arguments the bar holds a structure and a number, and
+// edited values go to a recording evaluator (a board session). With
+//   host <program> <source> <line>
+// it runs this machine's gdb on the program up to the line and watches
+// "a" there (a host session: no evaluator); with "none" it has neither an
+// evaluator nor a debugger. It reports through the test hook:
 //   cell<row>.<column> <x> <y>   the centre of a cell on the screen (rows 0-3)
 //   editing <row being edited, -1 when none>
 //   row <focus row>.<current column>
 //   value<row> <text>            the Value column of rows 0-3
 //   watches <number of watched expressions>
 //   writes <expression=value;...>
+//   stopped <1 once gdb stopped at the line>
+//   output <the program's and gdb's output so far, lines joined by "|">
+//   finished <1 once the program ended>
+// F5 lets the host session's program go on.
 #include <string>
+#include <vector>
 
 #include "app/bars/variable_control_bar.h"
+#include "debugger/session/debugger_gdb.h"
+#include "debugger/session/frame_messages.h"
 #include "debugger/eval/eval_8086regs.h"
 #include "framework/sec_docking.h"
 #include "platform/afx/afx.h"
@@ -39,6 +50,35 @@ class ProbeRequester : public CWatchRequester {
 CVariableControlBar* g_bar = nullptr;
 ProbeEval g_eval;
 ProbeRequester g_requester;
+std::vector<std::string> g_args;
+int g_sessionActive = 0;
+bool g_stopped = false, g_finished = false;
+std::string g_output;
+
+// The frame takes the reports of a host session as the IDE's frame does.
+class ProbeFrame : public CFrameWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_OUTPUT_TEXT:
+        for (const char* c = reinterpret_cast<const char*>(lParam); *c; ++c)
+          if (*c != '\r') g_output += *c == '\n' ? '|' : *c;
+        return 0;
+      case WM_STOP_LOCATION:
+        if (!g_stopped) g_bar->RequestWatchValue("a", nullptr);
+        g_stopped = true;
+        return 0;
+      case WM_WATCH_VALUE:
+        g_bar->OnWatchValue(reinterpret_cast<const char*>(lParam), reinterpret_cast<const char*>(wParam));
+        return 0;
+      case WM_DEBUG_FINISHED:
+        g_finished = true;
+        return 0;
+      default:
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+};
 
 void ReportWatchProbe(std::string& out) {
   if (!g_bar) return;
@@ -60,13 +100,16 @@ void ReportWatchProbe(std::string& out) {
   out += "row " + std::to_string(tree.GetFocusIndex()) + "." + std::to_string(tree.GetCurrentColumn()) + "\n";
   out += "watches " + std::to_string(tree.Variables().GetCount()) + "\n";
   out += "writes " + g_eval.writes + "\n";
+  out += std::string("stopped ") + (g_stopped ? "1" : "0") + "\n";
+  out += "output " + g_output + "\n";
+  out += std::string("finished ") + (g_finished ? "1" : "0") + "\n";
 }
 
 class WatchProbeApp : public CWinApp {
  public:
   WatchProbeApp() : CWinApp("WatchProbe") {}
   BOOL InitInstance() override {
-    auto* frame = new CFrameWnd;
+    auto* frame = new ProbeFrame;
     frame->Create(nullptr, "Watch probe", WS_OVERLAPPEDWINDOW, CRect(40, 40, 560, 440));
     m_pMainWnd = frame;
     SECEnableDocking(frame, CBRS_ALIGN_ANY);
@@ -76,16 +119,32 @@ class WatchProbeApp : public CWinApp {
     g_bar->m_szHorzDock = CSize(500, 250);
     g_bar->EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(g_bar, AFX_IDW_DOCKBAR_BOTTOM);
-    g_bar->SetFrameRequester(&g_requester);
-    g_bar->SetEvaluator(&g_eval);
-    g_bar->m_tree.SetValue("s", "{a = 1, b = 2}", "struct S", nullptr);
-    g_bar->m_tree.SetValue("n", "7 (0x7)", "int", nullptr);
-    g_bar->m_tree.ExpandAll(nullptr);
+    const std::string session = g_args.empty() ? "board" : g_args[0];
+    if (session == "host" && g_args.size() == 4) {
+      // The bar asks the debugger itself; the answers come to the frame.
+      g_pCurrentDebugger = new CDebuggerGDB(g_args[1].c_str(), frame->m_hWnd, &g_sessionActive);
+      g_pCurrentDebugger->SetLineBreakpoint(g_args[2].c_str(), std::stoi(g_args[3]), 1);
+      g_pCurrentDebugger->Go();
+    } else {
+      g_bar->SetFrameRequester(&g_requester);
+      if (session == "board") g_bar->SetEvaluator(&g_eval);
+      g_bar->m_tree.SetValue("s", "{a = 1, b = 2}", "struct S", nullptr);
+      g_bar->m_tree.SetValue("n", "7 (0x7)", "int", nullptr);
+      g_bar->m_tree.ExpandAll(nullptr);
+    }
     frame->ShowWindow(SW_SHOW);
     frame->RecalcLayout();
     g_bar->m_tree.SetFocus();
     mirt_ui::AddTestStateReporter(ReportWatchProbe);
     return TRUE;
+  }
+  // F5 lets a host session's program go on.
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5 && g_pCurrentDebugger) {
+      g_pCurrentDebugger->Go();
+      return TRUE;
+    }
+    return CWinApp::PreTranslateMessage(msg);
   }
 };
 
@@ -93,4 +152,7 @@ WatchProbeApp g_app;
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) g_args.emplace_back(argv[i]);
+  return AfxWinMain(argc, argv);
+}

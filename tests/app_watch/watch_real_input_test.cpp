@@ -1,10 +1,15 @@
 // The Variable bar under a real X server: a person selects a value, edits
 // it with F2, typing and Enter, moves to another watch with the arrow keys
-// and removes it with Delete.
+// and removes it with Delete; in a host session gdb assigns the edited
+// value, and without a session the edit is refused with a message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "tests/support/host_debug_program.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
 
@@ -16,13 +21,25 @@ using mirt_test::WindowManager;
 
 // Rows of the probe: s, s.a, s.b, n.
 constexpr int kMemberRow = 1, kNumberRow = 3;
+constexpr long long kMessageTextId = 0xFFFF;
+constexpr int kGdbWaitMs = 20000;
+
+// The text of the message box shown, "" when none is.
+std::string MessageBoxText(const ProgramState& s) {
+  if (!s.Find("#32770")) return "";
+  for (const auto& w : s.windows)
+    if (w.id == kMessageTextId && w.visible) return w.text;
+  return "";
+}
 
 class WatchRealInputTest : public ::testing::TestWithParam<WindowManager> {
  protected:
-  void SetUp() override {
+  void SetUp() override { StartProbe({}, "cell3.1"); }
+  void StartProbe(const std::vector<std::string>& args, const std::string& lastCell) {
     display = std::make_unique<RealDisplay>(GetParam());
-    ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/watch_probe")) << display->Error();
-    display->WaitFor([](const ProgramState& p) { return !p.Value("cell3.1").empty(); }, "the watch rows");
+    ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/watch_probe", args)) << display->Error();
+    display->WaitFor([&](const ProgramState& p) { return !p.Value(lastCell).empty(); }, "the watch rows",
+                     kGdbWaitMs);
     // A window manager places the frame and hands it the input in its own time.
     if (GetParam() == WindowManager::kOpenbox) {
       display->WaitFor(
@@ -92,6 +109,89 @@ TEST_P(WatchRealInputTest, TheValueEditorOpensWideEnoughForItsValue) {
   display->SavePicture(std::string("watch_value_typed") +
                        (GetParam() == WindowManager::kOpenbox ? "_openbox" : ""));
   display->Key("Escape");
+}
+
+// A host session (gdb) has no evaluator: gdb assigns the value, the cell
+// shows what gdb then reads back (0x4D typed, 77 shown), and the program
+// runs on with it (a = 77, b = 2).
+TEST_P(WatchRealInputTest, AValueEditedInAHostSessionIsAssignedByGdb) {
+  const std::string dir = mirt_test::MakeTempDir("watch_gdb");
+  const std::string source = mirt_test::WriteFile(dir + "/prog.c", mirt_test::kHostDebugProgram);
+  const std::string program = dir + "/prog";
+  ASSERT_EQ(std::system(("gcc -g -O0 -o '" + program + "' '" + source + "'").c_str()), 0);
+  StartProbe({"host", program, source, std::to_string(mirt_test::kHostAddFirstLine)}, "cell0.1");
+  display->WaitFor([](const ProgramState& p) { return p.Value("value0") == "1"; }, "a's value from gdb",
+                   kGdbWaitMs);
+  ClickCell(0, 1);
+  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == "0.1"; }, "the clicked row");
+  display->Key("F2");
+  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "0"; }, "the value editor");
+  display->Key("ctrl+a");
+  display->Type("0x4D");
+  display->Key("Return");
+  ProgramState s = display->WaitFor(
+      [](const ProgramState& p) { return p.Value("editing") == "-1" && p.Value("value0") == "77"; },
+      "gdb's value after the edit", kGdbWaitMs);
+  EXPECT_EQ(MessageBoxText(s), "");
+  display->Key("F5");
+  s = display->WaitFor(
+      [](const ProgramState& p) { return p.Value("output").find("total=") != std::string::npos; },
+      "the program's end", kGdbWaitMs);
+  EXPECT_NE(s.Value("output").find("total=79|"), std::string::npos) << s.Value("output");
+}
+
+// Without a session nothing can take the value: the edit says so and the
+// cell keeps its value.
+TEST_P(WatchRealInputTest, AnEditNoSessionCanAssignIsRefusedWithAMessage) {
+  StartProbe({"none"}, "cell3.1");
+  ClickCell(kNumberRow, 1);
+  const std::string numberCell = std::to_string(kNumberRow) + ".1";
+  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == numberCell; }, "the clicked row");
+  display->Key("F2");
+  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == std::to_string(kNumberRow); },
+                   "the value editor");
+  display->Key("ctrl+a");
+  display->Type("77");
+  display->Key("Return");
+  // Under a window manager the box gets the keys in the manager's time.
+  ProgramState s = display->WaitFor(
+      [this](const ProgramState& p) {
+        const auto* box = p.Find("#32770");
+        return !MessageBoxText(p).empty() && box && box->xid &&
+               (GetParam() == WindowManager::kNone || display->HasInputFocus(box->xid));
+      },
+      "the message with the keys");
+  EXPECT_EQ(MessageBoxText(s), "This session cannot assign values.");
+  display->Key("Return");
+  s = display->WaitFor([](const ProgramState& p) { return !p.Find("#32770"); }, "the message answered");
+  EXPECT_EQ(s.Value("value" + std::to_string(kNumberRow)), "7 (0x7)");
+}
+
+// A value cell takes numbers only: a text that is none is refused with a
+// message before anything is assigned.
+TEST_P(WatchRealInputTest, AValueThatIsNoNumberIsRefused) {
+  ClickCell(kNumberRow, 1);
+  const std::string numberCell = std::to_string(kNumberRow) + ".1";
+  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == numberCell; }, "the clicked row");
+  display->Key("F2");
+  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == std::to_string(kNumberRow); },
+                   "the value editor");
+  display->Key("ctrl+a");
+  display->Type("1F");
+  display->Key("Return");
+  // Under a window manager the box gets the keys in the manager's time.
+  ProgramState s = display->WaitFor(
+      [this](const ProgramState& p) {
+        const auto* box = p.Find("#32770");
+        return !MessageBoxText(p).empty() && box && box->xid &&
+               (GetParam() == WindowManager::kNone || display->HasInputFocus(box->xid));
+      },
+      "the message with the keys");
+  EXPECT_EQ(MessageBoxText(s), "\"1F\" is not a number.");
+  display->Key("Return");
+  s = display->WaitFor([](const ProgramState& p) { return !p.Find("#32770"); }, "the message answered");
+  EXPECT_EQ(s.Value("writes"), "");
+  EXPECT_EQ(s.Value("value" + std::to_string(kNumberRow)), "7 (0x7)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bare, WatchRealInputTest, ::testing::Values(WindowManager::kNone));

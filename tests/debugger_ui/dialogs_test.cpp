@@ -61,34 +61,37 @@ TEST_F(HexEditTest, TypedCharactersPassOnlyWhereANumberCanHaveThem) {
     edit.Create(WS_CHILD | WS_VISIBLE, CRect(4, 4, 190, 30), &parent_, kEditId + 1);
     TypeChars(edit.m_hWnd, c.typed);
     EXPECT_EQ(WindowText(edit.m_hWnd), c.kept) << c.typed;
-    EXPECT_EQ(std::string(edit.MirrorText()), c.kept) << c.typed;
     edit.DestroyWindow();
   }
 }
 
-TEST_F(HexEditTest, KeysMoveTheCaretTheFilterJudgesBy) {
-  TypeChars(edit_.m_hWnd, "01");
-  PressKey(edit_.m_hWnd, VK_LEFT);
-  TypeChars(edit_.m_hWnd, "h");  // not at the end
-  TypeChars(edit_.m_hWnd, "x");  // position 1 after a leading 0
-  EXPECT_EQ(WindowText(edit_.m_hWnd), "0x1");
-  EXPECT_EQ(edit_.MirrorCaret(), 2);
-  PressKey(edit_.m_hWnd, VK_RIGHT);
-  PressKey(edit_.m_hWnd, VK_RIGHT);  // stays at the end
-  EXPECT_EQ(edit_.MirrorCaret(), 3);
-  TypeChars(edit_.m_hWnd, "h");
-  EXPECT_EQ(std::string(edit_.MirrorText()), "0x1h");
-  PressKey(edit_.m_hWnd, VK_BACK);
-  SendMessage(edit_.m_hWnd, WM_CHAR, VK_BACK, 1);
-  EXPECT_EQ(WindowText(edit_.m_hWnd), "0x1");
-  EXPECT_EQ(std::string(edit_.MirrorText()), "0x1");
-  for (int i = 0; i < 5; ++i) PressKey(edit_.m_hWnd, VK_LEFT);
-  EXPECT_EQ(edit_.MirrorCaret(), 0);
-  PressKey(edit_.m_hWnd, VK_DELETE);
-  EXPECT_EQ(std::string(edit_.MirrorText()), "x1");
-  EXPECT_EQ(WindowText(edit_.m_hWnd), "x1");
-  TypeChars(edit_.m_hWnd, "$");
-  EXPECT_EQ(WindowText(edit_.m_hWnd), "$x1");
+// The filter judges by the control's text and selection as they are, also
+// when the program set the text or the caret moved without a typed key.
+TEST_F(HexEditTest, CharactersAreJudgedWhereTheCaretAndSelectionAre) {
+  struct Case {
+    const char* shown;
+    int selStart, selEnd;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"1234", 0, 0, "$", "$1234"},    // Home
+      {"1234", 0, 4, "0x10", "0x10"},  // the whole text selected
+      {"01", 1, 1, "x", "0x1"},        // a click between 0 and 1
+      {"12", 0, 0, "h", "12"},         // h only at the end
+      {"12", 2, 2, "h", "12h"},        // End
+      {"12h", 1, 3, "H", "1H"},        // a selection up to the end
+      {"0x1", 0, 0, "$", "$0x1"},      // at the start
+      {"0x1", 1, 2, "x", "0x1"},       // x replaced by x
+      {"51", 1, 1, "x", "51"},         // no leading 0
+  };
+  for (const Case& c : cases) {
+    SetWindowText(edit_.m_hWnd, c.shown);
+    SendMessage(edit_.m_hWnd, EM_SETSEL, WPARAM(c.selStart), LPARAM(c.selEnd));
+    TypeChars(edit_.m_hWnd, c.typed);
+    EXPECT_EQ(WindowText(edit_.m_hWnd), c.result)
+        << c.shown << " " << c.selStart << "-" << c.selEnd << " " << c.typed;
+  }
 }
 
 // Records where the dialog sent the view.
@@ -214,6 +217,12 @@ TEST_F(IOPortDialogTest, WriteGoesOutAtTheChosenWidth) {
     SetWindowText(GetDlgItem(h, CIOPortDialog::kAddress), "128");
     Click(h, CIOPortDialog::kWrite);
     EXPECT_EQ(SendDlgItemMessage(h, CIOPortDialog::kAddress, CB_GETCOUNT, 0, 0), 2);
+    // Upper-case markers, as the fields let them through, name the same port
+    // and value (not port 0).
+    SetWindowText(GetDlgItem(h, CIOPortDialog::kAddress), "80H");
+    SetWindowText(GetDlgItem(h, CIOPortDialog::kValue), "0X5678");
+    Click(h, CIOPortDialog::kWrite);
+    EXPECT_EQ(board.In16(kPort), 0x5678);
     Click(h, IDCANCEL);
   });
   dialog.DoModal();

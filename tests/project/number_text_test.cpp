@@ -21,7 +21,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberTextTest,
                          testing::Values(NumberCase{"10", 10}, NumberCase{"10h", 16},
                                          NumberCase{"0x10 and more", 16}, NumberCase{"0x1F", 31},
                                          NumberCase{"$1F", 31}, NumberCase{"1Fh", 31}, NumberCase{"ah", 10},
-                                         NumberCase{"$$10", 16}, NumberCase{"0x0x10", 16},
+                                         // upper-case markers, as the number fields take them
+                                         NumberCase{"0X1F", 31}, NumberCase{"1FH", 31},
+                                         NumberCase{"0X10H", 16}, NumberCase{"$$10", 16},
+                                         NumberCase{"0x0x10", 16},
                                          // unmarked letters add nothing to a decimal number
                                          NumberCase{"1F", 10}, NumberCase{"12z4", 1204},
                                          // wraps in 32 bits
@@ -29,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberTextTest,
                                          // no number at all
                                          NumberCase{"", 0}, NumberCase{"0x", 0}, NumberCase{"$", 0},
                                          NumberCase{"h", 0}, NumberCase{"0xh", 0}, NumberCase{"g1", 0},
-                                         NumberCase{"1g", 0}, NumberCase{"0X10", 0}, NumberCase{" 12", 0},
+                                         NumberCase{"1g", 0}, NumberCase{"0X", 0}, NumberCase{" 12", 0},
                                          NumberCase{"-5", 0}));
 
 TEST(ParseNumberText, NullTextIsZero) { EXPECT_EQ(ParseNumberText(nullptr), 0u); }

@@ -74,7 +74,7 @@ TEST_F(AddressConverterTest, FieldsConvertWhileTyping) {
   const Case cases[] = {
       {ytn1::kConverterPhysical, "B8000", "B8000", "B800", "0000"},
       {ytn1::kConverterPhysical, "12345", "12345", "1234", "0005"},
-      {ytn1::kConverterPhysical, "01234", "1234", "0123", "0004"},
+      {ytn1::kConverterPhysical, "01234", "01234", "0123", "0004"},
   };
   for (const Case& c : cases) {
     SetDlgItemText(h, c.field, c.typed);
@@ -102,7 +102,7 @@ TEST_F(AddressConverterTest, AddressesOfOneMegabyteAndAboveAreRefused) {
   EXPECT_EQ(plat::MessageBoxRecords()[0].text, "Error!\r\n\r\nPhysical address out of range.");
   EXPECT_EQ(Field(h, ytn1::kConverterSegment), "0000");
   EXPECT_EQ(Field(h, ytn1::kConverterOffset), "0000");
-  EXPECT_EQ(Field(h, ytn1::kConverterPhysical), "0");
+  EXPECT_EQ(Field(h, ytn1::kConverterPhysical), "100000");  // what the user typed stays
 }
 
 }  // namespace
