@@ -1,5 +1,6 @@
 #include "framework/sec_custom_tool_bar_info_ex.h"
 
+#include "framework/sec_layout_damage.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
 #include "platform/afx/archive.h"
@@ -12,7 +13,6 @@ constexpr size_t kSECBtnRecordHeader = 5;
 constexpr WORD kSECArchiveBigCount = 0xFFFF;
 constexpr char kSECInfoExNode[] = "ToolBarInfoEx";
 constexpr char kSECTitleKey[] = "Title";
-constexpr char kSECButtonsKey[] = "Buttons";
 }  // namespace
 
 std::vector<BYTE> SECEncodeButtons(const SECBtnInfoArray& buttons) {
@@ -97,8 +97,7 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromProfile(LPCSTR lpszSection, SECDockSta
   UINT size = 0;
   if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) return TRUE;
   std::unique_ptr<BYTE[]> own(data);
-  SECDecodeButtons(data, size, m_btnInfo);
-  return TRUE;
+  return TakeDecodedButtons(data, size, lpszSection);
 }
 
 BOOL SECCustomToolBarInfoEx::SaveStateToTree(SECPTNFactory& factory, SECPersistentTreeNode* pNode) {
@@ -121,6 +120,15 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromTree(SECPersistentTreeNode* pNode) {
   UINT size = 0;
   if (node->GetKeyBinary(kSECButtonsKey, &data, &size) != 0) return TRUE;
   std::unique_ptr<BYTE[]> own(data);
-  SECDecodeButtons(data, size, m_btnInfo);
-  return TRUE;
+  return TakeDecodedButtons(data, size, pNode->GetName());
+}
+
+// A list that does not decode is no list: the bar keeps its own buttons,
+// and the person is told.
+BOOL SECCustomToolBarInfoEx::TakeDecodedButtons(const BYTE* data, size_t size, LPCSTR where) {
+  m_strFrom = where;
+  if (SECDecodeButtons(data, size, m_btnInfo)) return TRUE;
+  m_btnInfo.clear();
+  SECNoteLayoutDamage(where, kSECButtonsKey);
+  return FALSE;
 }
