@@ -318,7 +318,11 @@ void CMirt2App::ShowKeptFiles() {
 
 int CMirt2App::ExitInstance() {
   plat::RegistryWriteBatch batch;
+  SaveViewSettings();
+  return CWinApp::ExitInstance();
+}
+
+void CMirt2App::SaveViewSettings() {
   for (const MirtAppViewEntry& v : kMirtAppViewEntries)
     WriteProfileString(m_viewsSection, v.entry, m_barVisible[v.bar] ? "" : kMirtAppInvisible);
-  return CWinApp::ExitInstance();
 }
