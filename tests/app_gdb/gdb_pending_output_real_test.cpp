@@ -55,7 +55,7 @@ constexpr auto kPromptProgram =
     "  fflush(stdout);\n"
     "  return 0;\n"
     "}\n";
-constexpr auto kPrompt = "Type your name: ";
+constexpr auto kPrompt = "Type your name:";
 constexpr auto kPromptLine = "Type your name: no answer, last words";
 
 struct Folder {
@@ -97,7 +97,7 @@ TEST(GdbPendingOutputReal, APromptShowsWhileTheProgramWaitsAndItsLastWordsWhenTh
       },
       "the prompt while the program waits", kDebugWaitMs);
   display.SavePicture("gdb_real_prompt_shown");
-  EXPECT_EQ(real_ide::BuildPaneLineWith(s, kPrompt).rfind("Type your name:", 0), 0u);
+  EXPECT_EQ(real_ide::BuildPaneText(s).rfind(kPrompt, 0), 0u) << "the prompt is the last line";
 
   mirt_test::WriteFile(go, "");
   s = display.WaitFor(

@@ -336,7 +336,8 @@ TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) 
           delete[] data;
         }
         ASSERT_FALSE(section.IsEmpty());
-        app->WriteProfileBinary(section, kSECButtonsKey, c.value.data(), static_cast<UINT>(c.value.size()));
+        std::vector<BYTE> value = c.value;
+        app->WriteProfileBinary(section, kSECButtonsKey, value.data(), static_cast<UINT>(value.size()));
       } else {
         factory = std::make_shared<SECPTNFactory>();
         root = factory->CreateNode("Root", nullptr);
@@ -374,8 +375,9 @@ TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) 
         EXPECT_EQ(told, "");
       } else {
         EXPECT_NE(told.find("\"Buttons\""), std::string::npos) << told;
-        if (!section.IsEmpty())
+        if (!section.IsEmpty()) {
           EXPECT_NE(told.find(static_cast<const char*>(section)), std::string::npos) << told;
+        }
       }
 
       // The next save writes what the bar shows.
