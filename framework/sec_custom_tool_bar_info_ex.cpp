@@ -95,7 +95,9 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromProfile(LPCSTR lpszSection, SECDockSta
   m_btnInfo.clear();
   BYTE* data = nullptr;
   UINT size = 0;
-  if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) return TRUE;
+  // No list (an empty one in a text profile reads so too): the bar keeps
+  // its own buttons.
+  if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) return FALSE;
   std::unique_ptr<BYTE[]> own(data);
   return TakeDecodedButtons(data, size, lpszSection);
 }
@@ -114,11 +116,16 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromTree(SECPersistentTreeNode* pNode) {
   if (!pNode) return FALSE;
   SECPersistentTreeNode* node = pNode->FindChild(kSECInfoExNode);
   m_btnInfo.clear();
-  if (!node) return TRUE;
+  m_strFrom = pNode->GetName();
+  // No list: the bar keeps its own buttons.
+  if (!node) return FALSE;
   node->GetKeyString(kSECTitleKey, m_strTitle, "");
   BYTE* data = nullptr;
   UINT size = 0;
-  if (node->GetKeyBinary(kSECButtonsKey, &data, &size) != 0) return TRUE;
+  const DWORD code = node->GetKeyBinary(kSECButtonsKey, &data, &size);
+  if (code == SECPersistentTreeNode::ptnFailed) return TRUE;  // an empty list
+  if (code == SECPersistentTreeNode::ptnKeyMissing) return FALSE;
+  if (code != 0) return NoteDamaged();
   std::unique_ptr<BYTE[]> own(data);
   return TakeDecodedButtons(data, size, pNode->GetName());
 }
@@ -128,7 +135,11 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromTree(SECPersistentTreeNode* pNode) {
 BOOL SECCustomToolBarInfoEx::TakeDecodedButtons(const BYTE* data, size_t size, LPCSTR where) {
   m_strFrom = where;
   if (SECDecodeButtons(data, size, m_btnInfo)) return TRUE;
+  return NoteDamaged();
+}
+
+BOOL SECCustomToolBarInfoEx::NoteDamaged() {
   m_btnInfo.clear();
-  SECNoteLayoutDamage(where, kSECButtonsKey);
+  SECNoteLayoutDamage(m_strFrom, kSECButtonsKey);
   return FALSE;
 }

@@ -45,4 +45,6 @@ class SECCustomToolBarInfoEx : public SECControlBarInfoEx {
   // Decodes a saved list into m_btnInfo; FALSE (the list empty, the damage
   // noted under `where`) when it does not decode.
   BOOL TakeDecodedButtons(const BYTE* data, size_t size, LPCSTR where);
+  // Empties the list and notes it as damaged under m_strFrom; FALSE.
+  BOOL NoteDamaged();
 };
