@@ -289,19 +289,23 @@ TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) 
   for (UINT i = 0; i < 5; ++i) strangers.push_back({kUnknownId + i, {}});
   std::vector<BYTE> longRecord = {BYTE(kIdNew), 0, 0, 0, 255, 1, 2, 3};
 
-  // Legend: the damaged value; true where it still decodes and is applied.
+  // Legend: the damaged value (none: the value is gone); whether it is
+  // still applied; whether the damage is told.
+  enum class Value { kGiven, kGone };
   struct Case {
     const char* name;
     std::vector<BYTE> value;
-    bool applied;
+    bool applied, told;
+    Value given = Value::kGiven;
   };
   const Case cases[] = {
-      {"whole", whole, true},
-      {"first 3 bytes", std::vector<BYTE>(whole.begin(), whole.begin() + 3), false},
+      {"whole", whole, true, false},
+      {"first 3 bytes", std::vector<BYTE>(whole.begin(), whole.begin() + 3), false, true},
       {"2 whole records + 2 bytes", std::vector<BYTE>(whole.begin(), whole.begin() + 2 * kRecordHeader + 2),
-       false},
-      {"a record claiming 255 data bytes", longRecord, false},
-      {"5 records with unknown ids", SECEncodeButtons(strangers), false},
+       false, true},
+      {"a record claiming 255 data bytes", longRecord, false, true},
+      {"5 records with unknown ids", SECEncodeButtons(strangers), false, true},
+      {"no list", {}, false, false, Value::kGone},
   };
   const std::vector<BYTE> defaultsBlob = [&] {
     SECBtnInfoArray d;
@@ -337,7 +341,10 @@ TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) 
         }
         ASSERT_FALSE(section.IsEmpty());
         std::vector<BYTE> value = c.value;
-        app->WriteProfileBinary(section, kSECButtonsKey, value.data(), static_cast<UINT>(value.size()));
+        if (c.given == Value::kGone)
+          app->WriteProfileString(section, kSECButtonsKey, nullptr);
+        else
+          app->WriteProfileBinary(section, kSECButtonsKey, value.data(), static_cast<UINT>(value.size()));
       } else {
         factory = std::make_shared<SECPTNFactory>();
         root = factory->CreateNode("Root", nullptr);
@@ -357,7 +364,10 @@ TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) 
           delete[] data;
         }
         ASSERT_NE(barNode, nullptr);
-        barNode->SetKeyBinary(kSECButtonsKey, c.value.data(), static_cast<UINT>(c.value.size()));
+        if (c.given == Value::kGone)
+          barNode->RemoveKey(kSECButtonsKey);
+        else
+          barNode->SetKeyBinary(kSECButtonsKey, c.value.data(), static_cast<UINT>(c.value.size()));
       }
 
       ASSERT_TRUE(bar->LoadToolBar(kToolBarRes));  // the default buttons
@@ -371,7 +381,7 @@ TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) 
       ASSERT_TRUE(loaded.SetState(frame));
       EXPECT_EQ(Ids(bar), c.applied ? customised : defaults);
       const std::string told = static_cast<const char*>(SECTakeLayoutDamage());
-      if (c.applied) {
+      if (!c.told) {
         EXPECT_EQ(told, "");
       } else {
         EXPECT_NE(told.find("\"Buttons\""), std::string::npos) << told;
