@@ -33,8 +33,8 @@ constexpr int kDebugWaitMs = 60000;
 constexpr auto kMakeCommand = "32794";
 
 // Prints the prompt and waits for input on its terminal (the IDE writes
-// none) until GO_FILE (a macro the test defines) exists; then its last
-// words, without a line feed, and its end.
+// none) until GO_FILE (a macro the test defines) exists, at most about a
+// minute; then its last words, without a line feed, and its end.
 constexpr auto kPromptProgram =
     "#include <stdio.h>\n"
     "#include <sys/select.h>\n"
@@ -48,8 +48,11 @@ constexpr auto kPromptProgram =
     "    FD_ZERO(&in);\n"
     "    FD_SET(0, &in);\n"
     "    struct timeval wait = {0, 10000};\n"
-    "    if (select(1, &in, 0, 0, &wait) > 0 && fgets(name, sizeof name, stdin)) printf(\"Hello %s\", "
-    "name);\n"
+    "    if (select(1, &in, 0, 0, &wait) <= 0) continue;\n"
+    "    if (fgets(name, sizeof name, stdin))\n"
+    "      printf(\"Hello %s\", name);\n"
+    "    else\n"
+    "      usleep(10000); /* no input to come: the wait goes on by the clock */\n"
     "  }\n"
     "  printf(\"no answer, last words\");\n"
     "  fflush(stdout);\n"
