@@ -6,6 +6,7 @@
 
 #include "framework/sec_control_bar_manager.h"
 #include "framework/sec_dock_state.h"
+#include "framework/sec_layout_damage.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
 #include "platform/sys/profile.h"
@@ -13,6 +14,7 @@
 IMPLEMENT_DYNCREATE(SECControlBarInfoEx, CObject)
 
 namespace {
+constexpr char kMDIChildPlacementKey[] = "MDIChildWindowPlacement";
 plat::Profile& Prof() { return plat::Profile::App(); }
 int Int(LPCSTR section, LPCSTR key, int def) {
   return static_cast<int>(Prof().GetProfileInt(section, key, def));
@@ -51,7 +53,7 @@ BOOL SECControlBarInfo::SaveStateToProfile(LPCSTR lpszProfileName, int nIndex) {
   p.WriteProfileInt(section, "PrevFloating", m_bPrevFloating);
   p.WriteProfileInt(section, "MDIChild", m_bMDIChild);
   if (m_bMDIChild)
-    p.WriteProfileBinary(section, "MDIChildWindowPlacement", reinterpret_cast<const BYTE*>(&m_wpMDIChild),
+    p.WriteProfileBinary(section, kMDIChildPlacementKey, reinterpret_cast<const BYTE*>(&m_wpMDIChild),
                          sizeof(m_wpMDIChild));
   p.WriteProfileString(section, "PctWidth", ShareText(m_dblPctWidth));
   p.WriteProfileInt(section, "MRUFloatCX", m_szMRUFloat.cx);
@@ -82,8 +84,8 @@ BOOL SECControlBarInfo::LoadStateFromProfile(LPCSTR lpszProfileName, int nIndex,
   if (m_bMDIChild) {
     BYTE* data = nullptr;
     UINT bytes = 0;
-    if (p.GetProfileBinary(section, "MDIChildWindowPlacement", &data, &bytes) && data)
-      std::memcpy(&m_wpMDIChild, data, std::min<size_t>(bytes, sizeof(m_wpMDIChild)));
+    if (p.GetProfileBinary(section, kMDIChildPlacementKey, &data, &bytes))
+      TakePlacement(data, bytes, section);
     delete[] data;
   }
   m_dblPctWidth = ShareFromText(p.GetProfileString(section, "PctWidth", ""));
@@ -98,7 +100,7 @@ BOOL SECControlBarInfo::LoadStateFromProfile(LPCSTR lpszProfileName, int nIndex,
   m_strWindowName = p.GetProfileString(section, "WindowName", "");
   m_nResourceID = static_cast<UINT>(Int(section, "ResourceID", static_cast<int>(m_nResourceID)));
   MakeBarInfoEx();
-  if (m_pBarInfoEx) m_pBarInfoEx->LoadStateFromProfile(section, pDockState);
+  if (m_pBarInfoEx && !m_pBarInfoEx->LoadStateFromProfile(section, pDockState)) DropBarInfoEx();
   return result;
 }
 
@@ -164,12 +166,29 @@ BOOL SECControlBarInfo::SaveExtKeysToTree(SECPTNFactory&, SECPersistentTreeNode*
   n->SetKeyBool("PrevFloating", m_bPrevFloating);
   n->SetKeyBool("MDIChild", m_bMDIChild);
   if (m_bMDIChild)
-    n->SetKeyBinary("MDIChildWindowPlacement", reinterpret_cast<const BYTE*>(&m_wpMDIChild),
+    n->SetKeyBinary(kMDIChildPlacementKey, reinterpret_cast<const BYTE*>(&m_wpMDIChild),
                     sizeof(m_wpMDIChild));
   n->SetKeyString("PctWidth", ShareText(m_dblPctWidth));
   n->SetKeyString("ClassName", m_strClassName);
   n->SetKeyString("WindowName", m_strWindowName);
   return TRUE;
+}
+
+// A saved extension record that could not be read is no record: the bar
+// keeps what it has (a tool bar its own buttons). Its reader noted it.
+void SECControlBarInfo::DropBarInfoEx() {
+  delete m_pBarInfoEx;
+  m_pBarInfoEx = nullptr;
+}
+
+// The placement is taken only whole: a record of another size is damaged,
+// and the placement stays as it was.
+void SECControlBarInfo::TakePlacement(const BYTE* data, UINT bytes, LPCSTR where) {
+  if (data && bytes == sizeof(m_wpMDIChild)) {
+    std::memcpy(&m_wpMDIChild, data, sizeof(m_wpMDIChild));
+    return;
+  }
+  SECNoteLayoutDamage(where, kMDIChildPlacementKey);
 }
 
 void SECControlBarInfo::MakeBarInfoEx() {
@@ -182,7 +201,7 @@ BOOL SECControlBarInfo::LoadStateFromTree(SECPersistentTreeNode* pNode, SECDockS
   LoadBaseKeysFromTree(pNode, pDockState);
   LoadExtKeysFromTree(pNode);
   MakeBarInfoEx();
-  if (m_pBarInfoEx) m_pBarInfoEx->LoadStateFromTree(pNode);
+  if (m_pBarInfoEx && !m_pBarInfoEx->LoadStateFromTree(pNode)) DropBarInfoEx();
   return TRUE;
 }
 
@@ -250,8 +269,7 @@ BOOL SECControlBarInfo::LoadExtKeysFromTree(SECPersistentTreeNode* n) {
   if (m_bMDIChild) {
     BYTE* data = nullptr;
     UINT bytes = 0;
-    if (n->GetKeyBinary("MDIChildWindowPlacement", &data, &bytes) == 0 && data)
-      std::memcpy(&m_wpMDIChild, data, std::min<size_t>(bytes, sizeof(m_wpMDIChild)));
+    if (n->GetKeyBinary(kMDIChildPlacementKey, &data, &bytes) == 0) TakePlacement(data, bytes, n->GetName());
     delete[] data;
   }
   CString share;

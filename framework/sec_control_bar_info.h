@@ -67,6 +67,11 @@ class SECControlBarInfo : public CControlBarInfo {
  private:
   // The manager's extension record for the loaded type, before it reads its keys.
   void MakeBarInfoEx();
+  // Forgets an extension record whose keys could not be read.
+  void DropBarInfoEx();
+  // Takes a saved MDI child placement of exactly its size; notes any other
+  // as damage under `where`.
+  void TakePlacement(const BYTE* data, UINT bytes, LPCSTR where);
 };
 
 // The largest number of bar records and bar ids a saved layout may hold;

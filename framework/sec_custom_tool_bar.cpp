@@ -121,6 +121,20 @@ SECStdBtn* SECCustomToolBar::CreateButton(UINT nID, SECCustomToolBar* pBar) {
   return btn;
 }
 
+BOOL SECCustomToolBar::KnowsSavedButton(UINT nID) const {
+  const SECBtnMapEntry* maps[2] = {m_pBtnMap, m_btnMap2.empty() ? nullptr : m_btnMap2.data()};
+  if (const SECToolBarManager* mgr = GetManager()) {
+    maps[0] = mgr->GetButtonMap();
+    maps[1] = mgr->GetButtonMap2();
+  }
+  for (const SECBtnMapEntry* map : maps)
+    for (const SECBtnMapEntry* e = map; e && e->pClass; ++e)
+      if (e->nID == nID) return TRUE;
+  HBITMAP strip = nullptr;
+  int index = 0;
+  return m_pBmpMgr && m_pBmpMgr->GetImage(nID, strip, index, FALSE);
+}
+
 SECStdBtn* SECCustomToolBar::CreateSeparator(SECCustomToolBar* pBar) {
   SECStdBtn* btn = new SECStdBtn;
   btn->m_nStyle = TBBS_SEPARATOR;

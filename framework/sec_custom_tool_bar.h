@@ -112,6 +112,9 @@ class SECCustomToolBar : public SECControlBar {
   virtual SECStdBtn* CreateButton(UINT nID, SECCustomToolBar* pBar = nullptr);
   virtual SECStdBtn* CreateSeparator(SECCustomToolBar* pBar = nullptr);
   virtual int GetImageIndex(UINT nID, HBITMAP* phBitmap = nullptr) const;
+  // True when a saved button of this id can be made again: the bar's
+  // button map has it, or its image is registered.
+  virtual BOOL KnowsSavedButton(UINT nID) const;
   virtual void RecalcButtonSizes();
   void HideButton(int nIndex, BOOL bHide);
   void SetButtonStyle(int nIndex, UINT nStyle);

@@ -6,6 +6,7 @@
 #include "framework/sec_custom_tool_bar.h"
 #include "framework/sec_custom_tool_bar_info_ex.h"
 #include "framework/sec_global_data.h"
+#include "framework/sec_layout_damage.h"
 #include "framework/sec_std_btn_tracker.h"
 #include "framework/sec_tool_bar_manager.h"
 #include "platform/afx/minidockframe.h"
@@ -310,6 +311,13 @@ void SECCustomToolBar::SetBarInfoEx(SECControlBarInfo* pInfo, CFrameWnd* pFrameW
   auto* ex = dynamic_cast<SECCustomToolBarInfoEx*>(pInfo->m_pBarInfoEx);
   if (!ex) return;
   if (!ex->m_strTitle.IsEmpty() && m_hWnd) SetWindowText(ex->m_strTitle);
+  // A list naming a button the bar cannot make is damaged (or another
+  // program's): the bar keeps its own buttons.
+  for (const SECBtnInfo& info : ex->m_btnInfo)
+    if (info.nID && !KnowsSavedButton(info.nID)) {
+      SECNoteLayoutDamage(ex->m_strFrom, kSECButtonsKey);
+      return;
+    }
   RemoveAllButtons();
   ClearSelection(FALSE);
   for (const SECBtnInfo& info : ex->m_btnInfo) {

@@ -1,5 +1,6 @@
 #include "framework/sec_custom_tool_bar_info_ex.h"
 
+#include "framework/sec_layout_damage.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
 #include "platform/afx/archive.h"
@@ -12,7 +13,6 @@ constexpr size_t kSECBtnRecordHeader = 5;
 constexpr WORD kSECArchiveBigCount = 0xFFFF;
 constexpr char kSECInfoExNode[] = "ToolBarInfoEx";
 constexpr char kSECTitleKey[] = "Title";
-constexpr char kSECButtonsKey[] = "Buttons";
 }  // namespace
 
 std::vector<BYTE> SECEncodeButtons(const SECBtnInfoArray& buttons) {
@@ -95,10 +95,11 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromProfile(LPCSTR lpszSection, SECDockSta
   m_btnInfo.clear();
   BYTE* data = nullptr;
   UINT size = 0;
-  if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) return TRUE;
+  // No list (an empty one in a text profile reads so too): the bar keeps
+  // its own buttons.
+  if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) return FALSE;
   std::unique_ptr<BYTE[]> own(data);
-  SECDecodeButtons(data, size, m_btnInfo);
-  return TRUE;
+  return TakeDecodedButtons(data, size, lpszSection);
 }
 
 BOOL SECCustomToolBarInfoEx::SaveStateToTree(SECPTNFactory& factory, SECPersistentTreeNode* pNode) {
@@ -115,12 +116,30 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromTree(SECPersistentTreeNode* pNode) {
   if (!pNode) return FALSE;
   SECPersistentTreeNode* node = pNode->FindChild(kSECInfoExNode);
   m_btnInfo.clear();
-  if (!node) return TRUE;
+  m_strFrom = pNode->GetName();
+  // No list: the bar keeps its own buttons.
+  if (!node) return FALSE;
   node->GetKeyString(kSECTitleKey, m_strTitle, "");
   BYTE* data = nullptr;
   UINT size = 0;
-  if (node->GetKeyBinary(kSECButtonsKey, &data, &size) != 0) return TRUE;
+  const DWORD code = node->GetKeyBinary(kSECButtonsKey, &data, &size);
+  if (code == SECPersistentTreeNode::ptnFailed) return TRUE;  // an empty list
+  if (code == SECPersistentTreeNode::ptnKeyMissing) return FALSE;
+  if (code != 0) return NoteDamaged();
   std::unique_ptr<BYTE[]> own(data);
-  SECDecodeButtons(data, size, m_btnInfo);
-  return TRUE;
+  return TakeDecodedButtons(data, size, pNode->GetName());
+}
+
+// A list that does not decode is no list: the bar keeps its own buttons,
+// and the person is told.
+BOOL SECCustomToolBarInfoEx::TakeDecodedButtons(const BYTE* data, size_t size, LPCSTR where) {
+  m_strFrom = where;
+  if (SECDecodeButtons(data, size, m_btnInfo)) return TRUE;
+  return NoteDamaged();
+}
+
+BOOL SECCustomToolBarInfoEx::NoteDamaged() {
+  m_btnInfo.clear();
+  SECNoteLayoutDamage(m_strFrom, kSECButtonsKey);
+  return FALSE;
 }

@@ -15,6 +15,9 @@ struct SECBtnInfo {
 
 using SECBtnInfoArray = std::vector<SECBtnInfo>;
 
+// The key of the saved button list.
+constexpr char kSECButtonsKey[] = "Buttons";
+
 // The most buttons a saved list may hold.
 constexpr int kSECMaxSavedButtons = 4096;
 constexpr size_t kSECMaxButtonData = 255;
@@ -36,4 +39,12 @@ class SECCustomToolBarInfoEx : public SECControlBarInfoEx {
 
   CString m_strTitle;
   SECBtnInfoArray m_btnInfo;
+  CString m_strFrom;  // the section or node the list was read from
+
+ private:
+  // Decodes a saved list into m_btnInfo; FALSE (the list empty, the damage
+  // noted under `where`) when it does not decode.
+  BOOL TakeDecodedButtons(const BYTE* data, size_t size, LPCSTR where);
+  // Empties the list and notes it as damaged under m_strFrom; FALSE.
+  BOOL NoteDamaged();
 };

@@ -44,6 +44,8 @@ class SECMenuBar : public SECCustomToolBar {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // A saved layout gives the title; the buttons come from the menus again.
   void SetBarInfoEx(SECControlBarInfo* pInfo, CFrameWnd* pFrameWnd) override;
+  // The menus' buttons are made from the menus, whatever ids were saved.
+  BOOL KnowsSavedButton(UINT) const override { return TRUE; }
   // Floating, the menu bar's frame has no system menu; a hide asked for
   // after an empty border negotiation is ignored once.
   void DelayShow(BOOL bShow) override;

@@ -18,6 +18,7 @@ ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,6 +26,14 @@ constexpr DWORD kOutputPaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTI
 constexpr DWORD kOutputTabStyle = 2;
 constexpr int kOutputReportLineMax = 511;
 constexpr size_t kOutputReportLines = 1000;
+constexpr UINT_PTR kPendingShowTimer = 1;
+
+// `text` without its final line feed (and a CR before it) or final CR.
+std::string OutputLineBody(std::string text) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
 
 // For a person's tests on a real display: the lines of the Build and the
 // Debug pane of the bar made last, as "build-pane-line <text>" and
@@ -142,19 +151,49 @@ void COutputControlBar::AppendBuildText(const char* text) {
   // Whole lines go in; the rest of a line waits for its line feed, but
   // only up to a row: a program that writes no line feeds fills the pane
   // in whole rows, as its line would wrap there. The last row waits, so
-  // that a line feed never comes alone as an empty row.
+  // that a line feed never comes alone as an empty row. What waits shows
+  // once the output pauses.
   const size_t lineEnd = m_pendingBuild.rfind('\n');
   const size_t lines = lineEnd == std::string::npos ? 0 : lineEnd + 1;
   const size_t rest = m_pendingBuild.size() - lines;
   const size_t rows = rest == 0 ? 0 : (rest - 1) / CTextDisplay::kRowBytes * CTextDisplay::kRowBytes;
-  if (lines + rows == 0) return;
-  std::string ready = m_pendingBuild.substr(0, lines + rows);
-  m_pendingBuild.erase(0, lines + rows);
-  if (rows == 0) {
-    ready.pop_back();
-    if (!ready.empty() && ready.back() == '\r') ready.pop_back();
+  if (lines + rows > 0) {
+    std::string ready = m_pendingBuild.substr(0, lines + rows);
+    m_pendingBuild.erase(0, lines + rows);
+    m_wndBuild.AppendText((rows == 0 ? OutputLineBody(std::move(ready)) : ready).c_str());
   }
-  m_wndBuild.AppendText(ready.c_str());
+  if (!m_hWnd) return;
+  if (m_pendingBuild.empty())
+    KillTimer(kPendingShowTimer);
+  else
+    SetTimer(kPendingShowTimer, kPendingShowMs, nullptr);
+}
+
+void COutputControlBar::AppendBuildLines(const char* text) {
+  EndBuildOutput();
+  m_wndBuild.AppendText(OutputLineBody(text ? text : "").c_str());
+}
+
+void COutputControlBar::EndBuildOutput() {
+  if (m_hWnd) KillTimer(kPendingShowTimer);
+  if (!m_pendingBuild.empty()) m_wndBuild.AppendText(OutputLineBody(m_pendingBuild).c_str());
+  m_pendingBuild.clear();
+  m_wndBuild.CloseOpenLine();
+}
+
+// The piece shows as an open line: the rest of its line takes its place.
+void COutputControlBar::ShowPendingBuildText() {
+  if (m_pendingBuild.empty()) return;
+  std::string shown = m_pendingBuild;
+  if (shown.back() == '\r') shown.pop_back();
+  m_wndBuild.ShowOpenLine(shown.c_str());
+  m_wndBuild.ScrollToEnd();
+}
+
+void COutputControlBar::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kPendingShowTimer) return SECControlBar::OnTimer(nIDEvent);
+  KillTimer(kPendingShowTimer);
+  ShowPendingBuildText();
 }
 
 void COutputControlBar::AppendDebugText(const char* text) { m_wndDebug.AppendText(text); }
@@ -162,6 +201,7 @@ void COutputControlBar::ScrollBuildToEnd() { m_wndBuild.ScrollToEnd(); }
 void COutputControlBar::ScrollDebugToEnd() { m_wndDebug.ScrollToEnd(); }
 // A piece still waiting for its line feed belongs to what is cleared.
 void COutputControlBar::ClearBuild() {
+  if (m_hWnd) KillTimer(kPendingShowTimer);
   m_wndBuild.Clear();
   m_pendingBuild.clear();
 }

@@ -18,13 +18,24 @@ class COutputControlBar : public SECControlBar {
   ~COutputControlBar() override;
 
   void SelectTab(int index);
-  // Complete lines go to the Build pane; a piece without a final line feed
-  // waits for the rest of its line, as long as it is shorter than a row.
+  // Another process's output: complete lines go to the Build pane; a piece
+  // without a final line feed waits for the rest of its line, as long as
+  // it is shorter than a row, and shows as an open line once the output
+  // pauses for kPendingShowMs.
   void AppendBuildText(const char* text);
+  // The IDE's own lines (one final line feed is the last line's end): they
+  // start on a line of their own, after a piece still waiting.
+  void AppendBuildLines(const char* text);
+  // The output has ended (the tool, the program or the session): a piece
+  // still waiting shows as a line of its own.
+  void EndBuildOutput();
   void AppendDebugText(const char* text);
   void ScrollBuildToEnd();
   void ScrollDebugToEnd();
   void ClearBuild();
+
+  // How long output pauses before a waiting piece shows.
+  static constexpr UINT kPendingShowMs = 200;
 
   CTextDisplay& GetBuildPane() { return m_wndBuild; }
   CTextDisplay& GetDebugPane() { return m_wndDebug; }
@@ -36,12 +47,16 @@ class COutputControlBar : public SECControlBar {
   BOOL OnEraseBkgnd(CDC* pDC);
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  void OnTimer(UINT_PTR nIDEvent);
 
  protected:
   SECTabWnd m_wndTabs;
   CTextDisplay m_wndBuild;
   CTextDisplay m_wndDebug;
   std::string m_pendingBuild;
+
+ private:
+  void ShowPendingBuildText();
 
   DECLARE_MESSAGE_MAP()
 };

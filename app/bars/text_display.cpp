@@ -26,7 +26,11 @@ std::string CTextDisplay::DroppedNote(size_t lines) {
          std::to_string(kKeptBytes >> 20) + " MB of output.)";
 }
 
-void CTextDisplay::AppendText(const char* text) {
+void CTextDisplay::AppendText(const char* text) { PutText(text, LineState::kEnded); }
+
+void CTextDisplay::ShowOpenLine(const char* text) { PutText(text, LineState::kOpen); }
+
+void CTextDisplay::PutText(const char* text, LineState state) {
   // A line feed already behind a carriage return is a line end as it is.
   // A line longer than kRowBytes goes on in the next row, as a long line
   // wraps in the pane: no row costs its drawing more than that.
@@ -46,14 +50,20 @@ void CTextDisplay::AppendText(const char* text) {
     piece += c;
   }
   piece += "\r\n";
+  // The open line goes, and the piece comes in its place.
   const size_t before = m_text.size();
-  m_text.Append(piece);
+  const size_t at = before - m_openBytes;
+  if (m_openBytes)
+    m_text.Replace(at, m_openBytes, piece);
+  else
+    m_text.Append(piece);
+  m_openBytes = state == LineState::kOpen ? piece.size() : 0;
   // The window holds the stored text; only the new piece goes in, at the
   // end, so a long build log costs each append no more than its own bytes.
   if (m_hWnd && GetWindowTextLength() != static_cast<int>(before)) {
     SetWindowText(m_text.Str().c_str());
   } else if (m_hWnd) {
-    SetSel(static_cast<int>(before), static_cast<int>(before), TRUE);
+    SetSel(static_cast<int>(at), static_cast<int>(before), TRUE);
     ReplaceSel(piece.c_str());
   }
   KeepWithinBound();
@@ -94,6 +104,7 @@ int CTextDisplay::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CTextDisplay::Clear() {
   m_text.Clear();
   m_droppedLines = 0;
+  m_openBytes = 0;
   if (m_hWnd) SetWindowText("");
 }
 

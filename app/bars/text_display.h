@@ -31,8 +31,18 @@ class CTextDisplay : public CEdit {
   // The first line of a pane that dropped `lines` lines.
   static std::string DroppedNote(size_t lines);
 
-  // Line feeds become CR LF; the text and a final CR LF are appended.
+  // Line feeds become CR LF; the text and a final CR LF are appended. The
+  // text takes the place of an open line (ShowOpenLine): that line's end
+  // has come.
   void AppendText(const char* text);
+  // Shows `text` as the last line while the rest of that line is still to
+  // come: the next AppendText or ShowOpenLine puts its text in its place.
+  void ShowOpenLine(const char* text);
+  // The open line stays as it is shown, a line of its own.
+  void CloseOpenLine() { m_openBytes = 0; }
+  // The bytes of the open line at the end of the text, its CR LF included;
+  // 0 when there is none.
+  size_t GetOpenBytes() const { return m_openBytes; }
   void Clear();
   const mirt::ChunkedText& GetStoredText() const { return m_text; }
   // The lines dropped since the last Clear.
@@ -47,6 +57,10 @@ class CTextDisplay : public CEdit {
   void OnLButtonDblClk(UINT nFlags, CPoint point);
 
  protected:
+  enum class LineState { kEnded, kOpen };
+  // Appends `text` in place of the open line; `state` says whether its last
+  // line is open.
+  void PutText(const char* text, LineState state);
   void OpenMessageAt(int selectionStart);
   // Drops the oldest lines once the text passes kKeptBytes.
   void KeepWithinBound();
@@ -55,6 +69,7 @@ class CTextDisplay : public CEdit {
   CMainFrame* m_pOwner = nullptr;
   mirt::ChunkedText m_text;  // in blocks: a long log grows without being copied
   size_t m_droppedLines = 0;
+  size_t m_openBytes = 0;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -57,6 +57,9 @@ void CMainFrame::DeleteDebugger() {
     bar->SetEvaluator(nullptr);
     bar->SetRegisters(nullptr);
   }
+  // The program's last output came in while the session ended: a piece
+  // without its line feed shows now.
+  m_wndOutputBar.EndBuildOutput();
   // The batches of a session's output are gone: their memory goes back.
   if (debugger) plat::ReturnFreeMemory();
 }

@@ -11,6 +11,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/registry.h"
+#include "platform/ui/end_session.h"
 #include "project/project_data.h"
 
 namespace {
@@ -53,8 +54,9 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
   std::vector<std::string> kept;
   if (lParam & ENDSESSION_CRITICAL) kept = KeepUnsavedWork();
   // What is kept on this machine is written before the debugger and the
-  // build tool are waited for: a second signal while they take their time
-  // ends the program with all of it written.
+  // build tool are waited for: a second signal while it is written waits
+  // for it, and one while they take their time ends the program with all
+  // of it written.
   {
     plat::RegistryWriteBatch batch;
     SaveCloseState();
@@ -65,8 +67,12 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
       g_breakpointList.SaveBreakpoints(g_project.filePath);
     }
     m_pRecentProjects->WriteList();
-    if (CMirt2App* app = GetMirt2App()) app->AddKeptFiles(kept);
+    if (CMirt2App* app = GetMirt2App()) {
+      app->SaveViewSettings();
+      app->AddKeptFiles(kept);
+    }
   }
+  mirt_ui::EndSessionWorkKept();
   if (m_bSessionActive) OnDebuggingFinished(0, reinterpret_cast<LPARAM>(""));
   DeleteDebugger();
   DeleteBuildProcess();

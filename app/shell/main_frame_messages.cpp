@@ -154,7 +154,7 @@ LRESULT CMainFrame::OnKernelNoAnswer(WPARAM, LPARAM) {
 
 void CMainFrame::AppendBuildResult(const char* text) {
   ++m_nBuildsEnded;
-  m_wndOutputBar.AppendBuildText(text);
+  m_wndOutputBar.AppendBuildLines(text);
   m_wndOutputBar.ScrollBuildToEnd();
   m_wndOutputBar.SelectTab(kOutputTabBuild);
   RequestIdleUpdate();
@@ -191,7 +191,7 @@ LRESULT CMainFrame::OnBuildFailed(WPARAM, LPARAM) {
 void CMainFrame::CopyPascalOutput() {
   FILE* file = std::fopen(kFrameMsgPascalOutput, "rb");
   if (!file) {
-    m_wndOutputBar.AppendBuildText("Unable to read output of build process\r\n");
+    m_wndOutputBar.AppendBuildLines("Unable to read output of build process\r\n");
     return;
   }
   constexpr size_t kBatchBytes = 64 * 1024;
@@ -202,7 +202,7 @@ void CMainFrame::CopyPascalOutput() {
     shown += "\r\n";
     line.clear();
     if (shown.size() >= kBatchBytes) {
-      m_wndOutputBar.AppendBuildText(shown.c_str());
+      m_wndOutputBar.AppendBuildLines(shown.c_str());
       shown.clear();
     }
   };
@@ -230,5 +230,5 @@ void CMainFrame::CopyPascalOutput() {
   }
   std::fclose(file);
   if (!afterCr && !line.empty()) endLine();
-  if (!shown.empty()) m_wndOutputBar.AppendBuildText(shown.c_str());
+  if (!shown.empty()) m_wndOutputBar.AppendBuildLines(shown.c_str());
 }

@@ -203,7 +203,7 @@ void CMainFrame::Build(BuildKind kind) {
 bool CMainFrame::ReportMissingBuildTool() {
   std::string message = MissingBuildToolMessage(g_project);
   if (message.empty()) return false;
-  m_wndOutputBar.AppendBuildText((message + "\n").c_str());
+  m_wndOutputBar.AppendBuildLines((message + "\n").c_str());
   return true;
 }
 
@@ -217,11 +217,11 @@ void CMainFrame::BuildPascalProject() {
   setup.outputFile = MfProjectText(g_project.projectDir) + "/" + kPascalOutputFile;
   setup.series = std::make_shared<CBuildSeries>(static_cast<int>(lines.size()));
   for (const std::string& line : lines) {
-    m_wndOutputBar.AppendBuildText(("Executing " + line + "\n").c_str());
+    m_wndOutputBar.AppendBuildLines(("Executing " + line + "\n").c_str());
     StartBuildProcess(line.c_str(), setup);
     setup.outputMode = OutputFileMode::kAppend;
   }
-  m_wndOutputBar.AppendBuildText(kPascalBuildRule);
+  m_wndOutputBar.AppendBuildLines(kPascalBuildRule);
 }
 
 DWORD CMainFrame::StartMakeProcess(const char* commandLine) { return StartBuildProcess(commandLine, {}); }

@@ -15,6 +15,7 @@
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
+#include "framework/sec_layout_damage.h"
 #include "platform/sys/file.h"
 #include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
@@ -187,6 +188,9 @@ BOOL CMirt2App::CreateMainFrame() {
   const bool maximized = (frame->GetStyle() & WS_MAXIMIZE) && m_nCmdShow == SW_SHOWNORMAL;
   frame->ShowWindow(maximized ? SW_SHOWMAXIMIZED : m_nCmdShow);
   frame->UpdateWindow();
+  // Saved layout records that could not be read were left at their defaults.
+  const CString damage = SECTakeLayoutDamage();
+  if (!damage.IsEmpty()) AfxMessageBox(damage, MB_OK | MB_ICONEXCLAMATION);
   return TRUE;
 }
 
@@ -314,7 +318,11 @@ void CMirt2App::ShowKeptFiles() {
 
 int CMirt2App::ExitInstance() {
   plat::RegistryWriteBatch batch;
+  SaveViewSettings();
+  return CWinApp::ExitInstance();
+}
+
+void CMirt2App::SaveViewSettings() {
   for (const MirtAppViewEntry& v : kMirtAppViewEntries)
     WriteProfileString(m_viewsSection, v.entry, m_barVisible[v.bar] ? "" : kMirtAppInvisible);
-  return CWinApp::ExitInstance();
 }

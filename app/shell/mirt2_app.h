@@ -43,6 +43,8 @@ class CMirt2App : public CWinApp {
   }
   void SaveOpenFiles();
   void SaveOpenProject();
+  // Which bars show ("Views"), as m_barVisible has it.
+  void SaveViewSettings();
   // The recovery files an end without questions wrote, listed under
   // "Recovered Files" until the next start names them.
   void AddKeptFiles(const std::vector<std::string>& paths);

@@ -37,10 +37,18 @@ int g_signalPipe[2] = {-1, -1};
 std::atomic<time_t> g_signalPendingSince{0};
 static_assert(std::atomic<time_t>::is_always_lock_free);
 // Set once the end has begun: a signal then ends the program at once with
-// what the end has saved so far.
+// what the end has saved so far, unless the end is still keeping the
+// person's work.
 std::atomic<bool> g_endBegun{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// Set while the end keeps the person's work (from its start to
+// EndSessionWorkKept): a signal then only asks the end to hurry.
+std::atomic<bool> g_keepingWork{false};
+// The signal that came while the work was being kept (0: none).
+std::atomic<int> g_hurriedBy{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 bool g_ending = false;
+int g_endExitCode = 0;
 // The session manager asked the program to save (its quit then ends the
 // session), and whether the person could answer the questions then.
 bool g_sessionManagerCommitted = false;
@@ -66,7 +74,18 @@ void EndAtOnce(int signal) {
 // program at once.
 void OnEndSignal(int signal) {
   const int saved = errno;
-  if (g_endBegun.load()) EndAtOnce(signal);
+  if (g_endBegun.load()) {
+    // The work being kept is never cut short: the end ends once it is kept.
+    if (g_keepingWork.load()) {
+      int none = 0;
+      g_hurriedBy.compare_exchange_strong(none, signal);
+      if (g_keepingWork.load()) {
+        errno = saved;
+        return;
+      }
+    }
+    EndAtOnce(signal);
+  }
   const time_t now = MonotonicSeconds();
   time_t pending = 0;
   if (!g_signalPendingSince.compare_exchange_strong(pending, now) && now - pending >= kStuckLoopSeconds)
@@ -154,11 +173,20 @@ bool QueryEndSession() {
 void EndSession(unsigned long flags, int exitCode) {
   if (g_ending) return;
   g_ending = true;
+  g_endExitCode = exitCode;
+  g_keepingWork.store(true);
   g_endBegun.store(true);
   if (flags & ENDSESSION_CRITICAL) plat::SetMessageBoxAsking(plat::Asking::kNobody);
   for (HWND h : OwnTopLevels())
     if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, static_cast<LPARAM>(flags));
   ExitProcess(static_cast<UINT>(exitCode));
+}
+
+void EndSessionWorkKept() {
+  if (!g_ending || !g_keepingWork.load()) return;
+  g_keepingWork.store(false);
+  // A signal that came while the work was kept: the slow steps are cut.
+  if (g_hurriedBy.load() != 0) ExitProcess(static_cast<UINT>(g_endExitCode));
 }
 
 }  // namespace mirt_ui

@@ -9,8 +9,11 @@
 // and WM_ENDSESSION comes when it ends the program. Signals that come
 // before the event loop read the first are one end with it (one that finds
 // the first still unread after 10 seconds, the event loop stuck, ends the
-// program at once); a signal that comes once the end has begun ends the
-// program at once, with what the end saved so far.
+// program at once). The end first keeps the person's work (recovery files,
+// settings), then does its slow steps (waits for other programs): a signal
+// that comes while the work is being kept waits for it to be kept and then
+// ends the program at once, cutting the slow steps short; one that comes
+// after ends the program at once.
 #pragma once
 
 namespace mirt_ui {
@@ -24,6 +27,14 @@ bool QueryEndSession();
 
 // Sends WM_ENDSESSION (TRUE, flags) to every top-level window and ends the
 // process with exitCode. A second call while the first runs does nothing.
+// Until EndSessionWorkKept (or the last window's end) the end is keeping
+// the person's work.
 void EndSession(unsigned long flags, int exitCode);
+
+// Called by a window's WM_ENDSESSION once it has kept the person's work:
+// what follows are slow steps that a further signal may cut short. When a
+// signal came meanwhile, the process ends here (ExitProcess, with the
+// status of the signal that began the end). Does nothing outside an end.
+void EndSessionWorkKept();
 
 }  // namespace mirt_ui

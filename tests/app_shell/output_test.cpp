@@ -12,6 +12,8 @@
 #include "platform/sys/file.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
+#include "platform/sys/time.h"
+#include "platform/ui/message.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
 #include "ui_test_support.h"
@@ -247,6 +249,68 @@ TEST_F(ShellTest, ABuildPaneFloodedPastItsBoundShowsItsLastLinesAndTheNote) {
   EXPECT_GE(lastTop, 0);
   EXPECT_LT(lastTop, inside.bottom) << "the last line is in sight";
   Picture(frame->m_hWnd, "build_pane_past_its_bound");
+}
+
+// Output that stops without a line feed (a prompt, a tool's last words):
+// the piece shows once the output pauses, the rest of its line takes its
+// place when it comes, and the piece shows on a line of its own when the
+// build or the session ends, before the IDE's own line.
+TEST_F(ShellTest, OutputWithoutALineFeedShowsOnAPauseAndWhenItEnds) {
+  constexpr DWORD kShowWaitMs = 5000, kTurnMs = 5;
+  Start();
+  g_project.kind = kProjectKindMake;
+  COutputControlBar& bar = frame->GetOutputBar();
+  CTextDisplay& pane = bar.GetBuildPane();
+  auto send = [&](const char* text) {
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(text));
+  };
+  // The pane's text, once it is `wanted` or the wait is over; the window
+  // shows the same text.
+  auto shown = [&](const std::string& wanted) {
+    // The pane's timers run while the loop waits.
+    for (DWORD waited = 0; pane.GetStoredText().Str() != wanted && waited < kShowWaitMs; waited += kTurnMs) {
+      ::PumpWaitingMessages();
+      ::Sleep(kTurnMs);
+    }
+    CString window;
+    pane.GetWindowText(window);
+    EXPECT_EQ(std::string(window), pane.GetStoredText().Str()) << "the window shows the pane's text";
+    return pane.GetStoredText().Str();
+  };
+  // Legend: what is sent, then the end that follows it (none: a pause),
+  // then the pane's text.
+  enum class End { kPause, kBuild, kSession };
+  struct Step {
+    const char* sent;
+    End end;
+    const char* text;
+  } const kSteps[] = {
+      {"Type your name: ", End::kPause, "Type your name: \r\n"},
+      {"Ada\nchecking ", End::kPause, "Type your name: Ada\r\nchecking \r\n"},
+      {"...", End::kPause, "Type your name: Ada\r\nchecking ...\r\n"},
+      {" done\n", End::kPause, "Type your name: Ada\r\nchecking ... done\r\n"},
+      {"last-no-newline", End::kBuild,
+       "Type your name: Ada\r\nchecking ... done\r\nlast-no-newline\r\nExecutable is up to date\r\n"},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.sent);
+    send(step.sent);
+    if (step.end == End::kBuild) frame->SendMessage(WM_BUILD_UP_TO_DATE, 0, 0);
+    EXPECT_EQ(shown(step.text), step.text);
+  }
+  // The program's last words when its session ends, also after a pause.
+  for (bool pause : {false, true}) {
+    SCOPED_TRACE(pause ? "after a pause" : "at once");
+    bar.ClearBuild();
+    send("last words");
+    if (pause) EXPECT_EQ(shown("last words\r\n"), "last words\r\n");
+    frame->SendMessage(WM_DEBUG_FINISHED, 0, reinterpret_cast<LPARAM>("session ended"));
+    send("next");
+    frame->SendMessage(WM_BUILD_FAILED, 0, 0);
+    EXPECT_EQ(shown("last words\r\nnext\r\nExecutable could not be built\r\n"),
+              "last words\r\nnext\r\nExecutable could not be built\r\n");
+  }
+  Picture(frame->m_hWnd, "build_pane_pieces_without_line_feed");
 }
 
 }  // namespace

@@ -268,6 +268,49 @@ TEST(OutputBar, ClearingTheBuildPaneDropsAPieceWaitingForItsLineFeed) {
   EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "gcc -c main.c\r\n");
 }
 
+// A line shown before its end came: the next text takes its place, unless
+// the line was closed as it stood.
+TEST(TextDisplay, AnOpenLineIsTakenBackByTheRestOfItsLine) {
+  CTextDisplay display;
+  display.AppendText("before");
+  // Legend: the step, its text, the pane's text after it.
+  enum class Step { kOpen, kAppend, kClose };
+  struct Case {
+    Step step;
+    const char* text;
+    const char* after;
+  } const kCases[] = {
+      {Step::kOpen, "Type: ", "before\r\nType: \r\n"},
+      {Step::kOpen, "Type: A", "before\r\nType: A\r\n"},
+      {Step::kAppend, "Type: Ada\nnext", "before\r\nType: Ada\r\nnext\r\n"},
+      {Step::kOpen, "last", "before\r\nType: Ada\r\nnext\r\nlast\r\n"},
+      {Step::kClose, "", "before\r\nType: Ada\r\nnext\r\nlast\r\n"},
+      {Step::kAppend, "own line", "before\r\nType: Ada\r\nnext\r\nlast\r\nown line\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    if (c.step == Step::kOpen) display.ShowOpenLine(c.text);
+    if (c.step == Step::kAppend) display.AppendText(c.text);
+    if (c.step == Step::kClose) display.CloseOpenLine();
+    EXPECT_EQ(display.GetStoredText().Str(), c.after);
+  }
+}
+
+// The IDE's own lines and the end of the output put a piece still waiting
+// for its line feed on a line of its own.
+TEST(OutputBar, APieceWaitingForItsLineFeedShowsBeforeTheIdesLineAndAtTheEnd) {
+  COutputControlBar bar;
+  bar.AppendBuildText("last-no-newline");
+  bar.AppendBuildLines("Executable is up to date\r\n");
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "last-no-newline\r\nExecutable is up to date\r\n");
+  bar.ClearBuild();
+  bar.AppendBuildText("last words");
+  bar.EndBuildOutput();
+  bar.AppendBuildText("next\n");
+  EXPECT_EQ(bar.GetBuildPane().GetStoredText().Str(), "last words\r\nnext\r\n");
+  EXPECT_EQ(bar.GetPendingBuildText(), "");
+}
+
 TEST(TextDisplay, AppendedTextEndsALineAndItsLineFeedsBecomeLineEnds) {
   CTextDisplay display;
   display.AppendText("a\nb");

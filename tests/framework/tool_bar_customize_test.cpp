@@ -3,9 +3,17 @@
 // during customisation, WM_BARNOTIFY, user bar ids and the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "framework/sec_bmp_mgr.h"
 #include "framework/sec_custom_tool_bar_info_ex.h"
 #include "framework/sec_dock_state.h"
+#include "framework/sec_layout_damage.h"
+#include "framework/sec_persistent_tree_node.h"
+#include "framework/sec_ptn_factory.h"
 #include "framework/sec_tool_bar_manager.h"
 #include "tool_bar_fixture.h"
 
@@ -256,4 +264,137 @@ TEST(ButtonsRecordTest, RoundTripsAndRefusesDamagedRecords) {
   SECBtnInfoArray capped;
   EXPECT_FALSE(SECDecodeButtons(many.data(), many.size(), capped));
   EXPECT_EQ(capped.size(), static_cast<size_t>(kSECMaxSavedButtons));
+}
+
+// A damaged "Buttons" value of a saved layout, in the profile and in a
+// setting tree: the bar keeps its default buttons, the damage is told, and
+// the next save writes the default buttons again, not the damage.
+TEST_F(CustomizeTest, ADamagedButtonListLeavesTheBarItsDefaultButtonsAndIsTold) {
+  constexpr auto kProfile = "Layout";
+  constexpr size_t kRecordHeader = 5;
+  constexpr UINT kUnknownId = 0x7FFF0000;
+  SECCustomToolBar* bar = Bar(kBarId);
+  const std::vector<UINT> defaults = Ids(bar);
+  // The list a customised bar saves: its buttons in another order.
+  const std::vector<UINT> customised = {kIdSave, 0, kIdOpen, kIdNew};
+  ASSERT_NE(customised, defaults);
+  SECBtnInfoArray saved;
+  for (UINT id : customised) saved.push_back({id, {}});
+  const std::vector<BYTE> whole = SECEncodeButtons(saved);
+  const std::vector<BYTE> defaultsBlob = [&] {
+    SECBtnInfoArray d;
+    for (UINT id : defaults) d.push_back({id, {}});
+    return SECEncodeButtons(d);
+  }();
+  SECBtnInfoArray strangers;
+  for (UINT i = 0; i < 5; ++i) strangers.push_back({kUnknownId + i, {}});
+  std::vector<BYTE> longRecord = {BYTE(kIdNew), 0, 0, 0, 255, 1, 2, 3};
+
+  // Legend: the damaged value (none: the value is gone); whether it is
+  // still applied; whether the damage is told.
+  enum class Value { kGiven, kGone };
+  struct Case {
+    const char* name;
+    std::vector<BYTE> value;
+    bool applied, told;
+    Value given = Value::kGiven;
+  };
+  const Case cases[] = {
+      {"whole", whole, true, false},
+      {"first 3 bytes", std::vector<BYTE>(whole.begin(), whole.begin() + 3), false, true},
+      {"2 whole records + 2 bytes", std::vector<BYTE>(whole.begin(), whole.begin() + 2 * kRecordHeader + 2),
+       false, true},
+      {"a record claiming 255 data bytes", longRecord, false, true},
+      {"5 records with unknown ids", SECEncodeButtons(strangers), false, true},
+      {"no list", {}, false, false, Value::kGone},
+  };
+
+  CWinApp* app = AfxGetApp();
+  auto factory = std::make_shared<SECPTNFactory>();
+  SECPersistentTreeNode* root = factory->CreateNode("Root", nullptr);
+  for (const char* form : {"profile", "tree"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(form) + ": " + c.name);
+      SECDockState state(mgr);
+      ASSERT_TRUE(bar->LoadToolBar(kToolBarRes));
+      ASSERT_EQ(Ids(bar), defaults);
+      ASSERT_TRUE(state.GetState(frame));
+      // The bar's record, with the value damaged.
+      SECPersistentTreeNode* barNode = nullptr;
+      CString section;
+      if (std::string(form) == "profile") {
+        state.SaveStateToProfile(kProfile);
+        for (int n = 0; n < state.RecordCount() && section.IsEmpty(); ++n) {
+          CString s;
+          s.Format("%s-Bar%d", kProfile, n);
+          BYTE* data = nullptr;
+          UINT size = 0;
+          if (app->GetProfileBinary(s, kSECButtonsKey, &data, &size) && size == defaultsBlob.size() &&
+              std::equal(defaultsBlob.begin(), defaultsBlob.end(), data))
+            section = s;
+          delete[] data;
+        }
+        ASSERT_FALSE(section.IsEmpty());
+        std::vector<BYTE> value = c.value;
+        if (c.given == Value::kGone)
+          app->WriteProfileString(section, kSECButtonsKey, nullptr);
+        else
+          app->WriteProfileBinary(section, kSECButtonsKey, value.data(), static_cast<UINT>(value.size()));
+      } else {
+        factory = std::make_shared<SECPTNFactory>();
+        root = factory->CreateNode("Root", nullptr);
+        ASSERT_TRUE(state.SaveStateToTree(*factory, root));
+        SECPersistentTreeNode* dock = root->FindChild("DockState");
+        ASSERT_NE(dock, nullptr);
+        for (int n = 0; n < state.RecordCount() && !barNode; ++n) {
+          CString name;
+          name.Format("Bar-%d", n);
+          SECPersistentTreeNode* child = dock->FindChild(name);
+          SECPersistentTreeNode* ex = child ? child->FindChild("ToolBarInfoEx") : nullptr;
+          BYTE* data = nullptr;
+          UINT size = 0;
+          if (ex && ex->GetKeyBinary(kSECButtonsKey, &data, &size) == 0 && size == defaultsBlob.size() &&
+              std::equal(defaultsBlob.begin(), defaultsBlob.end(), data))
+            barNode = ex;
+          delete[] data;
+        }
+        ASSERT_NE(barNode, nullptr);
+        if (c.given == Value::kGone)
+          barNode->RemoveKey(kSECButtonsKey);
+        else
+          barNode->SetKeyBinary(kSECButtonsKey, c.value.data(), static_cast<UINT>(c.value.size()));
+      }
+
+      SECTakeLayoutDamage();
+      SECDockState loaded(mgr);
+      if (std::string(form) == "profile")
+        loaded.LoadStateFromProfile(kProfile);
+      else
+        ASSERT_TRUE(loaded.LoadStateFromTree(root));
+      ASSERT_TRUE(loaded.SetState(frame));
+      EXPECT_EQ(Ids(bar), c.applied ? customised : defaults);
+      const std::string told = static_cast<const char*>(SECTakeLayoutDamage());
+      if (!c.told) {
+        EXPECT_EQ(told, "");
+      } else {
+        EXPECT_NE(told.find("\"Buttons\""), std::string::npos) << told;
+        if (!section.IsEmpty()) {
+          EXPECT_NE(told.find(static_cast<const char*>(section)), std::string::npos) << told;
+        }
+      }
+
+      // The next save writes what the bar shows.
+      SECDockState again(mgr);
+      ASSERT_TRUE(again.GetState(frame));
+      again.SaveStateToProfile(kProfile);
+      if (!section.IsEmpty()) {
+        BYTE* data = nullptr;
+        UINT size = 0;
+        ASSERT_TRUE(app->GetProfileBinary(section, kSECButtonsKey, &data, &size));
+        const std::vector<BYTE> written(data, data + size);
+        delete[] data;
+        EXPECT_EQ(written, c.applied ? whole : defaultsBlob);
+      }
+    }
+  }
 }

@@ -61,35 +61,61 @@ TEST_P(EndSessionSignalTest, EndsTheSessionOnceAndExitsWithTheSignalsStatus) {
               "end session 1 40000000\n(.*\n)*answered 6\n");
 }
 
-// A signal that comes once the end has begun (the end waits for something
-// that does not come) ends the program at once, by the signal.
+// A signal that comes once the end has begun. While the end keeps the
+// person's work it waits for the work to be kept: then the program ends at
+// once, with the first signal's status, and the slow steps after are cut
+// short (an end that never says its work is kept goes on to its end). One
+// that comes during the slow steps ends the program at once, by the signal.
+enum class SecondSignal { kWhileKeeping, kWhileKeepingNoWord, kAfterKept };
+
+struct SecondSignalCase {
+  SecondSignal when;
+  int signal;
+};
+
+SecondSignalCase g_secondSignal{};
+
 LRESULT CALLBACK SignalledAgainWhileEnding(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ENDSESSION) {
-    raise(static_cast<int>(GetWindowLongPtr(h, GWLP_USERDATA)));
-    std::fprintf(stderr, "the end went on\n");
+    if (g_secondSignal.when != SecondSignal::kAfterKept) raise(g_secondSignal.signal);
+    std::fprintf(stderr, "the work is kept\n");
+    if (g_secondSignal.when != SecondSignal::kWhileKeepingNoWord) mirt_ui::EndSessionWorkKept();
+    if (g_secondSignal.when == SecondSignal::kAfterKept) raise(g_secondSignal.signal);
+    std::fprintf(stderr, "the slow steps ran\n");
+    std::fflush(stderr);
   }
   return DefWindowProc(h, msg, wp, lp);
 }
 
-void RunUntilSignalledAgain(int signal) {
+void RunUntilSignalledAgain(SecondSignalCase c) {
+  g_secondSignal = c;
   mirt_ui::EnsureApplication();
   WNDCLASS wc{};
   wc.lpfnWndProc = SignalledAgainWhileEnding;
   wc.lpszClassName = "EndSessionAgainTest";
   RegisterClass(&wc);
-  HWND h =
-      CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  SetWindowLongPtr(h, GWLP_USERDATA, signal);
+  CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   mirt_ui::WatchEndSession();
-  raise(signal);
+  raise(c.signal);
   MSG m;
   while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
   std::exit(0);
 }
 
-TEST_P(EndSessionSignalTest, ASignalWhileTheEndRunsEndsTheProgramAtOnce) {
+TEST_P(EndSessionSignalTest, ASignalWhileTheWorkIsKeptWaitsForItThenCutsTheSlowStepsShort) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunUntilSignalledAgain(GetParam()), ::testing::KilledBySignal(GetParam()), "");
+  const int signal = GetParam();
+  EXPECT_EXIT(RunUntilSignalledAgain({SecondSignal::kWhileKeeping, signal}),
+              ::testing::ExitedWithCode(kSignalStatusBase + signal), "the work is kept\n$");
+  EXPECT_EXIT(RunUntilSignalledAgain({SecondSignal::kWhileKeepingNoWord, signal}),
+              ::testing::ExitedWithCode(kSignalStatusBase + signal),
+              "the work is kept\nthe slow steps ran\n");
+}
+
+TEST_P(EndSessionSignalTest, ASignalAfterTheWorkIsKeptEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunUntilSignalledAgain({SecondSignal::kAfterKept, GetParam()}),
+              ::testing::KilledBySignal(GetParam()), "the work is kept\n$");
 }
 
 // The session manager's query: every top-level window is asked; one that
