@@ -25,6 +25,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 BATCH_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
+QUOTED_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 
 
 def load_commands(build):
@@ -53,21 +54,37 @@ def batch_members(path):
         return BATCH_INCLUDE.findall(f.read())
 
 
+def includes_of(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return QUOTED_INCLUDE.findall(f.read())
+    except OSError:
+        return []
+
+
 def jobs_from(commands, root):
-    """(what, argv, stdin) for every batched source, and a command per folder
-    for the headers."""
-    sources, by_folder = [], {}
+    """(what, folder, argv, stdin) for every batched source but the first of
+    its batch; and for the headers, the command of a source that includes
+    each (its include folders are the ones the header is meant for), or else
+    of a source in its folder or above."""
+    sources, by_folder, by_header = [], {}, {}
     for entry in commands:
         args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-        base = without_output(args)
-        base = [w for w in base if w != entry["file"]]
-        members = batch_members(entry["file"]) if "/Unity/unity_" in entry["file"] else [entry["file"]]
+        base = [w for w in without_output(args) if w != entry["file"]]
+        batched = "/Unity/unity_" in entry["file"]
+        members = batch_members(entry["file"]) if batched else [entry["file"]]
         for member in members:
-            folder = os.path.relpath(os.path.dirname(member), root)
-            by_folder.setdefault(folder, (entry["directory"], base))
-            if "/Unity/unity_" in entry["file"] and member != members[0]:
+            command = (entry["directory"], base)
+            by_folder.setdefault(os.path.relpath(os.path.dirname(member), root), command)
+            for name in includes_of(member):
+                for where in (os.path.dirname(member), root):
+                    header = os.path.normpath(os.path.join(where, name))
+                    if os.path.isfile(header):
+                        by_header.setdefault(os.path.relpath(header, root), command)
+                        break
+            if batched and member != members[0]:
                 sources.append((member, entry["directory"], base + ["-w", "-fsyntax-only", member], None))
-    return sources, by_folder
+    return sources, by_folder, by_header
 
 
 def project_headers(root):
@@ -82,15 +99,17 @@ def project_headers(root):
                 yield os.path.normpath(os.path.join(rel_folder, name))
 
 
-def header_jobs(root, by_folder):
+def header_jobs(root, by_folder, by_header):
     jobs = []
     for rel in project_headers(root):
+        command = by_header.get(rel)
         folder = os.path.dirname(rel)
-        while folder not in by_folder and folder:
+        while command is None and folder not in by_folder and folder:
             folder = os.path.dirname(folder)
-        if folder not in by_folder:
+        command = command or by_folder.get(folder)
+        if command is None:
             continue  # no compiled source at or above it: not part of this build
-        directory, base = by_folder[folder]
+        directory, base = command
         text = '#include "%s"\n' % os.path.join(root, rel)
         jobs.append((rel, directory, base + ["-w", "-fsyntax-only", "-x", "c++", "-"], text))
     return jobs
@@ -107,8 +126,8 @@ def main():
         sys.exit("usage: check-self-contained.py <build dir>")
     build = os.path.abspath(sys.argv[1])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    sources, by_folder = jobs_from(load_commands(build), root)
-    jobs = sources + header_jobs(root, by_folder)
+    sources, by_folder, by_header = jobs_from(load_commands(build), root)
+    jobs = sources + header_jobs(root, by_folder, by_header)
     failed = []
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for name, status, errors in pool.map(run, jobs):
