@@ -148,6 +148,8 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() {
   DeleteDebugger();
+  // A build still running would go on without the IDE.
+  if (m_pMakeProcess) m_pMakeProcess->End();
   DeleteBuildProcess();
   m_pRecentProjects->WriteList();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;

@@ -111,6 +111,10 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   BOOL m_bProjectBarWasVisible = TRUE;
   // Deletes the build process (the frame's destruction calls it).
   void DeleteBuildProcess();
+  // True while a build tool runs or its output is still coming.
+  bool BuildRunning();
+  // Ends a running build and says so in the Build pane.
+  void EndBuild();
   // The tree of the project bar, or null before the bar exists.
   CProjectTree* GetProjectTree();
   // Fills the tree from g_project: root EXE, sources, headers, libraries,
@@ -223,6 +227,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   void GetMessageString(UINT nID, CString& rMessage) const override;
   void OnUpdateCommandRange(CCmdUI* pCmdUI, UINT) { OnUpdateCommand(pCmdUI); }
   void OnUpdateLinePane(CCmdUI* pCmdUI);
+  // The line pane shows a source view's line (cleared once no document is open).
+  BOOL m_bLinePaneShowsLine = FALSE;
 
  protected:
   void AppendBuildResult(const char* text);
@@ -266,7 +272,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // Marks the session up: the source views reach its debugger.
   void SessionStarted();
   // Trace Into and Step Over: a session first when there is none.
-  void StepCommand(int (CDebugger::*step)(uint8_t));
+  // `id` is the command's, whose rule a key may not have asked.
+  void StepCommand(UINT id, int (CDebugger::*step)(uint8_t));
 };
 
 extern CMainFrame* g_pMainFrame;

@@ -54,11 +54,15 @@ void CMainFrame::DeleteDebugger() {
 }
 
 void CMainFrame::OnDebugStart() {
+  // A key may reach a command its menu shows greyed: without a project
+  // there is no program to start.
+  if (!CommandEnabledNow(ID_DEBUG_START)) return;
   int spare = 0;
   StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, kFrameDebugStartRun);
 }
 
 void CMainFrame::OnDebugGo() {
+  if (!m_bSessionActive && !CommandEnabledNow(ID_DEBUG_GO)) return;
   int spare = 0;
   const BOOL wasActive = m_bSessionActive;
   m_debugSession.Go(ProjectProgramPath(), &m_bSessionActive, &spare);
@@ -67,8 +71,9 @@ void CMainFrame::OnDebugGo() {
   PrepareSourceViews();
 }
 
-void CMainFrame::StepCommand(int (CDebugger::*step)(uint8_t)) {
+void CMainFrame::StepCommand(UINT id, int (CDebugger::*step)(uint8_t)) {
   if (!m_bSessionActive) {
+    if (!CommandEnabledNow(id)) return;
     int spare = 0;
     StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, kFrameDebugStartQuiet);
   }
@@ -78,8 +83,8 @@ void CMainFrame::StepCommand(int (CDebugger::*step)(uint8_t)) {
   (g_pCurrentDebugger->*step)(disassembly ? kFrameDebugInstructionStep : kFrameDebugSourceStep);
 }
 
-void CMainFrame::OnDebugTraceInto() { StepCommand(&CDebugger::TraceInto); }
-void CMainFrame::OnDebugStepOver() { StepCommand(&CDebugger::StepOver); }
+void CMainFrame::OnDebugTraceInto() { StepCommand(ID_DEBUG_TRACE_INTO, &CDebugger::TraceInto); }
+void CMainFrame::OnDebugStepOver() { StepCommand(ID_DEBUG_STEP_OVER, &CDebugger::StepOver); }
 
 void CMainFrame::OnDebugStepOut() {
   // A key may reach a command its menu shows greyed: the arrow stays.

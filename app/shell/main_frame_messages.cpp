@@ -128,6 +128,8 @@ LRESULT CMainFrame::OnDebugErrorRequest(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnRunToCursor(WPARAM, LPARAM) {
   if (!m_bSessionActive) {
+    // Without a project there is no program to start.
+    if (!g_project.filePath) return 0;
     int spare = 0;
     StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, 0);
   }

@@ -194,8 +194,16 @@ void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnUpdateLinePane(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
-  auto* view = dynamic_cast<CMirt2View*>(GetActiveMDIView());
-  if (!view) return;
+  CView* active = GetActiveMDIView();
+  auto* view = dynamic_cast<CMirt2View*>(active);
+  if (!view) {
+    // With every document closed no line stands in front: the last one's
+    // number goes. Another view in front (the disassembly) leaves it.
+    if (!active && m_bLinePaneShowsLine) pCmdUI->SetText("");
+    if (!active) m_bLinePaneShowsLine = FALSE;
+    return;
+  }
+  m_bLinePaneShowsLine = TRUE;
   CString text;
   text.Format("L: %d", view->GetCaretLineNumber());
   pCmdUI->SetText(text);

@@ -102,7 +102,9 @@ void CGDBProcess::SetState(uint16_t state) {
 
 void CGDBProcess::SendOutput() {
   if (m_output.Empty()) return;
-  if (Reporting()) SendMessage(m_pFrame, WM_OUTPUT_TEXT, kOutputPaneBuild, LPARAM(m_output.Text()));
+  // gdb's own lines (its banner, its answers) are the session's: the
+  // Build pane is the program's, whose output comes by its terminal.
+  if (Reporting()) SendMessage(m_pFrame, WM_OUTPUT_TEXT, kOutputPaneDebug, LPARAM(m_output.Text()));
   m_output.Clear();
 }
 
@@ -141,7 +143,7 @@ void CGDBProcess::OnWatchValue(const char* typeText, const char* valueText) {
 
 void CGDBProcess::OnOutputText(const char* line) {
   if (!Reporting()) return;
-  // The reader took the line feed off; the Build pane shows a line only
+  // The reader took the line feed off; the Debug pane shows a line only
   // once its line feed has come, so it goes along again. The lines wait
   // in the batch until the read finds nothing more, or the batch is full.
   m_output.Add(line, std::strlen(line));

@@ -1,6 +1,6 @@
 // gdb as a child process of a gdb debug session: its output is read on the
 // reader thread and reported to the main frame with the frame messages;
-// output lines read back to back go to the Build pane in one message. The
+// output lines read back to back go to the Debug pane in one message. The
 // program gdb debugs runs on a terminal of its own (CProgramTerminal): its
 // output never reaches gdb's reader.
 // The end of the program and gdb's own end are posted, so that the frame's

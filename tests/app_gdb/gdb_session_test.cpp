@@ -72,6 +72,13 @@ class GdbSessionTest : public ::testing::Test {
       lines.push_back(all.substr(at, end + 1 - at));
     return lines;
   }
+  // What reached one output pane since the last Take.
+  std::string PaneText(WPARAM pane) {
+    std::string text;
+    for (const FrameRecord& r : frame_.Records())
+      if (r.message == WM_OUTPUT_TEXT && r.wParam == pane) text += r.text;
+    return text;
+  }
   // Pumps until `n` messages of the kind arrived since the last Take.
   bool WaitFor(UINT message, size_t n) {
     return frame_.PumpUntil([&] { return Count(message) >= n; }, kWaitMs);
@@ -360,6 +367,27 @@ TEST_F(GdbSessionTest, EndingASessionWhileTheProgramRunsLeavesNothingRunning) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::milliseconds(CGDBProcess::kQuitWaitMs + kWaitMs / 4));
   EXPECT_TRUE(frame_.PumpUntil([&] { return !GdbTestProcessRuns(pid); }, kWaitMs));
+}
+
+// gdb's own lines, its banner and licence and "No stack." for a call stack
+// asked before the program runs, go to the Debug pane; the Build pane gets
+// only what the program printed.
+TEST_F(GdbSessionTest, GdbsOwnLinesGoToTheDebugPaneAndTheProgramsToTheBuildPane) {
+  debugger_->RequestCallStack();
+  ASSERT_TRUE(frame_.PumpUntil(
+      [&] { return PaneText(kOutputPaneDebug).find("No stack.") != std::string::npos; }, kWaitMs))
+      << "Debug pane: " << PaneText(kOutputPaneDebug) << "\nBuild pane: " << PaneText(kOutputPaneBuild);
+  EXPECT_NE(PaneText(kOutputPaneDebug).find("GNU gdb"), std::string::npos) << PaneText(kOutputPaneDebug);
+  EXPECT_NE(PaneText(kOutputPaneDebug).find("free software"), std::string::npos)
+      << PaneText(kOutputPaneDebug);
+  debugger_->Go();
+  ASSERT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
+  debugger_.reset();
+  const std::string build = PaneText(kOutputPaneBuild);
+  EXPECT_NE(build.find("total=3\n"), std::string::npos) << build;
+  for (const char* gdbs : {"GNU gdb", "No stack.", "free software"})
+    EXPECT_EQ(build.find(gdbs), std::string::npos) << gdbs << " in the Build pane: " << build;
+  EXPECT_EQ(PaneText(kOutputPaneDebug).find("total=3"), std::string::npos);
 }
 
 // A program printing what looks like gdb's output (stop annotations, one

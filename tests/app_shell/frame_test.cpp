@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -321,6 +323,89 @@ TEST_F(ShellTest, TheLinePaneFollowsTheSourceViewsCaret) {
   ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 9), nullptr);
   Pump();
   EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "L: 9");
+}
+
+// Once every document is closed, by Close All or by Close Project, no line
+// number of a closed file stays in the status bar.
+TEST_F(ShellTest, TheLinePaneIsClearedOnceEveryDocumentIsClosed) {
+  std::string path = MakeFile("main.c", kTwentyLines);
+  std::string project = MakeFile(
+      "lines.kpj",
+      "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=lines.elf\r\nSOURCEFILES=main.c \r\n");
+  Start();
+  for (UINT close : {ID_FILE_CLOSE_ALL, ID_PROJECT_CLOSE}) {
+    SCOPED_TRACE(close);
+    if (close == ID_PROJECT_CLOSE) {
+      frame->OpenProjectFile(project.c_str());
+      ASSERT_NE(g_project.filePath, nullptr);
+    }
+    ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 9), nullptr);
+    Pump();
+    ASSERT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "L: 9");
+    frame->SendMessage(WM_COMMAND, close);
+    Pump();
+    ASSERT_EQ(frame->GetActiveMDIView(), nullptr);
+    EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "");
+  }
+}
+
+namespace {
+
+// Whether the process `pid` is gone (or only waits to be reaped).
+bool ProcessEnded(long pid) {
+  const std::string stat = mirt_test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
+}
+
+}  // namespace
+
+// Close Project while a build runs asks first: Cancel keeps the project and
+// the build; OK ends the build tool and the one it started, and the Build
+// pane says so.
+TEST_F(ShellTest, CloseProjectDuringABuildAsksAndEndsTheBuild) {
+  const std::string project = MakeFile(
+      "busy.kpj",
+      "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=busy.elf\r\nSOURCEFILES=main.c \r\n");
+  const std::string pidFile = dir + "/compiler.pid";
+  // A build tool that starts a long compile of its own.
+  const std::string tool = MakeFile("busy-make", "#!/bin/sh\nsh -c 'echo $$ > \"$0\"; exec sleep 120' " +
+                                                     pidFile + " &\necho compiling\nwait\n");
+  ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+  Start();
+  frame->OpenProjectFile(project.c_str());
+  ASSERT_NE(g_project.filePath, nullptr);
+  frame->StartMakeProcess(("\"" + tool + "\"").c_str());
+  long compiler = 0;
+  for (int i = 0; i < 2000 && compiler == 0; ++i) {
+    Pump();
+    compiler = std::atol(mirt_test::ReadFile(pidFile).c_str());
+    if (compiler == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(compiler, 0) << "the build tool did not start its compile";
+  ASSERT_TRUE(frame->BuildRunning());
+
+  plat::PushMessageBoxAnswer(IDCANCEL);
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_CLOSE);
+  Pump();
+  auto boxes = plat::MessageBoxRecords();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find("A build is running."), std::string::npos) << boxes.back().text;
+  EXPECT_NE(g_project.filePath, nullptr) << "Cancel keeps the project";
+  EXPECT_TRUE(frame->BuildRunning()) << "Cancel keeps the build";
+  EXPECT_FALSE(ProcessEnded(compiler));
+
+  plat::PushMessageBoxAnswer(IDOK);
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_CLOSE);
+  Pump();
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_FALSE(frame->BuildRunning());
+  bool ended = false;
+  for (int i = 0; i < 2000 && !(ended = ProcessEnded(compiler)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(ended) << "the compile the build started goes on";
+  const std::string pane = frame->GetOutputBar().GetBuildPane().GetStoredText().Str();
+  EXPECT_NE(pane.find("Build ended: the project was closed"), std::string::npos) << pane;
 }
 
 // The line pane holds the line of a file of millions of lines whole, in the
