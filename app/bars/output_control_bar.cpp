@@ -133,8 +133,20 @@ void COutputControlBar::SelectTab(int index) {
   if (!m_wndTabs.m_hWnd) return;
   int active = -1;
   if (m_wndTabs.GetActiveTab(active) && active == index) return;
+  // Output shows its pane without taking the keys: they stay where they
+  // were (in this bar, they go to the pane shown).
+  const HWND focus = ::GetFocus();
   m_wndTabs.ActivateTab(index);
   if (SECTabControlBase* strip = m_wndTabs.GetTabControl()) strip->SelectTab(index);
+  if (focus && focus != ::GetFocus() && ::IsWindow(focus) && !::IsChild(m_hWnd, focus) &&
+      ::IsWindowVisible(focus))
+    ::SetFocus(focus);
+}
+
+void COutputControlBar::FocusPane(int index) {
+  SelectTab(index);
+  CTextDisplay& pane = index == kOutputTabDebug ? m_wndDebug : m_wndBuild;
+  if (pane.m_hWnd) pane.SetFocus();
 }
 
 void COutputControlBar::AppendBuildText(const char* text) {

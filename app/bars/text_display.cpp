@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CTextDisplay, CEdit)
 BEGIN_MESSAGE_MAP(CTextDisplay, CEdit)
 ON_WM_CREATE()
 ON_WM_CHAR()
+ON_WM_KEYDOWN()
 ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
@@ -119,6 +120,19 @@ void CTextDisplay::ScrollToEnd() {
 }
 
 void CTextDisplay::OnChar(UINT, UINT, UINT) {}
+
+void CTextDisplay::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Enter in the Build pane opens the message on the caret's line, as a
+  // double click does; elsewhere it does nothing (the pane is read only).
+  if (nChar == VK_RETURN) {
+    if (m_kind != TextDisplayKind::kBuild) return;
+    int start = 0, end = 0;
+    GetSel(start, end);
+    OpenMessageAt(start);
+    return;
+  }
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
 
 void CTextDisplay::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (m_kind == TextDisplayKind::kDebug) {

@@ -1,6 +1,6 @@
 // CTextDisplay: a read-only multi-line edit that keeps its last lines and
-// takes appended lines. The Build pane's double click opens the file and
-// line a compiler message names.
+// takes appended lines. The Build pane's double click, and Enter, open the
+// file and line a compiler message names.
 #pragma once
 
 #include <string>
@@ -44,6 +44,7 @@ class CTextDisplay : public CEdit {
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnLButtonDblClk(UINT nFlags, CPoint point);
 
  protected:

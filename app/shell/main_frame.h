@@ -226,6 +226,17 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // A greyed command's reason in place of its prompt.
   void GetMessageString(UINT nID, CString& rMessage) const override;
   void OnUpdateCommandRange(CCmdUI* pCmdUI, UINT) { OnUpdateCommand(pCmdUI); }
+  // F6 and Shift+F6: the keys to the next or the previous pane that takes
+  // input (the document, the project tree, the Build and Debug panes, the
+  // watch windows, the call stack), each while it is shown.
+  void OnNextPane();
+  void OnPrevPane();
+  // The keys to the project tree, when its bar is shown (the project's
+  // item selected when none is).
+  void FocusProjectTree();
+  // The keys to the document in front when the window that had them went
+  // (a bar hidden at a session's end).
+  void KeysToViewWhenLost();
   void OnUpdateLinePane(CCmdUI* pCmdUI);
   // The line pane shows a source view's line (cleared once no document is open).
   BOOL m_bLinePaneShowsLine = FALSE;
@@ -271,6 +282,13 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   CString ProjectProgramPath() const;
   // Marks the session up: the source views reach its debugger.
   void SessionStarted();
+  // A pane the keys may go to, and its tab in the output bar (-1: none).
+  struct KeyPane {
+    HWND window;
+    int outputTab;
+  };
+  std::vector<KeyPane> KeyPanes();
+  void MoveKeysToPane(int step);
   // Trace Into and Step Over: a session first when there is none.
   // `id` is the command's, whose rule a key may not have asked.
   void StepCommand(UINT id, int (CDebugger::*step)(uint8_t));

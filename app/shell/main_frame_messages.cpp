@@ -39,6 +39,9 @@ LRESULT CMainFrame::OnDebuggingFinished(WPARAM, LPARAM lParam) {
   OnOutputText(kOutputPaneDebug, lParam);
   DeleteDebugger();
   m_bSessionActive = FALSE;
+  // The keys stay where they were; a bar the session's end hid gives them
+  // to the document in front.
+  KeysToViewWhenLost();
   RequestIdleUpdate();
   return 0;
 }
@@ -150,6 +153,7 @@ LRESULT CMainFrame::OnKernelNoAnswer(WPARAM, LPARAM) {
   ::MessageBox(m_hWnd, "no answer from debug kernel,\ndebugging is stopped", "error", MB_OK);
   DeleteDebugger();
   m_bSessionActive = FALSE;
+  KeysToViewWhenLost();
   RequestIdleUpdate();
   return 0;
 }

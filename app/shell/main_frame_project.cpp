@@ -335,6 +335,10 @@ void CMainFrame::OpenProjectFile(const char* path) {
   g_breakpointList.LoadBreakpoints(file.c_str());
   // Every way a project opens shows its breakpoints in the open sources.
   MarkProjectBreakpoints();
+  // Opened by a command, the project's tree takes the keys (also floating,
+  // where its caption shows it active); the start-up leaves them to the
+  // documents it opens.
+  FocusProjectTree();
 }
 
 void CMainFrame::OnRecentProject(UINT nID) {
@@ -495,5 +499,6 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
   FillProjectTree();
   // The project made is the project opened: it joins the recent projects.
   m_pRecentProjects->Add(plan.projectFile.c_str());
+  FocusProjectTree();
   return TRUE;
 }

@@ -408,6 +408,31 @@ TEST_F(ShellTest, CloseProjectDuringABuildAsksAndEndsTheBuild) {
   EXPECT_NE(pane.find("Build ended: the project was closed"), std::string::npos) << pane;
 }
 
+// A new document saved as "main.c" is shown as C at once: the C section's
+// keywords, comments and colouring, as when the file is opened.
+TEST_F(ShellTest, ANewDocumentSavedUnderACNameTakesTheCSettingsAtOnce) {
+  Start();
+  frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+  Pump();
+  auto* view = dynamic_cast<CMirt2View*>(frame->GetActiveMDIView());
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<CMirt2Doc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  EditBuffer& buffer = doc->GetEditBuffer();
+  const CString before = buffer.m_strSection;
+  ASSERT_NE(std::string(before), "Editor\\C Files");
+  ASSERT_TRUE(doc->OnSaveDocument((dir + "/main.c").c_str()));
+  EXPECT_EQ(std::string(buffer.m_strSection), "Editor\\C Files");
+  EXPECT_TRUE(buffer.m_bChroma);
+  EXPECT_STREQ(buffer.m_szCommentStart1, "//");
+  // What an opened main.c has.
+  CMirt2Doc opened;
+  ASSERT_TRUE(opened.LoadSourceFile((dir + "/main.c").c_str()));
+  EXPECT_EQ(std::string(opened.GetEditBuffer().m_strSection), std::string(buffer.m_strSection));
+  EXPECT_EQ(opened.GetEditBuffer().m_crKeyword, buffer.m_crKeyword);
+  EXPECT_EQ(std::string(opened.GetEditBuffer().m_strKeywordFile), std::string(buffer.m_strKeywordFile));
+}
+
 // The line pane holds the line of a file of millions of lines whole, in the
 // status bar's font, whatever its digits.
 TEST_F(ShellTest, TheLinePaneHoldsASevenDigitLine) {
