@@ -40,7 +40,7 @@ int EditBuffer::InsertText(EditPos& at, const char* text, int length, BOOL recor
   EditLine* chain = SplitText(copy);
   if (chain == nullptr) {
     std::free(copy);
-    return EDIT_NO_MEMORY;
+    return m_nSplitRefused;
   }
   EditLine* last = GetTail(chain);
   int count = 1;
@@ -112,7 +112,7 @@ int EditBuffer::InsertColumnBlock(EditPos& at, const char* text, int length, BOO
   EditLine* block = SplitText(copy);
   if (block == nullptr) {
     std::free(copy);
-    return EDIT_NO_MEMORY;
+    return m_nSplitRefused;
   }
   int width = ContentLength(block);
   int startLine = at.line->lineNumber;
@@ -171,7 +171,7 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
     int endContent = ContentLength(to.line);
     int tail = TextWidth(to.line->text + to.offset, endContent - to.offset);
     if (keep + tail > kMaxLineColumns) return EDIT_LINE_TOO_LONG;
-    if (!MakeWritable(from.line)) return EDIT_NO_MEMORY;
+    if (!MakeWritable(from.line)) return RoomRefused(0);
   }
   char* text = nullptr;
   UndoRecord rec{};

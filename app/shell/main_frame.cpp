@@ -39,6 +39,7 @@ ON_MESSAGE(WM_BUILD_FAILED, OnBuildFailed)
 ON_MESSAGE(WM_SYSTEM_CRASHED, OnSystemCrashed)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_TIMER()
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSessionAsk)
 ON_MESSAGE(WM_ENDSESSION, OnEndSessionSave)
 ON_WM_DROPFILES()
@@ -151,7 +152,7 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame() {
   DeleteDebugger();
   // A build still running would go on without the IDE.
-  if (m_pMakeProcess) m_pMakeProcess->End();
+  EndBuild();
   DeleteBuildProcess();
   m_pRecentProjects->WriteList();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;

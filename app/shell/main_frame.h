@@ -191,6 +191,15 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
 
   // Window and command handlers.
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  // While a session lives: a debugger that leaves a command unanswered
+  // for kNoAnswerMs is named in the Debug pane and the status bar, with
+  // the way out (Shift+F5).
+  void OnTimer(UINT_PTR nIDEvent);
+  static constexpr UINT_PTR kNoAnswerTimer = 7201;
+  static constexpr DWORD kNoAnswerMs = 10000;
+  static constexpr const char* kNoAnswerText =
+      "The debugger does not answer (10 seconds without a reply). End Debugging (Shift+F5) ends the session.";
+  BOOL m_bNoAnswerTold = FALSE;
   void OnClose();
   // The end of the session (main_frame_end_session.cpp): the query asks
   // the close's questions (documents, then the project); the end writes

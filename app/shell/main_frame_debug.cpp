@@ -1,5 +1,6 @@
 // The main frame's debug commands and the start and end of its sessions.
 #include "app/shell/command_ids.h"
+#include "app/shell/frame_messages.h"
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
 #include "debugger/ui/edit_bp_dialog.h"
@@ -21,6 +22,8 @@ constexpr const char* kFrameDebugOpenFilter = "Executable Files *.exe|*.exe|All 
 // Trace Into and Step Over by source line or by instruction.
 constexpr uint8_t kFrameDebugSourceStep = 1, kFrameDebugInstructionStep = 2;
 constexpr DWORD kFrameDebugStartRun = 1, kFrameDebugStartQuiet = 0;
+// How often a session's debugger is looked at for an unanswered command.
+constexpr UINT kNoAnswerCheckMs = 1000;
 
 }  // namespace
 
@@ -31,7 +34,32 @@ CString CMainFrame::ProjectProgramPath() const {
   return path;
 }
 
-void CMainFrame::SessionStarted() { g_pSourceDebugPort = m_bSessionActive ? &m_sourcePort : nullptr; }
+void CMainFrame::SessionStarted() {
+  g_pSourceDebugPort = m_bSessionActive ? &m_sourcePort : nullptr;
+  m_bNoAnswerTold = FALSE;
+  if (m_bSessionActive && m_hWnd) SetTimer(kNoAnswerTimer, kNoAnswerCheckMs, nullptr);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kNoAnswerTimer) {
+    SECWorkbook::OnTimer(nIDEvent);
+    return;
+  }
+  if (!m_bSessionActive || !g_pCurrentDebugger) {
+    KillTimer(kNoAnswerTimer);
+    m_bNoAnswerTold = FALSE;
+    return;
+  }
+  const DWORD silent = g_pCurrentDebugger->SilentForMs();
+  if (silent == 0) {
+    m_bNoAnswerTold = FALSE;
+    return;
+  }
+  if (silent < kNoAnswerMs || m_bNoAnswerTold) return;
+  m_bNoAnswerTold = TRUE;
+  OnOutputText(kOutputPaneDebug, reinterpret_cast<LPARAM>(kNoAnswerText));
+  SetMessageText(kNoAnswerText);
+}
 
 BOOL CMainFrame::StartDebugger(const char* path, int* pSessionActive, int* pSpare, DWORD startFlag) {
   const bool up = m_debugSession.StartDebugger(path, pSessionActive, pSpare, startFlag);

@@ -37,6 +37,7 @@ class CDebuggerGDB : public CDebugger {
   int StopProgram() override;
   int RequestCallStack() override;
   int EvaluateWatch(const char* expression) override;
+  DWORD SilentForMs() override;
   int IsRunning() override;
   int CanSetBreakpoints() override { return 1; }
   // Without a meaning for gdb: they do nothing.

@@ -1,5 +1,6 @@
 #include "debugger/session/gdb_process.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/process.h"
 #include "platform/sys/thread.h"
+#include "platform/sys/time.h"
 #include "platform/ui/message.h"
 
 namespace {
@@ -73,6 +75,9 @@ void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind) {
   for (size_t i = 0; i + 1 < line.size(); ++i)
     if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
   m_parser.ExpectAnswer(kind);
+  // "+ 1": a tick of 0 still names a wait.
+  ULONGLONG none = 0;
+  m_awaitingSince.compare_exchange_strong(none, GetTickCount64() + 1);
   DWORD written = 0;
   WriteFile(m_hInputWrite, line.data(), DWORD(line.size()), &written, nullptr);
 }
@@ -83,6 +88,7 @@ DWORD CGDBProcess::Run(LPVOID) {
     DWORD read = 0;
     if (!ReadOutput(buffer, kGdbReadSize, &read)) break;
     if (read == 0) continue;
+    m_awaitingSince.store(0);
     m_parser.Feed(buffer, read);
     if (m_output.Due(OutputWaiting())) SendOutput();
   }
@@ -90,6 +96,13 @@ DWORD CGDBProcess::Run(LPVOID) {
   SendOutput();
   PostFinished(kGdbEnded);
   return 0;
+}
+
+DWORD CGDBProcess::SilentForMs() const {
+  const ULONGLONG since = m_awaitingSince.load();
+  if (since == 0) return 0;
+  const ULONGLONG now = GetTickCount64() + 1;
+  return now > since ? static_cast<DWORD>(std::min<ULONGLONG>(now - since, 0xFFFFFFFFu)) : 1;
 }
 
 bool CGDBProcess::Reporting() const {
