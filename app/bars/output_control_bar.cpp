@@ -28,7 +28,8 @@ constexpr size_t kOutputReportLines = 1000;
 
 // For a person's tests on a real display: the lines of the Build and the
 // Debug pane of the bar made last, as "build-pane-line <text>" and
-// "debug-pane-line <text>" (the last lines), the Build pane's first line,
+// "debug-pane-line <text>" (the last lines), the Build pane's first line
+// and the line of its caret,
 // the bytes each pane holds, and the rows each pane shows on the screen.
 COutputControlBar* g_reportedOutputBar = nullptr;
 
@@ -96,6 +97,7 @@ void OutputBarReportFirstLine(const CTextDisplay& pane, const char* key, std::st
 void OutputBarReportState(std::string& out) {
   if (!g_reportedOutputBar || !::IsWindow(g_reportedOutputBar->m_hWnd)) return;
   OutputBarReportFirstLine(g_reportedOutputBar->GetBuildPane(), "build-pane-first-line", out);
+  out += "build-pane-caret-line " + g_reportedOutputBar->GetBuildPane().CaretLineText() + "\n";
   OutputBarReportRows(g_reportedOutputBar->GetBuildPane(), "build-pane-row", out);
   OutputBarReportRows(g_reportedOutputBar->GetDebugPane(), "debug-pane-row", out);
   OutputBarReportPane(g_reportedOutputBar->GetBuildPane(), "build-pane-line", "build-pane-bytes", out);

@@ -119,6 +119,18 @@ void CTextDisplay::ScrollToEnd() {
   LineScroll(wanted - GetFirstVisibleLine());
 }
 
+std::string CTextDisplay::CaretLineText() const {
+  if (!m_hWnd) return "";
+  int start = 0, end = 0;
+  const_cast<CTextDisplay*>(this)->GetSel(start, end);
+  const size_t at = std::min(static_cast<size_t>(std::max(start, 0)), m_text.size());
+  const size_t from = at == 0 ? mirt::ChunkedText::npos : m_text.FindLastOf("\n", at - 1);
+  const size_t first = from == mirt::ChunkedText::npos ? 0 : from + 1;
+  size_t last = m_text.Find("\r\n", first);
+  if (last == mirt::ChunkedText::npos) last = m_text.size();
+  return m_text.Substr(first, last - first);
+}
+
 void CTextDisplay::OnChar(UINT, UINT, UINT) {}
 
 void CTextDisplay::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -41,6 +41,8 @@ class CTextDisplay : public CEdit {
   void SetOwner(CMainFrame* owner) { m_pOwner = owner; }
   // Scrolls so that the last line comes into view.
   void ScrollToEnd();
+  // The stored line that holds the caret (without its line end).
+  std::string CaretLineText() const;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);

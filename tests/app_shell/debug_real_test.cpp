@@ -190,17 +190,7 @@ TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
   RealDisplay& display = ide.Display();
   const std::string keysBefore = display.Sync().focus;
   ProgramState s = ide.Make();
-  const std::vector<std::string> lines = [&s] {
-    std::vector<std::string> all;
-    const std::string text = real_ide::BuildPaneLines(s);
-    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-      all.push_back(text.substr(at, end - at));
-    return all;
-  }();
-  int errorRow = -1;
-  for (int i = 0; i < static_cast<int>(lines.size()) && errorRow < 0; ++i)
-    if (lines[i].find(kErrorAt) != std::string::npos) errorRow = i;
-  ASSERT_GE(errorRow, 0) << real_ide::BuildPaneLines(s);
+  ASSERT_NE(real_ide::BuildPaneLineWith(s, kErrorAt), "") << real_ide::BuildPaneLines(s);
   EXPECT_EQ(s.focus, keysBefore) << "the build's end took the keys";
 
   display.Key("F6");
@@ -222,8 +212,16 @@ TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
   display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree again");
   display.Key("F6");
   display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
-  display.Key("ctrl+Home");
-  for (int i = 0; i < errorRow; ++i) display.Key("Down");
+  // The caret goes up from the pane's end to the compiler's message.
+  display.Key("ctrl+End");
+  s = display.Sync();
+  for (int i = 0; i < kMenuSteps && s.Value("build-pane-caret-line").find(kErrorAt) == std::string::npos;
+       ++i) {
+    display.Key("Up");
+    s = display.Sync();
+  }
+  ASSERT_NE(s.Value("build-pane-caret-line").find(kErrorAt), std::string::npos)
+      << real_ide::BuildPaneLines(s);
   display.Key("Return");
   s = display.WaitFor(
       [](const ProgramState& p) {
