@@ -12,6 +12,7 @@
 #include "app/shell/command_rules.h"
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
+#include "debugger/session/debugger.h"
 #include "disasm/view/disview0doc.h"
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2doc.h"
@@ -431,6 +432,52 @@ TEST_F(ShellTest, ANewDocumentSavedUnderACNameTakesTheCSettingsAtOnce) {
   EXPECT_EQ(std::string(opened.GetEditBuffer().m_strSection), std::string(buffer.m_strSection));
   EXPECT_EQ(opened.GetEditBuffer().m_crKeyword, buffer.m_crKeyword);
   EXPECT_EQ(std::string(opened.GetEditBuffer().m_strKeywordFile), std::string(buffer.m_strKeywordFile));
+}
+
+namespace {
+
+// A debugger whose first answer to a command has been awaited this long.
+class SilentDebugger : public CDebugger {
+ public:
+  SilentDebugger() : CDebugger("", nullptr) {}
+  DWORD SilentForMs() override { return silentMs; }
+  DWORD silentMs = 0;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A debugger that leaves a command unanswered for 10 s is named once in the
+// Debug pane and in the status bar, with Shift+F5; once it has answered, a
+// new silence is named again.
+TEST_F(ShellTest, ADebuggerThatDoesNotAnswerIsNamedWithTheWayOut) {
+  Start();
+  auto* debugger = new SilentDebugger;
+  g_pCurrentDebugger = debugger;
+  frame->m_bSessionActive = TRUE;
+  auto tick = [&](DWORD silent) {
+    debugger->silentMs = silent;
+    frame->SendMessage(WM_TIMER, CMainFrame::kNoAnswerTimer, 0);
+    Pump();
+    return frame->GetOutputBar().GetDebugPane().GetStoredText().Str();
+  };
+  const std::string told = CMainFrame::kNoAnswerText;
+  EXPECT_EQ(Occurrences(tick(0), told), 0u);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs - 1), told), 0u);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs), told), 1u);
+  EXPECT_NE(told.find("Shift+F5"), std::string::npos);
+  EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), told);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs + 5000), told), 1u) << "said once";
+  tick(0);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs), told), 2u) << "a new silence is named again";
+  frame->m_bSessionActive = FALSE;
+  g_pCurrentDebugger = nullptr;
+  delete debugger;
 }
 
 // The line pane holds the line of a file of millions of lines whole, in the
