@@ -89,7 +89,8 @@ void CMainFrame::FocusProjectTree() {
 
 void CMainFrame::KeysToViewWhenLost() {
   const HWND focus = ::GetFocus();
-  if (focus && ::IsWindowVisible(focus)) return;
+  // Another program in front keeps the keys.
+  if ((focus && ::IsWindowVisible(focus)) || !::GetActiveWindow()) return;
   if (CView* view = GetActiveMDIView()) view->SetFocus();
 }
 
