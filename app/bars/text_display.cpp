@@ -143,6 +143,10 @@ void CTextDisplay::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     OpenMessageAt(start);
     return;
   }
+  // Reached by keys, the pane still takes no change: no Delete, cut or paste.
+  const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0,
+             shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (nChar == VK_DELETE || (nChar == VK_INSERT && shift) || (ctrl && (nChar == 'X' || nChar == 'V'))) return;
   CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
