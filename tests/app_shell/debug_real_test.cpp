@@ -212,6 +212,19 @@ TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
   display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree again");
   display.Key("F6");
   display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
+  // The pane takes no change from the keys.
+  const auto rows = [](const ProgramState& p) {
+    std::string all;
+    for (const auto& [k, v] : p.values)
+      if (k == "build-pane-row") all += v + "\n";
+    return all;
+  };
+  display.Key("ctrl+Home");
+  const std::string rowsBefore = rows(display.Sync());
+  for (const char* key : {"Delete", "Return", "ctrl+v", "ctrl+x", "x"}) display.Key(key);
+  s = display.Sync();
+  EXPECT_EQ(rows(s), rowsBefore);
+  EXPECT_EQ(FocusId(s), kBuildPaneId);
   // The caret goes up from the pane's end to the compiler's message.
   display.Key("ctrl+End");
   s = display.Sync();
