@@ -275,6 +275,8 @@ TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
 // With no project open, Go and Trace Into are greyed and say why, and F5
 // and F11 start nothing (no box about a program that cannot be opened).
 TEST_P(DebugRealInput, GoAndTraceAreGreyedWithoutAProject) {
+  // A first start: no project of an earlier test comes back.
+  const real_ide::FreshConfigFolder config("keysnoproject");
   RealIde ide(GetParam());
   ASSERT_TRUE(ide.Start());
   RealDisplay& display = ide.Display();
