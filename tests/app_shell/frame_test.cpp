@@ -480,6 +480,26 @@ TEST_F(ShellTest, ADebuggerThatDoesNotAnswerIsNamedWithTheWayOut) {
   delete debugger;
 }
 
+// Output for the pane not in front brings it forward without taking the
+// keys: a build's or a session's end leaves them in the source that had them.
+TEST_F(ShellTest, OutputBringsItsPaneForwardWithoutTakingTheKeys) {
+  std::string path = MakeFile("main.c", kTwentyLines);
+  Start();
+  CView* view = frame->OpenFileAtLine(path.c_str(), 3);
+  ASSERT_NE(view, nullptr);
+  for (WPARAM pane : {kOutputPaneBuild, kOutputPaneDebug, kOutputPaneBuild}) {
+    view->SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    frame->SendMessage(WM_OUTPUT_TEXT, pane, reinterpret_cast<LPARAM>("a line"));
+    Pump();
+    EXPECT_EQ(::GetFocus(), view->m_hWnd) << "pane " << pane;
+  }
+  frame->SendMessage(WM_DEBUG_FINISHED, 0, reinterpret_cast<LPARAM>("End of debugging"));
+  Pump();
+  EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the session's end";
+}
+
 // The line pane holds the line of a file of millions of lines whole, in the
 // status bar's font, whatever its digits.
 TEST_F(ShellTest, TheLinePaneHoldsASevenDigitLine) {
