@@ -81,9 +81,17 @@ void CMainFrame::OnPrevPane() { MoveKeysToPane(-1); }
 void CMainFrame::FocusProjectTree() {
   CProjectTree* tree = GetProjectTree();
   if (!IsWindowVisible() || !tree || !tree->m_hWnd || !FrameViewsVisible(m_pProjectBar.get())) return;
+  // A docked tree is one F6 away; a floating one, whose caption shows it
+  // active with the frame, takes the keys.
+  if (!m_pProjectBar->IsFloating()) return;
   // The arrows start from the project's item.
   if (!tree->GetSelectedItem() && tree->RootItem()) tree->SelectItem(tree->RootItem());
-  if (CWnd* top = tree->GetTopLevelParent(); top && top->m_hWnd != m_hWnd) top->SetActiveWindow();
+  // Only while the IDE is in front: a window manager that has not yet given
+  // the keys back after a dialog keeps them where it puts them.
+  CWnd* top = tree->GetTopLevelParent();
+  const HWND active = ::GetActiveWindow();
+  if (active != m_hWnd && (!top || active != top->m_hWnd)) return;
+  if (top && top->m_hWnd != m_hWnd) top->SetActiveWindow();
   tree->SetFocus();
 }
 
