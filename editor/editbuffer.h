@@ -91,6 +91,10 @@ class EditBuffer : public TextModel {
   // gets the room asked for (kTight: no more than that).
   BOOL ReserveLine(EditLine* line, int n, LineRoom room = LineRoom::kGrowth);
   BOOL MakeWritable(EditLine* line) { return ReserveLine(line, line->length); }
+  // Why a line's text of `wanted` bytes could not be had: the line limit
+  // (EDIT_LINE_TOO_LONG), the text space of all open files
+  // (EDIT_TEXT_SPACE_FULL), or the memory (EDIT_NO_MEMORY).
+  static int RoomRefused(long wanted);
   // A zero-filled own text of `capacity` bytes (its room in front of it);
   // null when memory runs out or the room is more than a line may have.
   char* AllocText(int capacity);
@@ -115,7 +119,10 @@ class EditBuffer : public TextModel {
   unsigned LineListChanges() const { return m_nLineListChanges; }
 
   // ---- splitting and line ends (editbuffer_split.cpp) ----
+  // The lines of the text; null when they cannot be had, with why in
+  // m_nSplitRefused (EDIT_TOO_MANY_LINES or what RoomRefused says).
   EditLine* SplitText(const char* text);
+  int m_nSplitRefused = 0;
   static int DetectLineEnd(const char* text, int len);
   // Shared by every text model (the disassembly's copies too).
   static int ConvertLineEnds(char** text, int len, int type);

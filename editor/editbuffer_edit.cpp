@@ -49,7 +49,8 @@ int EditBuffer::PadToOffset(EditPos& at, BOOL record) {
   }
   int padLength = static_cast<int>(pad.size());
   bool hasEnd = content != line->length;
-  if (!ReserveLine(line, content + padLength + m_nLineEndLength + 1)) return EDIT_NO_MEMORY;
+  if (!ReserveLine(line, content + padLength + m_nLineEndLength + 1))
+    return RoomRefused(long{content} + padLength + m_nLineEndLength + 1);
   std::memmove(line->text + content + padLength, line->text + content, line->length - content);
   std::memcpy(line->text + content, pad.data(), padLength);
   line->length += padLength;
@@ -69,7 +70,8 @@ int EditBuffer::InsertChar(EditPos at, char ch, BOOL insert, BOOL record) {
   if (at.offset < 0) at.offset = 0;
   int rc = PadToOffset(at, record);
   if (rc != 0) return rc;
-  if (!ReserveLine(line, line->length + m_nLineEndLength + 1)) return EDIT_NO_MEMORY;
+  if (!ReserveLine(line, line->length + m_nLineEndLength + 1))
+    return RoomRefused(long{line->length} + m_nLineEndLength + 1);
   int content = ContentLength(line);
   int off = std::min(at.offset, content);
   if (record) {
@@ -102,7 +104,7 @@ int EditBuffer::DeleteChar(EditPos at, BOOL record) {
   EditLine* line = at.line;
   if (line == nullptr || line->text == nullptr || at.offset < 0) return 0;
   if (at.offset >= ContentLength(line)) return EDIT_JOIN_LINE;
-  if (!MakeWritable(line)) return EDIT_NO_MEMORY;
+  if (!MakeWritable(line)) return RoomRefused(0);
   if (record) {
     UndoRecord rec{};
     rec.type = UNDO_DELETE_CHAR;
@@ -128,7 +130,7 @@ int EditBuffer::DeleteChars(EditPos at, int count, BOOL record) {
   if (count <= 0 || line == nullptr || line->text == nullptr || at.offset < 0) return 0;
   int n = std::min(count, ContentLength(line) - at.offset);
   if (n <= 0) return 0;
-  if (!MakeWritable(line)) return EDIT_NO_MEMORY;
+  if (!MakeWritable(line)) return RoomRefused(0);
   std::string removed(line->text + at.offset, n);
   std::memmove(line->text + at.offset, line->text + at.offset + n, line->length - at.offset - n);
   std::memset(line->text + line->length - n, 0, n);
@@ -151,7 +153,8 @@ int EditBuffer::InsertString(EditPos& at, const char* text, BOOL insert, BOOL re
   int rc = PadToOffset(at, record);
   if (rc != 0) return rc;
   int n = static_cast<int>(std::strlen(text));
-  if (!ReserveLine(line, line->length + n + m_nLineEndLength + 1)) return EDIT_NO_MEMORY;
+  if (!ReserveLine(line, line->length + n + m_nLineEndLength + 1))
+    return RoomRefused(long{line->length} + n + m_nLineEndLength + 1);
   int content = ContentLength(line);
   int start = std::min(at.offset, content);
   int overwritten = insert ? 0 : std::min(n, content - start);
@@ -177,11 +180,11 @@ int EditBuffer::SplitLine(EditPos& at, BOOL record) {
   // A breakpoint stays with the line's text: split where only blanks stand
   // before, it goes down with the rest.
   const bool breakpointDown = (line->flags & LINE_BREAKPOINT) && !HasTextBetween(line, 0, off);
-  if (m_nLineCount >= kMaxLineNumber) return EDIT_NO_MEMORY;  // no more lines can be numbered
+  if (m_nLineCount >= kMaxLineNumber) return EDIT_TOO_MANY_LINES;  // no more lines can be numbered
   EditLine* fresh = CreateLine(rest > 0 ? rest : 16);
   if (fresh == nullptr || !ReserveLine(line, off + m_nLineEndLength + 1)) {
     FreeLine(fresh);
-    return EDIT_NO_MEMORY;
+    return RoomRefused(0);
   }
   if (rest > 0) std::memcpy(fresh->text, line->text + off, rest);
   fresh->length = rest;
@@ -229,7 +232,7 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
                        ((next->flags & LINE_BREAKPOINT) && HasTextBetween(next, 0, next->length))
                  : (next->flags & LINE_BREAKPOINT) != 0;
     if (!ReserveLine(line, content + next->length + m_nLineEndLength + 1)) {
-      rc = EDIT_NO_MEMORY;
+      rc = RoomRefused(long{content} + next->length + m_nLineEndLength + 1);
     } else {
       RemoveLineEnd(line);
       if (next->length > 0) std::memcpy(line->text + line->length, next->text, next->length);

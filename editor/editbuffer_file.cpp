@@ -4,6 +4,7 @@
 
 #include "editor/editbuffer.h"
 #include "editor/editplatform.h"
+#include "editor/editresult.h"
 #include "editor/linesplitter.h"
 #include "platform/base/format.h"
 #include "platform/base/winerror.h"
@@ -18,6 +19,11 @@ constexpr char kChangedByAnotherProgram[] =
     "\nThis file has been changed by another program since it was opened or saved.\n"
     "Do you want to replace it with the text in the editor?";
 constexpr size_t kWriteBlock = 1 << 16;
+
+// Why the splitter refused a line: the line limit, or what RoomRefused says.
+int SplitterRefused(const LineSplitter& splitter) {
+  return splitter.LinesRanOut() ? EDIT_TOO_MANY_LINES : EditBuffer::RoomRefused(0);
+}
 
 bool IsReadOnlyFile(const char* path) {
   DWORD attributes = GetFileAttributes(path);
@@ -125,13 +131,13 @@ int EditBuffer::ReadChunks(HANDLE file, EditLine** lines) {
     } else if (std::memchr(data, '\0', got) != nullptr) {
       return EDIT_CANT_READ;
     }
-    if (heldCtrlZ && !splitter.Feed(&kCtrlZ, 1)) return EDIT_NO_MEMORY;
+    if (heldCtrlZ && !splitter.Feed(&kCtrlZ, 1)) return SplitterRefused(splitter);
     heldCtrlZ = data[got - 1] == kCtrlZ;
-    if (!splitter.Feed(data, static_cast<int>(got - (heldCtrlZ ? 1 : 0)))) return EDIT_NO_MEMORY;
+    if (!splitter.Feed(data, static_cast<int>(got - (heldCtrlZ ? 1 : 0)))) return SplitterRefused(splitter);
     first = false;
     if (got < (DWORD)kReadChunk) break;
   }
-  if (!splitter.Finish()) return EDIT_NO_MEMORY;
+  if (!splitter.Finish()) return SplitterRefused(splitter);
   if (splitter.Wrapped()) {
     std::string message = mirt::FormatString(EditResultText(EDIT_LINES_WRAPPED), kMaxLineColumns);
     EditMessage(message.c_str());
@@ -202,9 +208,9 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
   int rc = loaded.LoadFile(path);
   if (rc != 0) return rc;
   if (loaded.m_nLineCount > kMaxLineNumber - m_nLineCount)
-    return EDIT_NO_MEMORY;  // more than can be numbered
+    return EDIT_TOO_MANY_LINES;  // more than can be numbered
   // The loaded lines and their texts now live as long as this buffer.
-  if (!m_loaded.Adopt(loaded.m_loaded)) return EDIT_NO_MEMORY;
+  if (!m_loaded.Adopt(loaded.m_loaded)) return RoomRefused(0);
   EditLine* first = loaded.m_pLines;
   loaded.m_pLines = nullptr;
   if (first == nullptr || (first->next() == nullptr && first->length == 0)) {
@@ -220,7 +226,7 @@ int EditBuffer::InsertFile(EditPos& at, const char* path, BOOL record) {
     if (content != line->length || line->next() == nullptr) {
       if (!ReserveLine(line, content + m_nLineEndLength)) {
         FreeLines(first);
-        return EDIT_NO_MEMORY;
+        return RoomRefused(long{content} + m_nLineEndLength);
       }
       std::memcpy(line->text + content, m_szLineEnd, m_nLineEndLength);
       line->length = content + m_nLineEndLength;

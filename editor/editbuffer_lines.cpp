@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "editor/editbuffer.h"
+#include "editor/editresult.h"
 #include "editor/linepool.h"
+#include "editor/textspace.h"
 
 namespace {
 
@@ -230,4 +232,9 @@ int EditBuffer::ContentLength(const EditLine* line) const {
     return n - le;
   }
   return n;
+}
+
+int EditBuffer::RoomRefused(long wanted) {
+  if (wanted > kMaxLineBytes) return EDIT_LINE_TOO_LONG;
+  return textspace::TakeRanOut() ? EDIT_TEXT_SPACE_FULL : EDIT_NO_MEMORY;
 }

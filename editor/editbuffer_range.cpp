@@ -43,7 +43,7 @@ int EditBuffer::InsertText(EditPos& at, const char* text, int length, BOOL recor
   EditLine* chain = SplitText(copy);
   if (chain == nullptr) {
     std::free(copy);
-    return EDIT_NO_MEMORY;
+    return m_nSplitRefused;
   }
   EditLine* last = GetTail(chain);
   int count = 1;
@@ -115,7 +115,7 @@ int EditBuffer::InsertColumnBlock(EditPos& at, const char* text, int length, BOO
   EditLine* block = SplitText(copy);
   if (block == nullptr) {
     std::free(copy);
-    return EDIT_NO_MEMORY;
+    return m_nSplitRefused;
   }
   int width = ContentLength(block);
   int startLine = at.line->lineNumber;
@@ -176,7 +176,7 @@ int EditBuffer::DeleteRange(EditPos& start, EditPos& end, BOOL record) {
     int endContent = ContentLength(to.line);
     int tail = TextWidth(to.line->text + to.offset, endContent - to.offset);
     if (keep + tail > kMaxLineColumns) return EDIT_LINE_TOO_LONG;
-    if (!MakeWritable(from.line)) return EDIT_NO_MEMORY;
+    if (!MakeWritable(from.line)) return RoomRefused(0);
   }
   // A line cut for width has no line end: the text alone would not say
   // where it was cut, so the lines are kept whole instead.

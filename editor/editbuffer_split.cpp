@@ -3,6 +3,7 @@
 
 #include "editor/editbuffer.h"
 #include "editor/editplatform.h"
+#include "editor/editresult.h"
 #include "editor/linesplitter.h"
 #include "platform/base/format.h"
 
@@ -39,6 +40,7 @@ EditLine* EditBuffer::SplitText(const char* text) {
   if (text == nullptr) return nullptr;
   LineSplitter splitter(*this);
   if (!splitter.Feed(text, static_cast<int>(std::strlen(text))) || !splitter.Finish()) {
+    m_nSplitRefused = splitter.LinesRanOut() ? EDIT_TOO_MANY_LINES : RoomRefused(0);
     return nullptr;
   }
   if (splitter.Wrapped()) {

@@ -28,6 +28,12 @@ const IdText kTexts[] = {
     {EDIT_PATTERN_TOO_COMPLEX, "The pattern '%s' is too complex for a line searched."},
     {EDIT_MATCHES_REPLACED, "Matches replaced: %d."},
     {EDIT_LINES_MARKED, "Lines marked: %d."},
+    {EDIT_TOO_MANY_LINES,
+     "Cannot complete operation.  The file would have more than 134,217,727 lines, the most a file may "
+     "have."},
+    {EDIT_TEXT_SPACE_FULL,
+     "Cannot complete operation.  The texts of the open files would take more than 4 GB, the most the editor "
+     "holds."},
     {EDIT_LINES_WRAPPED,
      "This file contains lines longer than the %d character maximum.\r\nThe lines will be wrapped."},
 };

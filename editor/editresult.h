@@ -25,6 +25,8 @@ enum EditResult {
   EDIT_PATTERN_TOO_COMPLEX = 22611,  // "The pattern '%s' is too complex for a line searched."
   EDIT_MATCHES_REPLACED = 22612,     // "Matches replaced: %d."
   EDIT_LINES_MARKED = 22613,         // "Lines marked: %d."
+  EDIT_TOO_MANY_LINES = 22614,       // "... the most lines a file may have."
+  EDIT_TEXT_SPACE_FULL = 22615,      // "... the most text the editor holds."
 };
 
 // The message text of an id (the string table's text), or null.

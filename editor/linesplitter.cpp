@@ -131,7 +131,10 @@ bool LineSplitter::Line(const char* p, int n, bool withEnd) {
 }
 
 bool LineSplitter::Append(const char* p, int n, bool withEnd) {
-  if (m_count >= m_limit) return false;  // no more lines can be numbered
+  if (m_count >= m_limit) {  // no more lines can be numbered
+    m_linesRanOut = true;
+    return false;
+  }
   EditLine* line = m_buffer.MakeLine(p, n, withEnd, m_store);
   if (line == nullptr) return false;
   if (m_tail == nullptr) {

@@ -33,6 +33,8 @@ class LineSplitter {
   int Count() const { return m_count; }
   // Some line was cut because it was too wide.
   bool Wrapped() const { return m_wrapped; }
+  // True when a line was refused for the line limit (kMaxLineNumber).
+  bool LinesRanOut() const { return m_linesRanOut; }
 
  private:
   bool Line(const char* p, int n, bool withEnd);
@@ -50,4 +52,5 @@ class LineSplitter {
   int m_count = 0;
   int m_limit;  // the most lines the chain may have: the buffer numbers them all
   bool m_wrapped = false;
+  bool m_linesRanOut = false;
 };

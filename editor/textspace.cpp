@@ -1,6 +1,7 @@
 #include "editor/textspace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -9,6 +10,9 @@
 
 namespace textspace {
 namespace {
+
+// Set by an Alloc that found no room in the space, cleared by one that did.
+std::atomic<bool> g_ranOut{false};
 
 // Reservations smaller than this are not worth having.
 constexpr size_t kSmallestSpace = size_t{64} << 20;
@@ -111,9 +115,17 @@ void* Alloc(size_t size, size_t alignment) {
   Space& s = TheSpace();
   std::lock_guard<std::mutex> hold(s.lock);
   if (!s.tried) Reserve(s);
-  if (g_base == nullptr || size > s.limit) return nullptr;
+  if (g_base == nullptr) return nullptr;
+  if (size > s.limit) {
+    g_ranOut.store(true);
+    return nullptr;
+  }
   size_t offset = 0;
-  if (!TakeFree(s, size, alignment, &offset) && !TakeFresh(s, size, alignment, &offset)) return nullptr;
+  if (!TakeFree(s, size, alignment, &offset) && !TakeFresh(s, size, alignment, &offset)) {
+    g_ranOut.store(true);
+    return nullptr;
+  }
+  g_ranOut.store(false);
   char* block = g_base + offset;
   if (!plat::CommitZeroedPages(block, size)) {
     GiveBack(s, offset, size);
@@ -133,6 +145,8 @@ void Free(void* p, size_t size) {
   GiveBack(s, static_cast<size_t>(static_cast<char*>(p) - g_base), size);
   s.inUse -= size;
 }
+
+bool TakeRanOut() { return g_ranOut.exchange(false); }
 
 size_t InUse() {
   Space& s = TheSpace();

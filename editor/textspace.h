@@ -31,6 +31,9 @@ void* Alloc(size_t size, size_t alignment);
 void Free(void* p, size_t size);
 // Bytes handed out and not given back (for tests).
 size_t InUse();
+// True when the last Alloc that failed found no room left in the space
+// (rather than no memory); read once, then cleared.
+bool TakeRanOut();
 
 inline bool Holds(const void* p) {
   return g_base != nullptr && reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(g_base) < kBytes;

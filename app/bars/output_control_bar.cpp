@@ -37,7 +37,8 @@ std::string OutputLineBody(std::string text) {
 
 // For a person's tests on a real display: the lines of the Build and the
 // Debug pane of the bar made last, as "build-pane-line <text>" and
-// "debug-pane-line <text>" (the last lines), the Build pane's first line,
+// "debug-pane-line <text>" (the last lines), the Build pane's first line
+// and the line of its caret,
 // the bytes each pane holds, and the rows each pane shows on the screen.
 COutputControlBar* g_reportedOutputBar = nullptr;
 
@@ -105,6 +106,7 @@ void OutputBarReportFirstLine(const CTextDisplay& pane, const char* key, std::st
 void OutputBarReportState(std::string& out) {
   if (!g_reportedOutputBar || !::IsWindow(g_reportedOutputBar->m_hWnd)) return;
   OutputBarReportFirstLine(g_reportedOutputBar->GetBuildPane(), "build-pane-first-line", out);
+  out += "build-pane-caret-line " + g_reportedOutputBar->GetBuildPane().CaretLineText() + "\n";
   OutputBarReportRows(g_reportedOutputBar->GetBuildPane(), "build-pane-row", out);
   OutputBarReportRows(g_reportedOutputBar->GetDebugPane(), "debug-pane-row", out);
   OutputBarReportPane(g_reportedOutputBar->GetBuildPane(), "build-pane-line", "build-pane-bytes", out);
@@ -142,8 +144,20 @@ void COutputControlBar::SelectTab(int index) {
   if (!m_wndTabs.m_hWnd) return;
   int active = -1;
   if (m_wndTabs.GetActiveTab(active) && active == index) return;
+  // Output shows its pane without taking the keys: they stay where they
+  // were (in this bar, they go to the pane shown).
+  const HWND focus = ::GetFocus();
   m_wndTabs.ActivateTab(index);
   if (SECTabControlBase* strip = m_wndTabs.GetTabControl()) strip->SelectTab(index);
+  if (focus && focus != ::GetFocus() && ::IsWindow(focus) && !::IsChild(m_hWnd, focus) &&
+      ::IsWindowVisible(focus))
+    ::SetFocus(focus);
+}
+
+void COutputControlBar::FocusPane(int index) {
+  SelectTab(index);
+  CTextDisplay& pane = index == kOutputTabDebug ? m_wndDebug : m_wndBuild;
+  if (pane.m_hWnd) pane.SetFocus();
 }
 
 void COutputControlBar::AppendBuildText(const char* text) {

@@ -17,7 +17,10 @@ class COutputControlBar : public SECControlBar {
   COutputControlBar();
   ~COutputControlBar() override;
 
+  // Brings a pane to the front; the keys stay where they are.
   void SelectTab(int index);
+  // Brings a pane to the front with the keys in it.
+  void FocusPane(int index);
   // Another process's output: complete lines go to the Build pane; a piece
   // without a final line feed waits for the rest of its line, as long as
   // it is shorter than a row, and shows as an open line once the output

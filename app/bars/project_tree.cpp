@@ -173,6 +173,18 @@ BOOL CProjectTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case NM_DBLCLK:
       OpenSelectedItem();
       return TRUE;
+    case NM_RETURN:
+      // Enter opens a file as a double click does; on a group it opens or
+      // closes the group.
+      if (HTREEITEM item = GetSelectedItem(); item && GetItemData(item) == kItemGroup) {
+        const BOOL open = (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) == 0;
+        Expand(item, open ? TVE_EXPAND : TVE_COLLAPSE);
+        ItemExpanded(item, open);
+      } else {
+        OpenSelectedItem();
+      }
+      if (pLResult) *pLResult = 1;
+      return TRUE;
     case TVN_ITEMEXPANDED: {
       auto* tv = reinterpret_cast<NMTREEVIEW*>(lParam);
       ItemExpanded(tv->itemNew.hItem, (tv->action & TVE_EXPAND) != 0);

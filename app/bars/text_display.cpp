@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CTextDisplay, CEdit)
 BEGIN_MESSAGE_MAP(CTextDisplay, CEdit)
 ON_WM_CREATE()
 ON_WM_CHAR()
+ON_WM_KEYDOWN()
 ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
@@ -129,7 +130,36 @@ void CTextDisplay::ScrollToEnd() {
   LineScroll(wanted - GetFirstVisibleLine());
 }
 
+std::string CTextDisplay::CaretLineText() const {
+  if (!m_hWnd) return "";
+  int start = 0, end = 0;
+  const_cast<CTextDisplay*>(this)->GetSel(start, end);
+  const size_t at = std::min(static_cast<size_t>(std::max(start, 0)), m_text.size());
+  const size_t from = at == 0 ? mirt::ChunkedText::npos : m_text.FindLastOf("\n", at - 1);
+  const size_t first = from == mirt::ChunkedText::npos ? 0 : from + 1;
+  size_t last = m_text.Find("\r\n", first);
+  if (last == mirt::ChunkedText::npos) last = m_text.size();
+  return m_text.Substr(first, last - first);
+}
+
 void CTextDisplay::OnChar(UINT, UINT, UINT) {}
+
+void CTextDisplay::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Enter in the Build pane opens the message on the caret's line, as a
+  // double click does; elsewhere it does nothing (the pane is read only).
+  if (nChar == VK_RETURN) {
+    if (m_kind != TextDisplayKind::kBuild) return;
+    int start = 0, end = 0;
+    GetSel(start, end);
+    OpenMessageAt(start);
+    return;
+  }
+  // Reached by keys, the pane still takes no change: no Delete, cut or paste.
+  const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0,
+             shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (nChar == VK_DELETE || (nChar == VK_INSERT && shift) || (ctrl && (nChar == 'X' || nChar == 'V'))) return;
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
 
 void CTextDisplay::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (m_kind == TextDisplayKind::kDebug) {

@@ -1,6 +1,6 @@
 // CTextDisplay: a read-only multi-line edit that keeps its last lines and
-// takes appended lines. The Build pane's double click opens the file and
-// line a compiler message names.
+// takes appended lines. The Build pane's double click, and Enter, open the
+// file and line a compiler message names.
 #pragma once
 
 #include <string>
@@ -51,9 +51,12 @@ class CTextDisplay : public CEdit {
   void SetOwner(CMainFrame* owner) { m_pOwner = owner; }
   // Scrolls so that the last line comes into view.
   void ScrollToEnd();
+  // The stored line that holds the caret (without its line end).
+  std::string CaretLineText() const;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnLButtonDblClk(UINT nFlags, CPoint point);
 
  protected:

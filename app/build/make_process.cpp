@@ -37,6 +37,10 @@ CMakeProcess::~CMakeProcess() {
     SendMessage(m_hOwner, WM_BUILD_FAILED, 0, 0);
 }
 
+void CMakeProcess::End() {
+  if (m_hProcess && IsRunning()) TerminateProcess(m_hProcess, 1);
+}
+
 void CMakeProcess::WriteTextChunk(FILE* file, const char* chunk, DWORD length) {
   // Text mode: a line feed the tool wrote alone is written as CR LF.
   std::string text;

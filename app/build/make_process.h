@@ -61,6 +61,8 @@ class CMakeProcess final : public CExtConsoleProcess {
   void JoinSeries(std::shared_ptr<CBuildSeries> series) { m_series = std::move(series); }
   // True once the reader has read everything and reported.
   bool ReaderDone() const { return m_readerDone.load(); }
+  // Ends the tool and everything it started, while it runs.
+  void End();
 
  private:
   // Sends to the owner unless the object is being deleted; false then.

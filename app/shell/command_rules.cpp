@@ -8,13 +8,14 @@ namespace {
 //   Always, Never; Session, Project, NoProject, NoSession;
 //   NoSessionProject  no session and a project;
 //   SessionIdle       session and not running;
-//   StartOrIdle       session: not running; no session: always;
+//   StartOrIdle       session: not running; no session: a project (they start
+//                     the project's program);
 //   Break             session, running and the break flag;
 //   Breakpoint        a view and a project, and the debugger (if any) allows it;
 //   SessionIdleTarget SessionIdle, in a session with target access (a board);
 //   SetIP             session with target access, a view and not running;
 //   RunToCursor       session: target access, a view and not running; no
-//                     session: a view;
+//                     session: a view and a project;
 //   SourceView        a source view is active.
 enum class EnableRule {
   kAlways,
@@ -50,6 +51,8 @@ enum class CheckRule {
   kDocumentTabs,
 };
 
+constexpr const char kNoProjectToDebug[] = "No project open: open or make a project to debug its program";
+constexpr const char kNoProjectOpen[] = "No project open: open or make a project first";
 constexpr const char kNoTargetInGdbSession[] =
     "Not in a gdb session: registers, disassembly and memory are shown for programs on a board";
 constexpr const char kNoRunControlInGdbSession[] =
@@ -93,7 +96,7 @@ constexpr CommandRule kCommandRules[] = {
     {ID_DEBUG_STEP_OUT, EnableRule::kSessionIdleTarget, CheckRule::kNone},
     {ID_DEBUG_RESET, EnableRule::kSessionIdleTarget, CheckRule::kNone},
     {ID_DEBUG_END, EnableRule::kSession, CheckRule::kNone},
-    {ID_DEBUG_START, EnableRule::kNoSession, CheckRule::kNone},
+    {ID_DEBUG_START, EnableRule::kNoSessionProject, CheckRule::kNone},
     {ID_DEBUG_BREAK, EnableRule::kBreak, CheckRule::kNone},
     {ID_DEBUG_TOGGLE_BREAKPOINT, EnableRule::kBreakpoint, CheckRule::kNone},
     {ID_DEBUG_EDIT_BREAKPOINTS, EnableRule::kBreakpoint, CheckRule::kNone},
@@ -135,7 +138,7 @@ bool RuleEnabled(EnableRule rule, const CommandContext& c) {
     case EnableRule::kSessionIdleTarget:
       return c.session && c.targetAccess && !c.running;
     case EnableRule::kStartOrIdle:
-      return !c.session || !c.running;
+      return c.session ? !c.running : c.project;
     case EnableRule::kBreak:
       return c.session && c.running && c.breakFlag;
     case EnableRule::kBreakpoint:
@@ -143,7 +146,7 @@ bool RuleEnabled(EnableRule rule, const CommandContext& c) {
     case EnableRule::kSetIP:
       return c.session && c.targetAccess && view && !c.running;
     case EnableRule::kRunToCursor:
-      return c.session ? c.targetAccess && view && !c.running : view;
+      return c.session ? c.targetAccess && view && !c.running : view && c.project;
     case EnableRule::kSourceView:
       return c.view == ActiveViewKind::kSource;
   }
@@ -186,7 +189,31 @@ CommandState CommandStateFor(UINT id, const CommandContext& context) {
   return CommandState{};
 }
 
+namespace {
+
+// Without a project and a session: the commands that need a project.
+const char* NoProjectReason(const CommandRule& rule) {
+  switch (rule.enable) {
+    case EnableRule::kStartOrIdle:
+    case EnableRule::kRunToCursor:
+      return kNoProjectToDebug;
+    case EnableRule::kNoSessionProject:
+      return rule.id == ID_DEBUG_START ? kNoProjectToDebug : kNoProjectOpen;
+    case EnableRule::kProject:
+      return kNoProjectOpen;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 const char* CommandGreyedReason(UINT id, const CommandContext& context) {
+  if (!context.session && !context.project) {
+    for (const CommandRule& rule : kCommandRules)
+      if (rule.id == id) return NoProjectReason(rule);
+    return nullptr;
+  }
   if (!context.session || context.targetAccess) return nullptr;
   for (const CommandRule& rule : kCommandRules) {
     if (rule.id != id) continue;

@@ -39,6 +39,7 @@ ON_MESSAGE(WM_BUILD_FAILED, OnBuildFailed)
 ON_MESSAGE(WM_SYSTEM_CRASHED, OnSystemCrashed)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_TIMER()
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSessionAsk)
 ON_MESSAGE(WM_ENDSESSION, OnEndSessionSave)
 ON_WM_DROPFILES()
@@ -53,6 +54,8 @@ ON_COMMAND(ID_EDIT_DELETE_LINE, OnDeleteLine)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateClipboard)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateClipboard)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateClipboard)
+ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 ON_COMMAND(ID_VIEW_PROJECT_TREE, OnViewProjectTree)
 ON_COMMAND(ID_VIEW_CALLSTACK, OnViewCallStack)
 ON_COMMAND(ID_VIEW_OUTPUT, OnViewOutput)
@@ -148,6 +151,8 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() {
   DeleteDebugger();
+  // A build still running would go on without the IDE.
+  EndBuild();
   DeleteBuildProcess();
   m_pRecentProjects->WriteList();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;

@@ -111,6 +111,10 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   BOOL m_bProjectBarWasVisible = TRUE;
   // Deletes the build process (the frame's destruction calls it).
   void DeleteBuildProcess();
+  // True while a build tool runs or its output is still coming.
+  bool BuildRunning();
+  // Ends a running build and says so in the Build pane.
+  void EndBuild();
   // The tree of the project bar, or null before the bar exists.
   CProjectTree* GetProjectTree();
   // Fills the tree from g_project: root EXE, sources, headers, libraries,
@@ -193,6 +197,15 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
 
   // Window and command handlers.
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  // While a session lives: a debugger that leaves a command unanswered
+  // for kNoAnswerMs is named in the Debug pane and the status bar, with
+  // the way out (Shift+F5).
+  void OnTimer(UINT_PTR nIDEvent);
+  static constexpr UINT_PTR kNoAnswerTimer = 7201;
+  static constexpr DWORD kNoAnswerMs = 10000;
+  static constexpr const char* kNoAnswerText =
+      "The debugger does not answer (10 seconds without a reply). End Debugging (Shift+F5) ends the session.";
+  BOOL m_bNoAnswerTold = FALSE;
   void OnClose();
   // The end of the session (main_frame_end_session.cpp): the query asks
   // the close's questions (documents, then the project); the end writes
@@ -228,7 +241,20 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // A greyed command's reason in place of its prompt.
   void GetMessageString(UINT nID, CString& rMessage) const override;
   void OnUpdateCommandRange(CCmdUI* pCmdUI, UINT) { OnUpdateCommand(pCmdUI); }
+  // F6 and Shift+F6: the keys to the next or the previous pane that takes
+  // input (the document, the project tree, the Build and Debug panes, the
+  // watch windows, the call stack), each while it is shown.
+  void OnNextPane();
+  void OnPrevPane();
+  // The keys to the project tree, when its bar is shown (the project's
+  // item selected when none is).
+  void FocusProjectTree();
+  // The keys to the document in front when the window that had them went
+  // (a bar hidden at a session's end).
+  void KeysToViewWhenLost();
   void OnUpdateLinePane(CCmdUI* pCmdUI);
+  // The line pane shows a source view's line (cleared once no document is open).
+  BOOL m_bLinePaneShowsLine = FALSE;
 
  protected:
   void AppendBuildResult(const char* text);
@@ -271,8 +297,16 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   CString ProjectProgramPath() const;
   // Marks the session up: the source views reach its debugger.
   void SessionStarted();
+  // A pane the keys may go to, and its tab in the output bar (-1: none).
+  struct KeyPane {
+    HWND window;
+    int outputTab;
+  };
+  std::vector<KeyPane> KeyPanes();
+  void MoveKeysToPane(int step);
   // Trace Into and Step Over: a session first when there is none.
-  void StepCommand(int (CDebugger::*step)(uint8_t));
+  // `id` is the command's, whose rule a key may not have asked.
+  void StepCommand(UINT id, int (CDebugger::*step)(uint8_t));
 };
 
 extern CMainFrame* g_pMainFrame;

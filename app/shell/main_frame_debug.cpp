@@ -1,6 +1,7 @@
 // The main frame's debug commands and the start and end of its sessions.
 #include "app/shell/command_ids.h"
 #include "app/bars/variable_control_bar.h"
+#include "app/shell/frame_messages.h"
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
 #include "debugger/ui/edit_bp_dialog.h"
@@ -22,6 +23,8 @@ constexpr const char* kFrameDebugOpenFilter = "Executable Files *.exe|*.exe|All 
 // Trace Into and Step Over by source line or by instruction.
 constexpr uint8_t kFrameDebugSourceStep = 1, kFrameDebugInstructionStep = 2;
 constexpr DWORD kFrameDebugStartRun = 1, kFrameDebugStartQuiet = 0;
+// How often a session's debugger is looked at for an unanswered command.
+constexpr UINT kNoAnswerCheckMs = 1000;
 
 }  // namespace
 
@@ -32,7 +35,32 @@ CString CMainFrame::ProjectProgramPath() const {
   return path;
 }
 
-void CMainFrame::SessionStarted() { g_pSourceDebugPort = m_bSessionActive ? &m_sourcePort : nullptr; }
+void CMainFrame::SessionStarted() {
+  g_pSourceDebugPort = m_bSessionActive ? &m_sourcePort : nullptr;
+  m_bNoAnswerTold = FALSE;
+  if (m_bSessionActive && m_hWnd) SetTimer(kNoAnswerTimer, kNoAnswerCheckMs, nullptr);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kNoAnswerTimer) {
+    SECWorkbook::OnTimer(nIDEvent);
+    return;
+  }
+  if (!m_bSessionActive || !g_pCurrentDebugger) {
+    KillTimer(kNoAnswerTimer);
+    m_bNoAnswerTold = FALSE;
+    return;
+  }
+  const DWORD silent = g_pCurrentDebugger->SilentForMs();
+  if (silent == 0) {
+    m_bNoAnswerTold = FALSE;
+    return;
+  }
+  if (silent < kNoAnswerMs || m_bNoAnswerTold) return;
+  m_bNoAnswerTold = TRUE;
+  OnOutputText(kOutputPaneDebug, reinterpret_cast<LPARAM>(kNoAnswerText));
+  SetMessageText(kNoAnswerText);
+}
 
 BOOL CMainFrame::StartDebugger(const char* path, int* pSessionActive, int* pSpare, DWORD startFlag) {
   const bool up = m_debugSession.StartDebugger(path, pSessionActive, pSpare, startFlag);
@@ -65,11 +93,15 @@ void CMainFrame::DeleteDebugger() {
 }
 
 void CMainFrame::OnDebugStart() {
+  // A key may reach a command its menu shows greyed: without a project
+  // there is no program to start.
+  if (!CommandEnabledNow(ID_DEBUG_START)) return;
   int spare = 0;
   StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, kFrameDebugStartRun);
 }
 
 void CMainFrame::OnDebugGo() {
+  if (!m_bSessionActive && !CommandEnabledNow(ID_DEBUG_GO)) return;
   int spare = 0;
   const BOOL wasActive = m_bSessionActive;
   m_debugSession.Go(ProjectProgramPath(), &m_bSessionActive, &spare);
@@ -78,8 +110,9 @@ void CMainFrame::OnDebugGo() {
   PrepareSourceViews();
 }
 
-void CMainFrame::StepCommand(int (CDebugger::*step)(uint8_t)) {
+void CMainFrame::StepCommand(UINT id, int (CDebugger::*step)(uint8_t)) {
   if (!m_bSessionActive) {
+    if (!CommandEnabledNow(id)) return;
     int spare = 0;
     StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, kFrameDebugStartQuiet);
   }
@@ -89,8 +122,8 @@ void CMainFrame::StepCommand(int (CDebugger::*step)(uint8_t)) {
   (g_pCurrentDebugger->*step)(disassembly ? kFrameDebugInstructionStep : kFrameDebugSourceStep);
 }
 
-void CMainFrame::OnDebugTraceInto() { StepCommand(&CDebugger::TraceInto); }
-void CMainFrame::OnDebugStepOver() { StepCommand(&CDebugger::StepOver); }
+void CMainFrame::OnDebugTraceInto() { StepCommand(ID_DEBUG_TRACE_INTO, &CDebugger::TraceInto); }
+void CMainFrame::OnDebugStepOver() { StepCommand(ID_DEBUG_STEP_OVER, &CDebugger::StepOver); }
 
 void CMainFrame::OnDebugStepOut() {
   // A key may reach a command its menu shows greyed: the arrow stays.

@@ -39,6 +39,9 @@ LRESULT CMainFrame::OnDebuggingFinished(WPARAM, LPARAM lParam) {
   OnOutputText(kOutputPaneDebug, lParam);
   DeleteDebugger();
   m_bSessionActive = FALSE;
+  // The keys stay where they were; a bar the session's end hid gives them
+  // to the document in front.
+  KeysToViewWhenLost();
   RequestIdleUpdate();
   return 0;
 }
@@ -128,6 +131,8 @@ LRESULT CMainFrame::OnDebugErrorRequest(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnRunToCursor(WPARAM, LPARAM) {
   if (!m_bSessionActive) {
+    // Without a project there is no program to start.
+    if (!g_project.filePath) return 0;
     int spare = 0;
     StartDebugger(ProjectProgramPath(), &m_bSessionActive, &spare, 0);
   }
@@ -148,6 +153,7 @@ LRESULT CMainFrame::OnKernelNoAnswer(WPARAM, LPARAM) {
   ::MessageBox(m_hWnd, "no answer from debug kernel,\ndebugging is stopped", "error", MB_OK);
   DeleteDebugger();
   m_bSessionActive = FALSE;
+  KeysToViewWhenLost();
   RequestIdleUpdate();
   return 0;
 }

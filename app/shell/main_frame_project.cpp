@@ -39,6 +39,8 @@ namespace {
 // How long a new build waits for the one before it: 300 polls 100 ms apart.
 constexpr DWORD kMfProjectBuildWaitMs = 300 * 100;
 constexpr DWORD kMfProjectInsertBufferSize = 2048;
+constexpr const char* kMfProjectBuildRunning = "A build is running.\nIt ends when the project is closed.";
+constexpr const char* kMfProjectBuildEnded = "Build ended: the project was closed\r\n";
 
 constexpr const char* kMfProjectOpenFilter = "MIRT projects *.kpj|*.kpj|All Files *.*|*.*||";
 constexpr const char* kMfProjectInsertFilter =
@@ -242,6 +244,17 @@ DWORD CMainFrame::StartBuildProcess(const char* commandLine, const BuildToolSetu
   return m_pMakeProcess->ResumeReader();
 }
 
+bool CMainFrame::BuildRunning() {
+  return m_pMakeProcess && (m_pMakeProcess->IsRunning() || !m_pMakeProcess->ReaderDone());
+}
+
+void CMainFrame::EndBuild() {
+  if (!BuildRunning()) return;
+  m_pMakeProcess->End();
+  DeleteBuildProcess();
+  if (m_wndOutputBar.m_hWnd) m_wndOutputBar.AppendBuildText(kMfProjectBuildEnded);
+}
+
 void CMainFrame::DeleteBuildProcess() {
   const bool built = m_pMakeProcess != nullptr;
   delete m_pMakeProcess;
@@ -324,6 +337,10 @@ void CMainFrame::OpenProjectFile(const char* path) {
   g_breakpointList.LoadBreakpoints(file.c_str());
   // Every way a project opens shows its breakpoints in the open sources.
   MarkProjectBreakpoints();
+  // Opened by a command, the project's tree takes the keys (also floating,
+  // where its caption shows it active); the start-up leaves them to the
+  // documents it opens.
+  FocusProjectTree();
 }
 
 void CMainFrame::OnRecentProject(UINT nID) {
@@ -334,6 +351,13 @@ void CMainFrame::OnRecentProject(UINT nID) {
 }
 
 BOOL CMainFrame::AskCloseProject() {
+  // A build of the project closed would go on writing into the Build pane
+  // (and, at the program's end, without it): it ends with the project.
+  if (BuildRunning()) {
+    if (::MessageBox(m_hWnd, kMfProjectBuildRunning, "MIRT", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+      return FALSE;
+    EndBuild();
+  }
   if (m_bSessionActive) {
     if (::MessageBox(m_hWnd, "This command will stop the debugger", "alert", MB_OKCANCEL) == IDCANCEL)
       return FALSE;
@@ -488,5 +512,6 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
   FillProjectTree();
   // The project made is the project opened: it joins the recent projects.
   m_pRecentProjects->Add(plan.projectFile.c_str());
+  FocusProjectTree();
   return TRUE;
 }

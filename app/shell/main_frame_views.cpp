@@ -7,6 +7,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
 #include "app/shell/options_dialog.h"
+#include "app/bars/project_tree.h"
 #include "debugger/boards/kalven_board_qjx.h"
 #include "debugger/session_globals.h"
 #include "debugger/boards/target_registers.h"
@@ -34,6 +35,72 @@ ActiveViewKind FrameViewsKindOf(CView* view) {
 }
 
 }  // namespace
+
+// ---- Moving the keys among the panes (F6, Shift+F6) ----
+
+std::vector<CMainFrame::KeyPane> CMainFrame::KeyPanes() {
+  // In this order: the document in front, the project tree, the Build and
+  // Debug panes, the watch windows and the call stack; each while shown.
+  std::vector<KeyPane> panes;
+  auto add = [&panes](CWnd* window, CControlBar* bar, int tab) {
+    if (window && window->m_hWnd && (!bar || FrameViewsVisible(bar))) panes.push_back({window->m_hWnd, tab});
+  };
+  add(GetActiveMDIView(), nullptr, -1);
+  add(GetProjectTree(), m_pProjectBar.get(), -1);
+  add(&m_wndOutputBar.GetBuildPane(), &m_wndOutputBar, kOutputTabBuild);
+  add(&m_wndOutputBar.GetDebugPane(), &m_wndOutputBar, kOutputTabDebug);
+  if (m_pVariableBar) add(&m_pVariableBar->m_tree, m_pVariableBar.get(), -1);
+  if (m_pRegistersBar) add(&m_pRegistersBar->m_tree, m_pRegistersBar.get(), -1);
+  add(&m_wndCallStackBar.GetDisplay(), &m_wndCallStackBar, -1);
+  return panes;
+}
+
+void CMainFrame::MoveKeysToPane(int step) {
+  const std::vector<KeyPane> panes = KeyPanes();
+  if (panes.empty()) return;
+  const HWND focus = ::GetFocus();
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(panes.size()); ++i)
+    if (focus && (panes[i].window == focus || ::IsChild(panes[i].window, focus))) at = i;
+  const int count = static_cast<int>(panes.size());
+  const int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+  const KeyPane& pane = panes[next];
+  if (pane.outputTab >= 0) {
+    m_wndOutputBar.FocusPane(pane.outputTab);
+    return;
+  }
+  // A pane of a floating bar: its frame comes to the front with it.
+  if (CWnd* top = CWnd::FromHandle(pane.window)->GetTopLevelParent(); top && top->m_hWnd != m_hWnd)
+    top->SetActiveWindow();
+  ::SetFocus(pane.window);
+}
+
+void CMainFrame::OnNextPane() { MoveKeysToPane(1); }
+void CMainFrame::OnPrevPane() { MoveKeysToPane(-1); }
+
+void CMainFrame::FocusProjectTree() {
+  CProjectTree* tree = GetProjectTree();
+  if (!IsWindowVisible() || !tree || !tree->m_hWnd || !FrameViewsVisible(m_pProjectBar.get())) return;
+  // A docked tree is one F6 away; a floating one, whose caption shows it
+  // active with the frame, takes the keys.
+  if (!m_pProjectBar->IsFloating()) return;
+  // The arrows start from the project's item.
+  if (!tree->GetSelectedItem() && tree->RootItem()) tree->SelectItem(tree->RootItem());
+  // Only while the IDE is in front: a window manager that has not yet given
+  // the keys back after a dialog keeps them where it puts them.
+  CWnd* top = tree->GetTopLevelParent();
+  const HWND active = ::GetActiveWindow();
+  if (active != m_hWnd && (!top || active != top->m_hWnd)) return;
+  if (top && top->m_hWnd != m_hWnd) top->SetActiveWindow();
+  tree->SetFocus();
+}
+
+void CMainFrame::KeysToViewWhenLost() {
+  const HWND focus = ::GetFocus();
+  // Another program in front keeps the keys.
+  if ((focus && ::IsWindowVisible(focus)) || !::GetActiveWindow()) return;
+  if (CView* view = GetActiveMDIView()) view->SetFocus();
+}
 
 void CMainFrame::ToggleBar(CControlBar* bar) {
   if (bar) ShowControlBar(bar, !bar->IsWindowVisible(), TRUE);
@@ -194,8 +261,16 @@ void CMainFrame::OnUpdateCommand(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnUpdateLinePane(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
-  auto* view = dynamic_cast<CMirt2View*>(GetActiveMDIView());
-  if (!view) return;
+  CView* active = GetActiveMDIView();
+  auto* view = dynamic_cast<CMirt2View*>(active);
+  if (!view) {
+    // With every document closed no line stands in front: the last one's
+    // number goes. Another view in front (the disassembly) leaves it.
+    if (!active && m_bLinePaneShowsLine) pCmdUI->SetText("");
+    if (!active) m_bLinePaneShowsLine = FALSE;
+    return;
+  }
+  m_bLinePaneShowsLine = TRUE;
   CString text;
   text.Format("L: %d", view->GetCaretLineNumber());
   pCmdUI->SetText(text);

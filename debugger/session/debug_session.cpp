@@ -1,6 +1,7 @@
 #include "debugger/session/debug_session.h"
 
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "project/project_data.h"
@@ -14,6 +15,7 @@
 #include "debugger/session/debugger_host.h"
 #include "debugger/session_globals.h"
 #include "platform/sys/file.h"
+#include "platform/sys/message_text.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/time.h"
 
@@ -56,6 +58,22 @@ bool SessionReadFile(const char* path, SessionFileFacts* facts) {
   CloseHandle(h);
   facts->hostProgram = elf || pe;
   return true;
+}
+
+// Why the program cannot be read: the system's text of the failure.
+std::string SessionOpenFailure(const char* path) {
+  if (!path || !*path) return "no file is named";
+  const DWORD code = GetLastError();
+  const DWORD attributes = GetFileAttributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "the file does not exist (build the project first)";
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder, not a program";
+  char text[256] = {};
+  if (FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, text, sizeof text, nullptr) == 0)
+    return "error " + std::to_string(code);
+  std::string reason = text;
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+    reason.pop_back();
+  return reason;
 }
 
 void SessionNoCallback(WORD) {}
@@ -133,7 +151,10 @@ bool CDebugSession::StartDebugger(const char* path, int* pSessionActive, int* pS
   g_pCurrentDebugger = nullptr;
   SessionFileFacts file;
   if (!SessionReadFile(path, &file)) {
-    DebugMessageBox(".exe-file could not be opened", "Error", MB_OK | MB_ICONEXCLAMATION);
+    // The box names the program and why, as the installation's does.
+    const std::string text = std::string(".exe-file could not be opened\r\n") +
+                             (path && *path ? path : "(none)") + ": " + SessionOpenFailure(path);
+    DebugMessageBox(text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   if (file.hostProgram) {

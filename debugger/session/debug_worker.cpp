@@ -615,6 +615,11 @@ void CDebugWorker::SetLineBreakpoint(const char* file, int line) {
   CAddr a;
   LineToAddress(file, line, &a);
   if (!a.IsValid()) {
+    // The box says what; the Debug pane says which breakpoint.
+    const std::string where = std::string("Unable to set breakpoint at line ") + std::to_string(line) +
+                              " of " + (file && *file ? file : "(no file)") +
+                              ": no code of the program lies there.";
+    SendToFrame(WM_OUTPUT_TEXT, kOutputPaneDebug, reinterpret_cast<LPARAM>(where.c_str()));
     DebugMessageBox("Unable to set breakpoint (Address/Line invalid).", "Error", MB_OK);
     return;
   }

@@ -46,6 +46,9 @@ class CDebugger {
   virtual int RunToLine(const char* file, int line);
   virtual int RunToAddress(uint32_t linear);
   virtual int CanInterrupt();
+  // How long a command has waited for the debugger's first answer (0: none
+  // waits); the program running after Go waits for nothing.
+  virtual DWORD SilentForMs() { return 0; }
   virtual void StartWorkerThread();
   // Hands the worker thread a record of the session's own (an opcode
   // from kOpFirstInternal on) from any thread; starts no thread.

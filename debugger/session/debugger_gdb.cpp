@@ -80,6 +80,8 @@ void CDebuggerGDB::RunToMain() {
 
 int CDebuggerGDB::Go() {
   m_pProcess->WriteCommand(m_state == kNotStarted ? "r" : "c", GdbAnswerKind::kRun);
+  // The program runs as long as it likes: gdb's silence is no fault.
+  m_pProcess->AwaitNothing();
   m_state = kRunning;
   return 1;
 }
@@ -149,6 +151,8 @@ int CDebuggerGDB::AssignWatch(const char* expression, const char* number) {
 }
 
 int CDebuggerGDB::IsRunning() { return m_state == kRunning; }
+
+DWORD CDebuggerGDB::SilentForMs() { return m_pProcess ? m_pProcess->SilentForMs() : 0; }
 
 void UseGdbForHostPrograms() {
   SetHostProgramDebuggerFactory([](const char* path, HWND frame, int* pSessionActive) -> CDebugger* {

@@ -40,6 +40,7 @@ class CDebuggerGDB : public CDebugger {
   // "set var EXPRESSION = NUMBER" (one line, as every command); gdb's
   // complaint, if any, goes to the output like any other.
   int AssignWatch(const char* expression, const char* number) override;
+  DWORD SilentForMs() override;
   int IsRunning() override;
   int CanSetBreakpoints() override { return 1; }
   // Without a meaning for gdb: they do nothing.

@@ -1,5 +1,6 @@
 #include "debugger/session/gdb_process.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/process.h"
 #include "platform/sys/thread.h"
+#include "platform/sys/time.h"
 #include "platform/ui/message.h"
 
 namespace {
@@ -73,6 +75,9 @@ void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind) {
   for (size_t i = 0; i + 1 < line.size(); ++i)
     if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
   m_parser.ExpectAnswer(kind);
+  // "+ 1": a tick of 0 still names a wait.
+  ULONGLONG none = 0;
+  m_awaitingSince.compare_exchange_strong(none, GetTickCount64() + 1);
   DWORD written = 0;
   WriteFile(m_hInputWrite, line.data(), DWORD(line.size()), &written, nullptr);
 }
@@ -83,6 +88,7 @@ DWORD CGDBProcess::Run(LPVOID) {
     DWORD read = 0;
     if (!ReadOutput(buffer, kGdbReadSize, &read)) break;
     if (read == 0) continue;
+    m_awaitingSince.store(0);
     m_parser.Feed(buffer, read);
     if (m_output.Due(OutputWaiting())) SendOutput();
   }
@@ -90,6 +96,13 @@ DWORD CGDBProcess::Run(LPVOID) {
   SendOutput();
   PostFinished(kGdbEnded);
   return 0;
+}
+
+DWORD CGDBProcess::SilentForMs() const {
+  const ULONGLONG since = m_awaitingSince.load();
+  if (since == 0) return 0;
+  const ULONGLONG now = GetTickCount64() + 1;
+  return now > since ? static_cast<DWORD>(std::min<ULONGLONG>(now - since, 0xFFFFFFFFu)) : 1;
 }
 
 bool CGDBProcess::Reporting() const {
@@ -102,7 +115,9 @@ void CGDBProcess::SetState(uint16_t state) {
 
 void CGDBProcess::SendOutput() {
   if (m_output.Empty()) return;
-  if (Reporting()) SendMessage(m_pFrame, WM_OUTPUT_TEXT, kOutputPaneBuild, LPARAM(m_output.Text()));
+  // gdb's own lines (its banner, its answers) are the session's: the
+  // Build pane is the program's, whose output comes by its terminal.
+  if (Reporting()) SendMessage(m_pFrame, WM_OUTPUT_TEXT, kOutputPaneDebug, LPARAM(m_output.Text()));
   m_output.Clear();
 }
 
@@ -141,7 +156,7 @@ void CGDBProcess::OnWatchValue(const char* typeText, const char* valueText) {
 
 void CGDBProcess::OnOutputText(const char* line) {
   if (!Reporting()) return;
-  // The reader took the line feed off; the Build pane shows a line only
+  // The reader took the line feed off; the Debug pane shows a line only
   // once its line feed has come, so it goes along again. The lines wait
   // in the batch until the read finds nothing more, or the batch is full.
   m_output.Add(line, std::strlen(line));

@@ -1,12 +1,13 @@
 // gdb as a child process of a gdb debug session: its output is read on the
 // reader thread and reported to the main frame with the frame messages;
-// output lines read back to back go to the Build pane in one message. The
+// output lines read back to back go to the Debug pane in one message. The
 // program gdb debugs runs on a terminal of its own (CProgramTerminal): its
 // output never reaches gdb's reader.
 // The end of the program and gdb's own end are posted, so that the frame's
 // handler may delete the session while this reader waits for nothing.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "debugger/session/ext_console_process.h"
@@ -37,6 +38,11 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
 
   // Writes one command and its line end; `kind` says how its answer is read.
   void WriteCommand(const char* command, GdbAnswerKind kind = GdbAnswerKind::kOther);
+  // How long the oldest command written since gdb last wrote anything has
+  // waited (0: none waits).
+  DWORD SilentForMs() const;
+  // No command waits for an answer (the program runs after Go).
+  void AwaitNothing() { m_awaitingSince.store(0); }
   // The path of the program's terminal, "" when there is none.
   const std::string& ProgramTerminal() const { return m_terminal.Name(); }
 
@@ -62,6 +68,8 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   COutputBatch m_output;    // output lines not sent yet
   LONG m_quiet = 0;         // set when the session ends: no more reports
   LONG m_finishPosted = 0;  // one finish message per session
+  // The tick (+1) of the first command written since gdb last wrote; 0: none.
+  std::atomic<ULONGLONG> m_awaitingSince{0};
   bool m_started = false;
   CProgramTerminal m_terminal;  // ended after gdb
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/view/saved_line_map.h"
+#include "editor/view/cmirt2view.h"
 #include "editor/view/source_file_error.h"
 #include "editor/view/sourcedebugport.h"
 #include "platform/sys/errno_map.h"
@@ -225,7 +226,20 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
     return FALSE;
   }
   SetModifiedFlag(FALSE);
+  TakeLanguageOf(path);
   return TRUE;
+}
+
+void CMirt2Doc::TakeLanguageOf(LPCSTR path) {
+  // Saved under a name of a language ("main.c" for a new text), the text
+  // is shown in that language at once, as when the file is opened.
+  const CString section = SectionForPath(path);
+  if (section.IsEmpty() || section == m_editBuffer.m_strSection) return;
+  m_editBuffer.SetSection(section);
+  m_editBuffer.LoadLanguageSettings();
+  m_editBuffer.ForgetBlockStatesAfter(0);
+  for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
+    if (auto* view = dynamic_cast<CMirt2View*>(GetNextView(pos))) view->TakeNewSettings();
 }
 
 void CMirt2Doc::OnCloseDocument() {

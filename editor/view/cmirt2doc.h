@@ -48,6 +48,9 @@ class CMirt2Doc : public CDocument, public LineWatcher {
 
   // The language section for a path ("" when the extension has none).
   static CString SectionForPath(const CString& path);
+  // The language settings of the path's section, when it names a language
+  // other than the text's; the views repainted.
+  void TakeLanguageOf(LPCSTR path);
   // The source documents open in the program, oldest first. A loop over
   // them whose body can show a box or a dialog uses ForEachStillOpen: the
   // list changes while such a window runs.

@@ -1,7 +1,9 @@
 // The gdb session end to end: this machine's gdb debugging a program
 // built with gcc -g at test time, reported to a stand-in frame.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,13 @@ class GdbSessionTest : public ::testing::Test {
     for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
       lines.push_back(all.substr(at, end + 1 - at));
     return lines;
+  }
+  // What reached one output pane since the last Take.
+  std::string PaneText(WPARAM pane) {
+    std::string text;
+    for (const FrameRecord& r : frame_.Records())
+      if (r.message == WM_OUTPUT_TEXT && r.wParam == pane) text += r.text;
+    return text;
   }
   // Pumps until `n` messages of the kind arrived since the last Take.
   bool WaitFor(UINT message, size_t n) {
@@ -379,6 +388,66 @@ TEST_F(GdbSessionTest, EndingASessionWhileTheProgramRunsLeavesNothingRunning) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::milliseconds(CGDBProcess::kQuitWaitMs + kWaitMs / 4));
   EXPECT_TRUE(frame_.PumpUntil([&] { return !GdbTestProcessRuns(pid); }, kWaitMs));
+}
+
+// gdb's own lines, its banner and licence and "No stack." for a call stack
+// asked before the program runs, go to the Debug pane; the Build pane gets
+// only what the program printed.
+TEST_F(GdbSessionTest, GdbsOwnLinesGoToTheDebugPaneAndTheProgramsToTheBuildPane) {
+  debugger_->RequestCallStack();
+  ASSERT_TRUE(frame_.PumpUntil(
+      [&] { return PaneText(kOutputPaneDebug).find("No stack.") != std::string::npos; }, kWaitMs))
+      << "Debug pane: " << PaneText(kOutputPaneDebug) << "\nBuild pane: " << PaneText(kOutputPaneBuild);
+  EXPECT_NE(PaneText(kOutputPaneDebug).find("GNU gdb"), std::string::npos) << PaneText(kOutputPaneDebug);
+  EXPECT_NE(PaneText(kOutputPaneDebug).find("free software"), std::string::npos)
+      << PaneText(kOutputPaneDebug);
+  debugger_->Go();
+  ASSERT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
+  debugger_.reset();
+  const std::string build = PaneText(kOutputPaneBuild);
+  EXPECT_NE(build.find("total=3\n"), std::string::npos) << build;
+  for (const char* gdbs : {"GNU gdb", "No stack.", "free software"})
+    EXPECT_EQ(build.find(gdbs), std::string::npos) << gdbs << " in the Build pane: " << build;
+  EXPECT_EQ(PaneText(kOutputPaneDebug).find("total=3"), std::string::npos);
+}
+
+// A gdb that stops answering (stopped by a signal) leaves a command
+// waiting: the session says how long, so that the frame can tell the user;
+// gdb answering again ends the wait. Go waits for nothing: the program
+// runs as long as it likes.
+TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
+  debugger_.reset();
+  const std::string pidFile = dir_ + "/gdb.pid";
+  const std::string wrapper = mirt_test::WriteFile(
+      dir_ + "/gdb wrapper.sh", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec gdb \"$@\"\n");
+  ASSERT_EQ(chmod(wrapper.c_str(), 0755), 0);
+  ASSERT_EQ(setenv("MIRT_GDB", ("\"" + wrapper + "\"").c_str(), 1), 0);
+  debugger_ = std::make_unique<CDebuggerGDB>(exe_.c_str(), frame_.Window(), &active_);
+  unsetenv("MIRT_GDB");
+  debugger_->SetLineBreakpoint(source_.c_str(), kCallLine, 1);
+  debugger_->Go();
+  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+  ASSERT_TRUE(WaitStopped());
+  ASSERT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
+  const pid_t gdb = static_cast<pid_t>(std::atol(mirt_test::ReadFile(pidFile).c_str()));
+  ASSERT_GT(gdb, 0);
+
+  ASSERT_EQ(kill(gdb, SIGSTOP), 0);
+  debugger_->EvaluateWatch("total");
+  constexpr DWORD kSilence = 1500;
+  EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() >= kSilence; }, kWaitMs));
+  EXPECT_EQ(Count(WM_WATCH_VALUE), 0u);
+  ASSERT_EQ(kill(gdb, SIGCONT), 0);
+  EXPECT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
+  EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
+
+  // The program runs to its end after Go: no answer is owed meanwhile.
+  ASSERT_EQ(kill(gdb, SIGSTOP), 0);
+  debugger_->Go();
+  frame_.PumpUntil([] { return false; }, kSilence);
+  EXPECT_EQ(debugger_->SilentForMs(), 0u);
+  ASSERT_EQ(kill(gdb, SIGCONT), 0);
+  EXPECT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
 }
 
 // A program printing what looks like gdb's output (stop annotations, one

@@ -9,7 +9,9 @@
 // the Build pane.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/host_debug_program.h"
 #include "tests/app_project/real_ide.h"
@@ -134,9 +136,12 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
     EXPECT_EQ(s.TopLevelTitled(kIoPortTitle), nullptr) << item;
   }
 
+  s = display.WaitFor(Shows("source-has-keys", "1"), "the keys in the source");
   display.Key("shift+F5");
   s = display.WaitFor(Shows("debug-session", "0"), "the end of the session", kDebugWaitMs);
   for (const auto& [k, v] : s.values) EXPECT_NE(k, "source-execution-line") << v;
+  // The keys stay in the source that had them, not in the Debug pane.
+  EXPECT_TRUE(HasValue(s, "source-has-keys", "1")) << "focus " << s.focus;
   EXPECT_EQ(real_ide::BuildPaneLineWith(s, kGdbKillQuestion), "") << real_ide::BuildPaneLines(s);
 
   display.Key("alt+F4");
@@ -147,6 +152,152 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
     display.WaitForExit();
   }
   EXPECT_FALSE(display.ProgramRunning());
+}
+
+// The id of the window that has the keys, -1 when none of the program's.
+long long FocusId(const ProgramState& s) {
+  const real_ide::WindowState* w = s.ByHandle(s.focus);
+  return w ? w->id : -1;
+}
+
+std::function<bool(const ProgramState&)> KeysIn(long long id) {
+  return [id](const ProgramState& p) { return FocusId(p) == id; };
+}
+
+constexpr long long kProjectTreeId = 3097, kBuildPaneId = 3093, kDebugPaneId = 3094;
+// Line 4 uses a name nobody declared.
+constexpr auto kBrokenSource =
+    "int main(void)\n"
+    "{\n"
+    "  int total = 0;\n"
+    "  total = total + missing;\n"
+    "  return total;\n"
+    "}\n";
+constexpr int kErrorLine = 4;
+constexpr auto kErrorAt = "demo.c:4:";
+
+// By keys alone: a failed build leaves the keys where they were; F6 takes
+// them to the project tree, whose arrows reach the source and Enter opens
+// it; F6 on to the Build pane, where the arrows reach the compiler's
+// message and Enter opens its line as a double click does; F6 to the
+// Debug pane, whose Enter puts nothing into the source; Shift+F6 back.
+TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
+  const std::string folder = mirt_test::MakeTempDir("keysreal");
+  mirt_test::WriteFile(folder + "/demo.c", kBrokenSource);
+  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", kDebugProject);
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start({project}));
+  RealDisplay& display = ide.Display();
+  const std::string keysBefore = display.Sync().focus;
+  ProgramState s = ide.Make();
+  ASSERT_NE(real_ide::BuildPaneLineWith(s, kErrorAt), "") << real_ide::BuildPaneLines(s);
+  EXPECT_EQ(s.focus, keysBefore) << "the build's end took the keys";
+
+  display.Key("F6");
+  display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree");
+  display.Key("Home");
+  display.Key("Right");  // the project's item opens
+  display.Key("Down");   // "Sources"
+  display.Key("Right");  // it opens
+  display.Key("Down");   // demo.c
+  display.Key("Return");
+  s = display.WaitFor(
+      [](const ProgramState& p) {
+        return real_ide::DocumentShown(p, "demo.c") && HasValue(p, "source-has-keys", "1");
+      },
+      "demo.c opened by Enter, with the keys");
+  const std::string sourceBefore = s.Value("document");
+
+  display.Key("F6");
+  display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree again");
+  display.Key("F6");
+  display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
+  // The pane takes no change from the keys.
+  const auto rows = [](const ProgramState& p) {
+    std::string all;
+    for (const auto& [k, v] : p.values)
+      if (k == "build-pane-row") all += v + "\n";
+    return all;
+  };
+  display.Key("ctrl+Home");
+  const std::string rowsBefore = rows(display.Sync());
+  for (const char* key : {"Delete", "Return", "ctrl+v", "ctrl+x", "x"}) display.Key(key);
+  s = display.Sync();
+  EXPECT_EQ(rows(s), rowsBefore);
+  EXPECT_EQ(FocusId(s), kBuildPaneId);
+  // The caret goes up from the pane's end to the compiler's message.
+  display.Key("ctrl+End");
+  s = display.Sync();
+  for (int i = 0; i < kMenuSteps && s.Value("build-pane-caret-line").find(kErrorAt) == std::string::npos;
+       ++i) {
+    display.Key("Up");
+    s = display.Sync();
+  }
+  ASSERT_NE(s.Value("build-pane-caret-line").find(kErrorAt), std::string::npos)
+      << real_ide::BuildPaneLines(s);
+  display.Key("Return");
+  s = display.WaitFor(
+      [](const ProgramState& p) {
+        return HasValue(p, "source-caret-line", std::to_string(kErrorLine)) &&
+               HasValue(p, "source-has-keys", "1");
+      },
+      "the message's line opened by Enter");
+  display.SavePicture(GetParam() == WindowManager::kNone ? "keys_build_message"
+                                                         : "keys_build_message_openbox");
+
+  // F6 through the tree and the Build pane to the Debug pane: Enter there
+  // changes no text.
+  for (long long id : {kProjectTreeId, kBuildPaneId, kDebugPaneId}) {
+    display.Key("F6");
+    display.WaitFor(KeysIn(id), "the keys in pane " + std::to_string(id));
+  }
+  display.Key("Return");
+  s = display.Sync();
+  EXPECT_EQ(FocusId(s), kDebugPaneId);
+  EXPECT_EQ(s.Value("document"), sourceBefore) << "Enter in the Debug pane reached the source";
+  // Shift+F6 goes back; F6 from the last pane comes round to the source.
+  display.Key("shift+F6");
+  display.WaitFor(KeysIn(kBuildPaneId), "Shift+F6 back to the Build pane");
+  display.Key("F6");
+  display.Key("F6");
+  s = display.WaitFor(Shows("source-has-keys", "1"), "F6 round to the source");
+  EXPECT_EQ(s.Value("document"), sourceBefore);
+  display.Key("alt+F4");
+  // The IDE may first ask whether to keep the project's changes.
+  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
+                             "the question to keep the project's changes")) {
+    display.Key("Return");
+    display.WaitForExit();
+  }
+  EXPECT_FALSE(display.ProgramRunning());
+}
+
+// With no project open, Go and Trace Into are greyed and say why, and F5
+// and F11 start nothing (no box about a program that cannot be opened).
+TEST_P(DebugRealInput, GoAndTraceAreGreyedWithoutAProject) {
+  // A first start: no project of an earlier test comes back.
+  const real_ide::FreshConfigFolder config("keysnoproject");
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  constexpr int kGoItem = 1, kTraceItem = 6;
+  for (int item : {kGoItem, kTraceItem}) {
+    ProgramState s = DebugMenuItem(display, item);
+    const std::vector<real_ide::MenuItem> items = real_ide::MenuItems(s);
+    const real_ide::MenuItem* shown = real_ide::FindMenuItem(items, item == kGoItem ? 32774 : 32775);
+    ASSERT_NE(shown, nullptr) << item;
+    EXPECT_TRUE(shown->greyed) << shown->text;
+    EXPECT_NE(StatusText(s).find("No project open"), std::string::npos) << item << ": " << StatusText(s);
+    display.Key("Escape");
+    display.Key("Escape");
+    display.WaitFor([](const ProgramState& p) { return MenuHot(p) < 0; }, "the menu closed");
+  }
+  display.Key("F5");
+  display.Key("F11");
+  ProgramState s = display.Sync();
+  EXPECT_EQ(s.Find("#32770"), nullptr) << "a box came up";
+  EXPECT_TRUE(HasValue(s, "debug-session", "0"));
+  ide.End();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DebugRealInput,

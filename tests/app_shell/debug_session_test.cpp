@@ -49,6 +49,9 @@ class DebugSessionTest : public ShellTest {
     if (std::system(compile.c_str()) != 0) return false;
     g_project.SetProjectDir(dir.c_str());
     g_project.SetExeFile(kProgramName);
+    // A project is open: the debug commands start its program.
+    g_project.SetFilePath((dir + "/prog.kpj").c_str());
+    g_project.MarkSaved();
     return true;
   }
 

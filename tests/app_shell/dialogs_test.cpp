@@ -195,7 +195,7 @@ TEST_F(ShellTest, TheSourceViewsDebugCommandsFollowTheFramesRules) {
   } kStates[] = {{ID_DEBUG_TOGGLE_BREAKPOINT, false},
                  {ID_DEBUG_WATCH_SELECTION, false},
                  {ID_DEBUG_SET_IP, false},
-                 {ID_DEBUG_RUN_TO_CURSOR, true}};
+                 {ID_DEBUG_RUN_TO_CURSOR, false}};  // no project: no program to run
   for (const auto& k : kStates) {
     CTestCmdUI ui;
     ui.m_nID = k.id;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "app/shell/command_rules.h"
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
+#include "debugger/session/debugger.h"
 #include "disasm/view/disview0doc.h"
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2doc.h"
@@ -321,6 +324,180 @@ TEST_F(ShellTest, TheLinePaneFollowsTheSourceViewsCaret) {
   ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 9), nullptr);
   Pump();
   EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "L: 9");
+}
+
+// Once every document is closed, by Close All or by Close Project, no line
+// number of a closed file stays in the status bar.
+TEST_F(ShellTest, TheLinePaneIsClearedOnceEveryDocumentIsClosed) {
+  std::string path = MakeFile("main.c", kTwentyLines);
+  std::string project = MakeFile(
+      "lines.kpj",
+      "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=lines.elf\r\nSOURCEFILES=main.c \r\n");
+  Start();
+  for (UINT close : {ID_FILE_CLOSE_ALL, ID_PROJECT_CLOSE}) {
+    SCOPED_TRACE(close);
+    if (close == ID_PROJECT_CLOSE) {
+      frame->OpenProjectFile(project.c_str());
+      ASSERT_NE(g_project.filePath, nullptr);
+    }
+    ASSERT_NE(frame->OpenFileAtLine(path.c_str(), 9), nullptr);
+    Pump();
+    ASSERT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "L: 9");
+    frame->SendMessage(WM_COMMAND, close);
+    Pump();
+    ASSERT_EQ(frame->GetActiveMDIView(), nullptr);
+    EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(1)), "");
+  }
+}
+
+namespace {
+
+// Whether the process `pid` is gone (or only waits to be reaped).
+bool ProcessEnded(long pid) {
+  const std::string stat = mirt_test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
+}
+
+}  // namespace
+
+// Close Project while a build runs asks first: Cancel keeps the project and
+// the build; OK ends the build tool and the one it started, and the Build
+// pane says so.
+TEST_F(ShellTest, CloseProjectDuringABuildAsksAndEndsTheBuild) {
+  const std::string project = MakeFile(
+      "busy.kpj",
+      "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=busy.elf\r\nSOURCEFILES=main.c \r\n");
+  const std::string pidFile = dir + "/compiler.pid";
+  // A build tool that starts a long compile of its own.
+  const std::string tool = MakeFile("busy-make", "#!/bin/sh\nsh -c 'echo $$ > \"$0\"; exec sleep 120' " +
+                                                     pidFile + " &\necho compiling\nwait\n");
+  ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+  Start();
+  frame->OpenProjectFile(project.c_str());
+  ASSERT_NE(g_project.filePath, nullptr);
+  frame->StartMakeProcess(("\"" + tool + "\"").c_str());
+  long compiler = 0;
+  for (int i = 0; i < 2000 && compiler == 0; ++i) {
+    Pump();
+    compiler = std::atol(mirt_test::ReadFile(pidFile).c_str());
+    if (compiler == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(compiler, 0) << "the build tool did not start its compile";
+  ASSERT_TRUE(frame->BuildRunning());
+
+  plat::PushMessageBoxAnswer(IDCANCEL);
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_CLOSE);
+  Pump();
+  auto boxes = plat::MessageBoxRecords();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find("A build is running."), std::string::npos) << boxes.back().text;
+  EXPECT_NE(g_project.filePath, nullptr) << "Cancel keeps the project";
+  EXPECT_TRUE(frame->BuildRunning()) << "Cancel keeps the build";
+  EXPECT_FALSE(ProcessEnded(compiler));
+
+  plat::PushMessageBoxAnswer(IDOK);
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_CLOSE);
+  Pump();
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_FALSE(frame->BuildRunning());
+  bool ended = false;
+  for (int i = 0; i < 2000 && !(ended = ProcessEnded(compiler)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(ended) << "the compile the build started goes on";
+  const std::string pane = frame->GetOutputBar().GetBuildPane().GetStoredText().Str();
+  EXPECT_NE(pane.find("Build ended: the project was closed"), std::string::npos) << pane;
+}
+
+// A new document saved as "main.c" is shown as C at once: the C section's
+// keywords, comments and colouring, as when the file is opened.
+TEST_F(ShellTest, ANewDocumentSavedUnderACNameTakesTheCSettingsAtOnce) {
+  Start();
+  frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+  Pump();
+  auto* view = dynamic_cast<CMirt2View*>(frame->GetActiveMDIView());
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<CMirt2Doc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  EditBuffer& buffer = doc->GetEditBuffer();
+  const CString before = buffer.m_strSection;
+  ASSERT_NE(std::string(before), "Editor\\C Files");
+  ASSERT_TRUE(doc->OnSaveDocument((dir + "/main.c").c_str()));
+  EXPECT_EQ(std::string(buffer.m_strSection), "Editor\\C Files");
+  EXPECT_TRUE(buffer.m_bChroma);
+  EXPECT_STREQ(buffer.m_szCommentStart1, "//");
+  // What an opened main.c has.
+  CMirt2Doc opened;
+  ASSERT_TRUE(opened.LoadSourceFile((dir + "/main.c").c_str()));
+  EXPECT_EQ(std::string(opened.GetEditBuffer().m_strSection), std::string(buffer.m_strSection));
+  EXPECT_EQ(opened.GetEditBuffer().m_crKeyword, buffer.m_crKeyword);
+  EXPECT_EQ(std::string(opened.GetEditBuffer().m_strKeywordFile), std::string(buffer.m_strKeywordFile));
+}
+
+namespace {
+
+// A debugger whose first answer to a command has been awaited this long.
+class SilentDebugger : public CDebugger {
+ public:
+  SilentDebugger() : CDebugger("", nullptr) {}
+  DWORD SilentForMs() override { return silentMs; }
+  DWORD silentMs = 0;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A debugger that leaves a command unanswered for 10 s is named once in the
+// Debug pane and in the status bar, with Shift+F5; once it has answered, a
+// new silence is named again.
+TEST_F(ShellTest, ADebuggerThatDoesNotAnswerIsNamedWithTheWayOut) {
+  Start();
+  auto* debugger = new SilentDebugger;
+  g_pCurrentDebugger = debugger;
+  frame->m_bSessionActive = TRUE;
+  auto tick = [&](DWORD silent) {
+    debugger->silentMs = silent;
+    frame->SendMessage(WM_TIMER, CMainFrame::kNoAnswerTimer, 0);
+    Pump();
+    return frame->GetOutputBar().GetDebugPane().GetStoredText().Str();
+  };
+  const std::string told = CMainFrame::kNoAnswerText;
+  EXPECT_EQ(Occurrences(tick(0), told), 0u);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs - 1), told), 0u);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs), told), 1u);
+  EXPECT_NE(told.find("Shift+F5"), std::string::npos);
+  EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), told);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs + 5000), told), 1u) << "said once";
+  tick(0);
+  EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs), told), 2u) << "a new silence is named again";
+  frame->m_bSessionActive = FALSE;
+  g_pCurrentDebugger = nullptr;
+  delete debugger;
+}
+
+// Output for the pane not in front brings it forward without taking the
+// keys: a build's or a session's end leaves them in the source that had them.
+TEST_F(ShellTest, OutputBringsItsPaneForwardWithoutTakingTheKeys) {
+  std::string path = MakeFile("main.c", kTwentyLines);
+  Start();
+  CView* view = frame->OpenFileAtLine(path.c_str(), 3);
+  ASSERT_NE(view, nullptr);
+  for (WPARAM pane : {kOutputPaneBuild, kOutputPaneDebug, kOutputPaneBuild}) {
+    view->SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    frame->SendMessage(WM_OUTPUT_TEXT, pane, reinterpret_cast<LPARAM>("a line"));
+    Pump();
+    EXPECT_EQ(::GetFocus(), view->m_hWnd) << "pane " << pane;
+  }
+  frame->SendMessage(WM_DEBUG_FINISHED, 0, reinterpret_cast<LPARAM>("End of debugging"));
+  Pump();
+  EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the session's end";
 }
 
 // The line pane holds the line of a file of millions of lines whole, in the

@@ -96,13 +96,17 @@ const RuleCase kRuleCases[] = {
     {"project", ID_PROJECT_NEW, kOff, kAny},
     {"project", ID_PROJECT_INSTALL, kOn, kAny},
     {"project session", ID_PROJECT_INSTALL, kOff, kAny},
-    {"", ID_DEBUG_GO, kOn, kAny},
-    {"", ID_DEBUG_TRACE_INTO, kOn, kAny},
-    {"", ID_DEBUG_STEP_OVER, kOn, kAny},
+    {"", ID_DEBUG_GO, kOff, kAny},
+    {"", ID_DEBUG_TRACE_INTO, kOff, kAny},
+    {"", ID_DEBUG_STEP_OVER, kOff, kAny},
+    {"project", ID_DEBUG_GO, kOn, kAny},
+    {"project", ID_DEBUG_TRACE_INTO, kOn, kAny},
+    {"project", ID_DEBUG_STEP_OVER, kOn, kAny},
     {"", ID_DEBUG_STEP_OUT, kOff, kAny},
     {"", ID_DEBUG_RESET, kOff, kAny},
     {"", ID_DEBUG_BREAK, kOff, kAny},
-    {"", ID_DEBUG_START, kOn, kAny},
+    {"", ID_DEBUG_START, kOff, kAny},
+    {"project", ID_DEBUG_START, kOn, kAny},
     {"session", ID_DEBUG_START, kOff, kAny},
     {"session running break source", ID_DEBUG_GO, kOff, kAny},
     {"session running break source", ID_DEBUG_STEP_OVER, kOff, kAny},
@@ -123,7 +127,8 @@ const RuleCase kRuleCases[] = {
     {"session source", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
     {"session target", ID_DEBUG_IO_PORTS, kOn, kAny},
     {"session", ID_DEBUG_IO_PORTS, kOff, kAny},
-    {"source", ID_DEBUG_RUN_TO_CURSOR, kOn, kAny},
+    {"source", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
+    {"project source", ID_DEBUG_RUN_TO_CURSOR, kOn, kAny},
     {"", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
     {"session running source", ID_DEBUG_RUN_TO_CURSOR, kOff, kAny},
     {"project source", ID_DEBUG_TOGGLE_BREAKPOINT, kOn, kAny},
@@ -191,6 +196,35 @@ TEST(CommandRules, RunControlOfABoardInAGdbSessionSaysWhyItIsGreyed) {
     EXPECT_EQ(CommandGreyedReason(id, RuleContext("session target source")), nullptr) << id;
   }
   EXPECT_EQ(CommandGreyedReason(ID_DEBUG_GO, RuleContext("session source")), nullptr);
+}
+
+// Without a project the commands that start its program or work on it are
+// greyed, and the status bar says why; with one open their prompts stand.
+TEST(CommandRules, CommandsThatNeedAProjectSayWhyTheyAreGreyedWithoutOne) {
+  const struct {
+    UINT id;
+    const char* reason;
+  } kCases[] = {
+      {ID_DEBUG_GO, "to debug its program"},
+      {ID_DEBUG_TRACE_INTO, "to debug its program"},
+      {ID_DEBUG_STEP_OVER, "to debug its program"},
+      {ID_DEBUG_START, "to debug its program"},
+      {ID_DEBUG_RUN_TO_CURSOR, "to debug its program"},
+      {ID_PROJECT_MAKE, "first"},
+      {ID_PROJECT_INSTALL, "first"},
+      {ID_PROJECT_SETTINGS, "first"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_FALSE(CommandStateFor(c.id, RuleContext("source")).enabled) << c.id;
+    const char* reason = CommandGreyedReason(c.id, RuleContext("source"));
+    ASSERT_NE(reason, nullptr) << c.id;
+    EXPECT_EQ(std::string(reason), std::string("No project open: open or make a project ") + c.reason)
+        << c.id;
+    EXPECT_TRUE(CommandStateFor(c.id, RuleContext("project source")).enabled) << c.id;
+    EXPECT_EQ(CommandGreyedReason(c.id, RuleContext("project source")), nullptr) << c.id;
+  }
+  EXPECT_EQ(CommandGreyedReason(ID_PROJECT_NEW, RuleContext("")), nullptr);
+  EXPECT_EQ(CommandGreyedReason(ID_DEBUG_OPEN_DEBUGEE, RuleContext("")), nullptr);
 }
 
 TEST(CommandRules, CommandsOfOthersAreLeftToThem) {

@@ -84,7 +84,7 @@ LRESULT FakeFrame::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_fakeFrame && message >= kFrameMessageBase && message < kFrameMessageBase + 16) {
     g_fakeFrame->m_records.push_back({message,
                                       g_fakeFrame->m_dispatchingPosted ? Delivery::Posted : Delivery::Sent,
-                                      PayloadText(message, wParam, lParam)});
+                                      PayloadText(message, wParam, lParam), wParam});
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);

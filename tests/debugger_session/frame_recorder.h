@@ -24,6 +24,7 @@ struct FrameRecord {
   UINT message;
   Delivery delivery;
   std::string text;
+  WPARAM wParam = 0;  // the pane of WM_OUTPUT_TEXT, say; not compared by ExpectFrameSequence
 };
 
 class FakeFrame {

@@ -163,7 +163,8 @@ TEST_F(SessionControlTest, FailedStartsAreResultsWithTheirMessages) {
     std::string boxes;
   } kCases[] = {
       {"missing file", [] { return std::string("/nonexistent/PROG.EXE"); },
-       "[Error] .exe-file could not be opened\n[Fatal error] Error starting Debugger!\n\n"},
+       "[Error] .exe-file could not be opened\r\n/nonexistent/PROG.EXE: the file does not exist (build the "
+       "project first)\n[Fatal error] Error starting Debugger!\n\n"},
       {"program not on the board",
        [&] {
          const std::string other = path.substr(0, path.rfind('/') + 1) + "OTHER.EXE";

@@ -318,8 +318,16 @@ TEST_F(WorkerTest, AWatchThatChangesItsTypeSendsEachTypesText) {
 TEST_F(WorkerTest, LineBreakpointsByLineAndAnInvalidLine) {
   w.worker->SetLineBreakpoint(kSourceFile, 4);
   EXPECT_EQ(w.Breakpoints(), "10105:1 ");
+  w.frame.Take();
   w.worker->SetLineBreakpoint(kSourceFile, 99);
   EXPECT_EQ(fixture::BoxesShown(), "[Error] Unable to set breakpoint (Address/Line invalid).\n");
+  // The Debug pane names the breakpoint the box does not.
+  const auto records = w.frame.Take();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, WM_OUTPUT_TEXT);
+  EXPECT_EQ(records[0].wParam, kOutputPaneDebug);
+  EXPECT_EQ(records[0].text, std::string("Unable to set breakpoint at line 99 of ") + kSourceFile +
+                                 ": no code of the program lies there.");
   w.worker->ClearLineBreakpoint(kSourceFile, 4);
   EXPECT_EQ(w.Breakpoints(), "");
 }

@@ -85,8 +85,9 @@ TEST(EditLines, ALineAtTheLongestTakesNoMoreBytes) {
   EXPECT_EQ(line->length, kMaxLineBytes);
   EXPECT_EQ(buffer.ContentLength(line), kMaxLineBytes - 1);
   EditPos at{line, 0};
-  EXPECT_EQ(buffer.InsertChar(at, 'b', TRUE, FALSE), EDIT_NO_MEMORY);
-  EXPECT_EQ(buffer.InsertString(at, "bc", TRUE, FALSE), EDIT_NO_MEMORY);
+  // Refused for the limit, and the message names it.
+  EXPECT_EQ(buffer.InsertChar(at, 'b', TRUE, FALSE), EDIT_LINE_TOO_LONG);
+  EXPECT_EQ(buffer.InsertString(at, "bc", TRUE, FALSE), EDIT_LINE_TOO_LONG);
   EXPECT_EQ(line->length, kMaxLineBytes);
   EXPECT_EQ(line->text[0], 'a');
   EXPECT_EQ(line->text[kMaxLineBytes], '\0');
@@ -392,7 +393,9 @@ TEST(EditLines, EditsThatWouldNumberMoreLinesThanARecordHoldsAreRefused) {
         break;
     }
     if (c.refused) {
-      EXPECT_EQ(rc, EDIT_NO_MEMORY);
+      // The message names the limit reached, not the memory.
+      EXPECT_EQ(rc, EDIT_TOO_MANY_LINES);
+      EXPECT_NE(std::string(EditResultText(rc)).find("134,217,727 lines"), std::string::npos);
       EXPECT_EQ(Lines(buffer), before);
     } else {
       EXPECT_EQ(rc, 0);

@@ -66,6 +66,17 @@ TEST(TextSpace, BlocksAreAlignedZeroAndTheirPlacesAreTakenAgainJoined) {
   EXPECT_EQ(textspace::InUse(), inUseBefore);
 }
 
+// An ask past the space's room is told apart from other refusals, once:
+// the editor then names the limit reached instead of the memory.
+TEST(TextSpace, AnAskPastItsRoomIsToldApartFromOtherRefusals) {
+  textspace::TakeRanOut();
+  EXPECT_EQ(textspace::Alloc(kPage, 3 * kPage), nullptr);
+  EXPECT_FALSE(textspace::TakeRanOut()) << "a bad alignment is no lack of room";
+  EXPECT_EQ(textspace::Alloc(textspace::kBytes, kPage), nullptr);
+  EXPECT_TRUE(textspace::TakeRanOut());
+  EXPECT_FALSE(textspace::TakeRanOut()) << "told once";
+}
+
 // Asks the space can not meet come back empty.
 TEST(TextSpace, RefusesWhatItCanNotHold) {
   struct Ask {
