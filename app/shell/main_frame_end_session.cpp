@@ -59,6 +59,7 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
     plat::RegistryWriteBatch batch;
     SaveCloseState();
     if (g_project.filePath && *g_project.filePath) g_breakpointList.SaveBreakpoints(g_project.filePath);
+    ForgetUnsavedNewProject();
     m_pRecentProjects->WriteList();
     if (CMirt2App* app = GetMirt2App()) app->AddKeptFiles(kept);
   }
