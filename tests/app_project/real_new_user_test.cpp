@@ -364,9 +364,11 @@ TEST_P(NewUserRealInput, ASeparatorInTheNameIsRefusedAndAnUnsavedProjectIsNotLis
   s = ide.Display().WaitFor([](const ProgramState& p) { return !real_ide::MenuItems(p).empty(); },
                             "the Project menu");
   ide.Display().SavePicture("new_user_unsaved_not_recent");
-  for (const real_ide::MenuItem& item : real_ide::MenuItems(s))
-    if (item.id >= kFirstRecent && item.id <= kLastRecent)
+  for (const real_ide::MenuItem& item : real_ide::MenuItems(s)) {
+    if (item.id >= kFirstRecent && item.id <= kLastRecent) {
       EXPECT_EQ(item.text.find("my app"), std::string::npos) << item.text;
+    }
+  }
   ide.Display().Key("Escape");
   ide.Display().Key("Escape");
   ide.End();

@@ -396,7 +396,9 @@ TEST_F(BoardPagesKeepTest, OkWithoutAPickKeepsTheBoardPortAndRate) {
         EXPECT_STREQ(text, c.board);
         SelectPage(h, "", "Connection");
         GetDlgItemText(ShownPage(h), 1141, text, sizeof text);
-        if (c.pcPort) EXPECT_STREQ(text, c.port);
+        if (c.pcPort) {
+          EXPECT_STREQ(text, c.port);
+        }
         GetDlgItemText(ShownPage(h), 1142, text, sizeof text);
         EXPECT_STREQ(text, c.baud);
         Click(h, kSetAsDefault);
