@@ -61,7 +61,11 @@ BOOL CGeneralDialog::OnInitDialog() {
   }
   // A board the list does not hold is shown as such and kept.
   if (!listed && combo) combo->SetWindowText(UnlistedBoardText(m_cardClass, m_cardNumber));
-  if (combo) combo->GetWindowText(m_shownBoard);
+  if (combo) {
+    CString shown;
+    combo->GetWindowText(shown);
+    m_shownBoard = shown;
+  }
   return TRUE;
 }
 
