@@ -136,6 +136,7 @@ TEST_F(SettingsDialogTest, BoardListIsSortedAndTheChoiceWrittenBack) {
   ASSERT_NE(settings, nullptr);
   SettingsRecord current, defaults;
   current.data.cardNumber = 3;
+  current.data.cardClass = 1;  // a QJ board, as the TESSERA listed
   plat::PushDialogAction([](HWND h) {
     HWND page = ShownPage(h);  // General
     ASSERT_NE(page, nullptr);
