@@ -144,11 +144,13 @@ TEST_P(SettingsRealInput, EnterWithoutAnEditKeepsEveryKeyOfNewXZorAndHostProject
     const char* templateFile;
     bool xzor;
   } kProjects[] = {{"x\xC3\xB6zor", "xzor_gnu.kpt", true}, {"host", "host_gcc.kpt", false}};
-  RealIde ide(GetParam());
-  ASSERT_TRUE(ide.Start({}, program));
-  RealDisplay& display = ide.Display();
   for (const auto& p : kProjects) {
     SCOPED_TRACE(p.name);
+    // Each project in an IDE of its own profile: none reopens the other.
+    real_ide::FreshConfigFolder config(std::string("realsetkeys") + (p.xzor ? "x" : "h"));
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({}, program));
+    RealDisplay& display = ide.Display();
     const std::string projects = folder + "/projects " + p.name;
     ASSERT_EQ(mkdir(projects.c_str(), 0755), 0);
     ASSERT_EQ(mkdir((projects + "/" + p.name).c_str(), 0755), 0);
@@ -178,8 +180,8 @@ TEST_P(SettingsRealInput, EnterWithoutAnEditKeepsEveryKeyOfNewXZorAndHostProject
     s = ide.PressOk(kSettingsTitle);
     EXPECT_EQ(mirt_test::ReadFile(templatePath), shippedTemplate);
     EXPECT_EQ(mirt_test::ReadFile(projectPath), saved);
+    ide.End();
   }
-  ide.End();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, SettingsRealInput,
