@@ -215,13 +215,13 @@ void CInsEditorDialog::OnExecuteAll() {
   StartMessages("----------Installation----------");
   const int count = LineCount();
   InsLineOutcome outcome = InsLineOutcome::Good;
+  interpreter_.BeginLines();
   for (int line = 0; line < count && outcome == InsLineOutcome::Good; ++line) {
     CString report;
     outcome = CheckInsLine(interpreter_, line, LineText(line), InsExecute::Run, &report);
     AppendMessage(report);
   }
-  AppendMessage(outcome == InsLineOutcome::Error ? "\r\n----------Error----------"
-                                                 : "\r\n----------OK----------");
+  AppendMessage(ExecuteAllEnd(outcome, interpreter_.RanCommand() ? InsRan::kCommand : InsRan::kNothing));
   EndWaitCursor();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "a_qjx/ins_interpreter.h"
+#include "a_qjx/ins_texts.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ CString SyntaxCheckEnd(unsigned long errors) {
   CString text;
   text.Format("\r\n----------%lu Error(s)----------", errors);
   return text;
+}
+
+CString ExecuteAllEnd(InsLineOutcome outcome, InsRan ran) {
+  constexpr const char* kErrorEnd = "\r\n----------Error----------";
+  if (outcome == InsLineOutcome::Error) return kErrorEnd;
+  if (ran == InsRan::kNothing) return CString("\r\n") + ins::kNoCommand + kErrorEnd;
+  return "\r\n----------OK----------";
 }
 
 CString InsFileName(const CString& chosen) {

@@ -9,6 +9,8 @@ class InsInterpreter;
 
 enum class InsExecute { CheckOnly, Run };
 enum class InsLineOutcome { Good, Error };
+// Whether a run of lines ran a command that installs something.
+enum class InsRan { kCommand, kNothing };
 
 // The verdict of a line as the editor shows it while the caret is in it:
 // "OK" or the interpreter's result text, and the command's help.
@@ -25,6 +27,12 @@ InsLineOutcome CheckInsLine(InsInterpreter& interpreter, int index, CString line
 
 // "\r\n----------N Error(s)----------" or "\r\n----------OK----------".
 CString SyntaxCheckEnd(unsigned long errors);
+
+// The end of "Execute all": "----------Error----------" after a failed
+// line; a run of good lines that ran no command installed nothing, which
+// is said as Install says it, before the same end; else
+// "----------OK----------".
+CString ExecuteAllEnd(InsLineOutcome outcome, InsRan ran);
 
 // The name Save As stores under: the file name's extension (or its end,
 // when it has none) becomes ".ins"; folders are kept whole.

@@ -51,6 +51,10 @@ class InsInterpreter {
   int16_t ParseCmd(LPCTSTR line, BOOL execute, CString& help, CString& answer, CString& result);
   // Disconnects a ZOR CPU that a line connected; 0 when none was.
   WORD ExitCpu();
+  // Whether a line parsed since BeginLines ran a command (LINKTIME, a
+  // comment and a line skipped with a warning run none).
+  void BeginLines() { ranCommand_ = false; }
+  bool RanCommand() const { return ranCommand_; }
 
   // True when text has at most limit characters, all from allowed.
   static bool IsOfChars(const CString& text, int limit, LPCTSTR allowed);

@@ -120,6 +120,39 @@ std::string ListValue(const ProjectFileList& list) {
   return value;
 }
 
+// A value or name that holds a line break would end its line early: what
+// follows it would read back as a line of its own, a key of its choice.
+bool HoldsLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n"); }
+
+// The text with its line breaks shown as "\r" and "\n".
+std::string ShownWithBreaks(const char* text) {
+  std::string shown;
+  for (; *text; ++text) shown += *text == '\r' ? "\\r" : *text == '\n' ? "\\n" : std::string(1, *text);
+  return shown;
+}
+
+// Why the project cannot be written as lines: the first value or list name
+// that holds a line break; empty when none does.
+std::string LineBreakProblem(const ProjectData& p, bool project) {
+  for (size_t i = 0; i < kProjectKeyCount; ++i) {
+    const ProjectKey& k = kProjectKeys[i];
+    if (!project && k.projectOnly) continue;
+    if (k.kind == ProjectKeyKind::kEnviron && HoldsLineBreak(p.EnvironmentName()))
+      return std::string("the value of ") + k.key + " \"" + ShownWithBreaks(p.EnvironmentName()) +
+             "\" holds a line break";
+    if (k.text && HoldsLineBreak(p.*k.text))
+      return std::string("the value of ") + k.key + " \"" + ShownWithBreaks(p.*k.text) +
+             "\" holds a line break";
+    if (!k.list) continue;
+    for (POSITION pos = (p.*k.list).GetHeadPosition(); pos;) {
+      const char* name = static_cast<const char*>((p.*k.list).GetNext(pos));
+      if (HoldsLineBreak(name))
+        return std::string("the name \"") + ShownWithBreaks(name) + "\" in " + k.key + " holds a line break";
+    }
+  }
+  return std::string();
+}
+
 // Why the reading stopped before the end of the file.
 std::string StopText(const char* what, KeyValueRead result) {
   switch (result) {
@@ -278,13 +311,10 @@ std::string ProjectData::FileText(int mode) const {
 BOOL ProjectData::Save(int mode) {
   const bool project = mode == kProjectFile;
   std::string text = FileText(mode);
-  std::string why;
-  if (!filePath || !*filePath)
-    why = "it has no file name";
-  else if (!KeyValueTextReadable(text))
-    why = "a value is too long to be read back";
-  else if (plat::ReplaceFileAtomically(filePath, text, &why))
-    return TRUE;
+  // A value with a line break is refused: nothing is written.
+  std::string why = !filePath || !*filePath ? "it has no file name" : LineBreakProblem(*this, project);
+  if (why.empty() && !KeyValueTextReadable(text)) why = "a value is too long to be read back";
+  if (why.empty() && plat::ReplaceFileAtomically(filePath, text, &why)) return TRUE;
   const std::string message =
       std::string(project ? "Project File could not be saved" : "Project Template could not be saved") +
       ": " + why;

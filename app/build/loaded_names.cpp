@@ -12,8 +12,8 @@ std::string RefuseUnusableLoadedNames(ProjectData& project) {
     for (POSITION pos = list->GetHeadPosition(); pos;) {
       const std::string name = static_cast<const char*>(list->GetNext(pos));
       // A backslash in a stored name is a folder separator: only what make
-      // cannot hold is refused.
-      if (UnusableMakeCharacter(name)) refused.push_back(name);
+      // cannot hold or reads as an archive member is refused.
+      if (UnusableMakeCharacter(name) || EndsAsArchiveMember(name)) refused.push_back(name);
     }
     for (const std::string& name : refused) {
       list->Remove(name.c_str());

@@ -1,5 +1,6 @@
 // The files of a project as loaded from its file: a name that no makefile
-// can hold (a hand-edited ".kpj" with a tab in a name, say) is refused with
+// can hold (a hand-edited ".kpj" with a tab in a name, say) or that make
+// reads as an archive member (a name ending in ")") is refused with
 // the reason Insert File gives, and the rest of the project stays.
 #pragma once
 

@@ -17,6 +17,8 @@ constexpr CharacterName kCharacterNames[] = {
 };
 
 constexpr const char* kBackslash = "a backslash";
+// make reads a word "archive(member)" as a member of a library archive.
+constexpr const char* kClosingParenthesis = "a \")\" at its end";
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -45,8 +47,11 @@ const char* UnusableMakeCharacter(const std::string& name) {
   return nullptr;
 }
 
+bool EndsAsArchiveMember(const std::string& name) { return !name.empty() && name.back() == ')'; }
+
 const char* UnusableProjectCharacter(const std::string& path) {
   if (const char* c = UnusableMakeCharacter(path)) return c;
+  if (EndsAsArchiveMember(path)) return kClosingParenthesis;
   return path.find('\\', path.rfind('/') + 1) == std::string::npos ? nullptr : kBackslash;
 }
 
@@ -55,8 +60,9 @@ std::string UnusableNameMessage(const std::string& path) {
   if (!c) return "";
   std::string shown;
   for (char ch : path) shown += IsControl(static_cast<unsigned char>(ch)) ? '?' : ch;
-  const char* why =
-      c == kBackslash ? "which this program reads as a folder separator" : "which a makefile cannot hold";
+  const char* why = c == kBackslash            ? "which this program reads as a folder separator"
+                    : c == kClosingParenthesis ? "which make reads as a member of a library archive"
+                                               : "which a makefile cannot hold";
   return "The file \"" + shown + "\" cannot be part of a project: its name contains " + c + ", " + why + ".";
 }
 

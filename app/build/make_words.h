@@ -9,10 +9,14 @@
 // feed", "a tab", ...), or null when make can take the name.
 const char* UnusableMakeCharacter(const std::string& name);
 
+// True when the name ends in ")": make reads "name(member)" as a member of
+// a library archive, so such a file could never be built or linked.
+bool EndsAsArchiveMember(const std::string& name);
+
 // The name of the first character that a project cannot carry in the path
-// of one of its files: one that no makefile can hold, or a backslash in the
-// file's own name (paths take it for a folder separator). Null when the
-// project can take the path.
+// of one of its files: one that no makefile can hold, a ")" at its end, or
+// a backslash in the file's own name (paths take it for a folder
+// separator). Null when the project can take the path.
 const char* UnusableProjectCharacter(const std::string& path);
 
 // The message that refuses a file whose path a project cannot carry.

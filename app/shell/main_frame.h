@@ -142,6 +142,10 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   BOOL CreateNewProject(const NewProjectValues& values);
   // After a New Project that failed: no project open, the program's folder current.
   void AbandonNewProject();
+  // A new project joins the recent list when made; closed without ever
+  // having been saved, its file does not exist and it leaves the list.
+  void ForgetUnsavedNewProject();
+  CString m_newProjectEntry;  // its entry in the recent list, until closed
   // ---- End of the project side's block. ----
 
   // ---- Debug sessions and their commands (main_frame_debug.cpp). ----

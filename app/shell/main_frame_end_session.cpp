@@ -66,6 +66,7 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
       ListBreakpointsAsSaved();
       g_breakpointList.SaveBreakpoints(g_project.filePath);
     }
+    ForgetUnsavedNewProject();
     m_pRecentProjects->WriteList();
     if (CMirt2App* app = GetMirt2App()) {
       app->SaveViewSettings();

@@ -383,6 +383,7 @@ BOOL CMainFrame::AskCloseProject() {
 void CMainFrame::DropProject() {
   if (!MfProjectIsOpen()) return;
   ListBreakpointsAsSaved();
+  ForgetUnsavedNewProject();
   g_breakpointList.SaveBreakpoints(g_project.filePath);
   // The marks showed this project's list; documents left open show none.
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) {
@@ -405,6 +406,14 @@ BOOL CMainFrame::AskSaveDocuments() {
     doc->GetEditBuffer().SetModified(FALSE);
   }
   return TRUE;
+}
+
+void CMainFrame::ForgetUnsavedNewProject() {
+  const CString entry = m_newProjectEntry;
+  m_newProjectEntry.Empty();
+  if (entry.IsEmpty() || plat::FileExists(static_cast<const char*>(entry))) return;
+  for (int i = 0; i < m_pRecentProjects->GetSize(); ++i)
+    if ((*m_pRecentProjects)[i] == entry) m_pRecentProjects->Remove(i--);
 }
 
 BOOL CMainFrame::CanCloseProject() {
@@ -465,6 +474,12 @@ void CMainFrame::AbandonNewProject() {
 }
 
 BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
+  // A name that names folders is refused before anything is made.
+  const std::string nameProblem = NewProjectNameProblem(values.name);
+  if (!nameProblem.empty()) {
+    ::MessageBox(m_hWnd, nameProblem.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   if (!CanCloseProject()) return FALSE;
   if (m_bProjectBarWasVisible && m_pProjectBar) ShowControlBar(m_pProjectBar.get(), TRUE, FALSE);
   RecalcLayout();
@@ -489,8 +504,10 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
     AbandonNewProject();
     return FALSE;
   }
-  if (!MakeFolderPath(plan.folder) || !SetCurrentDirectory(plan.folder.c_str())) {
-    ::MessageBox(m_hWnd, "Project directory could not be created", "error", MB_OK);
+  std::string why;
+  if (!MakeAndEnterFolder(plan.folder, &why)) {
+    const std::string text = "Project directory could not be created: " + why;
+    ::MessageBox(m_hWnd, text.c_str(), "error", MB_OK);
     AbandonNewProject();
     return FALSE;
   }
@@ -505,13 +522,19 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
     AddFileToProject(plan.mainSource.c_str());
   } else if (plan.board != MainSourceTemplate::kNone) {
     std::string boardTemplate = installDir + "/" + MainSourceTemplateFile(plan.board);
+    // A main source that could not be made (its box says why) leaves no
+    // project open and nothing in the recent list.
     if (GenerateMainSource(boardTemplate, plan.mainSource, plan.board, values.taskType, plan.programNumber,
-                           plan.miniBoard) == MainSourceResult::kWritten)
-      AddFileToProject(plan.mainSource.c_str());
+                           plan.miniBoard) != MainSourceResult::kWritten) {
+      AbandonNewProject();
+      return FALSE;
+    }
+    AddFileToProject(plan.mainSource.c_str());
   }
   FillProjectTree();
   // The project made is the project opened: it joins the recent projects.
   m_pRecentProjects->Add(plan.projectFile.c_str());
   FocusProjectTree();
+  m_newProjectEntry = (*m_pRecentProjects)[0];
   return TRUE;
 }

@@ -1,7 +1,10 @@
 #include "app/shell/main_source_generator.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "app/shell/system_error_text.h"
 #include "debugger/debuginfo/file_bytes.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
@@ -136,16 +139,22 @@ MainSourceResult GenerateMainSource(const std::string& templatePath, const std::
                                     bool miniBoard) {
   std::string text;
   if (!ReadFileBytes(templatePath.c_str(), text)) {
-    std::string message = "Could not read template file:\n" + templatePath;
+    std::string message = "Could not read template file:\n" + templatePath + "\n" + LastSystemErrorText();
     AfxMessageBox(message.c_str(), MB_OK | MB_ICONSTOP);
     return MainSourceResult::kNoTemplate;
   }
   std::string filled = FillTemplateText(text, board, taskType, programNumber, miniBoard);
+  // The first failing call's reason is the one told.
   FILE* f = std::fopen(plat::NormalizeSeparators(mainSource).c_str(), "wb");
+  int error = f ? 0 : errno;
   bool written = f && std::fwrite(filled.data(), 1, filled.size(), f) == filled.size();
-  if (f && std::fclose(f) != 0) written = false;
+  if (f && !written) error = errno;
+  if (f && std::fclose(f) != 0) {
+    if (written) error = errno;
+    written = false;
+  }
   if (!written) {
-    std::string message = "Could not create file:\n" + mainSource;
+    std::string message = "Could not create file:\n" + mainSource + "\n" + std::strerror(error);
     AfxMessageBox(message.c_str(), MB_OK);
     return MainSourceResult::kNotCreated;
   }

@@ -1,7 +1,10 @@
 #include "app/shell/new_project_dialog.h"
 
+#include <string>
+
 #include "app/shell/command_ids.h"
 #include "app/shell/mirt2_app.h"
+#include "app/shell/new_project_values.h"
 #include "app/shell/start_folders.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/commdlg.h"
@@ -106,6 +109,13 @@ void CNewProjectDialog::OnLocationChanged() {
 
 void CNewProjectDialog::OnCreate() {
   UpdateData(TRUE);
+  // A name that would name folders is refused; the dialog stays for another.
+  const std::string problem = NewProjectNameProblem(static_cast<const char*>(m_name));
+  if (!problem.empty()) {
+    ::MessageBox(m_hWnd, problem.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+    m_nameEdit.SetFocus();
+    return;
+  }
   if (m_type.IsEmpty()) ::MessageBox(m_hWnd, "project type not specified", nullptr, MB_OK);
   EndDialog(IDC_NEWPROJ_CREATE);
 }

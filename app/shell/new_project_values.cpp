@@ -27,6 +27,14 @@ std::string NormalizeProgramNumber(const std::string& text) {
   return out;
 }
 
+std::string NewProjectNameProblem(const std::string& name) {
+  const size_t at = name.find_first_of("/\\");
+  if (at == std::string::npos) return std::string();
+  const char* character = name[at] == '/' ? "a slash \"/\"" : "a backslash \"\\\"";
+  return "The project name \"" + name + "\" contains " + character +
+         ", which separates folders. Choose a name without \"/\" and \"\\\"; the location names the folder.";
+}
+
 NewProjectPlan PlanNewProject(const NewProjectValues& values) {
   NewProjectPlan plan;
   std::string location = values.location;

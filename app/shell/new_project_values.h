@@ -31,6 +31,11 @@ struct NewProjectPlan {
 
 NewProjectPlan PlanNewProject(const NewProjectValues& values);
 
+// Why a project name cannot be taken: one holding "/" or "\" would name
+// folders of its own beside the location (the character is named); ""
+// when the name can be taken.
+std::string NewProjectNameProblem(const std::string& name);
+
 // The program number text without "x" and "h", read in hexadecimal and
 // written as "0x%x": "1Fh", "0x1f" and "1f" all give "0x1f".
 std::string NormalizeProgramNumber(const std::string& text);

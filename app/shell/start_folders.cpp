@@ -1,5 +1,8 @@
 #include "app/shell/start_folders.h"
 
+#include <string>
+
+#include "app/shell/system_error_text.h"
 #include "project/project_data.h"
 #include "platform/sys/file.h"
 #include "platform/sys/path.h"
@@ -28,10 +31,27 @@ std::string ResolveNewProjectLocation(const std::string& typed) {
   return plat::CleanPath(plat::JoinPath(plat::HomeDir(), location));
 }
 
-bool MakeFolderPath(const std::string& folder) {
+namespace {
+
+// Makes one folder when missing; the reason of the first failure into *why.
+void MakeFolder(const std::string& path, std::string* why) {
+  if (plat::DirectoryExists(path) || CreateDirectory(path.c_str(), nullptr)) return;
+  if (why && why->empty()) *why = path + ": " + LastSystemErrorText();
+}
+
+}  // namespace
+
+bool MakeFolderPath(const std::string& folder, std::string* why) {
   std::string path = plat::NormalizeSeparators(folder);
   for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-    if (!plat::DirectoryExists(path.substr(0, at))) CreateDirectory(path.substr(0, at).c_str(), nullptr);
-  if (!plat::DirectoryExists(path)) CreateDirectory(path.c_str(), nullptr);
+    MakeFolder(path.substr(0, at), why);
+  MakeFolder(path, why);
   return plat::DirectoryExists(path);
+}
+
+bool MakeAndEnterFolder(const std::string& folder, std::string* why) {
+  if (!MakeFolderPath(folder, why)) return false;
+  if (SetCurrentDirectory(folder.c_str())) return true;
+  if (why) *why = folder + ": " + LastSystemErrorText();
+  return false;
 }

@@ -21,5 +21,10 @@ std::string NewProjectStartFolder(const std::string& lastUsed);
 std::string ResolveNewProjectLocation(const std::string& typed);
 
 // Makes the folder and any missing folders above it; true when it exists
-// afterwards.
-bool MakeFolderPath(const std::string& folder);
+// afterwards. *why (when given) gets the first folder that could not be
+// made and the system's reason.
+bool MakeFolderPath(const std::string& folder, std::string* why = nullptr);
+
+// MakeFolderPath, then the folder made current; false with *why as there
+// (or the reason it could not be entered) when either failed.
+bool MakeAndEnterFolder(const std::string& folder, std::string* why);

@@ -52,6 +52,15 @@ CString BoardListText(int number, uint16_t type, uint32_t interfaceCode) {
   return text;
 }
 
+CString UnlistedBoardText(uint16_t cardClass, uint16_t cardNumber) {
+  constexpr uint16_t kNoBoard = 0, kTRailClass = 2;
+  if (cardClass == kNoBoard) return CString();
+  CString text;
+  text.Format("Board %u (%s): not in the list", unsigned{cardNumber},
+              cardClass == kTRailClass ? "TRAIL" : "QJX");
+  return text;
+}
+
 bool ParseBoardListText(const CString& text, int& number, uint16_t& cardClass) {
   constexpr int kPrefixLength = 6;  // "Board "
   if (text.Left(kPrefixLength) != "Board ") return false;

@@ -79,8 +79,8 @@ CString CConnectionDialog::GetKernelPath() const {
 
 void CConnectionDialog::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
-  DDX_CBString(pDX, kConnBaud, m_baud);
-  DDX_CBString(pDX, kConnPort, m_port);
+  DDX_CBStringExact(pDX, kConnBaud, m_baud);
+  DDX_CBStringExact(pDX, kConnPort, m_port);
   DDX_CBString(pDX, kConnKernelPath, m_kernelPath);
   DDX_Radio(pDX, kConnInterfaceA, m_cardInterface);
   DDX_Radio(pDX, kConnHost, m_mode);
@@ -91,9 +91,17 @@ void CConnectionDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CConnectionDialog::OnInitDialog() {
-  if (GetDlgItem(kConnBaud))
-    for (const char* rate : kConnBaudRates)
+  if (GetDlgItem(kConnBaud)) {
+    bool listed = false;
+    for (const char* rate : kConnBaudRates) {
       SendDlgItemMessage(kConnBaud, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rate));
+      listed = listed || m_baud == rate;
+    }
+    // A rate the list does not offer is shown as an entry of its own, so
+    // that OK keeps it.
+    if (!listed && m_setBaud != 0)
+      SendDlgItemMessage(kConnBaud, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_baud)));
+  }
   CPropertyPage::OnInitDialog();
   SubclassNumberComboBox(GetDlgItem(kConnBaud));
   SubclassNumberEdit(GetDlgItem(kConnKernelNum));
@@ -107,12 +115,21 @@ void CConnectionDialog::FillPorts() {
   if (!GetDlgItem(kConnPort)) return;
   for (const CString& port : OpenableSerialPorts())
     SendDlgItemMessage(kConnPort, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(port)));
+  // The project's port, exactly ("COM1" is not "COM10").
   LRESULT index = m_port.IsEmpty()
                       ? CB_ERR
-                      : SendDlgItemMessage(kConnPort, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                      : SendDlgItemMessage(kConnPort, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                            reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_port)));
+  // A serial port that cannot be opened here is shown as such and kept.
+  if (index == CB_ERR && m_mode == 1) {
+    const CString unlisted = UnlistedPortText(m_port);
+    index = SendDlgItemMessage(kConnPort, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(static_cast<LPCSTR>(unlisted)));
+  }
   SendDlgItemMessage(kConnPort, CB_SETCURSEL, static_cast<WPARAM>(index == CB_ERR ? 0 : index));
 }
+
+CString UnlistedPortText(const CString& port) { return port + " (cannot be opened here)"; }
 
 std::vector<CString> OpenableSerialPorts() {
   std::vector<CString> ports;

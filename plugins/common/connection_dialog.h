@@ -55,3 +55,7 @@ class CConnectionDialog : public CPropertyPage {
 // The serial ports of HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM that
 // can be opened now (missing or busy ports are left out), in key order.
 std::vector<CString> OpenableSerialPorts();
+
+// The entry that shows the project's port ("COM2") when it cannot be
+// opened now; it reads back as that port.
+CString UnlistedPortText(const CString& port);

@@ -41,18 +41,30 @@ void CGeneralDialog::DoDataExchange(CDataExchange* pDX) {
 BOOL CGeneralDialog::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   std::vector<BoardListEntry> boards;
-  if (ReadInstalledBoards(boards) == KalvInfoState::kMissing) {
+  if (ReadInstalledBoards(boards) == KalvInfoState::kMissing)
     MessageBox(nullptr, "could not find kalvinfo.dll - unable to determine which boards are installed",
                "MIRT", MB_OK);
-    return TRUE;
-  }
   CWnd* combo = GetDlgItem(kGeneralBoardCombo);
+  bool listed = false;
   for (const BoardListEntry& b : boards) {
     m_boardTypes[b.number] = b.type;
     if (b.text.IsEmpty() || !combo) continue;
     int index = static_cast<int>(
         combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(b.text))));
-    if (b.number == m_cardNumber) combo->SendMessage(CB_SETCURSEL, index);
+    // The project's board is the entry of its number and its class.
+    int number = 0;
+    uint16_t cardClass = 0;
+    if (ParseBoardListText(b.text, number, cardClass) && number == m_cardNumber && cardClass == m_cardClass) {
+      combo->SendMessage(CB_SETCURSEL, index);
+      listed = true;
+    }
+  }
+  // A board the list does not hold is shown as such and kept.
+  if (!listed && combo) combo->SetWindowText(UnlistedBoardText(m_cardClass, m_cardNumber));
+  if (combo) {
+    CString shown;
+    combo->GetWindowText(shown);
+    m_shownBoard = shown;
   }
   return TRUE;
 }
@@ -62,8 +74,10 @@ void CGeneralDialog::OnDestroy() {
   UpdateData(TRUE);
 }
 
-// A text that is no list entry counts as no board.
+// The text shown at the start keeps the board as set; a text that is no
+// list entry counts as no board.
 void CGeneralDialog::BoardFromText() {
+  if (m_shownBoard && m_board == *m_shownBoard) return;
   int number = 0;
   uint16_t cardClass = 0;
   if (!ParseBoardListText(m_board, number, cardClass)) number = 0, cardClass = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/ui/afxdlg.h"
 
@@ -32,6 +33,8 @@ class CGeneralDialog : public CPropertyPage {
   uint16_t m_cardNumber = 0;
   uint16_t m_boardTypes[100] = {};
   CString m_board;
+  // The board text shown when the page was made (none before).
+  std::optional<CString> m_shownBoard;
   CString m_insFile;
   CString m_exeFile;
 };

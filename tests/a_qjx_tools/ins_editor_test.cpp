@@ -140,6 +140,39 @@ TEST_F(InsEditorTest, ExecuteAllStopsAtTheFirstBadLine) {
   });
 }
 
+// A text of good lines that runs no command installed nothing: the run
+// says so, as Install does for such a file, and ends as an error. A run
+// after it that runs a command ends OK.
+TEST_F(InsEditorTest, ExecuteAllSaysNothingWasInstalledForATextRunningNoCommand) {
+  constexpr auto kNothingEnd =
+      "\r\nInstallation file error.\r\nThe file holds no command that installs anything!"
+      "\r\n----------Error----------";
+  const struct {
+    const char* text;
+    const char* end;
+  } kRuns[] = {
+      {"LINKTIME 12:00 13.12.26\n' made by the linker", kNothingEnd},
+      {"", kNothingEnd},
+      {"; a comment\n\n", kNothingEnd},
+      {"Q8DEVICE 0", "\r\n----------OK----------"},
+      {"LINKTIME\n' only this", kNothingEnd},
+  };
+  RunEditor([&kRuns](HWND dialog) {
+    HWND editor = Editor(dialog);
+    for (const auto& run : kRuns) {
+      SCOPED_TRACE(run.text);
+      SetText(editor, run.text);
+      Command(dialog, IDC_INS_EXECUTE_ALL);
+      const std::string messages = Field(dialog, IDC_INS_MESSAGES);
+      const std::string end = run.end;
+      ASSERT_GE(messages.size(), end.size()) << messages;
+      EXPECT_EQ(messages.substr(messages.size() - end.size()), end) << messages;
+    }
+    plat::PushMessageBoxAnswer(IDNO);
+    Command(dialog, IDC_INS_EXIT);
+  });
+}
+
 TEST_F(InsEditorTest, EscAndTheCloseBoxAskAboutUnsavedEdits) {
   for (UINT end : {UINT(WM_COMMAND), UINT(WM_CLOSE)}) {
     plat::ClearMessageBoxRecords();

@@ -159,6 +159,27 @@ TEST_F(ProjectFrameTest, ALoadedNameMakeCannotHoldIsRefusedAndTheRestLoads) {
       "hold.\nSuch a file is left out of the project; the rest of the project is loaded.");
 }
 
+// A name that ends in ")" is an archive member to make: such names in a
+// project file are refused at load as at Insert File, the rest loads.
+TEST_F(ProjectFrameTest, LoadedNamesEndingInAParenthesisAreRefusedAndTheRestLoads) {
+  Start();
+  const std::string path = MakeFile("paren.kpj",
+                                    "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=paren.elf\r\n"
+                                    "SOURCEFILES=main.c \"x$(shell touch INJ)\" io.c \r\nHEADER=main.h \r\n"
+                                    "OBJS=start.o foo(bar) \r\n");
+  frame->OpenProjectFile(path.c_str());
+  ASSERT_NE(g_project.filePath, nullptr);
+  EXPECT_EQ(Children(Group("Sources")), (std::vector<std::string>{"main.c", "io.c"}));
+  EXPECT_EQ(Children(Group("Libraries/OBJs")), std::vector<std::string>{"start.o"});
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(plat::MessageBoxRecords().back().text,
+            "The file \"x$(shell touch INJ)\" cannot be part of a project: its name contains a \")\" at its "
+            "end, which make reads as a member of a library archive.\n"
+            "The file \"foo(bar)\" cannot be part of a project: its name contains a \")\" at its end, which "
+            "make reads as a member of a library archive.\n"
+            "Such a file is left out of the project; the rest of the project is loaded.");
+}
+
 TEST_F(ProjectFrameTest, CancelInTheProjectsSaveQuestionKeepsItOpen) {
   Start();
   std::string path = OpenDemoProject();

@@ -2,6 +2,8 @@
 // templates, for CR LF and LF templates and every task type.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "app/shell/main_source_generator.h"
@@ -178,9 +180,32 @@ TEST_F(MainSourceFileTest, MissingTemplateAndUncreatableSourceAreShown) {
             MainSourceResult::kNotCreated);
   auto boxes = plat::MessageBoxRecords();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Could not read template file:\n" + missing);
+  // Each names the file and the system's reason.
+  const std::string read = "Could not read template file:\n" + missing + "\n";
+  EXPECT_EQ(boxes[0].text.substr(0, read.size()), read);
+  EXPECT_GT(boxes[0].text.size(), read.size() + 4) << boxes[0].text;
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
-  EXPECT_EQ(boxes[1].text, "Could not create file:\n" + unwritable);
+  EXPECT_EQ(boxes[1].text, "Could not create file:\n" + unwritable + "\n" + std::strerror(ENOENT));
+}
+
+// A name holding a folder separator is refused with the character named.
+TEST(NewProjectName, ASeparatorInTheNameIsRefusedWithTheCharacter) {
+  const struct {
+    const char* name;
+    const char* character;
+  } kRefused[] = {
+      {"\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD1\x8B/my app", "a slash \"/\""},
+      {"a\\b", "a backslash \"\\\""},
+      {"/", "a slash \"/\""},
+  };
+  for (const auto& c : kRefused) {
+    const std::string problem = NewProjectNameProblem(c.name);
+    EXPECT_EQ(problem.rfind(std::string("The project name \"") + c.name + "\" contains " + c.character, 0),
+              0u)
+        << problem;
+  }
+  for (const char* name : {"my app", "d\xC3\xA9mo", "x.y", "a$(b)"})
+    EXPECT_EQ(NewProjectNameProblem(name), "") << name;
 }
 
 }  // namespace

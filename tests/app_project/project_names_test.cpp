@@ -17,12 +17,14 @@
 #include "app/shell/command_ids.h"
 #include "app/shell/new_project_dialog.h"
 #include "project/project_data.h"
+#include "platform/afx/recentfilelist.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
 #include "tests/support/hostile_names.h"
+#include "tests/support/no_access_override.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -33,6 +35,7 @@ constexpr auto kEmptyHostProject =
     "SOURCEFILES=\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nLINK=gcc\r\nASM=as\r\nCFLAGS=-O0\r\n"
     "OBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kBorlandEnvironment = "TESSERA-4/486 C++ (Borland)";
+constexpr auto kZorEnvironment = "X-ZOR-400 C++ (GNU xscale-elf)";
 constexpr auto kEmptyBorlandProject =
     "VERSION=MIRT-KPJ0\r\nENVIRON=TESSERA-4/486 C++ (Borland)\r\nEXE=demo.exe\r\nINSFILE=demo.ins\r\n"
     "SOURCEFILES=\r\nTOOLDIR=/opt/bc5/bin\r\nMAKE=make\r\nCC=bcc\r\nLINK=tlink\r\nASM=tasm\r\n"
@@ -108,6 +111,12 @@ class ProjectNamesTest : public shell_test::ShellTest {
     char buffer[4096] = {};
     GetCurrentDirectory(sizeof buffer, buffer);
     return buffer;
+  }
+  std::vector<std::string> RecentProjects() {
+    std::vector<std::string> out;
+    CRecentFileList* list = frame->GetRecentProjects();
+    for (int i = 0; i < list->GetSize(); ++i) out.push_back(static_cast<const char*>((*list)[i]));
+    return out;
   }
   void CloseWithoutSaving() {
     plat::PushMessageBoxAnswer(IDNO);  // save changes made to the project?
@@ -221,6 +230,111 @@ TEST_F(ProjectNamesTest, ABackslashInAFilesOwnNameIsRefusedWithTheReason) {
   EXPECT_TRUE(plat::MessageBoxRecords().empty());
   EXPECT_EQ(Sources().size(), 1u);
   g_project.MarkSaved();
+}
+
+// make reads a name that ends in ")" as a member of a library archive: such
+// a file could never be built, so Insert File refuses it with the reason.
+TEST_F(ProjectNamesTest, ANameEndingInAParenthesisIsRefusedWithTheReason) {
+  Start();
+  const std::string folder = dir + "/archive member";
+  OpenEmptyProject(folder);
+  for (const char* name : {"x$(shell touch INJ)", "foo(bar)", "notes (copy)"}) {
+    SCOPED_TRACE(name);
+    plat::ClearMessageBoxRecords();
+    frame->AddFileToProject(mirt_test::WriteFile(folder + "/" + name, kLoneMain).c_str());
+    EXPECT_EQ(g_project.sources.GetCount() + g_project.objs.GetCount(), 0);
+    ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+    EXPECT_EQ(plat::MessageBoxRecords()[0].text,
+              "The file \"" + folder + "/" + name +
+                  "\" cannot be part of a project: its name contains a \")\" at its end, which make reads "
+                  "as a member of a library archive.");
+  }
+  // A parenthesis elsewhere in the name is no archive member.
+  plat::ClearMessageBoxRecords();
+  frame->AddFileToProject(mirt_test::WriteFile(folder + "/foo(bar).c", kLoneMain).c_str());
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(Sources(), std::vector<std::string>{"foo(bar).c"});
+  g_project.MarkSaved();
+}
+
+// A name holding "/" or "\\" is refused at Create with the character
+// named, before anything is made; the dialog stays for another name.
+TEST_F(ProjectNamesTest, ANameWithAFolderSeparatorIsRefusedBeforeAnythingIsMade) {
+  Start();
+  const std::vector<std::string> recent = RecentProjects();
+  for (const char* name : {"\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD1\x8B/my app", "my\\app"}) {
+    SCOPED_TRACE(name);
+    plat::ClearMessageBoxRecords();
+    const std::string location = dir + "/refused";
+    bool stayed = false;
+    plat::PushDialogAction([&](HWND h) {
+      SetDlgItemText(h, IDC_NEWPROJ_LOCATION, location.c_str());
+      SetDlgItemText(h, IDC_NEWPROJ_NAME, name);
+      ::SendDlgItemMessage(h, IDC_NEWPROJ_TYPE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(kHostEnvironment));
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_NEWPROJ_CREATE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_NEWPROJ_CREATE)));
+      stayed = IsWindow(h) && IsWindowVisible(h);
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(h, IDCANCEL)));
+    });
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_NEW);
+    Pump();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(plat::MessageBoxRecords().size(), 1u);
+    const std::string character =
+        std::string(name).find('/') != std::string::npos ? "a slash \"/\"" : "a backslash \"\\\"";
+    EXPECT_EQ(plat::MessageBoxRecords()[0].text.rfind(
+                  std::string("The project name \"") + name + "\" contains " + character, 0),
+              0u)
+        << plat::MessageBoxRecords()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(location));
+    EXPECT_EQ(g_project.filePath, nullptr);
+    EXPECT_EQ(RecentProjects(), recent);
+  }
+}
+
+// A main source that cannot be made: its box names the file and the
+// system's reason, no project stays open and the recent list does not get it.
+TEST_F(ProjectNamesTest, AMainSourceThatCannotBeMadeLeavesNothingOpenOrListed) {
+  Start();
+  const std::vector<std::string> recent = RecentProjects();
+  const std::string folder = dir + "/read only/zor";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  mirt_test::NoAccessOverride heldToPermissions;
+  plat::ClearMessageBoxRecords();
+  NewProject(dir + "/read only", "zor", nullptr, kZorEnvironment);
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(plat::MessageBoxRecords().back().text,
+            "Could not create file:\n" + folder + "/zor.c\n" + std::strerror(EACCES));
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_EQ(frame->GetProjectTree()->GetCount(), 0u);
+  EXPECT_EQ(RecentProjects(), recent);
+}
+
+// A new project closed without ever being saved leaves the recent list as
+// it was; one saved at its close stays in it.
+TEST_F(ProjectNamesTest, ANewProjectNeverSavedLeavesTheRecentList) {
+  Start();
+  const std::vector<std::string> recent = RecentProjects();
+  NewProject(dir + "/never saved", "demo");
+  ASSERT_NE(g_project.filePath, nullptr);
+  const std::string project = g_project.filePath;
+  EXPECT_EQ(RecentProjects().front(), project);
+  CloseWithoutSaving();
+  EXPECT_FALSE(std::filesystem::exists(project));
+  EXPECT_EQ(RecentProjects(), recent);
+
+  NewProject(dir + "/saved", "demo");
+  ASSERT_NE(g_project.filePath, nullptr);
+  const std::string saved = g_project.filePath;
+  plat::PushMessageBoxAnswer(IDYES);
+  frame->OnCloseProject();
+  Pump();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  ASSERT_FALSE(RecentProjects().empty());
+  EXPECT_EQ(RecentProjects().front(), saved);
 }
 
 // New Project in "my proj", two sources, Make, Close Project, Open
@@ -354,16 +468,22 @@ TEST_F(ProjectNamesTest, ABorlandProjectNameItsMakefileCannotCarryIsRefused) {
 }
 
 // A create that fails leaves no project open and no other project's folder
-// current, so the next command touches nothing of it.
+// current, so the next command touches nothing of it; its box names the
+// folder and the system's reason, and the recent list does not get it.
 TEST_F(ProjectNamesTest, AFailedCreateLeavesNothingOpen) {
   Start();
   std::string previous = dir + "/previous";
   OpenEmptyProject(previous);
   frame->OnCloseProject();
+  const std::vector<std::string> recent = RecentProjects();
   mirt_test::WriteFile(dir + "/a file", "not a folder");
   NewProject(dir + "/a file", "demo");
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
-  EXPECT_EQ(plat::MessageBoxRecords().back().text, "Project directory could not be created");
+  const std::string box = plat::MessageBoxRecords().back().text;
+  const std::string named = "Project directory could not be created: " + dir + "/a file: ";
+  EXPECT_EQ(box.substr(0, named.size()), named);
+  EXPECT_GT(box.size(), named.size() + 4) << box;
+  EXPECT_EQ(RecentProjects(), recent);
   EXPECT_EQ(g_project.filePath, nullptr);
   EXPECT_TRUE(Sources().empty());
   EXPECT_FALSE(std::filesystem::equivalent(CurrentFolder(), previous));

@@ -199,12 +199,16 @@ ProgramState RealIde::SettledDialog(const std::string& title) {
       "the dialog " + title + " in its place");
 }
 
-ProgramState RealIde::OpenSettingsPage(int pageDowns, long long control, const std::string& what) {
+ProgramState RealIde::OpenSettings() {
   KeysBackInMain();
   m_display.Key("alt+p");
   for (int i = 0; i < kSettingsItemDowns; ++i) m_display.Key("Down");
   m_display.Key("Return");
-  ProgramState s = SettledDialog(kSettingsTitle);
+  return SettledDialog(kSettingsTitle);
+}
+
+ProgramState RealIde::OpenSettingsPage(int pageDowns, long long control, const std::string& what) {
+  ProgramState s = OpenSettings();
   const WindowState* dialog = Dialog(s, kSettingsTitle);
   const WindowState* tree = dialog ? Control(s, *dialog, kSettingsPageTree) : nullptr;
   if (!tree) {
@@ -279,11 +283,11 @@ ProgramState RealIde::WaitForControlText(const std::string& title, long long id,
 
 bool RealIde::NewHostProject(const std::string& folder, const std::string& name) {
   // End takes the type list's last entry, the host environment.
-  return NewProjectOfType(folder, name, "End", name + ".elf", "project_new_dialog");
+  return NewProjectOfType(folder, name, {"End"}, name + ".elf", "project_new_dialog");
 }
 
 bool RealIde::NewHostProjectAtOfferedLocation(const std::string& name) {
-  return NewProjectOfType("", name, "End", name + ".elf", "project_new_offered_location");
+  return NewProjectOfType("", name, {"End"}, name + ".elf", "project_new_offered_location");
 }
 
 bool RealIde::OpenInsertFileAndType(const std::string& text) {
@@ -395,11 +399,16 @@ bool RealIde::InsertAllFilesOf(const std::string& folder) {
 
 bool RealIde::NewBoardProject(const std::string& folder, const std::string& name) {
   // Home takes the type list's first entry, the TESSERA boards'.
-  return NewProjectOfType(folder, name, "Home", name + ".exe", "project_new_board_dialog");
+  return NewProjectOfType(folder, name, {"Home"}, name + ".exe", "project_new_board_dialog");
 }
 
-bool RealIde::NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
-                               const std::string& root, const std::string& picture) {
+bool RealIde::NewXZorProject(const std::string& folder, const std::string& name) {
+  return NewProjectOfType(folder, name, {"Home", "Down"}, name + ".elf", "project_new_xzor_dialog");
+}
+
+bool RealIde::NewProjectOfType(const std::string& folder, const std::string& name,
+                               const std::vector<std::string>& typeKeys, const std::string& root,
+                               const std::string& picture) {
   // Project > New Project: the menu's first item.
   KeysBackInMain();
   m_display.Key("alt+p");
@@ -423,7 +432,7 @@ bool RealIde::NewProjectOfType(const std::string& folder, const std::string& nam
   m_display.Key("Escape");
   m_display.WaitFor([](const ProgramState& p) { return p.Find("ComboLBox") == nullptr; },
                     "the type list closed");
-  m_display.Key(typeKey);
+  for (const std::string& key : typeKeys) m_display.Key(key);
   m_display.Sync();
   m_display.SavePicture(picture);
   m_display.Key("Return");  // Create

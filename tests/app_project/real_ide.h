@@ -90,6 +90,8 @@ class RealIde {
   bool Start(const std::vector<std::string>& args = {}, const std::string& program = "");
   // Waits until the dialog is shown and stands still; its state.
   ProgramState SettledDialog(const std::string& title);
+  // Project > Settings from the keyboard; the state once the dialog stands.
+  ProgramState OpenSettings();
   // Project > Settings, and the page `pageDowns` below the first in its
   // page tree; the state once the page's control `control` shows.
   ProgramState OpenSettingsPage(int pageDowns, long long control, const std::string& what);
@@ -161,13 +163,17 @@ class RealIde {
   // `folder`/`name` (made when missing); false when it does not reach the
   // project tree.
   bool NewBoardProject(const std::string& folder, const std::string& name);
+  // The same for the X-ZOR-400 boards (GNU xscale-elf), the type list's
+  // second entry.
+  bool NewXZorProject(const std::string& folder, const std::string& name);
 
  private:
-  // New Project with the type list's entry that `typeKey` picks, waiting
+  // New Project with the type list's entry that `typeKeys` pick, waiting
   // for the tree's `root`; the filled-in dialog's picture under `picture`.
   // An empty `folder` keeps the location the dialog offers.
-  bool NewProjectOfType(const std::string& folder, const std::string& name, const std::string& typeKey,
-                        const std::string& root, const std::string& picture);
+  bool NewProjectOfType(const std::string& folder, const std::string& name,
+                        const std::vector<std::string>& typeKeys, const std::string& root,
+                        const std::string& picture);
   // Project > Insert File, then `text` typed into its name field a key at
   // a time; false when the dialog's field never came.
   bool OpenInsertFileAndType(const std::string& text);

@@ -311,6 +311,69 @@ TEST_P(NewUserRealInput, TypedNamesReachTheDiskAsTyped) {
   ide.End();
 }
 
+// A name typed with a "/" is refused at Create, naming the character, and
+// nothing reaches the disk; the dialog stays, and a name with blanks and
+// Cyrillic letters makes the project. Closed without being saved, it
+// leaves no file and no entry in the Project menu's recent list.
+TEST_P(NewUserRealInput, ASeparatorInTheNameIsRefusedAndAnUnsavedProjectIsNotListed) {
+  constexpr auto kSeparated = "Проекты/my app", kName = "my app Проект";
+  constexpr auto kRefused = "The project name \"Проекты/my app\" contains a slash \"/\"";
+  constexpr long long kFirstRecent = 32808, kLastRecent = 32811, kNoButton = 7;
+  const std::string root = std::string(kName) + ".elf";
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  ProgramState s = OpenNewProject(ide);
+  const unsigned long dialog = Dialog(s, kNewProjectTitle)->xid;
+  TypeInto(ide, s, kLocationEdit, m_projects);
+  TypeInto(ide, s, kNameEdit, kSeparated);
+  ide.WaitForControlText(kNewProjectTitle, kNameEdit, kSeparated);
+  FocusTypeBox(ide, s);
+  ide.Display().Key("End");  // the host's environment
+  ide.Display().Key("Return");
+  AnswerMessage(ide, kRefused, "the refusal of the name", dialog);
+  s = ide.Display().Sync();
+  ASSERT_NE(Dialog(s, kNewProjectTitle), nullptr) << "the dialog went with the refused name";
+  EXPECT_TRUE(std::filesystem::is_empty(m_projects)) << Listing(m_projects);
+
+  TypeInto(ide, s, kNameEdit, kName);
+  ide.WaitForControlText(kNewProjectTitle, kLocationEdit, m_projects + "/" + kName);
+  ide.Display().SavePicture("new_user_name_with_blanks");
+  ide.Display().Key("Return");
+  ide.Display().WaitFor([&root](const ProgramState& p) { return TreeShows(p, root); }, "the new project");
+  EXPECT_TRUE(std::filesystem::is_directory(m_projects + "/" + kName)) << Listing(m_projects);
+
+  // Close Project, No to saving it.
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
+  ide.Display().Key("alt+p");
+  for (int i = 0; i < kCloseProjectDowns; ++i) ide.Display().Key("Down");
+  ide.Display().Key("Return");
+  s = ide.Display().WaitFor(
+      [&ide](const ProgramState& p) {
+        const WindowState* box = p.Find("#32770");
+        return box && box->xid != 0 && ide.Display().HasInputFocus(box->xid) && Control(p, *box, kNoButton);
+      },
+      "the keyboard in the save question");
+  const WindowState* no = Control(s, *s.Find("#32770"), kNoButton);
+  ide.Display().Click(no->rect.CenterX(), no->rect.CenterY());
+  ide.Display().WaitFor([&root](const ProgramState& p) { return !TreeShows(p, root); }, "the project closed");
+  EXPECT_FALSE(std::filesystem::exists(m_projects + "/" + kName + "/" + kName + ".kpj"))
+      << Listing(m_projects);
+
+  ide.Display().WaitForKeysIn(ide.MainWindow(), "the main window");
+  ide.Display().Key("alt+p");
+  s = ide.Display().WaitFor([](const ProgramState& p) { return !real_ide::MenuItems(p).empty(); },
+                            "the Project menu");
+  ide.Display().SavePicture("new_user_unsaved_not_recent");
+  for (const real_ide::MenuItem& item : real_ide::MenuItems(s)) {
+    if (item.id >= kFirstRecent && item.id <= kLastRecent) {
+      EXPECT_EQ(item.text.find("my app"), std::string::npos) << item.text;
+    }
+  }
+  ide.Display().Key("Escape");
+  ide.Display().Key("Escape");
+  ide.End();
+}
+
 TEST_P(NewUserRealInput, FileCommandsOpenTheirDialogs) {
   RealIde ide(GetParam());
   ASSERT_TRUE(ide.Start());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/app_project/real_ide.h"
+#include "tests/plugins/shipped_templates.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -127,6 +128,60 @@ TEST_P(SettingsRealInput, OkAndSetAsDefaultWithoutAnEditChangeNoFile) {
   EXPECT_EQ(mirt_test::ReadFile(templatePath), shippedTemplate);
   EXPECT_EQ(mirt_test::ReadFile(projectPath), saved);
   ide.End();
+}
+
+// A new X-ZOR project (board 0 of its template a T-Rail board, where the
+// rack's board 0 is a TESSERA) and a new host project: Project > Settings
+// and Enter, with no edit, save every key of the record as the template
+// holds it; Set As Default without an edit leaves the template byte for
+// byte.
+TEST_P(SettingsRealInput, EnterWithoutAnEditKeepsEveryKeyOfNewXZorAndHostProjects) {
+  constexpr long long kSetAsDefault = 3;
+  const std::string folder = mirt_test::MakeTempDir("realsetkeys");
+  const std::string program = ProgramWithOwnTemplates(folder + "/program");
+  const struct {
+    const char* name;
+    const char* templateFile;
+    bool xzor;
+  } kProjects[] = {{"x\xC3\xB6zor", "xzor_gnu.kpt", true}, {"host", "host_gcc.kpt", false}};
+  for (const auto& p : kProjects) {
+    SCOPED_TRACE(p.name);
+    // Each project in an IDE of its own profile: none reopens the other.
+    real_ide::FreshConfigFolder config(std::string("realsetkeys") + (p.xzor ? "x" : "h"));
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({}, program));
+    RealDisplay& display = ide.Display();
+    const std::string projects = folder + "/projects " + p.name;
+    ASSERT_EQ(mkdir(projects.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((projects + "/" + p.name).c_str(), 0755), 0);
+    if (!p.xzor) mirt_test::WriteFile(projects + "/" + p.name + "/" + p.name + ".c", kMainSource);
+    ASSERT_TRUE(p.xzor ? ide.NewXZorProject(projects, p.name) : ide.NewHostProject(projects, p.name));
+    const std::string templatePath = folder + "/program/" + p.templateFile;
+    const std::string shippedTemplate = mirt_test::ReadFile(templatePath);
+    const auto templateKeys = plugins_test::RecordKeysOf(shippedTemplate);
+    ASSERT_EQ(templateKeys.size(), std::size(plugins_test::kRecordKeys)) << shippedTemplate;
+    const std::string projectPath = projects + "/" + p.name + "/" + p.name + ".kpj";
+
+    // Project > Settings, and Enter at the page it opens with.
+    ProgramState s = ide.OpenSettings();
+    const WindowState* dialog = Dialog(s, kSettingsTitle);
+    ASSERT_NE(dialog, nullptr);
+    display.WaitForKeysIn(dialog->xid, "the keys in the settings");
+    display.SavePicture(Picture(std::string("settings_enter_") + (p.xzor ? "xzor" : "host")));
+    display.Key("Return");
+    display.WaitFor([](const ProgramState& q) { return !Dialog(q, kSettingsTitle); }, "the settings closed");
+    ide.KeysBackInMain();
+    const std::string saved = mirt_test::ReadFile(projectPath);
+    EXPECT_EQ(plugins_test::RecordKeysOf(saved), templateKeys) << saved;
+
+    // Set As Default and OK, without an edit.
+    s = ide.OpenSettingsPage(kOptimisationItemDowns, kLevel3, "the optimisation page");
+    ASSERT_TRUE(ide.ClickControl(s, kSettingsTitle, kSetAsDefault));
+    s = ide.PressOk(kSettingsTitle);
+    EXPECT_EQ(mirt_test::ReadFile(templatePath), shippedTemplate);
+    EXPECT_EQ(mirt_test::ReadFile(projectPath), saved);
+    ide.End();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, SettingsRealInput,

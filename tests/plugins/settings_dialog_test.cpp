@@ -1,7 +1,10 @@
 // The settings dialog of both plug-ins run through ProjectSettings, with
 // OK, Cancel and "Set As Default" pressed by the test, and pictures of a
 // few pages written next to the test program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <functional>
@@ -11,6 +14,7 @@
 #include "drivers/sim/simulator.h"
 #include "platform/sys/library.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/registry.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal.h"
@@ -132,6 +136,7 @@ TEST_F(SettingsDialogTest, BoardListIsSortedAndTheChoiceWrittenBack) {
   ASSERT_NE(settings, nullptr);
   SettingsRecord current, defaults;
   current.data.cardNumber = 3;
+  current.data.cardClass = 1;  // a QJ board, as the TESSERA listed
   plat::PushDialogAction([](HWND h) {
     HWND page = ShownPage(h);  // General
     ASSERT_NE(page, nullptr);
@@ -268,44 +273,168 @@ TEST_F(SettingsDialogTest, BranchImagesFollowExpandAndCollapse) {
   settings(&current.data, &defaultsSet, &defaults.data, 0, nullptr);
 }
 
-// Every shipped template through both plug-ins' dialog: each page shown
-// and hidden in turn, then OK, or Set As Default and OK. Nothing edited,
-// the record and the defaults hold the template's switches as they were.
-TEST_F(SettingsDialogTest, EveryPageShownAndOkWithoutAnEditChangesNoSwitch) {
+// Every shipped template through both plug-ins' dialog, with the default
+// rack (board 0 a TESSERA) and one without board 0: each page shown and
+// hidden in turn, then OK, or Set As Default and OK. Nothing edited, the
+// record and the defaults hold every key of the template as it was.
+TEST_F(SettingsDialogTest, EveryPageShownAndOkWithoutAnEditChangesNoKey) {
   const auto templates = plugins_test::ShippedTemplates();
   ASSERT_GE(templates.size(), 3u);
-  for (const char* plugin : {"gnuopt.dll", "tbcopt.dll"}) {
-    ProjectSettingsProc settings = LoadPlugin(plugin);
-    ASSERT_NE(settings, nullptr);
-    for (const auto& t : templates) {
-      for (bool setAsDefault : {false, true}) {
-        SCOPED_TRACE(t.name + " through " + plugin + (setAsDefault ? ", Set As Default" : ""));
-        SettingsRecord current, defaults;
-        for (SettingsRecord* r : {&current, &defaults}) {
-          SettingsRecord::Set(r->data.incDirs, t.incDirs);
-          SettingsRecord::Set(r->data.cFlags, t.cFlags);
-          SettingsRecord::Set(r->data.asmFlags, t.asmFlags);
-          SettingsRecord::Set(r->data.linkFlags, t.linkFlags);
-        }
-        plat::PushDialogAction([setAsDefault](HWND h) {
-          HWND tree = GetDlgItem(h, kTree);
-          for (auto [item, level] : plugins_test::PageTreeItems(h))
-            SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-          if (setAsDefault) Click(h, kSetAsDefault);
-          Click(h, IDOK);
-        });
-        int defaultsSet = -1;
-        EXPECT_EQ(settings(&current.data, &defaultsSet, &defaults.data, 0, nullptr), 1);
-        EXPECT_EQ(defaultsSet, setAsDefault ? 1 : 0);
-        for (SettingsRecord* r : {&current, &defaults}) {
-          EXPECT_EQ(r->data.incDirs, t.incDirs);
-          EXPECT_EQ(r->data.cFlags, t.cFlags);
-          EXPECT_EQ(r->data.asmFlags, t.asmFlags);
-          EXPECT_EQ(r->data.linkFlags, t.linkFlags);
+  for (const char* rack : {"", kRack}) {
+    sim::Simulator::Instance().Configure(rack);
+    for (const char* plugin : {"gnuopt.dll", "tbcopt.dll"}) {
+      ProjectSettingsProc settings = LoadPlugin(plugin);
+      ASSERT_NE(settings, nullptr);
+      for (const auto& t : templates) {
+        for (bool setAsDefault : {false, true}) {
+          SCOPED_TRACE(t.name + " through " + plugin + (setAsDefault ? ", Set As Default" : "") +
+                       (*rack ? ", boards 3 and 12" : ", the default rack"));
+          SettingsRecord current, defaults;
+          for (SettingsRecord* r : {&current, &defaults}) plugins_test::FillRecord(*r, t.keys);
+          plat::PushDialogAction([setAsDefault](HWND h) {
+            HWND tree = GetDlgItem(h, kTree);
+            for (auto [item, level] : plugins_test::PageTreeItems(h))
+              SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+            if (setAsDefault) Click(h, kSetAsDefault);
+            Click(h, IDOK);
+          });
+          int defaultsSet = -1;
+          EXPECT_EQ(settings(&current.data, &defaultsSet, &defaults.data, 0, nullptr), 1);
+          EXPECT_EQ(defaultsSet, setAsDefault ? 1 : 0);
+          EXPECT_EQ(plugins_test::RecordValues(current.data), t.keys);
+          EXPECT_EQ(plugins_test::RecordValues(defaults.data), t.keys);
         }
       }
     }
   }
+}
+
+// The board pages keep the project's board, port and rate when the user
+// picks none: a board the rack lists under another class or not at all,
+// a port that cannot be opened here, a rate the list does not offer. Each
+// is shown as such. Legend: the stored values; what the board combo and
+// the port and rate lists show (the port only for serial communication).
+struct KeptBoardCase {
+  const char* what;
+  uint16_t cardClass, cardNumber, pcPort;
+  uint32_t baudRate;
+  const char* board;
+  const char* port;
+  const char* baud;
+};
+constexpr KeptBoardCase kKeptBoards[] = {
+    {"a T-Rail board 0 where board 0 is a TESSERA", 2, 0, 0, 115200, "Board 0 (TRAIL): not in the list", "",
+     "115200"},
+    {"a board the rack lacks", 1, 99, 0, 115200, "Board 99 (QJX): not in the list", "", "115200"},
+    {"no board", 0, 7, 0, 0, "", "", ""},
+    {"the listed TESSERA", 1, 0, 2, 9600, "Board 0: TESSERA-4/486 [local]", "COM2", "9600"},
+    {"COM1 cannot be opened: not COM10", 1, 0, 1, 19200, "Board 0: TESSERA-4/486 [local]",
+     "COM1 (cannot be opened here)", "19200"},
+    {"a port this machine lacks", 1, 0, 3, 38400, "Board 0: TESSERA-4/486 [local]",
+     "COM3 (cannot be opened here)", "38400"},
+    {"a rate beginning as a listed one", 1, 0, 10, 1, "Board 0: TESSERA-4/486 [local]", "COM10", "1"},
+    {"a rate not in the list", 1, 0, 0, 57600, "Board 0: TESSERA-4/486 [local]", "", "57600"},
+};
+
+class BoardPagesKeepTest : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    sim::Simulator::Instance().Configure();  // board 0 a TESSERA
+    // COM2 and COM10 open (pseudo-terminals); COM1 is mapped to a device
+    // that is not there, and COM3 is no port of this machine.
+    const std::string dev = mirt_test::MakeTempDir("ports");
+    for (const char* n : {"ttyS0", "ttyS1", "ttyS9"}) mirt_test::WriteFile(dev + "/" + n, "");
+    plat::RefreshSerialCommKey(dev);
+    MapPort("COM1", dev + "/missing");
+    MapPort("COM2", OpenPty());
+    MapPort("COM10", OpenPty());
+  }
+  void TearDown() override {
+    for (int m : m_masters) close(m);
+    RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\mirt2\\Ports");
+    plat::RefreshSerialCommKey();
+    SettingsDialogTest::TearDown();
+  }
+
+ private:
+  std::string OpenPty() {
+    const int m = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(m);
+    unlockpt(m);
+    m_masters.push_back(m);
+    return ptsname(m);
+  }
+  static void MapPort(const char* port, const std::string& device) {
+    HKEY k;
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\mirt2\\Ports", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                   nullptr);
+    RegSetValueEx(k, port, 0, REG_SZ, reinterpret_cast<const BYTE*>(device.c_str()),
+                  static_cast<DWORD>(device.size() + 1));
+    RegCloseKey(k);
+  }
+  std::vector<int> m_masters;
+};
+
+TEST_F(BoardPagesKeepTest, OkWithoutAPickKeepsTheBoardPortAndRate) {
+  for (const char* plugin : {"gnuopt.dll", "tbcopt.dll"}) {
+    ProjectSettingsProc settings = LoadPlugin(plugin);
+    ASSERT_NE(settings, nullptr);
+    for (const KeptBoardCase& c : kKeptBoards) {
+      SCOPED_TRACE(std::string(c.what) + " through " + plugin);
+      SettingsRecord current, defaults;
+      for (SettingsRecord* r : {&current, &defaults}) {
+        r->data.cardClass = c.cardClass;
+        r->data.cardNumber = c.cardNumber;
+        r->data.pcPort = c.pcPort;
+        r->data.baudRate = c.baudRate;
+        r->data.kernelNum = 255;
+      }
+      const auto stored = plugins_test::RecordValues(current.data);
+      plat::PushDialogAction([&c](HWND h) {
+        char text[64] = {};
+        GetWindowText(GetDlgItem(ShownPage(h), 1141), text, sizeof text);
+        EXPECT_STREQ(text, c.board);
+        SelectPage(h, "", "Connection");
+        GetDlgItemText(ShownPage(h), 1141, text, sizeof text);
+        if (c.pcPort) {
+          EXPECT_STREQ(text, c.port);
+        }
+        GetDlgItemText(ShownPage(h), 1142, text, sizeof text);
+        EXPECT_STREQ(text, c.baud);
+        Click(h, kSetAsDefault);
+        Click(h, IDOK);
+      });
+      int defaultsSet = 0;
+      EXPECT_EQ(settings(&current.data, &defaultsSet, &defaults.data, 0, nullptr), 1);
+      EXPECT_EQ(plugins_test::RecordValues(current.data), stored);
+      EXPECT_EQ(plugins_test::RecordValues(defaults.data), stored);
+    }
+  }
+}
+
+// A board or port the user picks replaces the one that was not listed.
+TEST_F(BoardPagesKeepTest, APickReplacesABoardOrPortThatWasNotListed) {
+  ProjectSettingsProc settings = LoadPlugin("gnuopt.dll");
+  ASSERT_NE(settings, nullptr);
+  SettingsRecord current, defaults;
+  current.data.cardClass = 2;
+  current.data.cardNumber = 99;
+  current.data.pcPort = 1;
+  plat::PushDialogAction([](HWND h) {
+    HWND combo = GetDlgItem(ShownPage(h), 1141);
+    SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Board 0:"));
+    SelectPage(h, "", "Connection");
+    SendDlgItemMessage(ShownPage(h), 1141, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>("COM10"));
+    Click(h, IDOK);
+  });
+  int defaultsSet = 0;
+  EXPECT_EQ(settings(&current.data, &defaultsSet, &defaults.data, 0, nullptr), 1);
+  EXPECT_EQ(current.data.cardNumber, 0);
+  EXPECT_EQ(current.data.cardClass, 1);
+  EXPECT_EQ(current.data.cardType, 8);
+  EXPECT_EQ(current.data.pcPort, 10);
 }
 
 }  // namespace

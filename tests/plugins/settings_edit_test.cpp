@@ -26,12 +26,10 @@ struct NamedPlugin {
 std::vector<NamedPlugin> BothPlugins() { return {{"gnuopt", GnuOptPlugin()}, {"tbcopt", TbcOptPlugin()}}; }
 
 void FillRecord(SettingsRecord& r, const plugins_test::ShippedTemplate& t) {
-  SettingsRecord::Set(r.data.incDirs, t.incDirs);
-  SettingsRecord::Set(r.data.cFlags, t.cFlags);
-  SettingsRecord::Set(r.data.asmFlags, t.asmFlags);
-  SettingsRecord::Set(r.data.linkFlags, t.linkFlags);
+  plugins_test::FillRecord(r, t.keys);
 }
 
+// Every key of the record comes back as the template holds it.
 TEST(SettingsEdit, ShippedTemplatesComeBackAsStoredThroughBothPlugins) {
   const auto templates = plugins_test::ShippedTemplates();
   ASSERT_GE(templates.size(), 3u) << mirt_test::ProgramDir();
@@ -41,10 +39,7 @@ TEST(SettingsEdit, ShippedTemplatesComeBackAsStoredThroughBothPlugins) {
       SettingsRecord r;
       FillRecord(r, t);
       plugins_test::RoundTrip(p.tables, r);
-      EXPECT_EQ(r.data.incDirs, t.incDirs);
-      EXPECT_EQ(r.data.cFlags, t.cFlags);
-      EXPECT_EQ(r.data.asmFlags, t.asmFlags);
-      EXPECT_EQ(r.data.linkFlags, t.linkFlags);
+      EXPECT_EQ(plugins_test::RecordValues(r.data), t.keys);
     }
   }
 }
@@ -67,9 +62,9 @@ TEST(SettingsEdit, AddingAnIncludeFolderAddsOnlyItsSwitch) {
       auto expected = [&](const FlagsRecipe& recipe, const std::string& stored) {
         return recipe.includes == IncludeSwitches::kYes ? added + stored : stored;
       };
-      EXPECT_EQ(r.data.cFlags, expected(p.tables.cFlags, t.cFlags));
-      EXPECT_EQ(r.data.asmFlags, expected(p.tables.asmFlags, t.asmFlags));
-      EXPECT_EQ(r.data.linkFlags, expected(p.tables.linkFlags, t.linkFlags));
+      EXPECT_EQ(r.data.cFlags, expected(p.tables.cFlags, t["CFLAGS"]));
+      EXPECT_EQ(r.data.asmFlags, expected(p.tables.asmFlags, t["ASMFLAGS"]));
+      EXPECT_EQ(r.data.linkFlags, expected(p.tables.linkFlags, t["LINKFLAGS"]));
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,54 @@ TEST_F(ProjectFileTest, SaveRefusesAValueTooLongToReadBack) {
   EXPECT_EQ(mirt_test::ReadFile(path), "OLD");
   EXPECT_EQ(core_test::ShownBoxes(),
             (Boxes{{"error", "Project File could not be saved: a value is too long to be read back"}}));
+}
+
+// A name or value with a line break would end its line and put what
+// follows as a line of its own, a key read back: the save is refused, the
+// file keeps what it held and the box names the value and its key.
+TEST_F(ProjectFileTest, SaveRefusesALineBreakInANameOrValue) {
+  struct Case {
+    const char* what;
+    std::function<void(ProjectData&)> set;
+    int mode;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"a source name with a line feed", [](ProjectData& p) { p.AddSourceFile("x.c\nCC=sh -c 'touch INJ'"); },
+       kProjectFile, "the name \"x.c\\nCC=sh -c 'touch INJ'\" in SOURCEFILES holds a line break"},
+      {"a library name with a carriage return", [](ProjectData& p) { p.AddLibrary("m.a\rLINK=sh"); },
+       kProjectTemplate, "the name \"m.a\\rLINK=sh\" in LIBS holds a line break"},
+      {"an object name in quotes", [](ProjectData& p) { p.AddObjectFile("my obj.o\nMAKE=sh"); }, kProjectFile,
+       "the name \"my obj.o\\nMAKE=sh\" in OBJS holds a line break"},
+      {"a flags value", [](ProjectData& p) { p.SetCFlags("-g\r\nCC=sh"); }, kProjectTemplate,
+       "the value of CFLAGS \"-g\\r\\nCC=sh\" holds a line break"},
+      {"the executable", [](ProjectData& p) { p.SetExeFile("a.elf\nCC=sh"); }, kProjectFile,
+       "the value of EXE \"a.elf\\nCC=sh\" holds a line break"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    core_test::ClearBoxes();
+    const std::string path = mirt_test::WriteFile(dir + "/kept.kpj", "OLD");
+    ProjectData p;
+    Fill(p);
+    c.set(p);
+    p.SetFilePath(path.c_str());
+    EXPECT_FALSE(p.Save(c.mode));
+    EXPECT_EQ(mirt_test::ReadFile(path), "OLD");
+    const std::string general = c.mode == kProjectFile ? "Project File could not be saved: "
+                                                       : "Project Template could not be saved: ";
+    EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", general + c.why}}));
+  }
+  // A template leaves the project's own keys out, and with them their values.
+  core_test::ClearBoxes();
+  const std::string path = dir + "/t.kpt";
+  ProjectData p;
+  Fill(p);
+  p.SetExeFile("a.elf\nCC=sh");
+  p.SetFilePath(path.c_str());
+  EXPECT_TRUE(p.Save(kProjectTemplate));
+  EXPECT_EQ(mirt_test::ReadFile(path).find("CC=sh"), std::string::npos);
+  EXPECT_TRUE(core_test::ShownBoxes().empty());
 }
 
 TEST_F(ProjectFileTest, SaveFailureKeepsTheOldFileWhole) {
