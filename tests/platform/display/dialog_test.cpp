@@ -311,96 +311,97 @@ TEST_P(DialogTest, AShortMessageBoxIsAsWideAsItsCaptionNeeds) {
   EXPECT_GT(byCaption, byText);
   EXPECT_GE(byCaption,
             static_cast<int>(std::string("Message").size()) * kBoldLetter + kTitleParts * kTitlePart);
+}
 
-  // The server's top-level windows as another client sees them: where each
-  // stood when it was first mapped, and where it stands now.
-  class TopLevelWatch {
-   public:
-    explicit TopLevelWatch(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
-      if (!x_) return;
-      XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
-      XSync(x_, False);
-    }
-    ~TopLevelWatch() {
-      if (x_) XCloseDisplay(x_);
-    }
-    TopLevelWatch(const TopLevelWatch&) = delete;
-    TopLevelWatch& operator=(const TopLevelWatch&) = delete;
-    bool Watching() const { return x_ != nullptr; }
+// The server's top-level windows as another client sees them: where each
+// stood when it was first mapped, and where it stands now.
+class TopLevelWatch {
+ public:
+  explicit TopLevelWatch(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
+    if (!x_) return;
+    XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+    XSync(x_, False);
+  }
+  ~TopLevelWatch() {
+    if (x_) XCloseDisplay(x_);
+  }
+  TopLevelWatch(const TopLevelWatch&) = delete;
+  TopLevelWatch& operator=(const TopLevelWatch&) = delete;
+  bool Watching() const { return x_ != nullptr; }
 
-    // "x,y wxh" where the window was mapped, and where it is now ("" when not mapped).
-    struct Places {
-      std::string mapped, now;
-    };
-    Places Of(unsigned long w) {
-      Read();
-      return Places{mapped_.count(w) ? mapped_[w] : "", now_.count(w) ? now_[w] : ""};
-    }
-
-   private:
-    static std::string Place(int x, int y, int width, int height) {
-      return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-             std::to_string(height);
-    }
-    void Read() {
-      XSync(x_, False);
-      while (XPending(x_)) {
-        XEvent e;
-        XNextEvent(x_, &e);
-        if (e.type == CreateNotify) {
-          const XCreateWindowEvent& c = e.xcreatewindow;
-          now_[c.window] = Place(c.x, c.y, c.width, c.height);
-        } else if (e.type == ConfigureNotify) {
-          const XConfigureEvent& c = e.xconfigure;
-          now_[c.window] = Place(c.x, c.y, c.width, c.height);
-        } else if (e.type == MapNotify && !mapped_.count(e.xmap.window)) {
-          mapped_[e.xmap.window] = now_[e.xmap.window];
-        }
-      }
-    }
-    ::Display* x_;
-    std::map<unsigned long, std::string> mapped_, now_;
+  // "x,y wxh" where the window was mapped, and where it is now ("" when not mapped).
+  struct Places {
+    std::string mapped, now;
   };
-
-  // A modal window shows where it stays: it is placed before it is mapped, so
-  // that a person never sees it jump, nor clicks a button where it stood.
-  TEST_P(DialogTest, AModalWindowIsMappedWhereItStays) {
-    if (GetParam() == WindowManager::kOpenbox) GTEST_SKIP() << "the window manager's frame holds the window";
-    // Legend: what opens, its key, the state line counting the answers, that
-    // line once Esc answered it.
-    struct Case {
-      const char* what;
-      const char* key;
-      const char* answers;
-      const char* cancelled;
-    };
-    const Case kCases[] = {
-        {"the modal dialog", "ctrl+g", "dialogs", "1 2"},
-        {"the message box", "ctrl+m", "msgbox", "1 2"},
-    };
-    for (const Case& c : kCases) {
-      SCOPED_TRACE(c.what);
-      TopLevelWatch watch(display->DisplayName());
-      ASSERT_TRUE(watch.Watching());
-      display->Key(c.key);
-      ProgramState s = display->WaitFor(
-          [&](const ProgramState& st) {
-            const WindowState* w = st.Find(kDialogClass);
-            return w && w->xid && display->IsMapped(w->xid);
-          },
-          c.what);
-      const TopLevelWatch::Places places = watch.Of(s.Find(kDialogClass)->xid);
-      EXPECT_NE(places.mapped, "");
-      EXPECT_EQ(places.mapped, places.now);
-      display->Key("Escape");
-      display->WaitFor([&](const ProgramState& st) { return st.Value(c.answers) == c.cancelled; },
-                       std::string("Esc answering ") + c.what);
-    }
+  Places Of(unsigned long w) {
+    Read();
+    return Places{mapped_.count(w) ? mapped_[w] : "", now_.count(w) ? now_[w] : ""};
   }
 
-  INSTANTIATE_TEST_SUITE_P(Display, DialogTest,
-                           ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
-                           mirt_test::WindowManagerName());
+ private:
+  static std::string Place(int x, int y, int width, int height) {
+    return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+           std::to_string(height);
+  }
+  void Read() {
+    XSync(x_, False);
+    while (XPending(x_)) {
+      XEvent e;
+      XNextEvent(x_, &e);
+      if (e.type == CreateNotify) {
+        const XCreateWindowEvent& c = e.xcreatewindow;
+        now_[c.window] = Place(c.x, c.y, c.width, c.height);
+      } else if (e.type == ConfigureNotify) {
+        const XConfigureEvent& c = e.xconfigure;
+        now_[c.window] = Place(c.x, c.y, c.width, c.height);
+      } else if (e.type == MapNotify && !mapped_.count(e.xmap.window)) {
+        mapped_[e.xmap.window] = now_[e.xmap.window];
+      }
+    }
+  }
+  ::Display* x_;
+  std::map<unsigned long, std::string> mapped_, now_;
+};
+
+// A modal window shows where it stays: it is placed before it is mapped, so
+// that a person never sees it jump, nor clicks a button where it stood.
+TEST_P(DialogTest, AModalWindowIsMappedWhereItStays) {
+  if (GetParam() == WindowManager::kOpenbox) GTEST_SKIP() << "the window manager's frame holds the window";
+  // Legend: what opens, its key, the state line counting the answers, that
+  // line once Esc answered it.
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* answers;
+    const char* cancelled;
+  };
+  const Case kCases[] = {
+      {"the modal dialog", "ctrl+g", "dialogs", "1 2"},
+      {"the message box", "ctrl+m", "msgbox", "1 2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TopLevelWatch watch(display->DisplayName());
+    ASSERT_TRUE(watch.Watching());
+    display->Key(c.key);
+    ProgramState s = display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* w = st.Find(kDialogClass);
+          return w && w->xid && display->IsMapped(w->xid);
+        },
+        c.what);
+    const TopLevelWatch::Places places = watch.Of(s.Find(kDialogClass)->xid);
+    EXPECT_NE(places.mapped, "");
+    EXPECT_EQ(places.mapped, places.now);
+    display->Key("Escape");
+    display->WaitFor([&](const ProgramState& st) { return st.Value(c.answers) == c.cancelled; },
+                     std::string("Esc answering ") + c.what);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, DialogTest,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
 
 }  // namespace
 }  // namespace display_test
