@@ -21,7 +21,7 @@ fail() {
 }
 
 # A session of its own: every process of the run keeps its id.
-env -u DISPLAY -u WAYLAND_DISPLAY MIRT_CONFIG_DIR="$work/config" HOME="$work" \
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM MIRT_CONFIG_DIR="$work/config" HOME="$work" \
   setsid "$root/scripts/run.sh" >"$log" 2>&1 </dev/null &
 run=$!
 sid=$run

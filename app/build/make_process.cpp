@@ -82,6 +82,9 @@ void CMakeProcess::Report(bool failed, bool compiled) {
     failed = m_series->Failed();
   }
   UINT message = failed ? WM_BUILD_FAILED : compiled ? WM_BUILD_OK : WM_BUILD_UP_TO_DATE;
+  // Whoever reads the result finds the build over (a project closed right
+  // after it asks nothing), though this thread has yet to tidy up.
+  m_resultSent = true;
   SendToOwner(message, 0, 0);
 }
 

@@ -61,6 +61,8 @@ class CMakeProcess final : public CExtConsoleProcess {
   void JoinSeries(std::shared_ptr<CBuildSeries> series) { m_series = std::move(series); }
   // True once the reader has read everything and reported.
   bool ReaderDone() const { return m_readerDone.load(); }
+  // The build's result has gone to the owner: the build is over.
+  bool ResultSent() const { return m_resultSent.load(); }
   // Ends the tool and everything it started, while it runs.
   void End();
 
@@ -84,4 +86,5 @@ class CMakeProcess final : public CExtConsoleProcess {
   bool m_abandoned = false;            // under m_sendLock: send nothing more
   std::atomic<bool> m_sending{false};  // a send to the owner is under way
   std::atomic<bool> m_readerDone{false};
+  std::atomic<bool> m_resultSent{false};
 };

@@ -245,7 +245,8 @@ DWORD CMainFrame::StartBuildProcess(const char* commandLine, const BuildToolSetu
 }
 
 bool CMainFrame::BuildRunning() {
-  return m_pMakeProcess && (m_pMakeProcess->IsRunning() || !m_pMakeProcess->ReaderDone());
+  return m_pMakeProcess && !m_pMakeProcess->ResultSent() &&
+         (m_pMakeProcess->IsRunning() || !m_pMakeProcess->ReaderDone());
 }
 
 void CMainFrame::EndBuild() {

@@ -161,7 +161,7 @@ TEST_F(ProjectNamesTest, HostileNamesAreInsertedAndBuiltAndRunNothing) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/demo.elf")) << pane;
     EXPECT_NE(Make().find(kUpToDate), std::string::npos) << BuildPane();
     EXPECT_FALSE(std::filesystem::exists(folder + "/" + mirt_test::kInjectionMarker));
-    EXPECT_TRUE(plat::MessageBoxRecords().empty());
+    EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
     g_project.MarkSaved();
   }
 }

@@ -81,6 +81,9 @@ class BoardSessionTest : public ShellTest {
     g_project.SetPcPort(0);
     g_project.SetDebuggeeNum(session_test::kProgramTask);
     g_project.SetKernelNum(kBoardKernelTask);
+    // A project is open: the debug commands start its program.
+    g_project.SetFilePath((folder + "/board.kpj").c_str());
+    g_project.MarkSaved();
     return source;
   }
 
