@@ -148,6 +148,8 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
   CString section = SectionForPath(path);
   if (!section.IsEmpty()) m_editBuffer.SetSection(section);
   m_editBuffer.LoadLanguageSettings();
+  for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
+    if (auto* view = dynamic_cast<CMirt2View*>(GetNextView(pos))) view->ForgetLines();
   m_nLoadError = m_editBuffer.LoadFile(path);
   TakeLinesAsCounted();
   return m_nLoadError == 0;

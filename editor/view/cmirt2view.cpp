@@ -96,6 +96,11 @@ void CMirt2View::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   if (GetDocument() != nullptr) GetDocument()->FollowBreakpointMarks();
 }
 
+void CMirt2View::ForgetLines() {
+  m_pTopLine = nullptr;
+  m_pCaretLine = nullptr;
+}
+
 void CMirt2View::FollowLineNumbers() {
   if (m_pTopLine != nullptr) m_nTopLine = m_pTopLine->lineNumber;
   if (m_pCaretLine != nullptr) m_nCaretLine = m_pCaretLine->lineNumber;

@@ -48,6 +48,8 @@ class CMirt2View : public SECEditView {
   CString m_strUnused1;
   CString m_strUnused2;
   EditLine* m_pExecLine = nullptr;
+  // The buffer drops all its lines (a load): none of them may be read again.
+  void ForgetLines();
 
  private:
   void RepaintLineRow(EditLine* line);

@@ -5,6 +5,7 @@
 // It prints "window" when a tool's export gave a window, then "returned",
 // and ends with 0.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -81,5 +82,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", dlerror());
     return 2;
   }
-  return Call(symbol, argv[2], uint32_t(std::strtoul(argv[3], nullptr, 10)));
+  const int code = Call(symbol, argv[2], uint32_t(std::strtoul(argv[3], nullptr, 10)));
+  // A modeless tool is still open: the host ends without taking it down,
+  // as a host killed then would.
+  std::fflush(stdout);
+  _exit(code);
 }
