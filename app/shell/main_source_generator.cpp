@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell/system_error_text.h"
+#include "platform/base/winerror.h"
+#include "platform/sys/message_text.h"
 #include "debugger/debuginfo/file_bytes.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
@@ -139,7 +140,8 @@ MainSourceResult GenerateMainSource(const std::string& templatePath, const std::
                                     bool miniBoard) {
   std::string text;
   if (!ReadFileBytes(templatePath.c_str(), text)) {
-    std::string message = "Could not read template file:\n" + templatePath + "\n" + LastSystemErrorText();
+    std::string message =
+        "Could not read template file:\n" + templatePath + "\n" + plat::SystemErrorText(GetLastError());
     AfxMessageBox(message.c_str(), MB_OK | MB_ICONSTOP);
     return MainSourceResult::kNoTemplate;
   }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/shell/system_error_text.h"
+#include "platform/base/winerror.h"
+#include "platform/sys/message_text.h"
 #include "project/project_data.h"
 #include "platform/sys/file.h"
 #include "platform/sys/path.h"
@@ -36,7 +37,7 @@ namespace {
 // Makes one folder when missing; the reason of the first failure into *why.
 void MakeFolder(const std::string& path, std::string* why) {
   if (plat::DirectoryExists(path) || CreateDirectory(path.c_str(), nullptr)) return;
-  if (why && why->empty()) *why = path + ": " + LastSystemErrorText();
+  if (why && why->empty()) *why = path + ": " + plat::SystemErrorText(GetLastError());
 }
 
 }  // namespace
@@ -52,6 +53,6 @@ bool MakeFolderPath(const std::string& folder, std::string* why) {
 bool MakeAndEnterFolder(const std::string& folder, std::string* why) {
   if (!MakeFolderPath(folder, why)) return false;
   if (SetCurrentDirectory(folder.c_str())) return true;
-  if (why) *why = folder + ": " + LastSystemErrorText();
+  if (why) *why = folder + ": " + plat::SystemErrorText(GetLastError());
   return false;
 }

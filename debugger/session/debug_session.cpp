@@ -67,13 +67,7 @@ std::string SessionOpenFailure(const char* path) {
   const DWORD attributes = GetFileAttributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return "the file does not exist (build the project first)";
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder, not a program";
-  char text[256] = {};
-  if (FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, text, sizeof text, nullptr) == 0)
-    return "error " + std::to_string(code);
-  std::string reason = text;
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
-    reason.pop_back();
-  return reason;
+  return plat::SystemErrorText(code);
 }
 
 void SessionNoCallback(WORD) {}

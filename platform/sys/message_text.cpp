@@ -77,3 +77,17 @@ HLOCAL LocalFree(HLOCAL mem) {
   std::free(mem);
   return nullptr;
 }
+
+namespace plat {
+
+std::string SystemErrorText(DWORD code) {
+  char text[512] = {};
+  if (FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, text, sizeof text, nullptr) == 0)
+    return "error " + std::to_string(code);
+  std::string reason = text;
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+    reason.pop_back();
+  return reason;
+}
+
+}  // namespace plat

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #include "platform/base/windef.h"
 
@@ -27,3 +28,9 @@
 DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, va_list* Arguments);
 HLOCAL LocalFree(HLOCAL hMem);
+
+namespace plat {
+// The system's text of an error number for a sentence of ours: without its
+// line end and final period; "error <n>" for a number it does not know.
+std::string SystemErrorText(DWORD code);
+}  // namespace plat
