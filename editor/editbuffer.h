@@ -303,6 +303,9 @@ class EditBuffer : public TextModel {
   bool TakeBackStep(int from, int to, bool redo);
   int m_nUndoError = 0;
   UndoRecord* NextUndoSlot();
+  // A new record that holds block (taken over: freed when there is no
+  // room); null then.
+  UndoRecord* PushBlockRecord(char* block);
   UINT m_nLostGroup = 0;  // the open group's stamp once it outgrew the ring
   // editbuffer_swap.cpp
   bool SwapOneSpan(UndoRecord& slot, LineSwapStep step);

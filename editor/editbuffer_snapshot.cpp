@@ -99,18 +99,12 @@ BOOL EditBuffer::AddLinesUndo(const LineSnapshot& snapshot, int firstLine, int o
     ForgetUndo();
     return FALSE;
   }
-  UndoRecord* next = NextUndoSlot();
-  if (next == nullptr) {
-    std::free(block);
-    return FALSE;
-  }
-  UndoRecord& slot = *next;
-  slot.type = UNDO_REPLACE_LINES;
-  slot.line = static_cast<UINT>(firstLine);
-  slot.offset = static_cast<UINT>(offset);
-  slot.endLine = static_cast<UINT>(firstLine + static_cast<int>(snapshot.after.size()));
-  slot.group = m_nUndoGroup;
-  slot.text = block;
-  m_nUndoPos = m_nUndoCount = m_nUndoPos + 1;
+  UndoRecord* slot = PushBlockRecord(block);
+  if (slot == nullptr) return FALSE;
+  slot->type = UNDO_REPLACE_LINES;
+  slot->line = static_cast<UINT>(firstLine);
+  slot->offset = static_cast<UINT>(offset);
+  slot->endLine = static_cast<UINT>(firstLine + static_cast<int>(snapshot.after.size()));
+  slot->group = m_nUndoGroup;
   return TRUE;
 }

@@ -51,21 +51,22 @@ BOOL EditBuffer::SetLineContent(EditLine* line, const char* bytes, int n, LineRo
 // against the ring's limit it counts as one record. It is undone one
 // replacement at a time and leaves the history only when none is applied.
 BOOL EditBuffer::AddLineSwapUndo(char* block, int firstLine) {
-  if (m_pUndoRing == nullptr || block == nullptr) {
-    std::free(block);
-    return FALSE;
-  }
-  UndoRecord* next = NextUndoSlot();
-  if (next == nullptr) {
-    std::free(block);
-    return FALSE;
-  }
-  UndoRecord& slot = *next;
-  slot.type = UNDO_SWAP_LINES;
-  slot.line = slot.endLine = static_cast<UINT>(firstLine);
-  slot.text = block;
-  m_nUndoPos = m_nUndoCount = m_nUndoPos + 1;
+  UndoRecord* slot = PushBlockRecord(block);
+  if (slot == nullptr) return FALSE;
+  slot->type = UNDO_SWAP_LINES;
+  slot->line = slot->endLine = static_cast<UINT>(firstLine);
   return TRUE;
+}
+
+UndoRecord* EditBuffer::PushBlockRecord(char* block) {
+  UndoRecord* slot = m_pUndoRing != nullptr && block != nullptr ? NextUndoSlot() : nullptr;
+  if (slot == nullptr) {
+    std::free(block);
+    return nullptr;
+  }
+  slot->text = block;
+  m_nUndoPos = m_nUndoCount = m_nUndoPos + 1;
+  return slot;
 }
 
 void EditBuffer::ForgetUndo() {
