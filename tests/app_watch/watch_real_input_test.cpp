@@ -140,58 +140,46 @@ TEST_P(WatchRealInputTest, AValueEditedInAHostSessionIsAssignedByGdb) {
   EXPECT_NE(s.Value("output").find("total=79|"), std::string::npos) << s.Value("output");
 }
 
-// Without a session nothing can take the value: the edit says so and the
-// cell keeps its value.
-TEST_P(WatchRealInputTest, AnEditNoSessionCanAssignIsRefusedWithAMessage) {
-  StartProbe({"none"}, "cell3.1");
-  ClickCell(kNumberRow, 1);
+// An edit nothing can take is refused with a message saying why; nothing
+// is written and the cell keeps its value.
+TEST_P(WatchRealInputTest, AnEditThatCannotBeAssignedIsRefusedWithAMessage) {
+  // Legend: the probe's session ("board": one with an evaluator, "none":
+  // no session), what is typed into the value, the message.
+  struct Case {
+    const char* session;
+    const char* typed;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"none", "77", "This session cannot assign values."},
+      {"board", "1F", "\"1F\" is not a number."},
+  };
   const std::string numberCell = std::to_string(kNumberRow) + ".1";
-  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == numberCell; }, "the clicked row");
-  display->Key("F2");
-  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == std::to_string(kNumberRow); },
-                   "the value editor");
-  display->Key("ctrl+a");
-  display->Type("77");
-  display->Key("Return");
-  // Under a window manager the box gets the keys in the manager's time.
-  ProgramState s = display->WaitFor(
-      [this](const ProgramState& p) {
-        const auto* box = p.Find("#32770");
-        return !MessageBoxText(p).empty() && box && box->xid &&
-               (GetParam() == WindowManager::kNone || display->HasInputFocus(box->xid));
-      },
-      "the message with the keys");
-  EXPECT_EQ(MessageBoxText(s), "This session cannot assign values.");
-  display->Key("Return");
-  s = display->WaitFor([](const ProgramState& p) { return !p.Find("#32770"); }, "the message answered");
-  EXPECT_EQ(s.Value("value" + std::to_string(kNumberRow)), "7 (0x7)");
-}
-
-// A value cell takes numbers only: a text that is none is refused with a
-// message before anything is assigned.
-TEST_P(WatchRealInputTest, AValueThatIsNoNumberIsRefused) {
-  ClickCell(kNumberRow, 1);
-  const std::string numberCell = std::to_string(kNumberRow) + ".1";
-  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == numberCell; }, "the clicked row");
-  display->Key("F2");
-  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == std::to_string(kNumberRow); },
-                   "the value editor");
-  display->Key("ctrl+a");
-  display->Type("1F");
-  display->Key("Return");
-  // Under a window manager the box gets the keys in the manager's time.
-  ProgramState s = display->WaitFor(
-      [this](const ProgramState& p) {
-        const auto* box = p.Find("#32770");
-        return !MessageBoxText(p).empty() && box && box->xid &&
-               (GetParam() == WindowManager::kNone || display->HasInputFocus(box->xid));
-      },
-      "the message with the keys");
-  EXPECT_EQ(MessageBoxText(s), "\"1F\" is not a number.");
-  display->Key("Return");
-  s = display->WaitFor([](const ProgramState& p) { return !p.Find("#32770"); }, "the message answered");
-  EXPECT_EQ(s.Value("writes"), "");
-  EXPECT_EQ(s.Value("value" + std::to_string(kNumberRow)), "7 (0x7)");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.session) + " " + c.typed);
+    StartProbe({c.session}, "cell3.1");
+    ClickCell(kNumberRow, 1);
+    display->WaitFor([&](const ProgramState& p) { return p.Value("row") == numberCell; }, "the clicked row");
+    display->Key("F2");
+    display->WaitFor([](const ProgramState& p) { return p.Value("editing") == std::to_string(kNumberRow); },
+                     "the value editor");
+    display->Key("ctrl+a");
+    display->Type(c.typed);
+    display->Key("Return");
+    // Under a window manager the box gets the keys in the manager's time.
+    ProgramState s = display->WaitFor(
+        [this](const ProgramState& p) {
+          const auto* box = p.Find("#32770");
+          return !MessageBoxText(p).empty() && box && box->xid &&
+                 (GetParam() == WindowManager::kNone || display->HasInputFocus(box->xid));
+        },
+        "the message with the keys");
+    EXPECT_EQ(MessageBoxText(s), c.message);
+    display->Key("Return");
+    s = display->WaitFor([](const ProgramState& p) { return !p.Find("#32770"); }, "the message answered");
+    EXPECT_EQ(s.Value("writes"), "");
+    EXPECT_EQ(s.Value("value" + std::to_string(kNumberRow)), "7 (0x7)");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bare, WatchRealInputTest, ::testing::Values(WindowManager::kNone));
