@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "plugins/common/project_settings_data.h"
+#include "tests/plugins/settings_record.h"
 
 namespace {
 
@@ -31,20 +31,7 @@ bool GivesWindow(const std::string& name) {
   return false;
 }
 
-// A record whose every text points to a buffer of its own.
-struct SettingsRecord {
-  SettingsRecord() {
-    for (char** field : {&data.incDirs, &data.libDirs, &data.unitDirs, &data.cFlags, &data.asmFlags,
-                         &data.linkFlags, &data.pasFlags, &data.insFile, &data.toolDir, &data.makeCommand,
-                         &data.compiler, &data.pascalCompiler, &data.assembler, &data.linker, &data.objSuffix,
-                         &data.kernelDir, &data.exeFile}) {
-      texts.emplace_back(size_t(kSettingsTextSize), '\0');
-      *field = texts.back().data();
-    }
-  }
-  ProjectSettingsData data{};
-  std::vector<std::vector<char>> texts;
-};
+using plugins_test::SettingsRecord;
 
 int Call(void* symbol, const std::string& name, uint32_t type) {
   if (GivesWindow(name)) {
