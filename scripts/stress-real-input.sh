@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # stress-real-input.sh [options]: runs the real-input and journey tests (CTest
-# label "real-input") again and again, in parallel as CI's `ctest -j` runs
-# them, while a busy loop on each core keeps the machine loaded. Prints each
-# round's result and every failure with its log; the exit status is 1 when a
+# label "real-input"), or with -a the whole suite, again and again, in parallel
+# as CI's `ctest -j` runs them, while a busy loop on each core keeps the
+# machine loaded. Prints each round's result and every failure with its log; the exit status is 1 when a
 # round failed. Nothing is run again to hide a failure.
 #
 #   -b DIR     build folder (default build/dev; a sanitizer build works too)
@@ -10,6 +10,7 @@
 #   -c CPUS    the cores to use, as taskset takes them ("0,1", "0-7"; default:
 #              every core this shell may use); tests and busy loops stay on them
 #   -j N       tests at a time (default: the number of those cores, as CI's -j)
+#   -a         every test of the build, not only the real-input ones
 #   -R REGEX   only the tests whose names match
 #   -E REGEX   none of the tests whose names match
 #   -k         keep going after a failed round (default: stop at the first)
@@ -17,19 +18,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build/dev rounds=20 cpus="" jobs="" regex="" exclude="" keep=0 out=""
-while getopts "b:r:c:j:R:E:ko:" opt; do
+build=build/dev rounds=20 cpus="" jobs="" regex="" exclude="" keep=0 out="" all=0
+while getopts "b:r:c:j:aR:E:ko:" opt; do
   case $opt in
     b) build=$OPTARG ;;
     r) rounds=$OPTARG ;;
     c) cpus=$OPTARG ;;
     j) jobs=$OPTARG ;;
+    a) all=1 ;;
     R) regex=$OPTARG ;;
     E) exclude=$OPTARG ;;
     k) keep=1 ;;
     o) out=$OPTARG ;;
     *)
-      sed -n '2,17p' "$0"
+      sed -n '2,18p' "$0"
       exit 2
       ;;
   esac
@@ -69,7 +71,8 @@ for c in "${core_list[@]}"; do
   busy+=($!)
 done
 
-selection=(-L real-input)
+selection=()
+((all)) || selection+=(-L real-input)
 [ -z "$regex" ] || selection+=(-R "$regex")
 [ -z "$exclude" ] || selection+=(-E "$exclude")
 count=$(ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^Total Tests: //p')
