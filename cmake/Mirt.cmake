@@ -129,14 +129,19 @@ function(mirt_test_hot_sources target)
   endif()
 endfunction()
 
-# mirt_test(<name> SOURCES s... LIBS l...): a GoogleTest program run by CTest,
-# headless, with its own temporary settings directory (see tests/support).
+# mirt_test(<name> SOURCES s... LIBS l... [TIMEOUT seconds]): a GoogleTest
+# program run by CTest, headless, with its own temporary settings directory
+# (see tests/support). TIMEOUT bounds each of its tests where one waits
+# longer than the usual 120 s on a busy machine.
 # The environment comes through an env "emulator", which both the test
 # discovery and the runs use: libraries that read settings while loading see
 # a folder in the build tree until the program restarts itself with its
 # private one.
 function(mirt_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE mirt_test_main ${A_LIBS})
   mirt_test_optimisation(${name})
@@ -164,12 +169,13 @@ function(mirt_test name)
   if(MIRT_TEST_PER_PROGRAM)
     # One process runs all of the program's tests.
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${labels})
+    math(EXPR program_timeout "900 + ${A_TIMEOUT} - 120")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout} ${labels})
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-      PROPERTIES TIMEOUT 120 ${labels})
+      PROPERTIES TIMEOUT ${A_TIMEOUT} ${labels})
   endif()
 endfunction()
 
@@ -190,7 +196,10 @@ endfunction()
 
 # mirt_bench(<name> SOURCES s... LIBS l...): a Google Benchmark program.
 function(mirt_bench name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${A_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
