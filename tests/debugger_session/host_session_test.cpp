@@ -23,14 +23,14 @@
 #include "tests/debugger_session/board_program.h"
 #include "tests/debugger_session/frame_recorder.h"
 #include "tests/debugger_session/message_boxes.h"
+#include "tests/debugger_session/session_fixture.h"
 
 namespace session_test {
 namespace {
 
 constexpr uint16_t kKernelTask = 10;
-constexpr DWORD kWaitMs = 10000;
 
-class HostSessionTest : public testing::Test {
+class HostSessionTest : public SessionFixture<CDebuggerHost> {
  protected:
   void SetUp() override {
     sim::Simulator::Instance().Configure();
@@ -47,31 +47,18 @@ class HostSessionTest : public testing::Test {
     ASSERT_EQ(board->LoadDebugKernel(0, 0, 0, kKernelTask, kernelDir.c_str()), 0);
   }
   void TearDown() override {
-    debugger.reset();
+    SessionFixture::TearDown();
     board.reset();
     g_boardServiceCallback = nullptr;
     sim::Simulator::Instance().Configure();
   }
-  void Open() {
+  void Open() override {
     debugger = std::make_unique<CDebuggerHost>(path.c_str(), kProgramTask, kKernelTask, frame.Window(),
                                                &infoOk, &time, &date, board.get());
-  }
-  std::vector<FrameRecord> Await(UINT message) {
-    EXPECT_TRUE(frame.WaitForMessage(message, kWaitMs));
-    return frame.Take();
-  }
-  std::string StopAt(int line, uint16_t offset) const {
-    return std::string(kProgramSource) + ":" + std::to_string(line) + "@" + Hex(startSegment * 16 + offset);
   }
 
   ProjectData project;
   std::unique_ptr<CKalvenBoardQJx> board;
-  std::string path;
-  FakeFrame frame;
-  std::unique_ptr<CDebuggerHost> debugger;
-  int infoOk = -1;
-  uint16_t time = 0, date = 0;
-  uint32_t startSegment = 0;
 };
 
 TEST_F(HostSessionTest, BreakpointsStepsAndWatchesOnTheBoard) {
@@ -84,18 +71,14 @@ TEST_F(HostSessionTest, BreakpointsStepsAndWatchesOnTheBoard) {
   ExpectFrameSequence(frame.Take(), {{WM_OUTPUT_TEXT, Delivery::Sent, start}});
 
   debugger->StartProgram(1);
-  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  GoToLine(13, 0x38);
+  ExpectWatch("counter", "int|7 (0x7)");
   debugger->RequestCallStack();
   ExpectFrameSequence(Await(WM_CALLSTACK_TEXT), {{WM_CALLSTACK_TEXT, Delivery::Sent, "main(), line 13\r\n"}});
 
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, 0x40)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|8 (0x8)"}});
+  ExpectStop(14, 0x40);
+  ExpectWatch("counter", "int|8 (0x8)");
 
   debugger->TraceInto(kStepInstruction);  // pop bp
   ExpectFrameSequence(Await(WM_STOP_LOCATION),
@@ -112,19 +95,13 @@ TEST_F(HostSessionTest, EverySessionTakesTheProgramFromItsStart) {
   } kSessions[] = {{"first: on to the end", true}, {"second: ended at the mark", false}, {"third", false}};
   for (const auto& session : kSessions) {
     SCOPED_TRACE(session.what);
-    Open();
-    ASSERT_TRUE(debugger->Started());
-    startSegment = g_pRegisters->code.segment;
-    frame.Take();
+    ASSERT_NO_FATAL_FAILURE(Begin());
     debugger->StartProgram(1);
-    debugger->SetLineBreakpoint(kProgramSource, 13, 1);
-    debugger->Go();
-    ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
-    debugger->EvaluateWatch("counter");
-    ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+    GoToLine(13, 0x38);
+    ExpectWatch("counter", "int|7 (0x7)");
     if (session.runToEnd) {
       debugger->Go();
-      ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+      ExpectEnd();
     }
     debugger.reset();
     frame.Take();
@@ -136,25 +113,20 @@ class HostSessionEndTest : public HostSessionTest, public testing::WithParamInte
 // From a breakpoint Go runs to the end, however the program reaches it:
 // the end is told, and a Go after it runs nothing and tells it again.
 TEST_P(HostSessionEndTest, TheEndOfTheProgramIsToldAndGoAfterItSaysWhy) {
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
+  ASSERT_NO_FATAL_FAILURE(Begin());
   PutEnding(GetParam(), uint16_t(startSegment));
-  frame.Take();
   debugger->StartProgram(1);
-  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+  GoToLine(13, 0x38);
   debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  ExpectEnd();
   debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
 
   // Reset brings the program back to its start; it runs again.
   debugger->Reset();
   Await(WM_STOP_LOCATION);
   debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  ExpectStop(13, 0x38);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, HostSessionEndTest, testing::ValuesIn(kProgramEndings),
@@ -166,10 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, HostSessionEndTest, testing::ValuesIn(kProgram
 TEST_F(HostSessionTest, AFaultIsToldAsACrashAndGoAfterItSaysWhy) {
   constexpr uint16_t kLine14 = 0x40;
   const uint8_t kDivideByZero[] = {0x31, 0xC9, 0xF7, 0xF1};  // xor cx, cx; div cx
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   debugger->SetLineBreakpoint(kProgramSource, 13, 1);
   debugger->Go();
@@ -186,37 +155,26 @@ TEST_F(HostSessionTest, AFaultIsToldAsACrashAndGoAfterItSaysWhy) {
 // the stop is on main's next line with helper's work done.
 TEST_F(HostSessionTest, StepOverACallRightAfterABreakpointStop) {
   constexpr uint16_t kLine12 = 0x30, kLine13 = 0x38;
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
-  debugger->SetLineBreakpoint(kProgramSource, 12, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(12, kLine12)}});
+  GoToLine(12, kLine12);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, kLine13)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  ExpectStop(13, kLine13);
+  ExpectWatch("counter", "int|7 (0x7)");
 }
 
 // A breakpoint on helper's first instruction, before its frame exists;
 // steps over its lines, and out of it back into main.
 TEST_F(HostSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
-  debugger->SetLineBreakpoint(kProgramSource, 20, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, 0x60)}});
+  GoToLine(20, 0x60);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  ExpectStop(21, 0x68);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(22, 0x70)}});
+  ExpectStop(22, 0x70);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  ExpectStop(13, 0x38);
 }
 
 // With end points at every function start, a Go from the start code meets
@@ -226,21 +184,14 @@ TEST_F(HostSessionTest, EndPointStopsRestartTheProgramWithoutAReport) {
   constexpr uint16_t kLine13 = 0x38, kLine14 = 0x40;
   path = WriteBoardProgram(kLanguageWithEndPoints);
   InstallOnBoard(path);
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
-  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, kLine13)}});
-  debugger->EvaluateWatch("counter");  // helper ran through its end point
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  GoToLine(13, kLine13);
+  ExpectWatch("counter", "int|7 (0x7)");  // helper ran through its end point
 
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, kLine14)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|8 (0x8)"}});
+  ExpectStop(14, kLine14);
+  ExpectWatch("counter", "int|8 (0x8)");
 }
 
 TEST_F(HostSessionTest, AFinishedProcedureCallIsToldFromTheWorkerThread) {

@@ -20,15 +20,15 @@
 #include "platform/sys/registry.h"
 #include "tests/debugger_session/board_program.h"
 #include "tests/debugger_session/frame_recorder.h"
+#include "tests/debugger_session/session_fixture.h"
 
 namespace session_test {
 namespace {
 
 constexpr uint16_t kPcPort = 9;
 constexpr uint32_t kBaud = 19200;
-constexpr DWORD kWaitMs = 10000;
 
-class SerialSessionTest : public testing::Test {
+class SerialSessionTest : public SessionFixture<CDebuggerBorland> {
  protected:
   void SetUp() override {
     sim::Simulator::Instance().Configure();
@@ -45,30 +45,16 @@ class SerialSessionTest : public testing::Test {
     RegCloseKey(key);
   }
   void TearDown() override {
-    debugger.reset();
+    SessionFixture::TearDown();
     kernel.reset();
   }
-  void Open() {
+  void Open() override {
     debugger = std::make_unique<CDebuggerBorland>(path.c_str(), frame.Window(), &ok, &infoOk, &time, &date,
                                                   kPcPort, kBaud, nullptr);
   }
-  // Runs a command and waits for the frame message it ends with.
-  std::vector<FrameRecord> Await(UINT message) {
-    EXPECT_TRUE(frame.WaitForMessage(message, kWaitMs));
-    return frame.Take();
-  }
-  uint32_t Code(uint16_t offset) const { return startSegment * 16 + offset; }
-  std::string StopAt(int line, uint16_t offset) const {
-    return std::string(kProgramSource) + ":" + std::to_string(line) + "@" + Hex(Code(offset));
-  }
 
-  std::string path;
   std::unique_ptr<sim::SerialKernel> kernel;
-  FakeFrame frame;
-  std::unique_ptr<CDebuggerBorland> debugger;
-  int ok = -1, infoOk = -1;
-  uint16_t time = 0, date = 0;
-  uint32_t startSegment = 0;
+  int ok = -1;
 };
 
 TEST_F(SerialSessionTest, StartRunsToMainAndBreakpointsStepsAndWatchesFollowTheProgram) {
@@ -82,14 +68,11 @@ TEST_F(SerialSessionTest, StartRunsToMainAndBreakpointsStepsAndWatchesFollowTheP
   ExpectFrameSequence(frame.Take(), {{WM_OUTPUT_TEXT, Delivery::Sent, start}});
 
   debugger->StartProgram(1);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(10, kMainOffset)}});
+  ExpectStop(10, kMainOffset);
 
-  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  GoToLine(13, 0x38);
 
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  ExpectWatch("counter", "int|7 (0x7)");
   debugger->RequestCallStack();
   ExpectFrameSequence(Await(WM_CALLSTACK_TEXT), {{WM_CALLSTACK_TEXT, Delivery::Sent, "main(), line 13\r\n"}});
   debugger->RequestRegisters();
@@ -98,12 +81,11 @@ TEST_F(SerialSessionTest, StartRunsToMainAndBreakpointsStepsAndWatchesFollowTheP
   EXPECT_NE(registers[0].text.find("IP"), std::string::npos) << registers[0].text;
 
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, 0x40)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|8 (0x8)"}});
+  ExpectStop(14, 0x40);
+  ExpectWatch("counter", "int|8 (0x8)");
 
   debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
 }
 
 class SerialSessionEndTest : public SerialSessionTest, public testing::WithParamInterface<ProgramEnding> {};
@@ -112,26 +94,22 @@ class SerialSessionEndTest : public SerialSessionTest, public testing::WithParam
 // it); after the end a Go runs nothing and says again that the program is
 // over; Reset brings it back to main, and it runs again to its end.
 TEST_P(SerialSessionEndTest, GoAfterTheEndRunsNothingAndSaysWhy) {
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
+  ASSERT_NO_FATAL_FAILURE(Begin());
   PutEnding(GetParam(), uint16_t(startSegment));
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
   debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
   debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
 
   debugger->Reset();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(10, kMainOffset)}});
-  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
+  ExpectStop(10, kMainOffset);
+  GoToLine(13, 0x38);
   debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SerialSessionEndTest, testing::ValuesIn(kProgramEndings),
@@ -140,37 +118,28 @@ INSTANTIATE_TEST_SUITE_P(Endings, SerialSessionEndTest, testing::ValuesIn(kProgr
 // A breakpoint on the line that calls helper, then a step over that call:
 // the stop is on the next line of main, with helper's work done.
 TEST_F(SerialSessionTest, StepOverACallRightAfterABreakpointStop) {
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
-  debugger->SetLineBreakpoint(kProgramSource, 12, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(12, 0x30)}});
+  GoToLine(12, 0x30);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  ExpectStop(13, 0x38);
+  ExpectWatch("counter", "int|7 (0x7)");
 }
 
 // A breakpoint on helper's first instruction, before its frame exists;
 // steps over its lines, and out of it back into main.
 TEST_F(SerialSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
-  debugger->SetLineBreakpoint(kProgramSource, 20, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, 0x60)}});
+  GoToLine(20, 0x60);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  ExpectStop(21, 0x68);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(22, 0x70)}});
+  ExpectStop(22, 0x70);
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
+  ExpectStop(13, 0x38);
 }
 
 // Without "main" the start plants no end breakpoint at the far pointer
@@ -192,38 +161,30 @@ TEST_F(SerialSessionTest, WithoutMainNoEndBreakpointLandsOutsideTheProgram) {
   Await(WM_STOP_LOCATION);
   EXPECT_EQ(board->memory.Read8(pointed), before) << "nothing planted at " << Hex(pointed);
   debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
 }
 
 TEST_F(SerialSessionTest, StepIntoAFunctionAndOutAgain) {
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
   debugger->RunToLine(kProgramSource, 12);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(12, 0x30)}});
+  ExpectStop(12, 0x30);
   debugger->TraceInto(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION),
-                      {{WM_STOP_LOCATION, Delivery::Sent, StopAt(20, kHelperOffset)}});
+  ExpectStop(20, kHelperOffset);
   debugger->RequestCallStack();
   ExpectFrameSequence(Await(WM_CALLSTACK_TEXT),
                       {{WM_CALLSTACK_TEXT, Delivery::Sent, "helper(), line 20\r\nmain(), line 12\r\n"}});
   debugger->TraceInto(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(21, 0x68)}});
+  ExpectStop(21, 0x68);
   debugger->StepOut();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  ExpectStop(13, 0x38);
+  ExpectWatch("counter", "int|7 (0x7)");
 }
 
 TEST_F(SerialSessionTest, InstructionStepsKeepTheTrapUntilTheProgramRuns) {
   constexpr uint16_t kTrapFlag = 0x100;
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
   debugger->TraceInto(kStepInstruction);  // arms the trap: one 'K'
@@ -234,11 +195,8 @@ TEST_F(SerialSessionTest, InstructionStepsKeepTheTrapUntilTheProgramRuns) {
   EXPECT_EQ(kernel->Log(), (std::vector<std::string>{"D", "J"})) << "a step of a stepping session";
   EXPECT_EQ(g_pRegisters->Record().flags & kTrapFlag, 0) << "the trap is not shown";
   EXPECT_NE(kernel->Reg16(sim::SerialKernel::FLAGS) & kTrapFlag, 0);
-  debugger->SetLineBreakpoint(kProgramSource, 13, 1);
-  debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, 0x38)}});
-  debugger->EvaluateWatch("counter");
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  GoToLine(13, 0x38);
+  ExpectWatch("counter", "int|7 (0x7)");
 }
 
 // With end points at every function start, a Go from main's start meets
@@ -251,42 +209,35 @@ TEST_F(SerialSessionTest, EndPointStopsRunOnUntilTheBreakpointWithoutAReport) {
   constexpr long kRunsToTheBreakpoint = 4;
   path = WriteBoardProgram(kLanguageWithEndPoints);
   InstallOnBoard(path);
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(10, kMainOffset)}});
+  ExpectStop(10, kMainOffset);
 
   debugger->SetLineBreakpoint(kProgramSource, 13, 1);
   kernel->ClearLog();
   debugger->Go();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(13, kLine13)}});
+  ExpectStop(13, kLine13);
   const std::vector<std::string> log = kernel->Log();
   EXPECT_EQ(std::count(log.begin(), log.end(), "J"), kRunsToTheBreakpoint) << testing::PrintToString(log);
-  debugger->EvaluateWatch("counter");  // helper ran through its end point
-  ExpectFrameSequence(Await(WM_WATCH_VALUE), {{WM_WATCH_VALUE, Delivery::Sent, "int|7 (0x7)"}});
+  ExpectWatch("counter", "int|7 (0x7)");  // helper ran through its end point
 
   debugger->StepOver(kStepSourceLine);
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(14, kLine14)}});
+  ExpectStop(14, kLine14);
   debugger->Go();
-  ExpectFrameSequence(Await(WM_PROGRAM_END), {{WM_PROGRAM_END, Delivery::Posted, ""}});
+  ExpectEnd();
 }
 
 TEST_F(SerialSessionTest, ABreakStopsARunningProgramAndShowsWhereItIs) {
   constexpr uint8_t kJumpToItself[] = {0xEB, 0xFE};
   constexpr uint16_t kLoopOffset = 0x28;
-  Open();
-  ASSERT_TRUE(debugger->Started());
-  startSegment = g_pRegisters->code.segment;
-  frame.Take();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
   ASSERT_EQ(qj8_write_memory(Code(kLoopOffset), sizeof kJumpToItself, kJumpToItself), 0);
   debugger->Go();
   ASSERT_TRUE(frame.PumpUntil([&] { return debugger->IsRunning() && kernel->Running(); }, kWaitMs));
   debugger->Break();
-  ExpectFrameSequence(Await(WM_STOP_LOCATION), {{WM_STOP_LOCATION, Delivery::Sent, StopAt(11, kLoopOffset)}});
+  ExpectStop(11, kLoopOffset);
   EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
 }
 
