@@ -166,12 +166,12 @@ TEST_P(WatchRealInputTest, AnEditThatCannotBeAssignedIsRefusedWithAMessage) {
     display->Key("ctrl+a");
     display->Type(c.typed);
     display->Key("Return");
-    // Under a window manager the box gets the keys in the manager's time.
+    // The box takes the keys in the window manager's time, or in the
+    // display's when there is none: a person answers it once it has them.
     ProgramState s = display->WaitFor(
         [this](const ProgramState& p) {
           const auto* box = p.Find("#32770");
-          return !MessageBoxText(p).empty() && box && box->xid &&
-                 (GetParam() == WindowManager::kNone || display->HasInputFocus(box->xid));
+          return !MessageBoxText(p).empty() && box && box->xid && display->HasInputFocus(box->xid);
         },
         "the message with the keys");
     EXPECT_EQ(MessageBoxText(s), c.message);

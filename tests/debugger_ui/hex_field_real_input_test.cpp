@@ -28,7 +28,7 @@ class HexFieldRealInputTest : public ::testing::TestWithParam<WindowManager> {
         [&](const ProgramState& p) {
           const auto* dialog = p.Find("#32770");
           return p.Value("opening") == opening && !p.Value("tool").empty() && dialog &&
-                 (GetParam() == WindowManager::kNone || display->HasInputFocus(dialog->xid));
+                 display->HasInputFocus(dialog->xid);
         },
         "the Go To dialog");
   }
