@@ -72,16 +72,14 @@ class ToolsRealInputTest : public ::testing::TestWithParam<WindowManager> {
     ProgramState s = display->WaitFor(
         [](const ProgramState& p) { return !p.Value("tool").empty() && p.Find("#32770") != nullptr; },
         "the tool");
-    // A window manager places the dialog and hands it the keys in its own time.
-    if (GetParam() == WindowManager::kOpenbox) {
-      s = display->WaitFor(
-          [this](const ProgramState& p) {
-            const auto* dialog = p.Find("#32770");
-            return dialog && display->HasInputFocus(dialog->xid);
-          },
-          "the keys going to the tool");
-    }
-    return s;
+    // A window manager, or the display where there is none, hands the
+    // dialog the keys in its own time.
+    return display->WaitFor(
+        [this](const ProgramState& p) {
+          const auto* dialog = p.Find("#32770");
+          return dialog && display->HasInputFocus(dialog->xid);
+        },
+        "the keys going to the tool");
   }
   // Clicks a window of the tool where it is now (a window manager may have
   // moved it) and waits until the program has handled the click (a window

@@ -86,6 +86,8 @@ int LayoutClose(RealDisplay& display) {
   // The IDE may first ask whether to keep the project's changes.
   if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
                              "the question to keep the project's changes")) {
+    if (const WindowState* box = display.Sync().Find("#32770"))
+      display.WaitForKeysIn(box->xid, "the keys in the question");
     display.Key("Return");
     display.WaitForExit();
   }

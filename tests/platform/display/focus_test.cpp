@@ -63,6 +63,7 @@ TEST_P(FocusTest, KeysGoBackToTheViewWhenAModalDialogCloses) {
   const std::string view = s.focus;
   display->Key("ctrl+g");
   s = display->WaitFor([](const ProgramState& st) { return st.Find("#32770") != nullptr; }, "the dialog");
+  display->WaitForKeysIn(s.Find("#32770")->xid, "the keys in the dialog");
   display->Key("Escape");
   s = display->WaitFor([](const ProgramState& st) { return st.Find("#32770") == nullptr; },
                        "the dialog closed");
