@@ -102,7 +102,7 @@ class LoadedCursor {
     m_index = f.index;
     m_text = f.text;
     m_length = f.length;
-    m_span = m_listSpan;
+    if (m_span.begin != m_listSpan.begin) m_span = m_listSpan;
   }
   // Line `index`'s record: mostly within the run of records known.
   EditLine* RecordOf(long index) {

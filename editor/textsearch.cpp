@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,12 +72,17 @@ struct Prepared {
   // line break: a string the scan found is a match, its length known by
   // which string stands there. Empty otherwise.
   std::vector<std::string> literals;
+  // The bytes a string of `literals` begins with (either case unless matchCase).
+  bool literalStart[256] = {};
 
   // Whether the pattern is the one made ready (equal lengths and bytes:
   // the given text has no NUL before its end).
   bool Holds(const CString& text, bool withCase, bool asRegex) const {
-    return ready && withCase == matchCase && asRegex == regex &&
-           static_cast<size_t>(text.GetLength()) == typed.size() &&
+    return ready && withCase == matchCase && asRegex == regex && SameText(text);
+  }
+  // Whether `text` is the pattern as given (whatever its kind).
+  bool SameText(const CString& text) const {
+    return static_cast<size_t>(text.GetLength()) == typed.size() &&
            SameBytes(text, typed.data(), typed.size());
   }
 
@@ -92,6 +98,7 @@ struct Prepared {
     auto fold = matchCase ? LiteralScan::Fold::kExact : LiteralScan::Fold::kLowerCase;
     scan.Set(regex ? re.RequiredStrings() : std::vector<std::string>{pattern}, fold);
     literals.clear();
+    std::fill(std::begin(literalStart), std::end(literalStart), false);
     if (regex && valid && re.MatchesAreStrings()) LearnLiterals();
   }
 
@@ -105,6 +112,13 @@ struct Prepared {
       if (l.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) return;
     }
     literals = std::move(strings);
+    const unsigned char* lower = LowerCaseTable();
+    for (int c = 0; c < 256; ++c) {
+      const unsigned char folded = matchCase ? static_cast<unsigned char>(c) : lower[c];
+      for (const std::string& l : literals) {
+        if (!l.empty() && static_cast<unsigned char>(l[0]) == folded) literalStart[c] = true;
+      }
+    }
   }
 
   // Bytes of the string of `literals` that stands at `at` (ending by `end`), or 0.
@@ -132,17 +146,26 @@ struct Prepared {
     int length = LiteralAt(hit, end);
     if (length == 0) return 0;
     for (const char* s = std::max(from, hit - static_cast<long>(scan.Reach())); s < hit; ++s) {
-      if (LiteralAt(s, end) != 0) return 0;
+      if (literalStart[static_cast<unsigned char>(*s)] && LiteralAt(s, end) != 0) return 0;
     }
     return length;
   }
 };
+
+// The flags a search's kind is told by.
+constexpr UINT kFindKind = FIND_FORWARD | FIND_MATCH_CASE | FIND_REGEX;
+// No kind of search: Find Next takes no match from the list.
+constexpr UINT kNoQuickKind = ~0u;
 
 // What a thread's searches keep from one to the next: the pattern made
 // ready, and where the last forward search over loaded lines stood.
 struct SearchState {
   Prepared prepared;
   LoadedCursor cursor;
+  // The kind (kFindKind's flags) of a forward search of the prepared
+  // pattern whose next match the cursor's list may give (a plain text, or
+  // a regex whose matches are its strings), else kNoQuickKind.
+  UINT quickKind = kNoQuickKind;
 };
 // The editor is linked into programs only, never a library loaded later:
 // the state is reached without a call for its place.
@@ -158,6 +181,10 @@ Prepared& PreparedIn(SearchState& state, const CString& pattern, bool matchCase,
   if (!prepared.Holds(pattern, matchCase, regex)) {
     prepared.Prepare(pattern, matchCase, regex);
     state.cursor.Forget();  // its list holds the last pattern's strings
+    const bool listed = prepared.valid && (!regex || !prepared.literals.empty());
+    state.quickKind =
+        listed ? FIND_FORWARD | (matchCase ? UINT{FIND_MATCH_CASE} : 0u) | (regex ? UINT{FIND_REGEX} : 0u)
+               : kNoQuickKind;
   }
   return prepared;
 }
@@ -471,39 +498,49 @@ bool TextsearchSetUp(FindRecord* rec, SearchState& state, Search* search) {
   return search->p->valid;
 }
 
+// FindText where the list gives no match: the search set up and run.
+__attribute__((noinline)) BOOL TextsearchFindOn(SearchState& state, EditPos& pos, EditPos& limit,
+                                                FindRecord* rec, const LoadedLines* asLoaded) {
+  Search search{};
+  if (pos.line == nullptr || !TextsearchSetUp(rec, state, &search)) return FALSE;
+  return TextsearchFind(search, pos, limit, asLoaded, state.cursor);
+}
+
+// The listed string at `hit` as the match of a regex whose matches are
+// the strings, searched from `pos`: its length, or 0 when the search
+// must look (a string found further in may begin before it, or a
+// replacement asks for the groups).
+__attribute__((noinline)) int TextsearchListedRegexMatch(SearchState& state, const EditPos& pos,
+                                                         FindRecord* rec, const char* hit) {
+  if (!rec->replacement.IsEmpty()) return 0;
+  LoadedCursor& cursor = state.cursor;
+  const char* text = cursor.Text();
+  const char* from = cursor.Line() == pos.line ? text + pos.offset : text;
+  int length = state.prepared.LeftmostLiteral(from, hit, text + cursor.Length());
+  if (length != 0 && !rec->substituted.IsEmpty()) rec->substituted.Empty();
+  return length;
+}
+
 }  // namespace
 
 BOOL FindText(EditPos& pos, EditPos& limit, FindRecord* rec, const LoadedLines* asLoaded) {
   SearchState& state = TextsearchState();
-  // Find Next of a plain text, or of a regex whose matches are its
-  // strings, over lines as loaded: mostly the next string the cursor has
-  // listed is the match.
-  if (asLoaded != nullptr && limit.line == nullptr && rec != nullptr && (rec->flags & FIND_FORWARD) != 0) {
-    const Prepared& p = state.prepared;
-    const bool regex = (rec->flags & FIND_REGEX) != 0;
-    LoadedCursor& cursor = state.cursor;
-    const char* hit = nullptr;
-    if (p.valid && (!regex || !p.literals.empty()) &&
-        p.Holds(rec->pattern, (rec->flags & FIND_MATCH_CASE) != 0, regex) &&
-        cursor.Listed(pos.line, pos.offset, *asLoaded, &hit)) {
-      int length = static_cast<int>(p.pattern.size());
-      if (regex) {
-        const char* text = cursor.Text();
-        const char* from = cursor.Line() == pos.line ? text + pos.offset : text;
-        length = rec->replacement.IsEmpty() ? p.LeftmostLiteral(from, hit, text + cursor.Length()) : 0;
-        if (length != 0 && !rec->substituted.IsEmpty()) rec->substituted.Empty();
-      }
-      // Else the search below finds it (the cursor goes back to pos).
-      if (length != 0) {
-        pos = {cursor.Line(), static_cast<int>(hit - cursor.Text())};
-        rec->matchLength = length;
-        return TRUE;
-      }
+  // Find Next of the pattern made ready over lines as loaded: mostly the
+  // next string the cursor has listed is the match.
+  const char* hit = nullptr;
+  if (asLoaded != nullptr && limit.line == nullptr && rec != nullptr &&
+      (rec->flags & kFindKind) == state.quickKind && state.prepared.SameText(rec->pattern) &&
+      state.cursor.Listed(pos.line, pos.offset, *asLoaded, &hit)) {
+    const int length = (rec->flags & FIND_REGEX) == 0 ? static_cast<int>(state.prepared.pattern.size())
+                                                      : TextsearchListedRegexMatch(state, pos, rec, hit);
+    // Else the search finds it (the cursor goes back to pos).
+    if (length != 0) {
+      pos = {state.cursor.Line(), static_cast<int>(hit - state.cursor.Text())};
+      rec->matchLength = length;
+      return TRUE;
     }
   }
-  Search search{};
-  if (pos.line == nullptr || !TextsearchSetUp(rec, state, &search)) return FALSE;
-  return TextsearchFind(search, pos, limit, asLoaded, state.cursor);
+  return TextsearchFindOn(state, pos, limit, rec, asLoaded);
 }
 
 namespace {

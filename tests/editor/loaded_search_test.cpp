@@ -419,3 +419,98 @@ TEST(LoadedSearch, FindNextWalksLinesOfManyMatchesToTheEnd) {
     });
   }
 }
+
+namespace {
+
+// The first `most` matches as Find Next goes on from `pos`.
+std::vector<Match> FirstMatches(EditPos pos, FindRecord rec, const LoadedLines* asLoaded, size_t most) {
+  std::vector<Match> out;
+  EditPos none;
+  while (out.size() < most && FindText(pos, none, &rec, asLoaded)) {
+    out.push_back({pos.line->lineNumber, pos.offset});
+    pos.offset += std::max(rec.matchLength, 1);
+  }
+  return out;
+}
+
+std::string CaseFile(int blocks, const char* first) {
+  std::string bytes;
+  for (int i = 0; i < blocks; ++i)
+    bytes += std::string(first) + "  other();\r\n  Wanted(c); wated; wan?ted;\r\n";
+  return bytes;
+}
+
+}  // namespace
+
+// Find Next goes on from what the search before it listed while nothing
+// changes between the two. Whatever changes in between (an edit ahead, an
+// edit undone, the case or regex option, a search of another buffer, the
+// buffer loaded again with other text) the next Find Next finds what a
+// walk over the lines as they are now finds from there.
+TEST(LoadedSearch, FindNextAfterAChangeBetweenCallsFindsWhatIsThereNow) {
+  const std::string dir = mirt_test::MakeTempDir("between");
+  const std::string first = mirt_test::WriteFile(dir + "/a.c", CaseFile(3000, "  wanted(a); WANTED(b);\r\n"));
+  const std::string other =
+      mirt_test::WriteFile(dir + "/b.c", CaseFile(3000, "  x(a); wanted = 1; y(b);\r\n"));
+  struct Between {
+    const char* name;
+    const char* pattern;
+    UINT flags;
+    // Done between two Find Next calls: may change the buffer, the record,
+    // and where the next call starts.
+    void (*change)(EditBuffer& buffer, const std::string& other, FindRecord& rec, EditPos& pos);
+  };
+  const Between kChanges[] = {
+      {"a match typed on the next line", "wanted", FIND_MATCH_CASE,
+       [](EditBuffer& b, const std::string&, FindRecord&, EditPos& pos) {
+         EditPos at = At(b, pos.line->lineNumber + 1, 0);
+         ASSERT_EQ(b.InsertString(at, "wanted ", TRUE, TRUE), 0);
+       }},
+      {"an edit ahead undone", "wanted", FIND_MATCH_CASE,
+       [](EditBuffer& b, const std::string&, FindRecord&, EditPos& pos) {
+         const int line = pos.line->lineNumber + 3;
+         EditPos at = At(b, line, 2);
+         ASSERT_EQ(b.InsertString(at, "zz", TRUE, TRUE), 0);
+         ASSERT_TRUE(b.Undo());
+         pos = At(b, pos.line->lineNumber, pos.offset);
+       }},
+      {"match case turned off", "wanted", FIND_MATCH_CASE,
+       [](EditBuffer&, const std::string&, FindRecord& rec, EditPos&) { rec.flags &= ~FIND_MATCH_CASE; }},
+      {"regex turned off", "wan?ted", FIND_MATCH_CASE | FIND_REGEX,
+       [](EditBuffer&, const std::string&, FindRecord& rec, EditPos&) { rec.flags &= ~FIND_REGEX; }},
+      {"regex turned on", "wan?ted", FIND_MATCH_CASE,
+       [](EditBuffer&, const std::string&, FindRecord& rec, EditPos&) { rec.flags |= FIND_REGEX; }},
+      {"another pattern", "wanted", FIND_MATCH_CASE,
+       [](EditBuffer&, const std::string&, FindRecord& rec, EditPos&) { rec.pattern = "Wanted"; }},
+      {"a search of another buffer", "wanted", FIND_MATCH_CASE,
+       [](EditBuffer&, const std::string& path, FindRecord& rec, EditPos&) {
+         EditBuffer b;
+         b.SetLockFiles(FALSE);
+         ASSERT_EQ(b.LoadFile(path.c_str()), 0);
+         EXPECT_EQ(FirstMatches(At(b, 1, 0), rec, b.LinesAsLoaded(), 20).size(), 20u);
+       }},
+      {"the buffer loaded again with other text", "wanted", FIND_MATCH_CASE,
+       [](EditBuffer& b, const std::string& path, FindRecord&, EditPos& pos) {
+         const int line = pos.line->lineNumber;
+         ASSERT_EQ(b.LoadFile(path.c_str()), 0);
+         pos = At(b, line, pos.offset);
+       }},
+  };
+  for (const Between& c : kChanges) {
+    SCOPED_TRACE(c.name);
+    EditBuffer buffer;
+    buffer.SetLockFiles(FALSE);
+    ASSERT_EQ(buffer.LoadFile(first.c_str()), 0);
+    ASSERT_NE(buffer.LinesAsLoaded(), nullptr);
+    FindRecord rec = Record(c.pattern, c.flags);
+    // A few Find Next calls, the search's list in use.
+    std::vector<Match> before = FirstMatches(At(buffer, 1, 0), rec, buffer.LinesAsLoaded(), 8);
+    ASSERT_EQ(before.size(), 8u);
+    EditPos pos = At(buffer, before.back().line, before.back().offset + 1);
+    c.change(buffer, other, rec, pos);
+    if (HasFatalFailure()) return;
+    const std::vector<Match> got = FirstMatches(pos, rec, buffer.LinesAsLoaded(), 40);
+    // The walk over the lines, without the loaded blocks.
+    EXPECT_EQ(got, FirstMatches(pos, rec, nullptr, 40));
+  }
+}
