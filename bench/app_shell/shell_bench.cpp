@@ -100,9 +100,13 @@ void BM_StartUp(benchmark::State& state) {
   const std::string settings = shell.Dir() + "/child-settings";
   std::filesystem::create_directories(settings);
   double ours = 0, anchor = 0;
+  int round = 0;
   for (auto _ : state) {
+    // Whoever goes first meets the colder caches: the order alternates.
+    if (round % 2 == 1) anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
     ours += ChildToFirstLine(dir + "/first_idle_mirt2", settings);
-    anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
+    if (round % 2 == 0) anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
+    ++round;
   }
   state.counters["ratio"] = ours / anchor;
   state.counters["startup_ms"] = ours * 1000 / static_cast<double>(state.iterations());
