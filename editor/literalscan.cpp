@@ -196,28 +196,48 @@ __attribute__((target("avx2,popcnt"))) NulText NulTextWide(const char* p, const 
 #endif
 
 #if LITERALSCAN_WIDE
-// ScanPairs 32 bytes a step while 33 are left: the first pair found, or
-// null with p where the step stopped.
+// The pairs of `N` keys, each byte over a wide vector's lanes: the places
+// in 32 bytes where one of them stands, from those bytes (x) and the 32
+// one further on (y). The scan and the listing test their steps by it.
 template <int N>
-LITERALSCAN_WIDE_TARGET const char* ScanPairsWide(const char*& p, const char* end, const KeyBytes& keys) {
-  const plat::VectorExit clean;
+struct PairsWide {
   __m256i a[N], b[N], ca[N], cb[N];
-  for (int i = 0; i < N; ++i) {
-    a[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.first[i])));
-    b[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.second[i])));
-    ca[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.firstCase[i])));
-    cb[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.secondCase[i])));
+
+  LITERALSCAN_WIDE_TARGET explicit PairsWide(const KeyBytes& keys) {
+    for (int i = 0; i < N; ++i) {
+      a[i] = Lanes(keys.first[i]);
+      b[i] = Lanes(keys.second[i]);
+      ca[i] = Lanes(keys.firstCase[i]);
+      cb[i] = Lanes(keys.secondCase[i]);
+    }
   }
-  for (const char* base = p; end - p >= 33; p += 32) {
-    LiteralscanWideAhead(base, p);
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+  LITERALSCAN_WIDE_TARGET __m256i Hits(__m256i x, __m256i y) const {
     __m256i hit = _mm256_setzero_si256();
     for (int i = 0; i < N; ++i) {
       hit = _mm256_or_si256(hit, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, ca[i]), a[i]),
                                                   _mm256_cmpeq_epi8(_mm256_or_si256(y, cb[i]), b[i])));
     }
-    if (auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(mask);
+    return hit;
+  }
+
+ private:
+  LITERALSCAN_WIDE_TARGET static __m256i Lanes(const unsigned char* v) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(v)));
+  }
+};
+
+// ScanPairs 32 bytes a step while 33 are left: the first pair found, or
+// null with p where the step stopped.
+template <int N>
+LITERALSCAN_WIDE_TARGET const char* ScanPairsWide(const char*& p, const char* end, const KeyBytes& keys) {
+  const plat::VectorExit clean;
+  const PairsWide<N> pairs(keys);
+  for (const char* base = p; end - p >= 33; p += 32) {
+    LiteralscanWideAhead(base, p);
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    if (auto mask = static_cast<unsigned>(_mm256_movemask_epi8(pairs.Hits(x, y))))
+      return p + __builtin_ctz(mask);
   }
   return nullptr;
 }
@@ -460,15 +480,6 @@ long LiteralScan::FindOne(const char* p, size_t n) const {
 #if LITERALSCAN_WIDE
 namespace {
 
-// The first step of 32 bytes from `start` on, while 32 are left before
-// `last`, where the string's key byte and other byte stand at their
-// distance: their places as a bit mask (0 when there is none, with `start`
-// where the steps stopped). The key byte is read from aligned places, four
-// steps tested at once, as the C library's memchr reads: after a first
-// step the steps start where the key's place is aligned (a few bytes may
-// be looked at twice). Nothing is called inside, so that the keys stay in
-// registers, and nothing is fetched ahead: the processor's own fetching
-// keeps up with this loop, and a fetch asked for on top slows it.
 // The places in the 32 bytes at `s` where the key and the other byte
 // stand at their distance, the key read from an aligned place or not.
 enum class KeyPlace { kAligned, kAny };
@@ -485,6 +496,27 @@ LITERALSCAN_WIDE_TARGET inline unsigned LiteralscanBits(__m256i hit) {
   return static_cast<unsigned>(_mm256_movemask_epi8(hit));
 }
 
+// The places in the block of 128 bytes at `s` (four steps) where the key
+// and the other byte stand at their distance, the key read from aligned
+// places.
+LITERALSCAN_WIDE_TARGET inline __m256i LiteralscanBlock(const char* s, __m256i k, size_t keyAt, __m256i a,
+                                                        size_t alsoAt) {
+  __m256i h0 = LiteralscanStep<KeyPlace::kAligned>(s, k, keyAt, a, alsoAt);
+  __m256i h1 = LiteralscanStep<KeyPlace::kAligned>(s + 32, k, keyAt, a, alsoAt);
+  __m256i h2 = LiteralscanStep<KeyPlace::kAligned>(s + 64, k, keyAt, a, alsoAt);
+  __m256i h3 = LiteralscanStep<KeyPlace::kAligned>(s + 96, k, keyAt, a, alsoAt);
+  return _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
+}
+
+// The first step of 32 bytes from `start` on, while 32 are left before
+// `last`, where the string's key byte and other byte stand at their
+// distance: their places as a bit mask (0 when there is none, with `start`
+// where the steps stopped). The key byte is read from aligned places, four
+// steps tested at once, as the C library's memchr reads: after a first
+// step the steps start where the key's place is aligned (a few bytes may
+// be looked at twice). Nothing is called inside, so that the keys stay in
+// registers, and nothing is fetched ahead: the processor's own fetching
+// keeps up with this loop, and a fetch asked for on top slows it.
 LITERALSCAN_WIDE_TARGET unsigned LiteralscanPairsWide(const char*& start, const char* last, char key,
                                                       size_t keyAt, char also, size_t alsoAt) {
   const plat::VectorExit clean;
@@ -496,23 +528,10 @@ LITERALSCAN_WIDE_TARGET unsigned LiteralscanPairsWide(const char*& start, const 
     if (unsigned mask = LiteralscanBits(LiteralscanStep<KeyPlace::kAny>(s, k, keyAt, a, alsoAt))) return mask;
     s += 32 - misaligned;
   }
+  // A block at a time; the steps below find which step holds a hit.
   for (; last - s >= 128; s += 128) {
-    __m256i h0 = LiteralscanStep<KeyPlace::kAligned>(s, k, keyAt, a, alsoAt);
-    __m256i h1 = LiteralscanStep<KeyPlace::kAligned>(s + 32, k, keyAt, a, alsoAt);
-    __m256i h2 = LiteralscanStep<KeyPlace::kAligned>(s + 64, k, keyAt, a, alsoAt);
-    __m256i h3 = LiteralscanStep<KeyPlace::kAligned>(s + 96, k, keyAt, a, alsoAt);
-    __m256i any = _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
-    if (__builtin_expect(!_mm256_testz_si256(any, any), 0)) {
-      const unsigned masks[] = {LiteralscanBits(h0), LiteralscanBits(h1), LiteralscanBits(h2),
-                                LiteralscanBits(h3)};
-      for (unsigned mask : masks) {
-        if (mask != 0) {
-          start = s;
-          return mask;
-        }
-        s += 32;
-      }
-    }
+    __m256i any = LiteralscanBlock(s, k, keyAt, a, alsoAt);
+    if (__builtin_expect(!_mm256_testz_si256(any, any), 0)) break;
   }
   for (; last - s >= 32; s += 32) {
     if (unsigned mask = LiteralscanBits(LiteralscanStep<KeyPlace::kAligned>(s, k, keyAt, a, alsoAt))) {
@@ -534,17 +553,6 @@ constexpr int kLiteralscanStreams = 4;
 constexpr long kLiteralscanStreamsFrom = 1 << 20;
 constexpr long kLiteralscanStreamsLead = 64 << 10;
 constexpr size_t kLiteralscanStreamBlock = 128;
-
-// The places in the block of 128 bytes at `s` where the key and the other
-// byte stand at their distance, the key read from aligned places.
-LITERALSCAN_WIDE_TARGET inline __m256i LiteralscanBlock(const char* s, __m256i k, size_t keyAt, __m256i a,
-                                                        size_t alsoAt) {
-  __m256i h0 = LiteralscanStep<KeyPlace::kAligned>(s, k, keyAt, a, alsoAt);
-  __m256i h1 = LiteralscanStep<KeyPlace::kAligned>(s + 32, k, keyAt, a, alsoAt);
-  __m256i h2 = LiteralscanStep<KeyPlace::kAligned>(s + 64, k, keyAt, a, alsoAt);
-  __m256i h3 = LiteralscanStep<KeyPlace::kAligned>(s + 96, k, keyAt, a, alsoAt);
-  return _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
-}
 
 // The parts begin at `begins` (the key's place aligned), `part` bytes
 // apart: from block `off` of each on, the first block where any of them
@@ -824,13 +832,7 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
                                                                  const ListTarget* targets, int count,
                                                                  const unsigned char* fold, TextList& list) {
   const plat::VectorExit clean;
-  __m256i a[N], b[N], ca[N], cb[N];
-  for (int i = 0; i < N; ++i) {
-    a[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.first[i])));
-    b[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.second[i])));
-    ca[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.firstCase[i])));
-    cb[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(keys.secondCase[i])));
-  }
+  const PairsWide<N> pairs(keys);
   const char* const first = s;
   const __m256i zero = _mm256_setzero_si256();
   long passed = list.passed;  // NULs before the steps counted in `counts`
@@ -845,13 +847,8 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
       LiteralscanWideAhead(first, s);
       __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
       __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 1));
-      __m256i hit = _mm256_setzero_si256();
-      for (int i = 0; i < N; ++i) {
-        hit = _mm256_or_si256(hit, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, ca[i]), a[i]),
-                                                    _mm256_cmpeq_epi8(_mm256_or_si256(y, cb[i]), b[i])));
-      }
       nuls = _mm256_cmpeq_epi8(x, zero);
-      m = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+      m = static_cast<unsigned>(_mm256_movemask_epi8(pairs.Hits(x, y)));
       if (__builtin_expect((m != 0) | waiting, 0)) break;
       counts = _mm256_sub_epi8(counts, nuls);
     }

@@ -15,7 +15,8 @@
 //                 10 ms, vs a QPlainTextEdit of the pane's size given the same text in the
 //                 same 64 KB batches, as the rows the pane shows, scrolled to its end and
 //                 painted at most every 10 ms (<= 1); the lines of 80 bytes (/0) or of 1 MB
-//                 each (/1)
+//                 each (/1); five rounds, which side goes first turning each round, the
+//                 ratio the median of the rounds' ratios
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -47,6 +49,7 @@ constexpr int kReopenFileLines = 200;
 constexpr size_t kChunkBytes = 1024;
 constexpr size_t kOutputBytes = 10u << 20;
 constexpr int kGrowthFactor = 10;
+constexpr int kSessionRounds = 5;
 
 double Elapsed(Clock::time_point a) { return bench_shell::SecondsSince(a); }
 
@@ -97,9 +100,13 @@ void BM_StartUp(benchmark::State& state) {
   const std::string settings = shell.Dir() + "/child-settings";
   std::filesystem::create_directories(settings);
   double ours = 0, anchor = 0;
+  int round = 0;
   for (auto _ : state) {
+    // Whoever goes first meets the colder caches: the order alternates.
+    if (round % 2 == 1) anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
     ours += ChildToFirstLine(dir + "/first_idle_mirt2", settings);
-    anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
+    if (round % 2 == 0) anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
+    ++round;
   }
   state.counters["ratio"] = ours / anchor;
   state.counters["startup_ms"] = ours * 1000 / static_cast<double>(state.iterations());
@@ -332,14 +339,24 @@ void BM_SessionOutput(benchmark::State& state) {
   const size_t bytes = kOutputBytes;
   const auto lines = static_cast<SessionLines>(state.range(0));
   const std::string flood = SessionFlood(bytes, lines);
-  double ours = 0, anchor = 0;
+  // The median of the rounds' values.
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
   for (auto _ : state) {
-    ours += StreamSession(shell, frame, flood);
-    anchor += StreamSessionAnchor(frame, flood);
+    // Whoever goes first meets the colder process: the order turns each round.
+    std::vector<double> ours, anchor, ratio;
+    for (int round = 0; round < kSessionRounds; ++round) {
+      if (round % 2 == 1) anchor.push_back(StreamSessionAnchor(frame, flood));
+      ours.push_back(StreamSession(shell, frame, flood));
+      if (round % 2 == 0) anchor.push_back(StreamSessionAnchor(frame, flood));
+      ratio.push_back(ours.back() / anchor.back());
+    }
+    state.counters["ratio"] = median(ratio);
+    state.counters["session_ms"] = median(ours) * 1000;
+    state.counters["anchor_ms"] = median(anchor) * 1000;
   }
-  state.counters["ratio"] = ours / anchor;
-  state.counters["session_ms"] = ours * 1000 / static_cast<double>(state.iterations());
-  state.counters["anchor_ms"] = anchor * 1000 / static_cast<double>(state.iterations());
   shell.ShutDown();
 }
 BENCHMARK(BM_SessionOutput)

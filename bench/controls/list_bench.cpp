@@ -5,10 +5,13 @@
 //   ctrl select    Ctrl-selecting 10,000 of 100,000 rows one by one, vs
 //                  1,000 of 10,000 (sub-quadratic: <= 15)
 //   insert rows    inserting 100,000 rows of 4 cells, vs a QTreeWidget of 4
-//                  columns (uniform row heights) inserting the same rows
-//                  one by one (<= 1)
+//                  columns (uniform row heights) given the same rows in one
+//                  batch (<= 1); ratio_qt_insert against that batch's
+//                  insertion alone, its items made untimed; medians of the
+//                  rounds, which side goes first alternating
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -142,9 +145,16 @@ void BM_CtrlSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_CtrlSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Inserts the same rows one by one into a shown QTreeWidget of the same
-// size and columns, uniform row heights (the anchor).
-double QtInsertSeconds(const std::vector<std::vector<std::string>>& texts) {
+// Gives the same rows to a shown QTreeWidget of the same size and columns,
+// uniform row heights, in one batch: its view takes them in at once (the
+// anchor), as a Qt program filling a list does. The seconds of the whole,
+// and of the batch's insertion alone (the items made).
+struct QtInsert {
+  double whole;
+  double insert;
+};
+
+QtInsert QtInsertSeconds(const std::vector<std::vector<std::string>>& texts) {
   QTreeWidget widget;
   widget.setColumnCount(kColumns);
   widget.setUniformRowHeights(true);
@@ -152,42 +162,58 @@ double QtInsertSeconds(const std::vector<std::vector<std::string>>& texts) {
   widget.resize(kWidth, kHeight);
   widget.show();
   auto t0 = Clock::now();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(texts.size()));
   for (const auto& row : texts) {
     QStringList cells;
     cells.reserve(kColumns);
     for (const auto& text : row) cells.push_back(QString::fromStdString(text));
-    widget.addTopLevelItem(new QTreeWidgetItem(cells));
+    items.push_back(new QTreeWidgetItem(cells));
   }
-  const double took = Seconds(t0, Clock::now());
+  auto t1 = Clock::now();
+  widget.addTopLevelItems(items);
+  auto t2 = Clock::now();
   widget.clear();
-  return took;
+  return {Seconds(t0, t2), Seconds(t1, t2)};
+}
+
+// The median of the rounds' values.
+double InsertMedian(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 void BM_InsertRows(benchmark::State& state) {
   EnsureApp();
   Owner owner;
   const auto texts = MakeTexts(kRows);
-  double list = 0, qt = 0;
-  int round = 0;
+  std::vector<double> list, qt, qtInsert, ratio, ratioInsert;
   for (auto _ : state) {
     state.PauseTiming();
     auto ctrl = MakeList(&owner.wnd);
     state.ResumeTiming();
     // Whoever goes first meets the colder heap: the order alternates.
-    if (round % 2 == 0) qt += QtInsertSeconds(texts);
+    const bool qtFirst = list.size() % 2 == 0;
+    QtInsert q{};
+    if (qtFirst) q = QtInsertSeconds(texts);
     auto t0 = Clock::now();
     InsertRows(*ctrl, texts);
-    list += Seconds(t0, Clock::now());
-    if (round % 2 == 1) qt += QtInsertSeconds(texts);
-    ++round;
+    list.push_back(Seconds(t0, Clock::now()));
+    if (!qtFirst) q = QtInsertSeconds(texts);
+    qt.push_back(q.whole);
+    qtInsert.push_back(q.insert);
+    ratio.push_back(list.back() / q.whole);
+    ratioInsert.push_back(list.back() / q.insert);
     state.PauseTiming();
     ctrl.reset();
     state.ResumeTiming();
   }
-  state.counters["list_ms"] = list * 1e3 / state.iterations();
-  state.counters["qt_ms"] = qt * 1e3 / state.iterations();
-  state.counters["ratio_qt"] = list / qt;
+  state.counters["list_ms"] = InsertMedian(list) * 1e3;
+  state.counters["qt_ms"] = InsertMedian(qt) * 1e3;
+  state.counters["qt_insert_ms"] = InsertMedian(qtInsert) * 1e3;
+  state.counters["ratio_qt"] = InsertMedian(ratio);
+  state.counters["ratio_qt_insert"] = InsertMedian(ratioInsert);
 }
-BENCHMARK(BM_InsertRows)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRows)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

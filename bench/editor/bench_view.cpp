@@ -6,7 +6,8 @@
 //                     records none) and its first paint
 //                     (ratio_qsci <= 0.5) and vs the engine's load alone
 //                     (ratio_load <= 1.5); memory_ratio: resident bytes the
-//                     first open added over the file's size (<= 3)
+//                     first open added over the file's size (<= 3); best of
+//                     three rounds, each round starting with the next side
 //   BM_ViewPaintAtEnd painting a screen at the end of the freshly loaded
 //                     file vs one at its start (ratio <= 1.5)
 //   BM_ViewTypeAt     typing a character at line 1,000,000 and repainting vs
@@ -90,27 +91,38 @@ void BM_ViewOpen(benchmark::State& state) {
   bench_view::EnsureApp();
   double size = double(QFile(QString::fromStdString(path)).size());
   for (auto _ : state) {
-    double ours = 1e9, qsci = 1e9, load = 1e9, memory = 0;
+    double ours = 1e9, qsci = 1e9, load = 1e9, memory = -1;
+    // Whoever goes first meets the colder heap and caches: each round
+    // starts with the next side.
+    enum Side { kOurs, kLoad, kQsci, kSides };
     for (int round = 0; round < kRounds; ++round) {
-      long before = ResidentBytes();
-      auto t = Clock::now();
-      {
-        ViewBenchWindow w;
-        if (!w.Open(path)) {
-          state.SkipWithError("open failed");
-          return;
+      for (int k = 0; k < kSides; ++k) {
+        switch (static_cast<Side>((round + k) % kSides)) {
+          case kOurs: {
+            long before = ResidentBytes();
+            auto t = Clock::now();
+            ViewBenchWindow w;
+            if (!w.Open(path)) {
+              state.SkipWithError("open failed");
+              return;
+            }
+            ours = std::min(ours, SecondsSince(t));
+            if (memory < 0) memory = double(ResidentBytes() - before);
+            break;
+          }
+          case kLoad: {
+            EditBuffer buffer;
+            buffer.SetLockFiles(FALSE);
+            auto t = Clock::now();
+            buffer.LoadFile(path.c_str());
+            load = std::min(load, SecondsSince(t));
+            break;
+          }
+          default:
+            qsci = std::min(qsci, QsciOpen(path));
+            break;
         }
-        ours = std::min(ours, SecondsSince(t));
-        if (round == 0) memory = double(ResidentBytes() - before);
       }
-      {
-        EditBuffer buffer;
-        buffer.SetLockFiles(FALSE);
-        t = Clock::now();
-        buffer.LoadFile(path.c_str());
-        load = std::min(load, SecondsSince(t));
-      }
-      qsci = std::min(qsci, QsciOpen(path));
     }
     state.SetIterationTime(ours);
     state.counters["ours_ms"] = ours * 1e3;
