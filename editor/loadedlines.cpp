@@ -97,9 +97,7 @@ void LoadedLines::Blocks::Room(size_t want, char** at, char** end) {
   *end = m_at != nullptr ? m_end : nullptr;
   if (m_at == nullptr) return;
   char* to = m_at + std::min(want, static_cast<size_t>(m_end - m_at));
-  if (to > m_front.resident) MakeResident(to);
-  // Pages the side thread may still be warming are left to Take.
-  if (m_warmer != nullptr && m_front.warmFrom > m_at && m_front.warmFrom < to) to = m_front.warmFrom;
+  if (to + m_lead > m_front.resident) MakeResident(to);
   *end = to;
 }
 
