@@ -116,13 +116,6 @@ int EditBuffer::ReadChunks(HANDLE file, EditLine** lines) {
     return EDIT_NO_MEMORY;
   }
   LineSplitter splitter(*this, &m_loaded);
-  LARGE_INTEGER size{};
-  m_loaded.BeginFill(GetFileSizeEx(file, &size) && size.QuadPart > 0 ? static_cast<size_t>(size.QuadPart)
-                                                                     : 0);
-  struct EndFill {
-    LoadedLines& loaded;
-    ~EndFill() { loaded.EndFill(); }
-  } endFill{m_loaded};
   bool first = true;
   bool heldCtrlZ = false;  // a ^Z ending the last chunk: dropped only at the end of the file
   for (;;) {

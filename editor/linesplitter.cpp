@@ -148,7 +148,7 @@ bool LineSplitter::Feed(const char* data, int n) {
 const char* LineSplitter::FillLoaded(const char* p, const char* end) {
   if (m_tail == nullptr) return p;  // the first line begins the blocks
   const auto bytes = static_cast<size_t>(end - p);
-  LoadedLines::Room room = m_store->FreeRoom(2 * bytes + 64, bytes / 4 + 1);
+  LoadedLines::Room room = m_store->FreeRoom(bytes + bytes / 8, bytes / 16 + 1);
   EditLine* record = room.record;
   if (record == nullptr || record != m_tail + 1) return p;
   EditLine* const first = record;

@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "editor/textspace.h"
-#include "platform/sys/side_thread.h"
 #include "platform/sys/zeroed_pages.h"
 
 namespace {
@@ -17,8 +16,6 @@ constexpr size_t kLastLoadedBlock = 32u << 20;
 constexpr size_t kLoadedPage = 4096;
 constexpr size_t kLoadedFirstResidentStep = 16u << 10;
 constexpr size_t kLoadedResidentStep = 256u << 10;
-// Files from this size on have the pages ahead of their fill warmed beside.
-constexpr size_t kLoadedWarmFrom = 8u << 20;
 
 unsigned long LoadedNextVersion() {
   static std::atomic<unsigned long> last{0};
@@ -43,28 +40,14 @@ void* LoadedLines::Blocks::Take(size_t n, long item) {
       Block& last = m_blocks[m_blocks.size() - 2];
       last.used = static_cast<size_t>(m_at - last.bytes);
     }
-    if (m_warmer != nullptr) m_warmer->Leave(m_front);
     m_at = bytes;
     m_end = bytes + size;
-    m_front = plat::WarmFront{bytes, nullptr};
+    m_resident = bytes;
   }
   char* p = m_at;
   m_at += n;  // texts follow one another, and so do records
-  if (m_at + m_lead > m_front.resident) MakeResident(m_at);
+  if (m_at > m_resident) MakeResident(m_at);
   return p;
-}
-
-void LoadedLines::Blocks::Warm(bool on) {
-  if (m_warmer != nullptr) m_warmer->Leave(m_front);
-  m_warmer.reset();
-  m_lead = 0;
-  if (!on) return;
-  try {
-    m_warmer = std::make_unique<plat::PageWarmer>();
-  } catch (...) {
-    return;  // the fill makes its pages resident itself
-  }
-  m_lead = 2 * kLoadedResidentStep;
 }
 
 void* LoadedLines::Blocks::AllocBlock(size_t size) const {
@@ -86,10 +69,7 @@ void LoadedLines::Blocks::FreeBlock(char* bytes, size_t size) const {
 void LoadedLines::Blocks::MakeResident(const char* at) {
   size_t filled = static_cast<size_t>(at - m_blocks.back().bytes);
   size_t step = std::clamp(filled, kLoadedFirstResidentStep, kLoadedResidentStep);
-  if (m_warmer != nullptr)
-    m_warmer->KeepAhead(m_front, at, m_end, step, m_lead);
-  else
-    plat::KeepResidentAhead(m_front.resident, at, m_end, step);
+  plat::KeepResidentAhead(m_resident, at, m_end, step);
 }
 
 void LoadedLines::Blocks::Room(size_t want, char** at, char** end) {
@@ -97,13 +77,12 @@ void LoadedLines::Blocks::Room(size_t want, char** at, char** end) {
   *end = m_at != nullptr ? m_end : nullptr;
   if (m_at == nullptr) return;
   char* to = m_at + std::min(want, static_cast<size_t>(m_end - m_at));
-  if (to + m_lead > m_front.resident) MakeResident(to);
-  *end = to;
+  if (to > m_resident) MakeResident(to);
 }
 
 void LoadedLines::Blocks::FilledTo(char* to) {
   m_at = to;
-  if (m_at + m_lead > m_front.resident) MakeResident(m_at);
+  if (m_at > m_resident) MakeResident(m_at);
 }
 
 bool LoadedLines::Blocks::Has(size_t i, const char* c) const {
@@ -139,21 +118,17 @@ bool LoadedLines::Blocks::ReserveFor(const Blocks& other) {
 }
 
 void LoadedLines::Blocks::MoveFrom(Blocks& other) {
-  other.Warm(false);
   // The other's free room stays unused: this one's last block is still the
   // one taken from. The room was reserved, so nothing is allocated here.
   m_blocks.insert(m_blocks.begin(), other.m_blocks.begin(), other.m_blocks.end());
   other.m_blocks.clear();
-  other.m_at = other.m_end = nullptr;
-  other.m_front = plat::WarmFront{};
+  other.m_at = other.m_end = other.m_resident = nullptr;
 }
 
 void LoadedLines::Blocks::Clear() {
-  Warm(false);
   for (const Block& b : m_blocks) FreeBlock(b.bytes, b.size);
   m_blocks.clear();
-  m_at = m_end = nullptr;
-  m_front = plat::WarmFront{};
+  m_at = m_end = m_resident = nullptr;
 }
 
 LoadedLines::LoadedLines() : m_version(LoadedNextVersion()) {}
@@ -178,17 +153,6 @@ void LoadedLines::Clear() {
   m_records.Clear();
   m_recordCount = 0;
   m_version = LoadedNextVersion();
-}
-
-void LoadedLines::BeginFill(size_t bytes) {
-  const bool warm = bytes >= kLoadedWarmFrom && plat::SideThread::RunsBeside();
-  m_texts.Warm(warm);
-  m_records.Warm(warm);
-}
-
-void LoadedLines::EndFill() {
-  m_texts.Warm(false);
-  m_records.Warm(false);
 }
 
 EditLine* LoadedLines::TakeRecord() {

@@ -8,11 +8,9 @@
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "editor/editline.h"
-#include "platform/sys/page_warmer.h"
 
 class LoadedLines {
  public:
@@ -29,8 +27,8 @@ class LoadedLines {
   // The free room of the blocks being filled, for a caller that lays
   // records and texts there itself, as TakeRecord and TakeText would, and
   // then says how far it went (Filled). The room is empty before the first
-  // record and text are taken; no block is begun here. It holds up to
-  // `textBytes` and `records`, their pages resident.
+  // record and text are taken; no block is begun here. About `textBytes`
+  // and `records` of it have their pages made resident.
   struct Room {
     char* text;
     char* textEnd;
@@ -45,11 +43,6 @@ class LoadedLines {
   bool Adopt(LoadedLines& other);
   // Hands every block back; no line may be in them or point into them.
   void Clear();
-  // A fill of about `bytes` of file begins: for a big one, while a
-  // processor is free beside, the pages ahead of the fill are made resident
-  // and touched by side threads. EndFill lets them go.
-  void BeginFill(size_t bytes);
-  void EndFill();
 
   // While the lines are exactly those taken here, in order and unchanged,
   // line i (from 0) is the i-th record and its text the i-th text, and the
@@ -98,10 +91,8 @@ class LoadedLines {
     const char* UsedEnd(size_t i) const;
     long FirstItem(size_t i) const { return m_blocks[i].first; }
     bool ReserveFor(const Blocks& other);
-    // Pages ahead of the fill warmed by a side thread of its own, or not.
-    void Warm(bool on);
-    // Up to `want` bytes of free room in the last block ([*at, *end),
-    // empty when there is none), its pages resident.
+    // The free room of the last block ([*at, *end), empty when there is
+    // none), its pages resident for `want` bytes from *at on.
     void Room(size_t want, char** at, char** end);
     // The last block is filled up to `to`.
     void FilledTo(char* to);
@@ -124,9 +115,7 @@ class LoadedLines {
     // The block BlockOf found last (searches of one buffer may run at once).
     mutable std::atomic<size_t> m_hit{0};
     char* m_end = nullptr;
-    plat::WarmFront m_front;                     // pages below its `resident` are resident in the last block
-    std::unique_ptr<plat::PageWarmer> m_warmer;  // while a big fill runs
-    size_t m_lead = 0;                           // how far ahead of the fill the warmer is given pages
+    char* m_resident = nullptr;  // pages below are resident in the last block
     Space m_space;
   };
   Blocks m_texts{Space::kTexts};
