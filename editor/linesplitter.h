@@ -42,6 +42,7 @@ class LineSplitter {
   bool CutPending();
   int FittingBytes(const char* p, int n) const;
   const char* NextBreak(const char* p, const char* end);
+  const char* FillLoaded(const char* p, const char* end);
 
   EditBuffer& m_buffer;
   LoadedLines* m_store;

@@ -46,7 +46,7 @@ void* LoadedLines::Blocks::Take(size_t n, long item) {
   }
   char* p = m_at;
   m_at += n;  // texts follow one another, and so do records
-  if (m_at > m_resident) MakeResident();
+  if (m_at > m_resident) MakeResident(m_at);
   return p;
 }
 
@@ -64,11 +64,25 @@ void LoadedLines::Blocks::FreeBlock(char* bytes, size_t size) const {
 
 // Pages are made resident a stretch at a time ahead of use, as a fault per
 // page costs more than the page's share of one call. The stretch grows with
-// what the block holds, so that a small file takes few pages more.
-void LoadedLines::Blocks::MakeResident() {
-  size_t filled = static_cast<size_t>(m_at - m_blocks.back().bytes);
+// what the block holds, so that a small file takes few pages more. The
+// fill may touch what lies below `at`.
+void LoadedLines::Blocks::MakeResident(const char* at) {
+  size_t filled = static_cast<size_t>(at - m_blocks.back().bytes);
   size_t step = std::clamp(filled, kLoadedFirstResidentStep, kLoadedResidentStep);
-  plat::KeepResidentAhead(m_resident, m_at, m_end, step);
+  plat::KeepResidentAhead(m_resident, at, m_end, step);
+}
+
+void LoadedLines::Blocks::Room(size_t want, char** at, char** end) {
+  *at = m_at;
+  *end = m_at != nullptr ? m_end : nullptr;
+  if (m_at == nullptr) return;
+  char* to = m_at + std::min(want, static_cast<size_t>(m_end - m_at));
+  if (to > m_resident) MakeResident(to);
+}
+
+void LoadedLines::Blocks::FilledTo(char* to) {
+  m_at = to;
+  if (m_at > m_resident) MakeResident(m_at);
 }
 
 bool LoadedLines::Blocks::Has(size_t i, const char* c) const {
@@ -145,6 +159,29 @@ EditLine* LoadedLines::TakeRecord() {
   auto* line = static_cast<EditLine*>(m_records.Take(sizeof(EditLine), m_recordCount));
   if (line != nullptr) ++m_recordCount;
   return line;
+}
+
+LoadedLines::Room LoadedLines::FreeRoom(size_t textBytes, size_t records) {
+  Room room{};
+  char* at = nullptr;
+  char* end = nullptr;
+  m_texts.Room(textBytes, &at, &end);
+  room.text = at;
+  room.textEnd = end;
+  m_records.Room(records * sizeof(EditLine), &at, &end);
+  room.record = reinterpret_cast<EditLine*>(at);
+  room.recordEnd = room.record + (at != nullptr ? static_cast<size_t>(end - at) / sizeof(EditLine) : 0);
+  return room;
+}
+
+void LoadedLines::Filled(char* textTo, EditLine* recordTo) {
+  if (recordTo == nullptr || textTo == nullptr) return;  // there was no room
+  char* at = nullptr;
+  char* end = nullptr;
+  m_records.Room(0, &at, &end);
+  m_recordCount += recordTo - reinterpret_cast<EditLine*>(at);
+  m_records.FilledTo(reinterpret_cast<char*>(recordTo));
+  m_texts.FilledTo(textTo);
 }
 
 bool LoadedLines::TextSpanOf(const char* p, Span* span) const {

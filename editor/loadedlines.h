@@ -24,6 +24,20 @@ class LoadedLines {
   char* TakeText(size_t n) { return static_cast<char*>(m_texts.Take(n, m_recordCount - 1)); }
   // A zero-filled record, or null when memory runs out.
   EditLine* TakeRecord();
+  // The free room of the blocks being filled, for a caller that lays
+  // records and texts there itself, as TakeRecord and TakeText would, and
+  // then says how far it went (Filled). The room is empty before the first
+  // record and text are taken; no block is begun here. About `textBytes`
+  // and `records` of it have their pages made resident.
+  struct Room {
+    char* text;
+    char* textEnd;
+    EditLine* record;
+    EditLine* recordEnd;
+  };
+  Room FreeRoom(size_t textBytes, size_t records);
+  // The room of FreeRoom is taken up to `textTo` and `recordTo`.
+  void Filled(char* textTo, EditLine* recordTo);
   // Takes over the other's blocks (its lines now live in this buffer);
   // false, with nothing moved, when memory runs out.
   bool Adopt(LoadedLines& other);
@@ -77,11 +91,16 @@ class LoadedLines {
     const char* UsedEnd(size_t i) const;
     long FirstItem(size_t i) const { return m_blocks[i].first; }
     bool ReserveFor(const Blocks& other);
+    // The free room of the last block ([*at, *end), empty when there is
+    // none), its pages resident for `want` bytes from *at on.
+    void Room(size_t want, char** at, char** end);
+    // The last block is filled up to `to`.
+    void FilledTo(char* to);
     void MoveFrom(Blocks& other);
     void Clear();
 
    private:
-    void MakeResident();
+    void MakeResident(const char* at);
     void* AllocBlock(size_t size) const;
     void FreeBlock(char* bytes, size_t size) const;
 

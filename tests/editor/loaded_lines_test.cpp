@@ -728,3 +728,43 @@ TEST(LoadedLines, ClosingABigFileGivesItsMemoryBack) {
     EXPECT_LT(ResidentBytes() - before, kSlackBytes);
   }
 }
+
+// Lines are laid in the blocks as one run until a run stops (at the end
+// of a read, of the room in a block of texts or of records), and the line
+// there is laid the ordinary way, in the same block of texts or a new one.
+// Whichever way it was laid, every text holds its line and the buffer's
+// line end, then its NUL, as the block scans rely on. Long and short lines
+// by turns, more of them than a block of records holds (256 KB), with the
+// short and the long ones at each edge.
+TEST(LoadedLines, EveryTextEndsInItsNulWhereverARunOfLinesStops) {
+  struct Case {
+    int length;       // bytes of the long lines
+    const char* end;  // the file's line end (the first one sets the buffer's)
+  };
+  const Case kCases[] = {{17, "\r\n"}, {17, "\n"}, {30, "\r"}, {9, "\n\r"}, {47, "\r\n"}};
+  const size_t kLines = (256u << 10) / sizeof(EditLine) + 4000;
+  for (const Case& c : kCases) {
+    for (int shift = 0; shift < 6; ++shift) {
+      SCOPED_TRACE(std::to_string(c.length) + " bytes, shift " + std::to_string(shift));
+      std::vector<std::string> lines{std::string(static_cast<size_t>(shift), 's')};
+      for (size_t i = 0; lines.size() < kLines; ++i) {
+        lines.push_back(i % 2 == 0
+                            ? std::string(static_cast<size_t>(c.length), static_cast<char>('a' + i % 26))
+                            : std::string(i % 3, 'z'));
+      }
+      std::string file;
+      for (const std::string& line : lines) file += line + c.end;
+      EditBuffer b;
+      b.SetLockFiles(FALSE);
+      ASSERT_EQ(b.LoadFile(LoadedFixture(file).c_str()), 0);
+      ASSERT_EQ(b.m_nLineCount, static_cast<int>(lines.size()));
+      EditLine* line = b.GetLine(1);
+      for (size_t i = 0; i < lines.size(); ++i, line = line->next()) {
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(std::string(line->text, line->length), lines[i] + b.m_szLineEnd) << "line " << i + 1;
+        ASSERT_EQ(line->text[line->length], '\0') << "line " << i + 1;
+      }
+      EXPECT_EQ(line, nullptr);
+    }
+  }
+}
