@@ -45,7 +45,6 @@ int SEC3DTabEscapement(DWORD dwStyle) {
   return 0;
 }
 
-bool SEC3DTabAnyLabel(const SEC3DTab*) { return true; }
 // A label that can lose another character before it is only "...".
 bool SEC3DTabCanShorten(const SEC3DTab* tab) {
   return tab->m_csLabel.GetLength() >= kSEC3DTabEllipsisLength && tab->m_csLabel != kSEC3DTabEllipsis;

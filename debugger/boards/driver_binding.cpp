@@ -10,7 +10,7 @@ namespace {
 struct Binding {
   std::string name;
   HMODULE module = nullptr;
-  std::map<std::string, void*> procs;
+  std::map<std::string, void*> procs{};
 };
 
 std::mutex g_mutex;

@@ -158,8 +158,8 @@ bool CKalvenBoardZOR::IsKernelPresent(WORD, WORD) { return IsProgramInstalled(0,
 
 WORD CKalvenBoardZOR::KernelInterfaceCode(WORD* code) {
   uint32_t params[64] = {};
-  reinterpret_cast<uint16_t*>(params)[0] = 250;
-  reinterpret_cast<uint16_t*>(params)[1] = 3;
+  const uint16_t request[2] = {250, 3};  // the first two words of the block
+  std::memcpy(params, request, sizeof request);
   uint8_t out[256] = {};
   WORD r = DOVI(zor_get_remote_board_parameters, boardNumber, params, out);
   if (r != 0) return r;

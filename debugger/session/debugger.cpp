@@ -22,8 +22,10 @@ DWORD DebugWorkerThreadProc(LPVOID worker) { return static_cast<CDebugWorker*>(w
 // a pointer to a new[] copy, which the worker frees; a record that never
 // reached the pipe frees it here.
 class CDebugger::Record {
+  static constexpr size_t kLargest = 32;  // the opcode and its longest arguments
+
  public:
-  explicit Record(uint8_t opcode) { m_bytes.push_back(opcode); }
+  explicit Record(uint8_t opcode) : m_bytes{opcode} { m_bytes.reserve(kLargest); }
   ~Record() { delete[] m_text; }
   Record& Add(const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);

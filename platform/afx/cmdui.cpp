@@ -9,18 +9,18 @@
 namespace afx {
 namespace {
 void EnableItem(CMenu* menu, UINT index, BOOL on) {
-  ::EnableMenuItem(menu->GetSafeHmenu(), index,
+  ::EnableMenuItem(CMenu::SafeHandle(menu), index,
                    MF_BYPOSITION | (on ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
 }
 void CheckItem(CMenu* menu, UINT index, int check, BOOL radio) {
-  HMENU h = menu->GetSafeHmenu();
+  HMENU h = CMenu::SafeHandle(menu);
   if (radio && check)
     ::CheckMenuRadioItem(h, index, index, index, MF_BYPOSITION);
   else
     ::CheckMenuItem(h, index, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
 }
 void TextItem(CMenu* menu, UINT index, UINT id, LPCSTR text) {
-  HMENU h = menu->GetSafeHmenu();
+  HMENU h = CMenu::SafeHandle(menu);
   UINT state = ::GetMenuState(h, index, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
   ::ModifyMenu(h, index, MF_BYPOSITION | MF_STRING | state, id, text);
 }

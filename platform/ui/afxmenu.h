@@ -21,7 +21,9 @@ class CMenu : public CObject {
   static void PASCAL DeleteTempMap();
   BOOL Attach(HMENU hMenu);
   HMENU Detach();
-  HMENU GetSafeHmenu() const { return this ? m_hMenu : nullptr; }
+  HMENU GetSafeHmenu() const { return m_hMenu; }
+  // The handle of a wrapper that may be null.
+  static HMENU PASCAL SafeHandle(const CMenu* menu) { return menu ? menu->m_hMenu : nullptr; }
   operator HMENU() const { return m_hMenu; }
 
   BOOL CreateMenu();

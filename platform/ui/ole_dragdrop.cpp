@@ -68,7 +68,7 @@ struct DragSession {
   HWND current = nullptr;
   COleDropTarget* target = nullptr;
   DROPEFFECT effect = DROPEFFECT_NONE;
-  COleDataObject object;
+  COleDataObject object{};
 
   void Move(HWND under, POINT screen, DWORD keys) {
     HWND at = nullptr;

@@ -322,7 +322,6 @@ int DrawText(HDC h, LPCSTR str, int n, LPRECT rc, UINT fmt) {
 static int TabbedWidth(Dc& dc, const QString& s, int nTabs, const INT* tabs, int origin, bool draw,
                        QPoint at) {
   FontObj& f = *DcFont(dc);
-  const QFontMetrics& m = Metrics(f);
   int defTab = 8 * std::max(1, f.aveWidth);
   int x = 0;
   int tabIdx = 0;
