@@ -33,6 +33,7 @@ constexpr int kSampleMs = 1;
 // no wider than kBlinkWidth pixels is a caret's blink, not a change.
 constexpr int kScreenQuietMs = 1000;
 constexpr int kBlinkWidth = 4;
+constexpr double kScreenReadMs = 4;  // the screen is read every few milliseconds
 
 using Clock = std::chrono::steady_clock;
 
@@ -176,8 +177,12 @@ Settling WaitUntilSettled(pid_t pid, ScreenWatch& screen) {
   bool cpuDone = !cpuClock;
   std::vector<Sample> samples{{0, cpuClock ? CpuNanoseconds(clock) : 0}};
   size_t first = 0;  // the start of the stretch looked at
+  double read = -1;  // when the screen was last read
   while (since() * 1e3 < kMapTimeoutMs) {
-    if (screen.Changed()) out.screenSeconds = since();
+    if ((since() - read) * 1e3 >= kScreenReadMs) {
+      read = since();
+      if (screen.Changed()) out.screenSeconds = read;
+    }
     if (cpuDone && (since() - out.screenSeconds) * 1e3 >= kScreenQuietMs) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
     if (cpuDone) continue;
