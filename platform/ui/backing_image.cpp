@@ -28,6 +28,7 @@
 #include "platform/ui/gdi_obj.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/system_classes.h"
+#include "platform/ui/thread_queue.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
 #include "platform/ui/wnd_widget.h"
@@ -150,12 +151,19 @@ void MakeResident(const QImage& img, const QRegion& area) {
   flush();
 }
 
+// True when the calling thread owns the window and its widget: no other
+// draws on the image while the toolkit shows it.
+bool OwnThread(const Wnd& w) {
+  return w.widget && w.widget->thread() == QThread::currentThread() && w.queue &&
+         w.queue->tid == CurrentThreadId();
+}
+
 // The toolkit's backing store of a shown top-level window, when the
 // window's image can lie in it: a plain image of 32-bit pixels, one per
 // pixel of the window, of this thread. Null otherwise.
 QImage* StoreOf(const Wnd& w) {
   if (w.parent || IsDesktop(w) || !w.widget || !w.widget->isWindow()) return nullptr;
-  if (w.widget->thread() != QThread::currentThread()) return nullptr;
+  if (!OwnThread(w)) return nullptr;
   QBackingStore* store = w.widget->backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return nullptr;
@@ -172,7 +180,7 @@ int g_toolkitPaints = 0;  // toolkit paints under way: the store is not sized th
 // window's first (the toolkit would at its next paint), the image leaving
 // it before.
 QImage StoreImage(Wnd& w, const QSize& s, std::shared_ptr<void>& pixels) {
-  if (!w.widget || w.widget->size() != s) return QImage();
+  if (!OwnThread(w) || w.widget->size() != s) return QImage();
   QImage* store = StoreOf(w);
   QBackingStore* backing = w.widget->isWindow() ? w.widget->backingStore() : nullptr;
   if ((!store || store->size() != s) && backing && g_toolkitPaints == 0 && !w.parent && !IsDesktop(w)) {
@@ -387,7 +395,10 @@ void ImageToStore(Wnd& w) {
   std::shared_ptr<void> pixels;
   QImage img = StoreImage(w, w.image.size(), pixels);
   if (img.isNull()) return;
-  if (w.image.format() != QImage::Format_RGB32) w.image = w.image.convertToFormat(QImage::Format_RGB32);
+  if (w.image.format() != QImage::Format_RGB32) {
+    FlushSurface(&w.image);
+    w.image = w.image.convertToFormat(QImage::Format_RGB32);
+  }
   MoveImage(w, std::move(img), std::move(pixels), true);
 }
 
@@ -401,7 +412,7 @@ void ImageLeavesStore(Wnd& w) {
 }
 
 void KeepStore(Wnd& w) {
-  if (w.widget && w.widget->thread() != QThread::currentThread()) return;
+  if (w.widget && !OwnThread(w)) return;
   const QImage* store = StoreOf(w);
   if (store && store->constBits() == w.image.constBits() && store->size() == w.image.size()) return;
   // The toolkit made its store anew unannounced: the pixels are gone, and
