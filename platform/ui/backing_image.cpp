@@ -168,8 +168,11 @@ QImage* StoreOf(const Wnd& w) {
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return nullptr;
   auto* image = static_cast<QImage*>(device);
-  if (image->isNull() || image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1)
-    return nullptr;
+  // The toolkit may paint an opaque window's store as premultiplied pixels:
+  // the same bytes, opaque.
+  const QImage::Format format = image->format();
+  if (image->isNull() || image->devicePixelRatio() != 1) return nullptr;
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
   return image;
 }
 
