@@ -1,17 +1,23 @@
 #include "bench/app_startup/first_map.h"
 
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
+#include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 // Xlib's macros clash with other headers: last.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace bench_startup {
 namespace {
@@ -23,6 +29,11 @@ constexpr int kPollStepMs = 50;
 constexpr int kQuietMs = 100;
 constexpr long long kQuietCpuNs = 2'000'000;
 constexpr int kSampleMs = 1;
+// The screen counts as settled once unchanged for kScreenQuietMs; a change
+// no wider than kBlinkWidth pixels is a caret's blink, not a change.
+constexpr int kScreenQuietMs = 1000;
+constexpr int kBlinkWidth = 4;
+constexpr double kScreenReadMs = 4;  // the screen is read every few milliseconds
 
 using Clock = std::chrono::steady_clock;
 
@@ -49,32 +60,149 @@ long long CpuNanoseconds(clockid_t clock) {
   return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+// The screen's pixels as the server holds them, read again and again
+// (through shared memory when the server offers it).
+class ScreenWatch {
+ public:
+  explicit ScreenWatch(Display* d) : d_(d) {
+    const int screen = DefaultScreen(d);
+    width_ = DisplayWidth(d, screen);
+    height_ = DisplayHeight(d, screen);
+    shm_ = XShmQueryExtension(d);
+    for (int i = 0; i < 2 && shm_; ++i) shm_ = MakeShared(i);
+    Read(before_);
+  }
+  ~ScreenWatch() {
+    for (int i = 0; i < 2; ++i) {
+      if (!images_[i]) continue;
+      if (shm_) {
+        XShmDetach(d_, &segments_[i]);
+        XSync(d_, False);
+        shmdt(segments_[i].shmaddr);
+      }
+      XDestroyImage(images_[i]);
+    }
+  }
+  ScreenWatch(const ScreenWatch&) = delete;
+  ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+  // Reads the screen: true when it changed since the last read by more
+  // than a caret's blink.
+  bool Changed() {
+    const int now = 1 - before_;
+    if (!Read(now)) return false;
+    const bool changed = Differs(images_[before_], images_[now]);
+    before_ = now;
+    return changed;
+  }
+
+ private:
+  bool MakeShared(int i) {
+    const int screen = DefaultScreen(d_);
+    images_[i] = XShmCreateImage(d_, DefaultVisual(d_, screen), DefaultDepth(d_, screen), ZPixmap, nullptr,
+                                 &segments_[i], width_, height_);
+    if (!images_[i]) return false;
+    segments_[i].shmid = shmget(IPC_PRIVATE, size_t(images_[i]->bytes_per_line) * height_, IPC_CREAT | 0600);
+    if (segments_[i].shmid < 0) {
+      XDestroyImage(images_[i]);
+      images_[i] = nullptr;
+      return false;
+    }
+    segments_[i].shmaddr = images_[i]->data = static_cast<char*>(shmat(segments_[i].shmid, nullptr, 0));
+    shmctl(segments_[i].shmid, IPC_RMID, nullptr);  // freed once both sides detach
+    segments_[i].readOnly = False;
+    if (segments_[i].shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d_, &segments_[i])) return true;
+    if (segments_[i].shmaddr != reinterpret_cast<char*>(-1)) shmdt(segments_[i].shmaddr);
+    images_[i]->data = nullptr;  // not Xlib's to free
+    return false;
+  }
+
+  bool Read(int i) {
+    const Window root = DefaultRootWindow(d_);
+    if (shm_) return XShmGetImage(d_, root, images_[i], 0, 0, AllPlanes);
+    if (images_[i]) XDestroyImage(images_[i]);
+    images_[i] = XGetImage(d_, root, 0, 0, width_, height_, AllPlanes, ZPixmap);
+    return images_[i] != nullptr;
+  }
+
+  // True when the images differ in pixels spread wider than a caret.
+  static bool Differs(const XImage* a, const XImage* b) {
+    if (!a || !b) return false;
+    const int bytes = a->bits_per_pixel / 8;
+    int left = a->width, right = -1;
+    for (int y = 0; y < a->height; ++y) {
+      const char* ra = a->data + size_t(y) * a->bytes_per_line;
+      const char* rb = b->data + size_t(y) * b->bytes_per_line;
+      if (std::memcmp(ra, rb, size_t(a->width) * bytes) == 0) continue;
+      int x = 0;
+      while (std::memcmp(ra + x * bytes, rb + x * bytes, bytes) == 0) ++x;
+      int last = a->width - 1;
+      while (std::memcmp(ra + last * bytes, rb + last * bytes, bytes) == 0) --last;
+      left = std::min(left, x);
+      right = std::max(right, last);
+      if (right - left + 1 > kBlinkWidth) return true;
+    }
+    return false;
+  }
+
+  Display* d_;
+  int width_ = 0, height_ = 0;
+  bool shm_ = false;
+  XImage* images_[2] = {nullptr, nullptr};
+  XShmSegmentInfo segments_[2] = {};
+  int before_ = 0;  // the image read last
+};
+
+struct Settling {
+  double cpuSeconds = 0;     // from the map until the process began a quiet stretch
+  double screenSeconds = 0;  // from the map to the screen's last change before it stayed a second
+};
+
 // Waits until the process has settled (its start-up work after the map
-// done: the first paints); the seconds from the call until it began its
-// quiet stretch. A blip in that stretch (a blinking caret) does not count.
-// NaN when the process's processor clock cannot be read.
-double WaitUntilSettled(pid_t pid) {
+// done: the first paints) and the screen with it; the seconds from the
+// call until the process began its quiet stretch (a blip in that stretch,
+// a blinking caret, does not count; NaN when its processor clock cannot be
+// read) and until the screen's last change.
+Settling WaitUntilSettled(pid_t pid, ScreenWatch& screen) {
   struct Sample {
     double at;
     long long ns;
   };
+  Settling out;
   clockid_t clock{};
   const auto t0 = Clock::now();
   auto since = [t0] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
-  if (clock_getcpuclockid(pid, &clock) != 0) return std::nan("");
-  std::vector<Sample> samples{{0, CpuNanoseconds(clock)}};
+  const bool cpuClock = clock_getcpuclockid(pid, &clock) == 0;
+  if (!cpuClock) out.cpuSeconds = std::nan("");
+  bool cpuDone = !cpuClock;
+  std::vector<Sample> samples{{0, cpuClock ? CpuNanoseconds(clock) : 0}};
   size_t first = 0;  // the start of the stretch looked at
+  double read = -1;  // when the screen was last read
   while (since() * 1e3 < kMapTimeoutMs) {
+    if ((since() - read) * 1e3 >= kScreenReadMs) {
+      read = since();
+      if (screen.Changed()) out.screenSeconds = read;
+    }
+    if (cpuDone && (since() - out.screenSeconds) * 1e3 >= kScreenQuietMs) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
+    if (cpuDone) continue;
     samples.push_back({since(), CpuNanoseconds(clock)});
     const Sample& now = samples.back();
-    if (now.ns < 0) return now.at;
-    while ((now.at - samples[first].at) * 1e3 >= kQuietMs) {
-      if (now.ns - samples[first].ns < kQuietCpuNs) return samples[first].at;
+    if (now.ns < 0) {
+      out.cpuSeconds = now.at;
+      cpuDone = true;
+      continue;
+    }
+    while (!cpuDone && (now.at - samples[first].at) * 1e3 >= kQuietMs) {
+      if (now.ns - samples[first].ns < kQuietCpuNs) {
+        out.cpuSeconds = samples[first].at;
+        cpuDone = true;
+      }
       ++first;
     }
   }
-  return since();
+  if (!cpuDone) out.cpuSeconds = since();
+  return out;
 }
 
 // True when a top-level window was mapped among the queued events.
@@ -97,7 +225,8 @@ FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std
   if (!d) return out;
   const Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
-  XSync(d, True);  // what came before this program is not its map
+  XSync(d, True);         // what came before this program is not its map
+  ScreenWatch screen(d);  // the screen before the program starts
   std::vector<std::string> all = env;
   all.push_back("DISPLAY=" + server.DisplayName());
   all.push_back("QT_QPA_PLATFORM=xcb");
@@ -110,7 +239,9 @@ FirstMap StartToFirstMap(const mirt_test::XServer& server, const std::vector<std
       out.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
       out.mappedPeakBytes = ProcKilobytes(pid, "status", "VmHWM:");
       out.mapped = true;
-      out.settledSeconds = out.seconds + WaitUntilSettled(pid);
+      const Settling settling = WaitUntilSettled(pid, screen);
+      out.settledSeconds = out.seconds + settling.cpuSeconds;
+      out.screenSeconds = out.seconds + settling.screenSeconds;
       out.peakBytes = ProcKilobytes(pid, "status", "VmHWM:");
       out.residentBytes = ProcKilobytes(pid, "status", "VmRSS:");
       out.pssBytes = ProcKilobytes(pid, "smaps_rollup", "Pss:");

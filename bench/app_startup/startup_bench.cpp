@@ -4,7 +4,9 @@
 //                  first window is mapped, and its peak memory then, vs a
 //                  bare QMainWindow with a QScintilla editor
 //                  (bare_qsci_window), alternately (<= 1.2 in time to
-//                  the map, to settled and in memory)
+//                  the map, to settled, to the screen's last change
+//                  before a second unchanged, and in memory), on screens
+//                  of 1280x800, 1920x1080 and 2560x1440
 //   large project  in-process start-up to the first idle pass with a
 //                  project of 40,000 sources (and of 10,000) less the
 //                  start-up with none, vs that project's load and the
@@ -12,9 +14,10 @@
 //                  to 40,000 sources (growth <= 1.5)
 //   memory         the IDE's resident memory once settled with a project
 //                  and one source open, vs the bare QScintilla window
-//                  holding the same source (<= 1.2); what a 100 MB file
-//                  adds to the IDE's empty start, per byte of the file
-//                  (<= 1.5), beside the anchor's
+//                  holding the same source (<= 1.2), at each screen
+//                  size; what a 100 MB file adds to the IDE's empty
+//                  start, per byte of the file (<= 1.5), beside the
+//                  anchor's
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/main_frame.h"
@@ -34,8 +38,6 @@
 namespace {
 
 constexpr int kMapRounds = 7;
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 800;
 constexpr int kSmallProject = 10000;
 constexpr int kLargeProject = 40000;
 constexpr int kProjectRounds = 7;
@@ -52,8 +54,14 @@ double Median(std::vector<double> v) {
 
 // ---- To the first mapped window ----
 
+// The screen sizes a person has, each benchmark's arguments (width, height).
+void ScreenSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height"});
+  for (auto [width, height] : {std::pair{1280, 800}, {1920, 1080}, {2560, 1440}}) b->Args({width, height});
+}
+
 void BM_StartUpToFirstMap(benchmark::State& state) {
-  mirt_test::XServer server(mirt_test::WindowManager::kOpenbox, kScreenWidth, kScreenHeight);
+  mirt_test::XServer server(mirt_test::WindowManager::kOpenbox, int(state.range(0)), int(state.range(1)));
   if (!server.Ok()) {
     state.SkipWithError(server.Error().c_str());
     return;
@@ -61,7 +69,8 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
   const std::string bench = ProgramFolder();
   const std::vector<std::string> ide{bench + "/../bin/mirt2"};
   const std::vector<std::string> anchor{bench + "/bare_qsci_window"};
-  std::vector<double> ours, theirs, oursPeak, theirsPeak, oursSettled, theirsSettled;
+  std::vector<double> ours, theirs, oursPeak, theirsPeak, oursSettled, theirsSettled, oursScreen,
+      theirsScreen;
   for (auto _ : state) {
     for (int round = 0; round < kMapRounds; ++round) {
       // A settings folder of its own each start: every start is a first one.
@@ -79,6 +88,8 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
       theirsPeak.push_back(b.peakBytes);
       oursSettled.push_back(a.settledSeconds);
       theirsSettled.push_back(b.settledSeconds);
+      oursScreen.push_back(a.screenSeconds);
+      theirsScreen.push_back(b.screenSeconds);
     }
     state.SetIterationTime(Median(ours));
   }
@@ -88,11 +99,18 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
   state.counters["anchor_mb"] = Median(theirsPeak) / 1e6;
   state.counters["ours_settled_ms"] = Median(oursSettled) * 1e3;
   state.counters["anchor_settled_ms"] = Median(theirsSettled) * 1e3;
+  state.counters["ours_screen_ms"] = Median(oursScreen) * 1e3;
+  state.counters["anchor_screen_ms"] = Median(theirsScreen) * 1e3;
+  state.counters["screen_ratio"] = Median(oursScreen) / Median(theirsScreen);
   state.counters["time_ratio"] = Median(ours) / Median(theirs);
   state.counters["settled_ratio"] = Median(oursSettled) / Median(theirsSettled);
   state.counters["memory_ratio"] = Median(oursPeak) / Median(theirsPeak);
 }
-BENCHMARK(BM_StartUpToFirstMap)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstMap)
+    ->Apply(ScreenSizes)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Memory ----
 
@@ -125,7 +143,7 @@ struct MemoryFigures {
 };
 
 void BM_MemoryIdle(benchmark::State& state) {
-  mirt_test::XServer server(mirt_test::WindowManager::kOpenbox, kScreenWidth, kScreenHeight);
+  mirt_test::XServer server(mirt_test::WindowManager::kOpenbox, int(state.range(0)), int(state.range(1)));
   if (!server.Ok()) {
     state.SkipWithError(server.Error().c_str());
     return;
@@ -186,7 +204,7 @@ void BM_MemoryIdle(benchmark::State& state) {
   state.counters["file_ratio"] = (Median(loaded.rss) - Median(empty.rss)) / size;
   state.counters["anchor_file_ratio"] = (Median(anchorLoaded.rss) - Median(anchorEmpty.rss)) / size;
 }
-BENCHMARK(BM_MemoryIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryIdle)->Apply(ScreenSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- With a large project ----
 

@@ -7,19 +7,28 @@
 // child lying there, keeps its image in that part of it: the parent never
 // draws where shown children cover it, so a frame, its bars and their
 // children fill one image between them. The pages a fill or copy writes
-// first are made resident in one call before it.
+// first are made resident in one call before it. A shown top-level
+// window's image lies in the toolkit's backing store of its widget (what
+// goes to the screen) when that is a plain image at its size: the screen's
+// pixels are kept once. It leaves the store, with its pixels, before the
+// toolkit makes the store anew (the window sized or destroyed).
 #include <sys/mman.h>
 
+#include <QBackingStore>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "platform/sys/zeroed_pages.h"
 #include "platform/ui/gdi_obj.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/system_classes.h"
+#include "platform/ui/thread_queue.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
 #include "platform/ui/wnd_widget.h"
@@ -42,10 +51,13 @@ QRgb BlankPixel(const Wnd& w) { return IsDesktop(w) ? QRgb{0xFF000000u} : QRgb{0
 
 // Memory mapped for an image, kept while any image lies in it: the pixels
 // between two pages no one may touch, so that a write past either end of
-// the image faults where it happens.
+// the image faults where it happens. A mapping without a base is the
+// toolkit's backing store, which the toolkit frees.
 struct Mapping {
   Mapping(void* b, size_t n, uchar* first, uchar* last) : base(b), bytes(n), begin(first), end(last) {}
-  ~Mapping() { ::munmap(base, bytes); }
+  ~Mapping() {
+    if (base) ::munmap(base, bytes);
+  }
   Mapping(const Mapping&) = delete;
   Mapping& operator=(const Mapping&) = delete;
   // True when an image of size `s` from `first`, rows `stride` bytes apart,
@@ -139,6 +151,87 @@ void MakeResident(const QImage& img, const QRegion& area) {
   flush();
 }
 
+// True when the calling thread owns the window and its widget: no other
+// draws on the image while the toolkit shows it.
+bool OwnThread(const Wnd& w) {
+  return w.widget && w.widget->thread() == QThread::currentThread() && w.queue &&
+         w.queue->tid == CurrentThreadId();
+}
+
+// The toolkit's backing store of a shown top-level window, when the
+// window's image can lie in it: a plain image of 32-bit pixels, one per
+// pixel of the window, of this thread. Null otherwise.
+QImage* StoreOf(const Wnd& w) {
+  if (w.parent || IsDesktop(w) || !w.widget || !w.widget->isWindow()) return nullptr;
+  if (!OwnThread(w)) return nullptr;
+  QBackingStore* store = w.widget->backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  // The toolkit may paint an opaque window's store as premultiplied pixels:
+  // the same bytes, opaque.
+  const QImage::Format format = image->format();
+  if (image->isNull() || image->devicePixelRatio() != 1) return nullptr;
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
+  return image;
+}
+
+int g_toolkitPaints = 0;  // toolkit paints under way: the store is not sized then
+
+// An image of size `s` over the window's backing store, `pixels` its
+// mapping, or a null image. A store of another size is sized to the
+// window's first (the toolkit would at its next paint), the image leaving
+// it before.
+QImage StoreImage(Wnd& w, const QSize& s, std::shared_ptr<void>& pixels) {
+  if (!OwnThread(w) || w.widget->size() != s) return QImage();
+  QImage* store = StoreOf(w);
+  QBackingStore* backing = w.widget->isWindow() ? w.widget->backingStore() : nullptr;
+  if ((!store || store->size() != s) && backing && g_toolkitPaints == 0 && !w.parent && !IsDesktop(w)) {
+    ImageLeavesStore(w);
+    backing->resize(s);
+    store = StoreOf(w);
+  }
+  if (!store || store->size() != s) return QImage();
+  uchar* const first = const_cast<uchar*>(store->constBits());
+  pixels = std::make_shared<Mapping>(nullptr, 0, first, first + store->sizeInBytes());
+  return ImageOver(pixels, first, s, store->bytesPerLine());
+}
+
+// The images of the window's children that lie in its image lie where they
+// did in its new one (of the same size), and theirs in theirs.
+void MoveViews(Wnd& w) {
+  for (HWND c : w.children) {
+    auto kid = Find(c);
+    if (!kid || !kid->view) continue;
+    const QRect at = kid->rect.translated(w.client.topLeft());
+    FlushSurface(&kid->image);
+    const uchar* const first = w.image.constBits() + at.y() * w.image.bytesPerLine() + at.x() * qsizetype{4};
+    kid->image = ImageOver(w.pixels, const_cast<uchar*>(first), kid->image.size(), w.image.bytesPerLine());
+    kid->pixels = w.pixels;
+    MoveViews(*kid);
+  }
+}
+
+// The window's image becomes `img` (in `pixels`), the same size, with the
+// pixels of the one it had.
+void MoveImage(Wnd& w, QImage img, std::shared_ptr<void> pixels, bool inStore) {
+  const QImage& old = w.image;
+  const QRegion kept = QRegion(img.rect()) - w.unfilled;  // the rest is made blank when shown
+  if (pixels) MakeResident(img, kept);
+  for (const QRect& r : kept) {
+    const size_t bytes = sizeof(QRgb) * static_cast<size_t>(r.width());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(img.scanLine(y)) + r.left(),
+                  reinterpret_cast<const QRgb*>(old.constScanLine(y)) + r.left(), bytes);
+  }
+  FlushSurface(&w.image);
+  ImageLayoutChanged();
+  w.image = std::move(img);
+  w.pixels = std::move(pixels);
+  w.inStore = inStore;
+  MoveViews(w);
+}
+
 // The part of the window's image its shown children cover and paint whole
 // (a shaped or transparent child lets the window show through), and where
 // children's images lie in it.
@@ -198,14 +291,19 @@ void MakeImage(Wnd& w) {
   if (view) {
     pixels = Find(w.parent)->pixels;
   } else if (w.image.size() == s) {
+    ImageToStore(w);
     return;
+  } else {
+    img = StoreImage(w, s, pixels);
   }
+  const bool inStore = !view && !img.isNull();
   // Images of children that lay in the old one leave it, with their pixels.
   for (HWND c : w.children)
     if (auto kid = Find(c); kid && kid->view) ImageLeavesParent(*kid);
   const QRect all(QPoint(0, 0), s);
-  const bool mapped = view || (!IsDesktop(w) && size_t{4} * s.width() * s.height() >= kMappedImageBytes);
-  if (!view) img = mapped ? MappedImage(s, pixels) : QImage(s, QImage::Format_RGB32);
+  const bool mapped =
+      view || inStore || (!IsDesktop(w) && size_t{4} * s.width() * s.height() >= kMappedImageBytes);
+  if (!view && !inStore) img = mapped ? MappedImage(s, pixels) : QImage(s, QImage::Format_RGB32);
   const QRgb blank = BlankPixel(w);
   const QImage& old = w.image;
   QRegion fresh(all);
@@ -238,6 +336,7 @@ void MakeImage(Wnd& w) {
   w.image = std::move(img);
   w.pixels = std::move(pixels);
   w.view = view;
+  w.inStore = inStore;
 }
 
 }  // namespace
@@ -256,6 +355,7 @@ void ResizeImage(Wnd& w) {
 }
 
 QImage& ImageReady(Wnd& w) {
+  if (w.inStore) KeepStore(w);
   if (w.imageLate || (!w.view && !w.viewTried && (w.style & WS_CHILD))) MakeImage(w);
   return w.image;
 }
@@ -288,6 +388,56 @@ QRegion VisibleInImage(const Wnd& w, const QRegion& area) {
   const QRegion covered = CoveredByChildren(w);
   return covered.isEmpty() ? area : area - covered;
 }
+
+void ImageToStore(Wnd& w) {
+  if (w.imageLate) {
+    MakeImage(w);
+    return;
+  }
+  if (w.inStore || w.view) return;
+  std::shared_ptr<void> pixels;
+  QImage img = StoreImage(w, w.image.size(), pixels);
+  if (img.isNull()) return;
+  if (w.image.format() != QImage::Format_RGB32) {
+    FlushSurface(&w.image);
+    w.image = w.image.convertToFormat(QImage::Format_RGB32);
+  }
+  MoveImage(w, std::move(img), std::move(pixels), true);
+}
+
+void ImageLeavesStore(Wnd& w) {
+  if (!w.inStore) return;
+  std::shared_ptr<void> pixels;
+  const QSize s = w.image.size();
+  const bool mapped = size_t{4} * s.width() * s.height() >= kMappedImageBytes;
+  QImage img = mapped ? MappedImage(s, pixels) : QImage(s, QImage::Format_RGB32);
+  MoveImage(w, std::move(img), std::move(pixels), false);
+}
+
+void KeepStore(Wnd& w) {
+  if (w.widget && !OwnThread(w)) return;
+  const QImage* store = StoreOf(w);
+  if (store && store->constBits() == w.image.constBits() && store->size() == w.image.size()) return;
+  // The toolkit made its store anew unannounced: the pixels are gone, and
+  // the window (its children's images lying in it too) is painted again.
+  std::function<void(Wnd&)> forget = [&forget](Wnd& v) {
+    for (HWND c : v.children)
+      if (auto kid = Find(c); kid && kid->view) forget(*kid);
+    FlushSurface(&v.image);
+    v.image = QImage(v.image.size(), QImage::Format_RGB32);
+    v.image.fill(BlankPixel(v));
+    v.pixels.reset();
+    v.view = false;
+    v.viewTried = false;
+    v.inStore = false;
+    v.unfilled = QRegion();
+  };
+  forget(w);
+  ImageLayoutChanged();
+  RedrawWindow(w.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void ToolkitPaints(bool begins) { g_toolkitPaints += begins ? 1 : -1; }
 
 void FillUnfilled(Wnd& w, const QRegion& area) {
   if (w.unfilled.isEmpty()) return;

@@ -464,6 +464,8 @@ void DestroyTree(HWND h, bool top) {
     if (top) {
       // At once: no Qt event loop of its own would ever run a deferred
       // deletion, and Qt input handlers only post, so none is on the stack.
+      // The image keeps its pixels past the store's end.
+      ImageLeavesStore(*w);
       w->widget->hide();
       delete w->widget.data();
     }

@@ -87,6 +87,7 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   std::shared_ptr<void> pixels;  // the mapped memory the image lies in (its own or its parent's), or null
   bool view = false;             // the image lies in its parent's image, where the parent never draws
   bool viewTried = false;        // shown, it could not lie there: not tried again until it moves
+  bool inStore = false;          // the image lies in the toolkit's backing store of its top-level widget
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -183,6 +184,19 @@ void ImageLeavesParent(Wnd& w);
 unsigned ImageLayout();
 // The backing image at the window's size, for drawing on it or showing it.
 QImage& ImageReady(Wnd& w);
+// A shown top-level window's image lies in the toolkit's backing store of
+// its widget when that is a plain image at the window's size (what goes to
+// the screen then is the image itself): moved there with its pixels, or
+// made there at the window's size.
+void ImageToStore(Wnd& w);
+// Before the toolkit makes the store anew (the widget sized or destroyed),
+// the image becomes its own again, with its pixels.
+void ImageLeavesStore(Wnd& w);
+// Checks that the store the image lies in is still there: when the toolkit
+// made it anew unannounced, the window starts blank and is painted again.
+void KeepStore(Wnd& w);
+// Brackets a toolkit paint, during which the store keeps its size.
+void ToolkitPaints(bool begins);
 // The same for showing it: what no child covers now is blank where never drawn.
 QImage& ImageShown(Wnd& w);
 // The part of an area of the window's image (image coordinates) its shown

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QBackingStore>
 #include <cstdint>
@@ -69,6 +70,7 @@ void WndWidget::paintEvent(QPaintEvent* e) {
   QRegion area = e->region();
   auto w = Find(hwnd_);
   const bool screen = PaintsToScreen();
+  ToolkitPaints(true);
   // What the window's due WM_PAINT draws is shown once drawn.
   QRegion held;
   if (w && screen) {
@@ -76,21 +78,31 @@ void WndWidget::paintEvent(QPaintEvent* e) {
     area -= held;
   }
   const uchar* store = nullptr;
-  if (auto* top = qobject_cast<WndWidget*>(window()); top && screen) store = top->StoreReady();
+  auto* top = qobject_cast<WndWidget*>(window());
+  if (top && screen) store = top->StoreReady();
+  if (w && screen && top == this) {
+    if (w->inStore) KeepStore(*w);
+    ImageToStore(*w);
+  }
   // A store made anew (shown, or sized) holds no pixels yet: until the
-  // paint, the window shows white there, not black.
+  // paint, the window shows white there, not black (unless its image lies
+  // in the store: then the store holds what the image holds).
   QRegion blank;
   if (store != nullptr && store != filledStore_) {
     filledStore_ = store;
     blank = held;
   }
-  if (!blank.isEmpty()) {
+  // An image lying in the store is shown as it is where a paint is due too:
+  // made, and blank where never drawn, first.
+  QImage* img = w && (!area.isEmpty() || (screen && (w->inStore || w->view))) ? &ImageShown(*w) : nullptr;
+  const bool inStore = screen && img && LiesInStore(*img);
+  if (!blank.isEmpty() && !inStore) {
     QPainter p(this);
     for (const QRect& r : blank) p.fillRect(r, Qt::white);
   }
-  if (!area.isEmpty()) {
+  if (!area.isEmpty() && !inStore) {
     QPainter p(this);
-    if (QImage* img = w ? &ImageShown(*w) : nullptr) {
+    if (img) {
       // Rectangle by rectangle: each a plain copy of rows.
       for (const QRect& r : area) {
         p.setClipRect(r);
@@ -100,7 +112,18 @@ void WndWidget::paintEvent(QPaintEvent* e) {
       for (const QRect& r : area) p.fillRect(r, Qt::white);
     }
   }
+  ToolkitPaints(false);
   plat::ClearUpperVectorState();
+}
+
+bool WndWidget::LiesInStore(const QImage& img) const {
+  QBackingStore* backing = window()->backingStore();
+  QPaintDevice* device = backing ? backing->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  const QImage& store = *static_cast<const QImage*>(device);
+  const QPoint at = mapTo(window(), QPoint(0, 0));
+  return img.bytesPerLine() == store.bytesPerLine() &&
+         img.constBits() == store.constBits() + at.y() * store.bytesPerLine() + at.x() * qsizetype{4};
 }
 
 void WndWidget::mousePressEvent(QMouseEvent* e) {
@@ -199,7 +222,9 @@ void WndWidget::closeEvent(QCloseEvent* e) {
   if (hwnd_) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void WndWidget::resizeEvent(QResizeEvent*) {
+void WndWidget::resizeEvent(QResizeEvent* e) {
+  // The toolkit makes the store anew at the new size: the image leaves it first.
+  if (auto w = Find(hwnd_); w && w->inStore && e->size() != e->oldSize()) ImageLeavesStore(*w);
   if (!applying && hwnd_ && isWindow()) ApplyExternalGeometry(hwnd_, geometry());
 }
 

@@ -41,6 +41,9 @@ class WndWidget : public QWidget {
   // True while the widget paints into its window's backing store (what
   // goes to the screen), not into a picture of it.
   bool PaintsToScreen() const;
+  // True when the image lies in the top-level widget's backing store where
+  // this widget shows: nothing to copy.
+  bool LiesInStore(const QImage& img) const;
   HWND hwnd_;
   const uchar* storeBits_ = nullptr;    // the backing store StoreReady saw last
   const uchar* filledStore_ = nullptr;  // the store this window last painted into

@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/ui/cdc.h"
 #include "platform/ui/cwnd.h"
@@ -1021,5 +1024,49 @@ TEST(ScreenPaint, WhatAGrownWindowWaitsToPaintShowsWhiteMeanwhile) {
   EXPECT_EQ(ScreenPixel(h, kInNewPart, kScreenTestHeight / 2), kWhite);
   RunUntilIdle();
   EXPECT_EQ(ScreenPixel(h, kInNewPart, kScreenTestHeight / 2), kPaintedGreen);
+  DestroyWindow(h);
+}
+
+namespace {
+
+// The process's resident memory, in bytes.
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * double(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+// A shown window keeps its pixels once, in what goes to the screen, not
+// in a second image beside it; and what was drawn stays shown when the
+// window is grown, beside the new part its WM_PAINT paints.
+TEST(ScreenPaint, AShownWindowKeepsItsPixelsOnceAndAcrossAGrowth) {
+  constexpr int kBigWidth = 1600;
+  constexpr int kBigHeight = 1000;
+  constexpr double kPixelBytes = 4.0 * kBigWidth * kBigHeight;
+  g_duePaint = DuePaint::kPaints;
+  DestroyWindow(MakeTop(kScreenTestWidth, kScreenTestHeight, WS_POPUP | WS_VISIBLE, ScreenTestProc));
+  RunUntilIdle();  // the toolkit's first window made: what it loads once is not the window's
+  const double before = ResidentBytes();
+  HWND h = MakeTop(kBigWidth, kBigHeight, WS_POPUP | WS_VISIBLE, ScreenTestProc);
+  RunUntilIdle();
+  HDC dc = GetDC(h);
+  RECT drawn{0, 0, kBigWidth / 2, kBigHeight};
+  HBRUSH red = CreateSolidBrush(kDrawnBefore);
+  FillRect(dc, &drawn, red);
+  DeleteObject(red);
+  ReleaseDC(h, dc);
+  RunUntilIdle();
+  const double grown = ResidentBytes() - before;
+  EXPECT_LT(grown, 1.5 * kPixelBytes)
+      << "the window's pixels took " << grown / kPixelBytes << " times their size";
+  EXPECT_EQ(ScreenPixel(h, kBigWidth / 4, kBigHeight / 2), kDrawnBefore);
+  EXPECT_EQ(ScreenPixel(h, kBigWidth * 3 / 4, kBigHeight / 2), kPaintedGreen);
+  SetWindowPos(h, nullptr, 0, 0, kBigWidth + kScreenTestWidth, kBigHeight, SWP_NOMOVE | SWP_NOZORDER);
+  RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(h, kBigWidth / 4, kBigHeight / 2), kDrawnBefore);
+  EXPECT_EQ(ScreenPixel(h, kBigWidth + kScreenTestWidth / 2, kBigHeight / 2), kPaintedGreen);
   DestroyWindow(h);
 }
