@@ -92,6 +92,12 @@ bool GdbOutputParser::AwaitingRun() {
   return std::find(m_answers.begin(), m_answers.end(), GdbAnswerKind::kRun) != m_answers.end();
 }
 
+bool GdbOutputParser::AwaitingAnswer() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return !m_answers.empty() &&
+         std::find(m_answers.begin(), m_answers.end(), GdbAnswerKind::kRun) == m_answers.end();
+}
+
 void GdbOutputParser::EndAnswer() {
   GdbAnswerKind kind = CurrentKind();
   if (kind == GdbAnswerKind::kValue && !m_valueGiven) m_watcher.OnWatchValue("", kNotDefined);

@@ -68,6 +68,9 @@ class GdbOutputParser {
   // True while a command that runs the program waits for its answer's end
   // (gdb reads no command meanwhile). Any thread.
   bool AwaitingRun();
+  // True while a command waits for its answer and none of those waiting
+  // runs the program: gdb owes an answer it gives at once. Any thread.
+  bool AwaitingAnswer();
 
   // The type text of the last "ptype" answer.
   const std::string& TypeText() const { return m_type; }

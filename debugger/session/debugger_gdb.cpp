@@ -79,9 +79,8 @@ void CDebuggerGDB::RunToMain() {
 }
 
 int CDebuggerGDB::Go() {
-  m_pProcess->WriteCommand(m_state == kNotStarted ? "r" : "c", GdbAnswerKind::kRun);
   // The program runs as long as it likes: gdb's silence is no fault.
-  m_pProcess->AwaitNothing();
+  m_pProcess->WriteCommand(m_state == kNotStarted ? "r" : "c", GdbAnswerKind::kRun);
   m_state = kRunning;
   return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "debugger/session/frame_messages.h"
@@ -74,10 +75,16 @@ void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind) {
   std::string line = std::string(command) + "\n";
   for (size_t i = 0; i + 1 < line.size(); ++i)
     if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
-  m_parser.ExpectAnswer(kind);
-  // "+ 1": a tick of 0 still names a wait.
-  ULONGLONG none = 0;
-  m_awaitingSince.compare_exchange_strong(none, GetTickCount64() + 1);
+  {
+    // A command behind others gdb still owes waits as long as they do.
+    std::lock_guard<std::mutex> hold(m_waitLock);
+    const bool owedBefore = m_parser.AwaitingAnswer();
+    m_parser.ExpectAnswer(kind);
+    if (!m_parser.AwaitingAnswer())
+      m_awaitingSince.store(0);
+    else if (!owedBefore || m_awaitingSince.load() == 0)
+      m_awaitingSince.store(GetTickCount64() + 1);  // "+ 1": a tick of 0 still names a wait
+  }
   DWORD written = 0;
   WriteFile(m_hInputWrite, line.data(), DWORD(line.size()), &written, nullptr);
 }
@@ -88,14 +95,22 @@ DWORD CGDBProcess::Run(LPVOID) {
     DWORD read = 0;
     if (!ReadOutput(buffer, kGdbReadSize, &read)) break;
     if (read == 0) continue;
-    m_awaitingSince.store(0);
+    NoteOutput();
     m_parser.Feed(buffer, read);
+    // Answers it ended are owed no more.
+    NoteOutput();
     if (m_output.Due(OutputWaiting())) SendOutput();
   }
   m_parser.Finish();
+  NoteOutput();
   SendOutput();
   PostFinished(kGdbEnded);
   return 0;
+}
+
+void CGDBProcess::NoteOutput() {
+  std::lock_guard<std::mutex> hold(m_waitLock);
+  m_awaitingSince.store(m_parser.AwaitingAnswer() ? GetTickCount64() + 1 : 0);
 }
 
 DWORD CGDBProcess::SilentForMs() const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "debugger/session/ext_console_process.h"
@@ -38,11 +39,11 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
 
   // Writes one command and its line end; `kind` says how its answer is read.
   void WriteCommand(const char* command, GdbAnswerKind kind = GdbAnswerKind::kOther);
-  // How long the oldest command written since gdb last wrote anything has
-  // waited (0: none waits).
+  // How long gdb has been silent while it owes an answer: since it last
+  // wrote, or since the command was written when it owed nothing before
+  // (0: no answer is owed, or a command that runs the program waits; the
+  // program runs as long as it likes).
   DWORD SilentForMs() const;
-  // No command waits for an answer (the program runs after Go).
-  void AwaitNothing() { m_awaitingSince.store(0); }
   // The path of the program's terminal, "" when there is none.
   const std::string& ProgramTerminal() const { return m_terminal.Name(); }
 
@@ -63,13 +64,17 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   // frame learns everything in gdb's order).
   void SendOutput();
   bool ReaderEnded();
+  // gdb wrote: the silence, if an answer is still owed, counts from now.
+  void NoteOutput();
 
   GdbOutputParser m_parser;
   COutputBatch m_output;    // output lines not sent yet
   LONG m_quiet = 0;         // set when the session ends: no more reports
   LONG m_finishPosted = 0;  // one finish message per session
-  // The tick (+1) of the first command written since gdb last wrote; 0: none.
+  // The tick (+1) the silence counts from; 0: no answer owed. Changed with
+  // the answers owed, under m_waitLock.
   std::atomic<ULONGLONG> m_awaitingSince{0};
+  std::mutex m_waitLock;
   bool m_started = false;
   CProgramTerminal m_terminal;  // ended after gdb
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -411,35 +412,75 @@ TEST_F(GdbSessionTest, GdbsOwnLinesGoToTheDebugPaneAndTheProgramsToTheBuildPane)
   EXPECT_EQ(PaneText(kOutputPaneDebug).find("total=3"), std::string::npos);
 }
 
-// A gdb that stops answering (stopped by a signal) leaves a command
-// waiting: the session says how long, so that the frame can tell the user;
-// gdb answering again ends the wait. Go waits for nothing: the program
-// runs as long as it likes.
+// A program whose function takes as long as it is asked to; its
+// breakpoint line calls it, with total at 1.
+constexpr auto kWaitingProgram =
+    "#include <unistd.h>\n"
+    "int wait_ms(int ms) {\n"
+    "  usleep(ms * 1000);\n"
+    "  return 7;\n"
+    "}\n"
+    "int main(void) {\n"
+    "  int total = 1;\n"
+    "  total += wait_ms(1);\n"
+    "  return total == 8 ? 0 : 1;\n"
+    "}\n";
+constexpr int kWaitingCallLine = 8;
+
+// How gdb falls silent while it owes a watch's answer: stopped by a signal
+// before it answers anything, or answering the type at once and the value
+// only when the program's function returns.
+enum class Silence { kStoppedBySignal, kCallInTheProgram };
+// Legend: how gdb falls silent, the watch, the value it gets at last.
+struct SilentWatch {
+  Silence how;
+  const char* expression;
+  const char* value;
+};
+constexpr SilentWatch kSilentWatches[] = {
+    {Silence::kStoppedBySignal, "total", "int|1"},
+    {Silence::kCallInTheProgram, "wait_ms(4000)", "int|7"},
+};
+
+// A gdb that stops answering leaves a command waiting: the session says
+// how long, so that the frame can tell the user; gdb answering again ends
+// the wait. Go waits for nothing: the program runs as long as it likes.
 TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
   debugger_.reset();
+  const std::string source = mirt_test::WriteFile(dir_ + "/waiting.c", kWaitingProgram);
+  const std::string exe = dir_ + "/waiting";
+  ASSERT_EQ(std::system(("gcc -g -O0 -o '" + exe + "' '" + source + "'").c_str()), 0);
   const std::string pidFile = dir_ + "/gdb.pid";
   const std::string wrapper = mirt_test::WriteFile(
       dir_ + "/gdb wrapper.sh", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec gdb \"$@\"\n");
   ASSERT_EQ(chmod(wrapper.c_str(), 0755), 0);
-  ASSERT_EQ(setenv("MIRT_GDB", ("\"" + wrapper + "\"").c_str(), 1), 0);
-  debugger_ = std::make_unique<CDebuggerGDB>(exe_.c_str(), frame_.Window(), &active_);
-  unsetenv("MIRT_GDB");
-  debugger_->SetLineBreakpoint(source_.c_str(), kCallLine, 1);
-  debugger_->Go();
-  ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
-  ASSERT_TRUE(WaitStopped());
-  ASSERT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
-  const pid_t gdb = static_cast<pid_t>(std::atol(mirt_test::ReadFile(pidFile).c_str()));
-  ASSERT_GT(gdb, 0);
-
-  ASSERT_EQ(kill(gdb, SIGSTOP), 0);
-  debugger_->EvaluateWatch("total");
   constexpr DWORD kSilence = 1500;
-  EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() >= kSilence; }, kWaitMs));
-  EXPECT_EQ(Count(WM_WATCH_VALUE), 0u);
-  ASSERT_EQ(kill(gdb, SIGCONT), 0);
-  EXPECT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
-  EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
+  pid_t gdb = 0;
+  for (const SilentWatch& watch : kSilentWatches) {
+    SCOPED_TRACE(watch.expression);
+    debugger_.reset();
+    frame_.Take();
+    std::remove(pidFile.c_str());
+    ASSERT_EQ(setenv("MIRT_GDB", ("\"" + wrapper + "\"").c_str(), 1), 0);
+    debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
+    unsetenv("MIRT_GDB");
+    debugger_->SetLineBreakpoint(source.c_str(), kWaitingCallLine, 1);
+    debugger_->Go();
+    ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+    ASSERT_TRUE(WaitStopped());
+    EXPECT_EQ(debugger_->SilentForMs(), 0u);
+    gdb = static_cast<pid_t>(std::atol(mirt_test::ReadFile(pidFile).c_str()));
+    ASSERT_GT(gdb, 0);
+
+    if (watch.how == Silence::kStoppedBySignal) ASSERT_EQ(kill(gdb, SIGSTOP), 0);
+    debugger_->EvaluateWatch(watch.expression);
+    EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() >= kSilence; }, kWaitMs));
+    EXPECT_EQ(Count(WM_WATCH_VALUE), 0u);
+    if (watch.how == Silence::kStoppedBySignal) ASSERT_EQ(kill(gdb, SIGCONT), 0);
+    ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
+    EXPECT_EQ(Texts(WM_WATCH_VALUE), std::vector<std::string>{watch.value});
+    EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
+  }
 
   // The program runs to its end after Go: no answer is owed meanwhile.
   ASSERT_EQ(kill(gdb, SIGSTOP), 0);

@@ -298,16 +298,19 @@ bool RealIde::OpenInsertFileAndType(const std::string& text) {
   return TypeIntoFileDialog(text);
 }
 
-bool RealIde::TypeIntoFileDialog(const std::string& text) {
-  auto field = [](const ProgramState& p) { return p.Find("Edit", kFileNameField); };
-  const ProgramState s = m_display.WaitFor(
-      [this, &field](const ProgramState& p) {
-        const WindowState* name = field(p);
+ProgramState RealIde::KeysInFileDialog() {
+  return m_display.WaitFor(
+      [this](const ProgramState& p) {
+        const WindowState* name = p.Find("Edit", kFileNameField);
         const WindowState* dialog = name ? p.ByHandle(name->parent) : nullptr;
         return dialog && m_display.HasInputFocus(dialog->xid);
       },
       "the keys in the file dialog");
-  const WindowState* name = field(s);
+}
+
+bool RealIde::TypeIntoFileDialog(const std::string& text) {
+  const ProgramState s = KeysInFileDialog();
+  const WindowState* name = s.Find("Edit", kFileNameField);
   if (!name) return false;
   m_display.Click(name->rect.CenterX(), name->rect.CenterY());
   m_display.Key("ctrl+a");

@@ -158,6 +158,9 @@ class RealIde {
   unsigned long MainWindow() const { return m_mainWindow; }
   // Waits until keys go to the main window again after a dialog's end.
   ProgramState KeysBackInMain();
+  // Waits until keys go to a file dialog that is coming (a window manager
+  // focuses it in its own time; keys sent before reach another window).
+  ProgramState KeysInFileDialog();
 
   // Project > New Project: a project `name` for the TESSERA boards in
   // `folder`/`name` (made when missing); false when it does not reach the

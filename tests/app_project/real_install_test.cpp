@@ -98,6 +98,7 @@ TEST_P(InstallRealInput, TheVantorQuestionOpensItsFileDialog) {
   ASSERT_FALSE(HasFailure());
   display.SavePicture(GetParam() == WindowManager::kNone ? "install_vantor_dialog"
                                                          : "install_vantor_dialog_openbox");
+  ide.KeysInFileDialog();
   display.Key("Escape");
   s = display.WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
                       "the file dialog closed", kInstallWaitMs);

@@ -232,6 +232,7 @@ TEST_P(MenusJourney, EachFileDialogsFiltersShowTheirPatternsOnce) {
         ExpectEachPatternOnce(rest);
       }
     EXPECT_GT(filters, 0);
+    ide.KeysInFileDialog();
     real_ide::CloseCompletionList(display);
     display.Key("Escape");
     display.WaitFor([](const ProgramState& p) { return p.Value("toolkit-dialog").empty(); },
