@@ -335,6 +335,101 @@ TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
   EndKeepingChanges(display);
 }
 
+// The caption colours of a floating bar's frame (COLOR_ACTIVECAPTION,
+// COLOR_INACTIVECAPTION), and a point on its caption clear of its text and
+// close box.
+constexpr unsigned kActiveCaption = 0x000080, kInactiveCaption = 0x808080;
+constexpr int kCaptionDown = 8, kCaptionFromRight = 30;
+constexpr long long kProjectBarId = 59142;
+constexpr auto kGoToTitle = "Go To";
+constexpr int kGripperReach = 8;  // a point this far into a docked bar lies on its gripper
+
+// The top-level frame the project tree floats in, null while it is docked.
+const real_ide::WindowState* FloatingTreeFrame(const ProgramState& s) {
+  const real_ide::WindowState* w = s.Find("SysTreeView32", kProjectTreeId);
+  while (w && w->parent != "0") w = s.ByHandle(w->parent);
+  const real_ide::WindowState* main = real_ide::MainWindowOf(s);
+  return w && main && w->hwnd != main->hwnd ? w : nullptr;
+}
+
+unsigned CaptionPixel(RealDisplay& display, const real_ide::WindowState& frame) {
+  return display.PixelAt(frame.rect.x + frame.rect.width - kCaptionFromRight, frame.rect.y + kCaptionDown);
+}
+
+// The Project Window floated on the first day comes back floating with the
+// project and its source the next day: its caption shows inactive while the
+// keys are in the reopened source (also once a dialog has given the main
+// window the activation back), active once F6 has given it the keys,
+// whose arrows and Enter open the other source; F6 on to the Build pane
+// leaves it inactive again.
+TEST_P(DebugRealInput, AFloatingProjectWindowShowsActiveOnlyWithTheKeys) {
+  const real_ide::FreshConfigFolder config("floatkeysconfig");
+  const std::string folder = mirt_test::MakeTempDir("floatkeys");
+  mirt_test::WriteFile(folder + "/demo.c", kBrokenSource);
+  mirt_test::WriteFile(folder + "/more.c", "int more(void) { return 1; }\n");
+  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", kTwoSourceProject);
+  const std::string suffix = GetParam() == WindowManager::kNone ? "" : "_openbox";
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({project}));
+    ASSERT_TRUE(ide.OpenFromProjectTree("demo.elf", "demo.c"));
+    RealDisplay& display = ide.Display();
+    const ProgramState s = display.Sync();
+    const real_ide::WindowState* bar = s.Find("AfxControlBar42", kProjectBarId);
+    ASSERT_NE(bar, nullptr);
+    display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+    display.WaitFor([](const ProgramState& p) { return FloatingTreeFrame(p) != nullptr; },
+                    "the Project Window floating");
+    EndKeepingChanges(display);
+  }
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& p) { return FloatingTreeFrame(p) && KeysInDocument("demo.c")(p); },
+      "the floating Project Window and the keys in the reopened source");
+  display.SavePicture("floating_tree_inactive" + suffix);
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption)
+      << "the caption shows active while the keys are in the source";
+  // A dialog's end gives the main window the activation back, and the
+  // keys go back to the source: the caption stays inactive.
+  display.Key("ctrl+g");
+  s = ide.SettledDialog(kGoToTitle);
+  display.WaitForKeysIn(real_ide::Dialog(s, kGoToTitle)->xid, "the keys in the Go To dialog");
+  display.Key("Escape");
+  s = display.WaitFor(
+      [](const ProgramState& p) { return !real_ide::Dialog(p, kGoToTitle) && KeysInDocument("demo.c")(p); },
+      "the keys back in the source after the dialog");
+  ide.KeysBackInMain();
+  s = display.Sync();
+  display.SavePicture("floating_tree_after_dialog" + suffix);
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption)
+      << "the caption shows active after a dialog while the keys are in the source";
+
+  display.Key("F6");
+  s = display.WaitFor(KeysIn(kProjectTreeId), "the keys in the floating project tree");
+  display.SavePicture("floating_tree_active" + suffix);
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kActiveCaption);
+  // The arrows reach more.c below demo.c, and Enter opens it.
+  display.Key("Home");
+  display.Key("Right");
+  display.Key("Down");
+  display.Key("Right");
+  display.Key("Down");
+  display.Key("Down");
+  display.Key("Return");
+  display.WaitFor(KeysInDocument("more.c"), "more.c opened by Enter, with the keys");
+  s = display.Sync();
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption) << "more.c has the keys";
+
+  display.Key("F6");
+  display.WaitFor(KeysIn(kProjectTreeId), "the keys in the floating project tree again");
+  display.Key("F6");
+  s = display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption) << "the Build pane has the keys";
+  EndKeepingChanges(display);
+}
+
 // With no project open, Go and Trace Into are greyed and say why, and F5
 // and F11 start nothing (no box about a program that cannot be opened).
 TEST_P(DebugRealInput, GoAndTraceAreGreyedWithoutAProject) {
