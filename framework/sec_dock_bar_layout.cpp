@@ -13,6 +13,12 @@ using sec_dock::kClientEdge;
 using sec_dock::kSplitter;
 
 namespace {
+// How a bar of a floating dock bar is asked for its size: a sizable bar
+// by its floating size, another by its docked one.
+DWORD SECFloatingLayoutMode(const CControlBar* bar) {
+  return (bar->m_dwStyle & CBRS_SIZE_DYNAMIC) ? LM_HORZ | LM_MRUWIDTH : LM_HORZ | LM_HORZDOCK;
+}
+
 template <class T>
 void DropDead(CObArray& items) {
   for (int i = static_cast<int>(items.GetSize()) - 1; i >= 0; --i) {
@@ -51,13 +57,16 @@ int SECDockBar::LayoutRow(int nStart, int nRowLength, int nOffset, HDWP* phDWP, 
   const int n = static_cast<int>(visible.GetSize());
   if (n == 0) return 0;
   // First pass: each bar's length from its share; the row is as thick as its thickest bar.
+  // In an MDI child the bars keep their floating size, which the child's
+  // size sets: a bar there fills the child as a document's view does.
   const int usable = std::max(0, nRowLength - kSplitter * (n - 1));
   int thickness = 0;
   std::vector<int> lengths;
   for (int i = 0; i < n; ++i) {
     auto* bar = static_cast<CControlBar*>(visible[i]);
     DWORD mode = alongMode | LM_COMMIT | (stretchable > 0 && !SECBarIsFixed(bar) ? LM_STRETCH : 0);
-    CSize size = bar->CalcDynamicLayout(usable, mode);
+    CSize size = m_bMDIChild ? bar->CalcDynamicLayout(-1, SECFloatingLayoutMode(bar))
+                             : bar->CalcDynamicLayout(usable, mode);
     lengths.push_back(horz ? size.cx : size.cy);
     thickness = std::max(thickness, static_cast<int>(horz ? size.cy : size.cx));
   }
@@ -65,7 +74,7 @@ int SECDockBar::LayoutRow(int nStart, int nRowLength, int nOffset, HDWP* phDWP, 
   int along = 0;
   for (int i = 0; i < n; ++i) {
     auto* bar = static_cast<CControlBar*>(visible[i]);
-    bar->CalcDynamicLayout(thickness, acrossMode | LM_COMMIT);
+    if (!m_bMDIChild) bar->CalcDynamicLayout(thickness, acrossMode | LM_COMMIT);
     int length = lengths[i];
     if (i == n - 1 && !SECBarIsFixed(bar)) length = std::max(length, nRowLength - along);
     if (!m_bFloating && along + length > nRowLength) along = std::max(0, nRowLength - length);
@@ -124,8 +133,7 @@ CSize SECDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
       int want = 0;
       for (int i = start; i < m_arrBars.GetSize() && m_arrBars[i]; ++i)
         if (CControlBar* bar = GetDockedControlBar(i); bar && bar->IsVisible()) {
-          CSize s = bar->CalcDynamicLayout(
-              -1, (bar->m_dwStyle & CBRS_SIZE_DYNAMIC) ? LM_HORZ | LM_MRUWIDTH : LM_HORZ | LM_HORZDOCK);
+          CSize s = bar->CalcDynamicLayout(-1, SECFloatingLayoutMode(bar));
           want += horz ? s.cx : s.cy;
         }
       rowLength = want;

@@ -145,13 +145,18 @@ void COutputControlBar::SelectTab(int index) {
   int active = -1;
   if (m_wndTabs.GetActiveTab(active) && active == index) return;
   // Output shows its pane without taking the keys: they stay where they
-  // were (in this bar, they go to the pane shown).
+  // were, also where they were nowhere (the bar's first tab shown at its
+  // start); in this bar, they go to the pane shown.
   const HWND focus = ::GetFocus();
+  const bool keysInBar = focus && ::IsWindow(focus) && ::IsChild(m_hWnd, focus);
   m_wndTabs.ActivateTab(index);
   if (SECTabControlBase* strip = m_wndTabs.GetTabControl()) strip->SelectTab(index);
-  if (focus && focus != ::GetFocus() && ::IsWindow(focus) && !::IsChild(m_hWnd, focus) &&
-      ::IsWindowVisible(focus))
+  const HWND now = ::GetFocus();
+  if (keysInBar || now == focus) return;
+  if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus))
     ::SetFocus(focus);
+  else if (now && ::IsChild(m_hWnd, now))
+    ::SetFocus(nullptr);
 }
 
 void COutputControlBar::FocusPane(int index) {

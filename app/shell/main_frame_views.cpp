@@ -65,14 +65,15 @@ void CMainFrame::MoveKeysToPane(int step) {
   const int count = static_cast<int>(panes.size());
   const int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
   const KeyPane& pane = panes[next];
-  if (pane.outputTab >= 0) {
-    m_wndOutputBar.FocusPane(pane.outputTab);
-    return;
-  }
-  // A pane of a floating bar: its frame comes to the front with it.
-  if (CWnd* top = CWnd::FromHandle(pane.window)->GetTopLevelParent(); top && top->m_hWnd != m_hWnd)
+  // A pane of a floating bar: its frame comes to the front with it; a
+  // pane of the main window takes the activation back from such a frame.
+  if (CWnd* top = CWnd::FromHandle(pane.window)->GetTopLevelParent();
+      top && ::GetActiveWindow() != top->m_hWnd)
     top->SetActiveWindow();
-  ::SetFocus(pane.window);
+  if (pane.outputTab >= 0)
+    m_wndOutputBar.FocusPane(pane.outputTab);
+  else
+    ::SetFocus(pane.window);
 }
 
 void CMainFrame::OnNextPane() { MoveKeysToPane(1); }

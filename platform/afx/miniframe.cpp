@@ -130,7 +130,7 @@ void CMiniFrameWnd::PaintNonClient() {
   }
   CRect cap = CaptionRect();
   if (cap.Height() <= 0) return;
-  BOOL active = m_bActive || ::GetActiveWindow() == m_hWnd;
+  const BOOL active = m_bActive;
   dc.FillSolidRect(&cap, ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   CString text;
   GetWindowText(text);
@@ -168,7 +168,9 @@ LRESULT CMiniFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PaintNonClient();
       return 0;
     case WM_NCACTIVATE:
-      m_bActive = wParam != 0 || ((GetStyle() & MFS_SYNCACTIVE) && m_bActive);
+      // The caption shows active only while the frame itself is active:
+      // while the keys are in it.
+      m_bActive = wParam != 0;
       PaintNonClient();
       return TRUE;
     case WM_SETTEXT: {
@@ -176,9 +178,31 @@ LRESULT CMiniFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PaintNonClient();
       return r;
     }
+    case WM_IDLEUPDATECMDUI: {
+      LRESULT r = CFrameWnd::WindowProc(message, wParam, lParam);
+      FollowTheKeys();
+      return r;
+    }
     default:
       return CFrameWnd::WindowProc(message, wParam, lParam);
   }
+}
+
+void CMiniFrameWnd::FollowTheKeys() {
+  // Keys nowhere, or another program in front: nothing to follow.
+  const HWND focus = ::GetFocus(), active = ::GetActiveWindow();
+  if (!focus || !active || !m_hWnd) return;
+  const HWND root = ::GetAncestor(focus, GA_ROOT);
+  const bool keysHere = root == m_hWnd;
+  if (keysHere == (active == m_hWnd)) return;
+  // The keys came in (the frame takes the activation), or went to another
+  // window of the program while the frame was active (a document opened
+  // from a floating tree): that window's top level takes it, and the keys
+  // stay where they are.
+  if (!keysHere && active != m_hWnd) return;
+  if (!root || !::IsWindowVisible(root) || !::IsWindowEnabled(root)) return;
+  ::SetActiveWindow(root);
+  if (::GetFocus() != focus && ::IsWindow(focus)) ::SetFocus(focus);
 }
 
 LRESULT CMiniFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM) {
@@ -194,13 +218,8 @@ LRESULT CMiniFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM) {
     EnableWindow(TRUE);
   }
   if (!(GetStyle() & MFS_SYNCACTIVE)) return 0;
-  if (wParam & (FS_ACTIVATE | FS_DEACTIVATE)) {
-    m_bActive = (wParam & FS_ACTIVATE) != 0;
-    PaintNonClient();
-  }
-  if (wParam & FS_SHOW) {
-    // Shown again with its owner, unless it was hidden on purpose.
-  }
+  // The owner's activation leaves the caption as it is: it shows active
+  // only while the keys are in this frame (WM_NCACTIVATE).
   return TRUE;
 }
 

@@ -40,6 +40,9 @@ class CMiniFrameWnd : public CFrameWnd {
   void TrackMove(CPoint start);
   void TrackSize(UINT hit, CPoint start);
   void PaintNonClient();
+  // Makes the caption's claim true: the frame is active while the keys are
+  // in it.
+  void FollowTheKeys();
   static int BorderWidth(DWORD style);
   DECLARE_MESSAGE_MAP()
 };

@@ -174,104 +174,260 @@ constexpr auto kBrokenSource =
     "  return total;\n"
     "}\n";
 constexpr int kErrorLine = 4;
+constexpr auto kTwoSourceProject =
+    "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=demo.elf\r\nSOURCEFILES=demo.c more.c \r\n"
+    "TOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nCFLAGS=-g "
+    "-O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\nCARDNUMBER=0\r\n";
 constexpr auto kErrorAt = "demo.c:4:";
 
-// By keys alone: a failed build leaves the keys where they were; F6 takes
-// them to the project tree, whose arrows reach the source and Enter opens
-// it; F6 on to the Build pane, where the arrows reach the compiler's
-// message and Enter opens its line as a double click does; F6 to the
-// Debug pane, whose Enter puts nothing into the source; Shift+F6 back.
-TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
-  GTEST_SKIP() << "under real input F6 does not yet take the keys from a reopened source to the docked "
-                  "project tree";
-  const std::string folder = mirt_test::MakeTempDir("keysreal");
-  mirt_test::WriteFile(folder + "/demo.c", kBrokenSource);
-  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", kDebugProject);
-  RealIde ide(GetParam());
-  ASSERT_TRUE(ide.Start({project}));
-  RealDisplay& display = ide.Display();
-  const std::string keysBefore = display.Sync().focus;
-  ProgramState s = ide.Make();
-  ASSERT_NE(real_ide::BuildPaneLineWith(s, kErrorAt), "") << real_ide::BuildPaneLines(s);
-  EXPECT_EQ(s.focus, keysBefore) << "the build's end took the keys";
+// The document window (an MDI child's title) whose view has the keys, ""
+// when the keys are in no document.
+std::string DocumentWithKeys(const ProgramState& s) {
+  const real_ide::WindowState* client = s.Find("MDICLIENT");
+  for (const real_ide::WindowState* w = s.ByHandle(s.focus); w && client; w = s.ByHandle(w->parent))
+    if (w->parent == client->hwnd) return w->text;
+  return "";
+}
 
-  display.Key("F6");
-  display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree");
-  display.Key("Home");
-  display.Key("Right");  // the project's item opens
-  display.Key("Down");   // "Sources"
-  display.Key("Right");  // it opens
-  display.Key("Down");   // demo.c
-  display.Key("Return");
-  s = display.WaitFor(
-      [](const ProgramState& p) {
-        return real_ide::DocumentShown(p, "demo.c") && HasValue(p, "source-has-keys", "1");
-      },
-      "demo.c opened by Enter, with the keys");
-  const std::string sourceBefore = s.Value("document");
-
-  display.Key("F6");
-  display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree again");
-  display.Key("F6");
-  display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
-  // The pane takes no change from the keys.
-  const auto rows = [](const ProgramState& p) {
-    std::string all;
-    for (const auto& [k, v] : p.values)
-      if (k == "build-pane-row") all += v + "\n";
-    return all;
+std::function<bool(const ProgramState&)> KeysInDocument(const std::string& file) {
+  return [file](const ProgramState& p) {
+    return DocumentWithKeys(p).find(file) != std::string::npos && HasValue(p, "source-has-keys", "1");
   };
-  display.Key("ctrl+Home");
-  const std::string rowsBefore = rows(display.Sync());
-  for (const char* key : {"Delete", "Return", "ctrl+v", "ctrl+x", "x"}) display.Key(key);
-  s = display.Sync();
-  EXPECT_EQ(rows(s), rowsBefore);
-  EXPECT_EQ(FocusId(s), kBuildPaneId);
-  // The caret goes up from the pane's end to the compiler's message.
-  display.Key("ctrl+End");
-  s = display.Sync();
-  for (int i = 0; i < kMenuSteps && s.Value("build-pane-caret-line").find(kErrorAt) == std::string::npos;
-       ++i) {
-    display.Key("Up");
-    s = display.Sync();
-  }
-  ASSERT_NE(s.Value("build-pane-caret-line").find(kErrorAt), std::string::npos)
-      << real_ide::BuildPaneLines(s);
-  display.Key("Return");
-  s = display.WaitFor(
-      [](const ProgramState& p) {
-        return HasValue(p, "source-caret-line", std::to_string(kErrorLine)) &&
-               HasValue(p, "source-has-keys", "1");
-      },
-      "the message's line opened by Enter");
-  display.SavePicture(GetParam() == WindowManager::kNone ? "keys_build_message"
-                                                         : "keys_build_message_openbox");
+}
 
-  // F6 through the tree and the Build pane to the Debug pane: Enter there
-  // changes no text.
-  for (long long id : {kProjectTreeId, kBuildPaneId, kDebugPaneId}) {
-    display.Key("F6");
-    display.WaitFor(KeysIn(id), "the keys in pane " + std::to_string(id));
-  }
-  display.Key("Return");
-  s = display.Sync();
-  EXPECT_EQ(FocusId(s), kDebugPaneId);
-  EXPECT_EQ(s.Value("document"), sourceBefore) << "Enter in the Debug pane reached the source";
-  // Shift+F6 goes back; F6 from the last pane comes round to the source.
-  display.Key("shift+F6");
-  display.WaitFor(KeysIn(kBuildPaneId), "Shift+F6 back to the Build pane");
-  display.Key("F6");
-  display.Key("F6");
-  s = display.WaitFor(Shows("source-has-keys", "1"), "F6 round to the source");
-  EXPECT_EQ(s.Value("document"), sourceBefore);
+// The IDE's end by Alt+F4, keeping the project's changes when it asks.
+void EndKeepingChanges(RealDisplay& display) {
   display.Key("alt+F4");
-  // The IDE may first ask whether to keep the project's changes.
   if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
                              "the question to keep the project's changes")) {
     display.Key("Return");
     display.WaitForExit();
   }
   EXPECT_FALSE(display.ProgramRunning());
+}
+
+// By keys alone: a project opened at the start gives the keys to no pane;
+// a failed build leaves them where they were; F6 takes them to the project
+// tree, whose arrows reach the source and Enter opens it; F6 on to the
+// Build pane, where the arrows reach the compiler's message and Enter
+// opens its line as a double click does; F6 to the Debug pane, whose Enter
+// puts nothing into the source; Shift+F6 back. The next day the IDE
+// reopens both sources: F6 takes the keys from the reopened source to the
+// docked tree and Shift+F6 back, while Ctrl+Tab and Ctrl+F6 go from
+// document to document only.
+TEST_P(DebugRealInput, F6ReachesEveryPaneAndEnterOpensWhatADoubleClickOpens) {
+  // The second day's start reopens what the first day left open.
+  const real_ide::FreshConfigFolder config("keysrealconfig");
+  const std::string folder = mirt_test::MakeTempDir("keysreal");
+  mirt_test::WriteFile(folder + "/demo.c", kBrokenSource);
+  mirt_test::WriteFile(folder + "/more.c", "int more(void) { return 1; }\n");
+  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", kTwoSourceProject);
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({project}));
+    RealDisplay& display = ide.Display();
+    const ProgramState started = display.Sync();
+    EXPECT_FALSE(FocusId(started) == kBuildPaneId || FocusId(started) == kDebugPaneId)
+        << "the start gave the keys to an output pane";
+    ProgramState s = ide.Make();
+    ASSERT_NE(real_ide::BuildPaneLineWith(s, kErrorAt), "") << real_ide::BuildPaneLines(s);
+    EXPECT_EQ(s.focus, started.focus) << "the build's end took the keys";
+
+    display.Key("F6");
+    display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree");
+    display.Key("Home");
+    display.Key("Right");  // the project's item opens
+    display.Key("Down");   // "Sources"
+    display.Key("Right");  // it opens
+    display.Key("Down");   // demo.c
+    display.Key("Return");
+    s = display.WaitFor(KeysInDocument("demo.c"), "demo.c opened by Enter, with the keys");
+    const std::string sourceBefore = s.Value("document");
+
+    display.Key("F6");
+    display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree again");
+    display.Key("F6");
+    display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
+    // The pane takes no change from the keys.
+    const auto rows = [](const ProgramState& p) {
+      std::string all;
+      for (const auto& [k, v] : p.values)
+        if (k == "build-pane-row") all += v + "\n";
+      return all;
+    };
+    display.Key("ctrl+Home");
+    const std::string rowsBefore = rows(display.Sync());
+    for (const char* key : {"Delete", "Return", "ctrl+v", "ctrl+x", "x"}) display.Key(key);
+    s = display.Sync();
+    EXPECT_EQ(rows(s), rowsBefore);
+    EXPECT_EQ(FocusId(s), kBuildPaneId);
+    // The caret goes up from the pane's end to the compiler's message.
+    display.Key("ctrl+End");
+    s = display.Sync();
+    for (int i = 0; i < kMenuSteps && s.Value("build-pane-caret-line").find(kErrorAt) == std::string::npos;
+         ++i) {
+      display.Key("Up");
+      s = display.Sync();
+    }
+    ASSERT_NE(s.Value("build-pane-caret-line").find(kErrorAt), std::string::npos)
+        << real_ide::BuildPaneLines(s);
+    display.Key("Return");
+    s = display.WaitFor(
+        [](const ProgramState& p) {
+          return HasValue(p, "source-caret-line", std::to_string(kErrorLine)) &&
+                 HasValue(p, "source-has-keys", "1");
+        },
+        "the message's line opened by Enter");
+    display.SavePicture(GetParam() == WindowManager::kNone ? "keys_build_message"
+                                                           : "keys_build_message_openbox");
+
+    // F6 through the tree and the Build pane to the Debug pane: Enter there
+    // changes no text.
+    for (long long id : {kProjectTreeId, kBuildPaneId, kDebugPaneId}) {
+      display.Key("F6");
+      display.WaitFor(KeysIn(id), "the keys in pane " + std::to_string(id));
+    }
+    display.Key("Return");
+    s = display.Sync();
+    EXPECT_EQ(FocusId(s), kDebugPaneId);
+    EXPECT_EQ(s.Value("document"), sourceBefore) << "Enter in the Debug pane reached the source";
+    // Shift+F6 goes back; F6 from the last pane comes round to the source.
+    display.Key("shift+F6");
+    display.WaitFor(KeysIn(kBuildPaneId), "Shift+F6 back to the Build pane");
+    display.Key("F6");
+    display.Key("F6");
+    s = display.WaitFor(KeysInDocument("demo.c"), "F6 round to the source");
+    EXPECT_EQ(s.Value("document"), sourceBefore);
+    // The tree's next source, opened by Enter too.
+    display.Key("F6");
+    display.WaitFor(KeysIn(kProjectTreeId), "the keys in the project tree for more.c");
+    display.Key("Down");
+    display.Key("Return");
+    display.WaitFor(KeysInDocument("more.c"), "more.c opened by Enter, with the keys");
+    EndKeepingChanges(display);
+  }
+
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& p) {
+        return real_ide::DocumentShown(p, "demo.c") && real_ide::DocumentShown(p, "more.c");
+      },
+      "both sources reopened");
+  // The source in front has the keys; Ctrl+Tab and Ctrl+F6 go to the other
+  // document and back, never to a pane.
+  s = display.WaitFor([](const ProgramState& p) { return !DocumentWithKeys(p).empty(); },
+                      "the keys in a reopened source");
+  const std::string front = DocumentWithKeys(s).find("more.c") != std::string::npos ? "more.c" : "demo.c";
+  const std::string other = front == "more.c" ? "demo.c" : "more.c";
+  display.Key("ctrl+Tab");
+  display.WaitFor(KeysInDocument(other), "Ctrl+Tab to the other source");
+  display.Key("ctrl+F6");
+  display.WaitFor(KeysInDocument(front), "Ctrl+F6 back to the first source");
+  // F6 from the reopened source reaches the docked tree; Shift+F6 comes back.
+  display.Key("F6");
+  s = display.WaitFor(KeysIn(kProjectTreeId), "the keys in the docked project tree");
+  display.SavePicture(GetParam() == WindowManager::kNone ? "keys_reopened_tree"
+                                                         : "keys_reopened_tree_openbox");
+  display.Key("shift+F6");
+  display.WaitFor(KeysInDocument(front), "Shift+F6 back to the reopened source");
+  EndKeepingChanges(display);
+}
+
+// The caption colours of a floating bar's frame (COLOR_ACTIVECAPTION,
+// COLOR_INACTIVECAPTION), and a point on its caption clear of its text and
+// close box.
+constexpr unsigned kActiveCaption = 0x000080, kInactiveCaption = 0x808080;
+constexpr int kCaptionDown = 8, kCaptionFromRight = 30;
+constexpr long long kProjectBarId = 59142;
+constexpr auto kGoToTitle = "Go To";
+constexpr int kGripperReach = 8;  // a point this far into a docked bar lies on its gripper
+
+// The top-level frame the project tree floats in, null while it is docked.
+const real_ide::WindowState* FloatingTreeFrame(const ProgramState& s) {
+  const real_ide::WindowState* w = s.Find("SysTreeView32", kProjectTreeId);
+  while (w && w->parent != "0") w = s.ByHandle(w->parent);
+  const real_ide::WindowState* main = real_ide::MainWindowOf(s);
+  return w && main && w->hwnd != main->hwnd ? w : nullptr;
+}
+
+unsigned CaptionPixel(RealDisplay& display, const real_ide::WindowState& frame) {
+  return display.PixelAt(frame.rect.x + frame.rect.width - kCaptionFromRight, frame.rect.y + kCaptionDown);
+}
+
+// The Project Window floated on the first day comes back floating with the
+// project and its source the next day: its caption shows inactive while the
+// keys are in the reopened source (also once a dialog has given the main
+// window the activation back), active once F6 has given it the keys,
+// whose arrows and Enter open the other source; F6 on to the Build pane
+// leaves it inactive again.
+TEST_P(DebugRealInput, AFloatingProjectWindowShowsActiveOnlyWithTheKeys) {
+  const real_ide::FreshConfigFolder config("floatkeysconfig");
+  const std::string folder = mirt_test::MakeTempDir("floatkeys");
+  mirt_test::WriteFile(folder + "/demo.c", kBrokenSource);
+  mirt_test::WriteFile(folder + "/more.c", "int more(void) { return 1; }\n");
+  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", kTwoSourceProject);
+  const std::string suffix = GetParam() == WindowManager::kNone ? "" : "_openbox";
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start({project}));
+    ASSERT_TRUE(ide.OpenFromProjectTree("demo.elf", "demo.c"));
+    RealDisplay& display = ide.Display();
+    const ProgramState s = display.Sync();
+    const real_ide::WindowState* bar = s.Find("AfxControlBar42", kProjectBarId);
+    ASSERT_NE(bar, nullptr);
+    display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
+    display.WaitFor([](const ProgramState& p) { return FloatingTreeFrame(p) != nullptr; },
+                    "the Project Window floating");
+    EndKeepingChanges(display);
+  }
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  ProgramState s = display.WaitFor(
+      [](const ProgramState& p) { return FloatingTreeFrame(p) && KeysInDocument("demo.c")(p); },
+      "the floating Project Window and the keys in the reopened source");
+  display.SavePicture("floating_tree_inactive" + suffix);
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption)
+      << "the caption shows active while the keys are in the source";
+  // A dialog's end gives the main window the activation back, and the
+  // keys go back to the source: the caption stays inactive.
+  display.Key("ctrl+g");
+  s = ide.SettledDialog(kGoToTitle);
+  display.WaitForKeysIn(real_ide::Dialog(s, kGoToTitle)->xid, "the keys in the Go To dialog");
+  display.Key("Escape");
+  s = display.WaitFor(
+      [](const ProgramState& p) { return !real_ide::Dialog(p, kGoToTitle) && KeysInDocument("demo.c")(p); },
+      "the keys back in the source after the dialog");
+  ide.KeysBackInMain();
+  s = display.Sync();
+  display.SavePicture("floating_tree_after_dialog" + suffix);
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption)
+      << "the caption shows active after a dialog while the keys are in the source";
+
+  display.Key("F6");
+  s = display.WaitFor(KeysIn(kProjectTreeId), "the keys in the floating project tree");
+  display.SavePicture("floating_tree_active" + suffix);
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kActiveCaption);
+  // The arrows reach more.c below demo.c, and Enter opens it.
+  display.Key("Home");
+  display.Key("Right");
+  display.Key("Down");
+  display.Key("Right");
+  display.Key("Down");
+  display.Key("Down");
+  display.Key("Return");
+  display.WaitFor(KeysInDocument("more.c"), "more.c opened by Enter, with the keys");
+  s = display.Sync();
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption) << "more.c has the keys";
+
+  display.Key("F6");
+  display.WaitFor(KeysIn(kProjectTreeId), "the keys in the floating project tree again");
+  display.Key("F6");
+  s = display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
+  EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption) << "the Build pane has the keys";
+  EndKeepingChanges(display);
 }
 
 // With no project open, Go and Trace Into are greyed and say why, and F5

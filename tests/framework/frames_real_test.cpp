@@ -4,6 +4,7 @@
 // bar's menus and work a maximised child's caption buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/support/real_input.h"
@@ -272,11 +273,14 @@ int SheetHolding(const ProgramState& s, const mirt_test::WindowState* w) {
 
 // A bar floated in the main window while a document is maximised: a click
 // on its tab activates it maximised over the MDI area, and its tab, not the
-// document's, is the one shown raised.
+// document's, is the one shown raised. The bar fills its child, maximised
+// and restored.
 TEST_P(FramesRealInputWm, ClickingAFloatedBarsTabRaisesItOverAMaximisedDocument) {
   constexpr long long kWatchBar = 0xE852;
+  constexpr int kChildFrameReach = 6;  // a child's frame border is at most this wide
   RealDisplay display(GetParam());
-  ASSERT_TRUE(display.Start(AppProgram(), {"workbook", "maximise", "floatlast"})) << display.Error();
+  ASSERT_TRUE(display.Start(AppProgram(), {"workbook", "menubar", "maximise", "floatlast"}))
+      << display.Error();
   ProgramState s = display.WaitFor(
       [](const ProgramState& st) { return Sheets(st).size() == 4 && st.Find("MDICLIENT") != nullptr; },
       "three documents and the floated bar");
@@ -303,6 +307,33 @@ TEST_P(FramesRealInputWm, ClickingAFloatedBarsTabRaisesItOverAMaximisedDocument)
   EXPECT_LE(sheet->rect.y, area->rect.y);
   EXPECT_GE(sheet->rect.x + sheet->rect.width, area->rect.x + area->rect.width);
   EXPECT_GE(sheet->rect.y + sheet->rect.height, area->rect.y + area->rect.height);
+  // The bar fills the child's client area (as far as the MDI area shows
+  // it), as a document's view does, and follows the child when the child
+  // is restored.
+  const auto fills = [&](const ProgramState& st, const char* when) {
+    const mirt_test::WindowState* bar = WithId(st, kWatchBar);
+    const mirt_test::WindowState* child = st.ByHandle(tab.hwnd);
+    const mirt_test::WindowState* client = st.Find("MDICLIENT");
+    ASSERT_TRUE(bar && child && client) << when;
+    const int right = std::min(child->rect.x + child->rect.width, client->rect.x + client->rect.width);
+    const int bottom = std::min(child->rect.y + child->rect.height, client->rect.y + client->rect.height);
+    EXPECT_GE(bar->rect.x + bar->rect.width, right - kChildFrameReach) << when << ": bar " << bar->rect.width;
+    EXPECT_GE(bar->rect.y + bar->rect.height, bottom - kChildFrameReach)
+        << when << ": bar " << bar->rect.height;
+  };
+  fills(s, "maximised");
+  const ScreenPoint restore = CaptionBox(s, 1);
+  ASSERT_GT(restore.x, 0);
+  display.Click(restore.x, restore.y);
+  s = display.WaitFor(
+      [](const ProgramState& st) {
+        int n = 0, max = 1;
+        std::istringstream(st.Value("mdichildren")) >> n >> max;
+        return max == 0;
+      },
+      "the bar's child restored");
+  display.SavePicture("frames_app_bar_restored" + Suffix());
+  fills(s, "restored");
 }
 
 // A document dragged partly out of the MDI area can be reached again: the

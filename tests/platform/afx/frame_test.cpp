@@ -359,14 +359,18 @@ TEST_F(FrameTest, StatusPromptsGoToTheStatusBarPane) {
   status.DestroyWindow();
 }
 
-TEST_F(FrameTest, FloatingFramesFollowTheActivationOfTheirFrame) {
+// A floating frame's caption shows active only while the keys are in it:
+// not with its owner's activation.
+TEST_F(FrameTest, FloatingFramesShowActiveOnlyWithTheKeys) {
   frame->FloatControlBar(&frame->one, CPoint(300, 300));
   Pump();
   auto* mini = static_cast<CMiniFrameWnd*>(frame->one.GetParentFrame());
   ASSERT_TRUE(mini->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)));
   frame->NotifyFloatingWindows(FS_ACTIVATE);
+  EXPECT_FALSE(mini->m_bActive);
+  mini->SetActiveWindow();
   EXPECT_TRUE(mini->m_bActive);
-  frame->NotifyFloatingWindows(FS_DEACTIVATE);
+  frame->SetActiveWindow();
   EXPECT_FALSE(mini->m_bActive);
   // The small caption and its close box are the floating frame's own.
   CRect w;
