@@ -577,6 +577,18 @@ void RealIde::WatchExpression(const std::string& expression) {
   m_display.Key("Return");
 }
 
+int AltF4KeepingChanges(RealDisplay& display) {
+  display.Key("alt+F4");
+  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
+                             "the question to keep the project's changes")) {
+    if (const WindowState* box = display.Sync().Find("#32770"))
+      display.WaitForKeysIn(box->xid, "the keys in the question");
+    display.Key("Return");
+    display.WaitForExit();
+  }
+  return display.ProgramRunning() ? -1 : display.ProgramExitStatus();
+}
+
 void RealIde::ExitSaving() {
   auto yesOf = [](const ProgramState& p) -> const WindowState* {
     const WindowState* box = p.Find("#32770");

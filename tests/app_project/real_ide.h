@@ -61,6 +61,11 @@ const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id);
 // click elsewhere would only close the list.
 void CloseCompletionList(RealDisplay& display);
 
+// Alt+F4 to the window with the keys, and Return to the question to keep
+// the project's changes, once it has the keys, where the IDE asks; the
+// program's exit status, -1 while it still runs.
+int AltF4KeepingChanges(RealDisplay& display);
+
 // True when a document window whose title holds `file` is shown.
 bool DocumentShown(const ProgramState& s, const std::string& file);
 

@@ -144,13 +144,7 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
   EXPECT_TRUE(HasValue(s, "source-has-keys", "1")) << "focus " << s.focus;
   EXPECT_EQ(real_ide::BuildPaneLineWith(s, kGdbKillQuestion), "") << real_ide::BuildPaneLines(s);
 
-  display.Key("alt+F4");
-  // The IDE may first ask whether to keep the project's changes.
-  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
-                             "the question to keep the project's changes")) {
-    display.Key("Return");
-    display.WaitForExit();
-  }
+  real_ide::AltF4KeepingChanges(display);
   EXPECT_FALSE(display.ProgramRunning());
 }
 
@@ -197,12 +191,7 @@ std::function<bool(const ProgramState&)> KeysInDocument(const std::string& file)
 
 // The IDE's end by Alt+F4, keeping the project's changes when it asks.
 void EndKeepingChanges(RealDisplay& display) {
-  display.Key("alt+F4");
-  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
-                             "the question to keep the project's changes")) {
-    display.Key("Return");
-    display.WaitForExit();
-  }
+  real_ide::AltF4KeepingChanges(display);
   EXPECT_FALSE(display.ProgramRunning());
 }
 

@@ -60,16 +60,7 @@ const WindowState* FloatMainWindow(const ProgramState& s) {
 int FloatClose(RealDisplay& display, const WindowState& main) {
   display.Click(main.rect.CenterX(),
                 main.rect.y + main.rect.height - kStatusBarReach);  // the keys to the main window
-  display.Key("alt+F4");
-  // The IDE may first ask whether to keep the project's changes.
-  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
-                             "the question to keep the project's changes")) {
-    if (const WindowState* box = display.Sync().Find("#32770"))
-      display.WaitForKeysIn(box->xid, "the keys in the question");
-    display.Key("Return");
-    display.WaitForExit();
-  }
-  return display.ProgramRunning() ? -1 : display.ProgramExitStatus();
+  return real_ide::AltF4KeepingChanges(display);
 }
 
 // The bar's floating frame shown, mapped and stacked above the main frame.

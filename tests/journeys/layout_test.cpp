@@ -81,18 +81,7 @@ bool LayoutShows(const ProgramState& s, const std::string& key, const std::strin
 }
 
 // Alt+F4, keeping the project's changes when the IDE asks; the exit status.
-int LayoutClose(RealDisplay& display) {
-  display.Key("alt+F4");
-  // The IDE may first ask whether to keep the project's changes.
-  if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
-                             "the question to keep the project's changes")) {
-    if (const WindowState* box = display.Sync().Find("#32770"))
-      display.WaitForKeysIn(box->xid, "the keys in the question");
-    display.Key("Return");
-    display.WaitForExit();
-  }
-  return display.ProgramRunning() ? -1 : display.ProgramExitStatus();
-}
+int LayoutClose(RealDisplay& display) { return real_ide::AltF4KeepingChanges(display); }
 
 TEST(LayoutJourney, DockedFloatedAndCustomisedBarsComeBackAfterARestart) {
   const std::string folder = mirt_test::MakeTempDir("layout");
