@@ -99,6 +99,11 @@ void SerialKernel::QueueRawReply(std::vector<uint8_t> bytes) {
 
 void SerialKernel::SendRaw(const std::vector<uint8_t>& bytes) { Send(bytes); }
 
+bool SerialKernel::RawReplyWaiting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !rawReplies_.empty();
+}
+
 std::vector<std::string> SerialKernel::Log() {
   std::lock_guard<std::mutex> lock(mutex_);
   return log_;
@@ -211,11 +216,13 @@ bool SerialKernel::TakeRawReply() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (rawReplies_.empty()) return false;
-    raw = std::move(rawReplies_.front());
-    rawReplies_.pop_front();
+    raw = rawReplies_.front();
   }
   Send(raw);
   swallowZero_ = true;
+  // Waiting until it is on the line, as RawReplyWaiting tells.
+  std::lock_guard<std::mutex> lock(mutex_);
+  rawReplies_.pop_front();
   return true;
 }
 

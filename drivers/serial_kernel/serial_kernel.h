@@ -54,6 +54,8 @@ class SerialKernel {
   // The reply to the next frame or poll, sent as it is instead of the
   // kernel's own (acknowledgement and answer included).
   void QueueRawReply(std::vector<uint8_t> bytes);
+  // A reply queued that is not wholly on the line yet.
+  bool RawReplyWaiting();
   // Bytes sent on the line now.
   void SendRaw(const std::vector<uint8_t>& bytes);
   // The commands received: "poll", "C", "F", ... (a frame whose length

@@ -333,7 +333,8 @@ TEST_F(KernelLinkTest, AnAnswerThatArrivesInPiecesIsReadWhole) {
     kernel->QueueRawReply(c.head);
     std::thread line([&] {
       const auto end = Clock::now() + std::chrono::milliseconds(kWaitMs);
-      while (kernel->Log().empty() && Clock::now() < end)
+      // The data follows the queued reply on the line.
+      while (kernel->RawReplyWaiting() && Clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       for (size_t at = 0; at < data.size(); at += kPieceBytes) {
         kernel->SendRaw(
