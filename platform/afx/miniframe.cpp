@@ -199,7 +199,6 @@ void CMiniFrameWnd::FollowTheKeys() {
   // window of the program while the frame was active (a document opened
   // from a floating tree): that window's top level takes it, and the keys
   // stay where they are.
-  if (!keysHere && active != m_hWnd) return;
   if (!root || !::IsWindowVisible(root) || !::IsWindowEnabled(root)) return;
   ::SetActiveWindow(root);
   if (::GetFocus() != focus && ::IsWindow(focus)) ::SetFocus(focus);
