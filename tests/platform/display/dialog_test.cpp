@@ -290,20 +290,27 @@ TEST_P(DialogTest, AShortMessageBoxIsAsWideAsItsCaptionNeeds) {
   constexpr int kBoldLetter = 7;  // an average letter of a bold title font
   constexpr int kTitleParts = 4;  // the frame's icon, minimise, maximise and close
   constexpr int kTitlePart = 16;  // the narrowest of them
+  const unsigned long main = MainFrame(display->Sync())->xid;
   const auto note = [&](const char* keys, const char* caption) {
     display->Key(keys);
-    ProgramState s = display->WaitFor(
-        [&](const ProgramState& st) { return st.Find("Static", kTextId) && st.Find(kDialogClass); }, caption);
+    auto shown = [&](const ProgramState& st) { return st.Find("Static", kTextId) && st.Find(kDialogClass); };
+    ProgramState s = display->WaitFor(shown, caption);
+    if (!shown(s)) return 0;
     const unsigned long xid = s.Find(kDialogClass)->xid;
     s = display->WaitFor([&](const ProgramState&) { return xid && display->HasInputFocus(xid); },
                          std::string(caption) + " shown with the keys going to it");
+    if (!shown(s)) return 0;
     EXPECT_EQ(s.Find("Static", kTextId)->text, "Interface cleared");
     EXPECT_EQ(s.Find(kDialogClass)->text, caption);
     Picture(std::string("note_") + caption);
     const int width = s.Find(kDialogClass)->rect.width;
     display->Key("Return");
-    display->WaitFor([&](const ProgramState& st) { return st.Find("Static", kTextId) == nullptr; },
-                     std::string(caption) + " closed");
+    // The next keys are the frame's once a window manager has given them back.
+    display->WaitFor(
+        [&](const ProgramState& st) {
+          return st.Find("Static", kTextId) == nullptr && display->HasInputFocus(main);
+        },
+        std::string(caption) + " closed and the keys back in the frame");
     return width;
   };
   const int byText = note("ctrl+j", "M");
