@@ -53,9 +53,9 @@ bool WindowManagerRuns() {
   return runs;
 }
 
-bool AwaitMaximisedByManager(Wnd& w) {
+ManagerAnswer AwaitMaximisedByManager(Wnd& w) {
   const QPointer<QWidget> widget = w.widget;
-  if (!widget || w.parent || !WindowManagerRuns()) return false;
+  if (!widget || w.parent || !WindowManagerRuns()) return ManagerAnswer::kNoManager;
   // A tick wakes the wait when nothing else comes; only the window
   // system's events are handled: input stays queued for later, in order.
   QTimer tick;
@@ -65,7 +65,7 @@ bool AwaitMaximisedByManager(Wnd& w) {
   const LayerLoopScope ours;
   while (widget && !FillsWorkArea(*widget) && waited.elapsed() < kMaximiseAnswerMs)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  return widget && FillsWorkArea(*widget);
+  return widget && FillsWorkArea(*widget) ? ManagerAnswer::kCame : ManagerAnswer::kLate;
 }
 
 }  // namespace mirt_ui

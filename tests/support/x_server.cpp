@@ -118,6 +118,35 @@ bool XServer::StartServer(int width, int height) {
   return true;
 }
 
+// openbox publishes its work area before its start-up ends, and a map
+// request that reaches it before then is read but left unhandled until
+// another event wakes its loop: the window stays unmapped meanwhile. A
+// probe window, asked again and again to be mapped, taken into a frame
+// shows that it handles new windows.
+bool XServer::AwaitManagerTakesWindows(std::chrono::steady_clock::time_point end) {
+  constexpr int kAskAgainMs = 50;
+  Display* d = Dpy(display_);
+  const Window root = DefaultRootWindow(d);
+  const Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  bool framed = false;
+  for (Clock::time_point ask = Clock::now(); !framed && MsLeft(end) > 0;) {
+    if (Clock::now() >= ask) {
+      XMapWindow(d, probe);
+      XSync(d, False);
+      ask = Clock::now() + std::chrono::milliseconds(kAskAgainMs);
+    }
+    Window r = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    framed = XQueryTree(d, probe, &r, &parent, &kids, &n) && parent != root;
+    if (kids) XFree(kids);
+    if (!framed) ::usleep(5000);  // another program's start-up: nothing to sync with
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  if (!framed) error_ = "openbox did not take in a window";
+  return framed;
+}
+
 bool XServer::StartWindowManager() {
   Display* d = Dpy(display_);
   wm_ = SpawnChild({"openbox", "--sm-disable"}, {"DISPLAY=" + DisplayName()}, -1, ChildOutput::kDiscarded);
@@ -140,7 +169,7 @@ bool XServer::StartWindowManager() {
   };
   auto end = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
   while (MsLeft(end) > 0) {
-    if (has(check, XA_WINDOW, 1) && has(workArea, XA_CARDINAL, 4)) return true;
+    if (has(check, XA_WINDOW, 1) && has(workArea, XA_CARDINAL, 4)) return AwaitManagerTakesWindows(end);
     if (::waitpid(wm_, nullptr, WNOHANG) == wm_) {
       wm_ = -1;
       break;
