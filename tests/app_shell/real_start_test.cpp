@@ -292,6 +292,33 @@ TEST(ShellRealStart, AWindowManagerAnsweringLateStillGivesTheStartDocumentTheSiz
   ide.End();
 }
 
+// The answer comes only after the IDE stopped waiting for it and went on
+// with the work area as its size: the window still ends maximised in the
+// manager's frame, laid out again at the size it got there.
+TEST(ShellRealStart, AWindowManagerAnsweringAfterTheWaitStillMaximisesTheMainWindow) {
+  constexpr int kLateMs = 8000;  // longer than the layer waits for the answer
+  real_ide::FreshConfigFolder config("late_manager_after_wait");
+  real_ide::RealIde ide(WindowManager::kOpenbox);
+  ide.Display().DelayWindowManager(kLateMs);
+  ASSERT_TRUE(ide.Start());
+  RealDisplay& display = ide.Display();
+  const mirt_test::ScreenRect frame = display.FrameRect(ide.MainWindow());
+  EXPECT_EQ(frame.width, RealDisplay::kScreenWidth);
+  EXPECT_EQ(frame.height, RealDisplay::kScreenHeight);
+  const ProgramState s = display.Sync();
+  const mirt_test::WindowState* main = real_ide::MainWindowOf(s);
+  const mirt_test::WindowState* client = s.Find("MDICLIENT");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(
+      main->rect.Contains(client->rect.x, client->rect.y) &&
+      main->rect.Contains(client->rect.x + client->rect.width - 1, client->rect.y + client->rect.height - 1))
+      << "the client area lies in the main window: " << client->rect.x << "," << client->rect.y << " "
+      << client->rect.width << "x" << client->rect.height;
+  display.SavePicture("late_manager_after_wait");
+  ide.End();
+}
+
 // Legend: a dialog of the IDE, the keys that open it from the main window
 // with a document open, its title, whether a person may size it (a file
 // dialog), the picture's name.
