@@ -650,6 +650,7 @@ BOOL ShowWindow(HWND h, int cmd) {
       if (answer != ManagerAnswer::kCame) {
         const QRect r = MaximisedRect(*w);
         w->nativeAwaitsManager = answer == ManagerAnswer::kLate;
+        if (answer == ManagerAnswer::kLate) NoteSizeGuessed(h);
         SetWindowPos(h, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
         if (!IsWindow(h)) return was;
         w->nativeAwaitsManager = false;
@@ -1209,7 +1210,9 @@ namespace mirt_ui {
 // The desktop moved or sized a top-level window.
 void ApplyExternalGeometry(HWND h, const QRect& g) {
   auto w = Find(h);
-  if (!w || w->parent || w->rect == g) return;
+  if (!w || w->parent) return;
+  NoteGeometryFromSystem(*w);
+  if (w->rect == g) return;
   // A pop-up (menu, tip, drop list) is placed by no one but the layer: what
   // the window system reports of it is the echo of an earlier request (the
   // size its native window was made with), never a change to take. It goes

@@ -11,8 +11,11 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/ui/foreign_loop.h"
+#include "platform/ui/manager_answer.h"
+#include "platform/ui/window.h"
 
 namespace mirt_ui {
 
@@ -34,7 +37,22 @@ bool FillsWorkArea(const QWidget& widget) {
          widget.frameGeometry() == screen->availableGeometry();
 }
 
+// Top-level windows whose size is the layer's guess.
+std::set<HWND>& Guessed() {
+  static std::set<HWND> guessed;
+  return guessed;
+}
+
 }  // namespace
+
+void NoteSizeGuessed(HWND top) { Guessed().insert(top); }
+
+void NoteGeometryFromSystem(const Wnd& w) {
+  const QWindow* native = w.widget ? w.widget->windowHandle() : nullptr;
+  if (native && !native->frameMargins().isNull()) Guessed().erase(w.handle);
+}
+
+bool SizeAwaitsWindowManager(HWND top) { return IsWindow(top) && Guessed().count(top) != 0; }
 
 bool WindowManagerRuns() {
   xcb_connection_t* c = XcbConnection();

@@ -21,4 +21,9 @@ enum class ManagerAnswer { kCame, kNoManager, kLate };
 constexpr int kMaximiseAnswerMs = 6000;
 ManagerAnswer AwaitMaximisedByManager(Wnd& w);
 
+// The layer guessed the window's size (`kLate`); and the window system gave
+// it a geometry, which ends the guess once the manager has framed it.
+void NoteSizeGuessed(HWND top);
+void NoteGeometryFromSystem(const Wnd& w);
+
 }  // namespace mirt_ui

@@ -275,48 +275,45 @@ TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
   }
 }
 
+// Legend: how late the window manager answers the main window's maximised
+// show, and the pictures' name.
+struct LateAnswer {
+  int lateMs;
+  const char* picture;
+};
+constexpr LateAnswer kLateAnswers[] = {
+    {3000, "late_manager"},             // late for an unloaded desktop, within the layer's wait
+    {8000, "late_manager_after_wait"},  // after the layer stopped waiting and went on with its guess
+};
+
 // The window manager answers the main window's maximised show late (a
 // loaded desktop: openbox stopped until well after the IDE asked): the
-// window still ends maximised in the manager's frame, and the document
-// opened at the start gets the size File > Open gives.
+// window still ends maximised in the manager's frame, laid out at the size
+// it got there, and the document opened at the start gets the size File >
+// Open gives.
 TEST(ShellRealStart, AWindowManagerAnsweringLateStillGivesTheStartDocumentTheSizeFileOpenGives) {
-  constexpr int kLateMs = 3000;
   const std::string folder = mirt_test::MakeTempDir("late manager \xc3\xbc");
   const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
   const std::string openedPath = mirt_test::WriteFile(folder + "/" + kOpenedFile, "int opened;\n");
-  real_ide::FreshConfigFolder config("start_file_late_manager");
-  real_ide::RealIde ide(WindowManager::kOpenbox);
-  ide.Display().DelayWindowManager(kLateMs);
-  ASSERT_TRUE(ide.Start({startPath}));
-  ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile, "start_file_late_manager");
-  ide.End();
-}
-
-// The answer comes only after the IDE stopped waiting for it and went on
-// with the work area as its size: the window still ends maximised in the
-// manager's frame, laid out again at the size it got there.
-TEST(ShellRealStart, AWindowManagerAnsweringAfterTheWaitStillMaximisesTheMainWindow) {
-  constexpr int kLateMs = 8000;  // longer than the layer waits for the answer
-  real_ide::FreshConfigFolder config("late_manager_after_wait");
-  real_ide::RealIde ide(WindowManager::kOpenbox);
-  ide.Display().DelayWindowManager(kLateMs);
-  ASSERT_TRUE(ide.Start());
-  RealDisplay& display = ide.Display();
-  const mirt_test::ScreenRect frame = display.FrameRect(ide.MainWindow());
-  EXPECT_EQ(frame.width, RealDisplay::kScreenWidth);
-  EXPECT_EQ(frame.height, RealDisplay::kScreenHeight);
-  const ProgramState s = display.Sync();
-  const mirt_test::WindowState* main = real_ide::MainWindowOf(s);
-  const mirt_test::WindowState* client = s.Find("MDICLIENT");
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(client, nullptr);
-  EXPECT_TRUE(
-      main->rect.Contains(client->rect.x, client->rect.y) &&
-      main->rect.Contains(client->rect.x + client->rect.width - 1, client->rect.y + client->rect.height - 1))
-      << "the client area lies in the main window: " << client->rect.x << "," << client->rect.y << " "
-      << client->rect.width << "x" << client->rect.height;
-  display.SavePicture("late_manager_after_wait");
-  ide.End();
+  for (const LateAnswer& late : kLateAnswers) {
+    SCOPED_TRACE(late.picture);
+    real_ide::FreshConfigFolder config(late.picture);
+    real_ide::RealIde ide(WindowManager::kOpenbox);
+    ide.Display().DelayWindowManager(late.lateMs);
+    ASSERT_TRUE(ide.Start({startPath}));
+    const ProgramState s = ide.Display().Sync();
+    const mirt_test::WindowState* main = real_ide::MainWindowOf(s);
+    const mirt_test::WindowState* client = s.Find("MDICLIENT");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(main->rect.Contains(client->rect.x, client->rect.y) &&
+                main->rect.Contains(client->rect.x + client->rect.width - 1,
+                                    client->rect.y + client->rect.height - 1))
+        << "the client area lies in the main window: " << client->rect.x << "," << client->rect.y << " "
+        << client->rect.width << "x" << client->rect.height;
+    ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile, late.picture);
+    ide.End();
+  }
 }
 
 // Legend: a dialog of the IDE, the keys that open it from the main window
