@@ -46,6 +46,7 @@ class XServer {
   bool StartServer(int width, int height);
   bool StartWindowManager();
   bool AwaitManagerTakesWindows(std::chrono::steady_clock::time_point end);
+  bool AwaitManagerHandledAll(std::chrono::steady_clock::time_point end);
 
   pid_t server_ = -1, wm_ = -1;
   int number_ = -1;
