@@ -5,9 +5,11 @@
 #include "platform/afx/document.h"
 #include "platform/afx/doctemplate.h"
 #include "platform/afx/frame_menu.h"
+#include "platform/afx/mdi_guess_impl.h"
 #include "platform/afx/track_loop.h"
 #include "platform/afx/view.h"
 #include "platform/afx/winapp.h"
+#include "platform/ui/manager_answer.h"
 #include "platform/ui/ui.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -282,6 +284,9 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
   if (!CWnd::CreateEx(WS_EX_MDICHILD, lpszClassName, lpszWindowName, style, x, y, cx, cy, client,
                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), &mcs))
     return FALSE;
+  if ((mcs.cx == CW_USEDEFAULT || mcs.cy == CW_USEDEFAULT) &&
+      mirt_ui::SizeAwaitsWindowManager(::GetAncestor(client, GA_ROOT)))
+    afx::NoteSizedFromGuess(client, m_hWnd);
   if (dwStyle & WS_VISIBLE) {
     ::BringWindowToTop(m_hWnd);
     ShowWindow(SW_SHOWNORMAL);

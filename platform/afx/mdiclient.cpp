@@ -3,10 +3,13 @@
 // the window menu's list of children.
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/afx/frame_menu.h"
 #include "platform/afx/mdi.h"
+#include "platform/afx/mdi_guess_impl.h"
+#include "platform/ui/manager_answer.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/ui.h"
@@ -48,6 +51,8 @@ struct ClientState {
   UINT nextId = 0;
   std::map<HWND, RECT> restore;  // rectangles of maximised children
   bool scrollPending = false;    // a kMDICalcChildScroll is on its way
+  std::map<HWND, RECT>
+      sizedFromGuess;  // children given their default size from a guessed frame size, as given
 };
 
 std::map<HWND, ClientState>& States() {
@@ -74,6 +79,31 @@ RECT ClientArea(HWND client) {
   RECT r;
   ::GetClientRect(client, &r);
   return r;
+}
+
+// A child's rectangle in its client's coordinates.
+RECT PlaceOf(HWND client, HWND child) {
+  RECT r;
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The frame's size is known now: children sized from its guess, still
+// where they were put, take their default share of the client area.
+void ResizeSizedFromGuess(HWND client, ClientState& s) {
+  const RECT area = ClientArea(client);
+  for (const auto& [child, given] : std::exchange(s.sizedFromGuess, {})) {
+    if (!::IsWindow(child) || ::GetParent(child) != client || ::IsZoomed(child) || ::IsIconic(child) ||
+        !SameRect(PlaceOf(client, child), given))
+      continue;
+    ::SetWindowPos(child, nullptr, 0, 0, (area.right - area.left) * 3 / 4, (area.bottom - area.top) * 3 / 4,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 // The frame's menu bar shows the maximised child's icon and buttons.
@@ -447,6 +477,8 @@ LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       RefreshWindowMenu(h, *s);
       return reinterpret_cast<LRESULT>(FrameMenus().get(::GetParent(h)));
     case WM_SIZE:
+      if (!s->sizedFromGuess.empty() && !mirt_ui::SizeAwaitsWindowManager(::GetAncestor(h, GA_ROOT)))
+        ResizeSizedFromGuess(h, *s);
       if (s->active && (::GetWindowLong(s->active, GWL_STYLE) & WS_MAXIMIZE)) Maximize(h, *s, s->active);
       if (!s->scrollPending && ::PostMessage(h, kMDICalcChildScroll, 0, 0)) s->scrollPending = true;
       return 0;
@@ -466,6 +498,10 @@ LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+void NoteSizedFromGuess(HWND client, HWND child) {
+  if (ClientState* s = StateOf(client)) s->sizedFromGuess[child] = PlaceOf(client, child);
+}
 
 LPCSTR MDIClientClass() {
   static bool registered = [] {

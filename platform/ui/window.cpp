@@ -106,6 +106,12 @@ void PlaceWidget(Wnd& w) {
   auto* ww = qobject_cast<WndWidget*>(w.widget.data());
   if (ww) ww->applying = true;
   if (!p) ApplySizeLimits(w, g.size());
+  // Its native window is the window manager's to size: the toolkit would
+  // take a size given now as the end of its maximised request.
+  if (!p && w.nativeAwaitsManager) {
+    if (ww) ww->applying = false;
+    return;
+  }
   w.widget->setGeometry(g);
   if (ww) ww->applying = false;
   if (p) ClipToParentClient(w, *p, g);
@@ -634,14 +640,20 @@ BOOL ShowWindow(HWND h, int cmd) {
       if (!w->restoredRect.isValid()) w->restoredRect = w->rect;
       // Sized at once, as the window system would: what is laid out and
       // opened next sees the maximised size. The window manager's answer
-      // is let in; without one (or none in time) the layer sizes it.
+      // is let in; without one the layer sizes it. An answer not come in
+      // time is guessed (the work area) for the layer's window alone: its
+      // native window still asks to be maximised, and the answer, once it
+      // comes, sizes the window (and lays it out) as the manager places it.
       w->widget->showMaximized();
-      const bool answered = AwaitMaximisedByManager(*w);
+      const ManagerAnswer answer = AwaitMaximisedByManager(*w);
       if (!IsWindow(h)) return was;
-      if (!answered) {
+      if (answer != ManagerAnswer::kCame) {
         const QRect r = MaximisedRect(*w);
+        w->nativeAwaitsManager = answer == ManagerAnswer::kLate;
+        if (answer == ManagerAnswer::kLate) NoteSizeGuessed(h);
         SetWindowPos(h, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
         if (!IsWindow(h)) return was;
+        w->nativeAwaitsManager = false;
       }
     }
     if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->widget->showMinimized();
@@ -1198,7 +1210,9 @@ namespace mirt_ui {
 // The desktop moved or sized a top-level window.
 void ApplyExternalGeometry(HWND h, const QRect& g) {
   auto w = Find(h);
-  if (!w || w->parent || w->rect == g) return;
+  if (!w || w->parent) return;
+  NoteGeometryFromSystem(*w);
+  if (w->rect == g) return;
   // A pop-up (menu, tip, drop list) is placed by no one but the layer: what
   // the window system reports of it is the echo of an earlier request (the
   // size its native window was made with), never a change to take. It goes

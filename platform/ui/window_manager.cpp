@@ -11,8 +11,11 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/ui/foreign_loop.h"
+#include "platform/ui/manager_answer.h"
+#include "platform/ui/window.h"
 
 namespace mirt_ui {
 
@@ -34,7 +37,22 @@ bool FillsWorkArea(const QWidget& widget) {
          widget.frameGeometry() == screen->availableGeometry();
 }
 
+// Top-level windows whose size is the layer's guess.
+std::set<HWND>& Guessed() {
+  static std::set<HWND> guessed;
+  return guessed;
+}
+
 }  // namespace
+
+void NoteSizeGuessed(HWND top) { Guessed().insert(top); }
+
+void NoteGeometryFromSystem(const Wnd& w) {
+  const QWindow* native = w.widget ? w.widget->windowHandle() : nullptr;
+  if (native && !native->frameMargins().isNull()) Guessed().erase(w.handle);
+}
+
+bool SizeAwaitsWindowManager(HWND top) { return IsWindow(top) && Guessed().count(top) != 0; }
 
 bool WindowManagerRuns() {
   xcb_connection_t* c = XcbConnection();
@@ -53,9 +71,9 @@ bool WindowManagerRuns() {
   return runs;
 }
 
-bool AwaitMaximisedByManager(Wnd& w) {
+ManagerAnswer AwaitMaximisedByManager(Wnd& w) {
   const QPointer<QWidget> widget = w.widget;
-  if (!widget || w.parent || !WindowManagerRuns()) return false;
+  if (!widget || w.parent || !WindowManagerRuns()) return ManagerAnswer::kNoManager;
   // A tick wakes the wait when nothing else comes; only the window
   // system's events are handled: input stays queued for later, in order.
   QTimer tick;
@@ -65,7 +83,7 @@ bool AwaitMaximisedByManager(Wnd& w) {
   const LayerLoopScope ours;
   while (widget && !FillsWorkArea(*widget) && waited.elapsed() < kMaximiseAnswerMs)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  return widget && FillsWorkArea(*widget);
+  return widget && FillsWorkArea(*widget) ? ManagerAnswer::kCame : ManagerAnswer::kLate;
 }
 
 }  // namespace mirt_ui

@@ -12,10 +12,18 @@ bool WindowManagerRuns();
 
 // After a top-level window was shown maximised: lets the window manager's
 // answer in (its frame around the window, filling the work area), so that
-// what is laid out and opened next sees the size the window keeps. True
-// once it came; false at once without a window manager, and after
-// `kMaximiseAnswerMs` when the answer does not come.
-constexpr int kMaximiseAnswerMs = 2000;
-bool AwaitMaximisedByManager(Wnd& w);
+// what is laid out and opened next sees the size the window keeps.
+// `kNoManager` at once without a window manager (or for a child window),
+// `kLate` after `kMaximiseAnswerMs` when the answer did not come: a loaded
+// desktop may take seconds; a manager that never answers holds the start
+// no longer than that.
+enum class ManagerAnswer { kCame, kNoManager, kLate };
+constexpr int kMaximiseAnswerMs = 6000;
+ManagerAnswer AwaitMaximisedByManager(Wnd& w);
+
+// The layer guessed the window's size (`kLate`); and the window system gave
+// it a geometry, which ends the guess once the manager has framed it.
+void NoteSizeGuessed(HWND top);
+void NoteGeometryFromSystem(const Wnd& w);
 
 }  // namespace mirt_ui

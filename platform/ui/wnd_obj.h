@@ -79,11 +79,13 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   bool clippedToParent = false;  // its widget's mask cuts what lies outside the parent's client area  // a
                                  // caption the layer draws shows the active colours
   int showState = SW_SHOWNORMAL;
-  QRect restoredRect;      // a top-level window maximised by the layer: its rectangle before (else invalid)
-  QImage image;            // backing image of the whole window (ImageReady)
-  bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
-  QRegion unfilled;        // image pixels never made blank (children covered them): FillUnfilled
-  QRegion unshown;         // widget area the toolkit painted while a WM_PAINT was due: shown after it
+  QRect restoredRect;  // a top-level window maximised by the layer: its rectangle before (else invalid)
+  // Sized by the layer alone: its native window waits for the manager's answer.
+  bool nativeAwaitsManager = false;
+  QImage image;                  // backing image of the whole window (ImageReady)
+  bool imageLate = false;        // the image is not yet at the window's size: made when drawn on
+  QRegion unfilled;              // image pixels never made blank (children covered them): FillUnfilled
+  QRegion unshown;               // widget area the toolkit painted while a WM_PAINT was due: shown after it
   std::shared_ptr<void> pixels;  // the mapped memory the image lies in (its own or its parent's), or null
   bool view = false;             // the image lies in its parent's image, where the parent never draws
   bool viewTried = false;        // shown, it could not lie there: not tried again until it moves

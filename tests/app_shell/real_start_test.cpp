@@ -214,12 +214,41 @@ const mirt_test::WindowState* DocumentWindow(const ProgramState& s, const std::s
   return nullptr;
 }
 
-// A document opened as the IDE starts, with settings of its own, gets the
-// size File > Open gives a document: three quarters of the laid-out client
-// area, not of the frame as it was before it was shown maximised.
-TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
-  constexpr auto kStartFile = "start file \xc3\xa4.c", kOpenedFile = "opened file \xc3\xb6.c";
+// The document `startFile`, opened as `ide` started, and the one File >
+// Open opens then (`openedPath`, named `openedFile`) get the same size:
+// three quarters of the laid-out client area, not of the frame as it was
+// before it was shown maximised. The main window, shown maximised, fills
+// the screen with its frame. Pictures under `picture`.
+void ExpectStartSizeIsFileOpenSize(real_ide::RealIde& ide, const std::string& startFile,
+                                   const std::string& openedPath, const std::string& openedFile,
+                                   const std::string& picture) {
   constexpr int kShare = 4;  // the client area's quarters a document takes
+  RealDisplay& display = ide.Display();
+  ProgramState s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, startFile); },
+                                   "the document opened at the start", kStartTimeoutMs);
+  const mirt_test::ScreenRect started = DocumentWindow(s, startFile)->rect;
+  display.SavePicture(picture);
+  const mirt_test::ScreenRect frame = display.FrameRect(ide.MainWindow());
+  EXPECT_EQ(frame.width, RealDisplay::kScreenWidth);
+  EXPECT_EQ(frame.height, RealDisplay::kScreenHeight);
+  ASSERT_TRUE(ide.OpenFileByName(openedPath));
+  s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, openedFile); },
+                      "the document opened by File > Open");
+  const mirt_test::ScreenRect opened = DocumentWindow(s, openedFile)->rect;
+  const mirt_test::WindowState* client = s.Find("MDICLIENT");
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(started.width, opened.width);
+  EXPECT_EQ(started.height, opened.height);
+  EXPECT_GE(started.width, client->rect.width * (kShare - 1) / kShare - kShare);
+  EXPECT_GE(started.height, client->rect.height * (kShare - 1) / kShare - kShare);
+  display.SavePicture(picture + "_and_opened");
+}
+
+constexpr auto kStartFile = "start file \xc3\xa4.c", kOpenedFile = "opened file \xc3\xb6.c";
+
+// A document opened as the IDE starts, with settings of its own, gets the
+// size File > Open gives a document.
+TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
   const bool openbox = GetParam() == WindowManager::kOpenbox;
   const std::string folder = mirt_test::MakeTempDir("start size \xc3\xbc");
   const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
@@ -240,26 +269,49 @@ TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
     }
     real_ide::RealIde ide(GetParam());
     ASSERT_TRUE(ide.Start(args));
-    RealDisplay& display = ide.Display();
-    ProgramState s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, kStartFile); },
-                                     "the document opened at the start", kStartTimeoutMs);
-    const mirt_test::ScreenRect started = DocumentWindow(s, kStartFile)->rect;
-    display.SavePicture(std::string(start.picture) + (openbox ? "_openbox" : ""));
-    // The main window, shown maximised, fills the screen with its frame.
-    const mirt_test::ScreenRect frame = display.FrameRect(ide.MainWindow());
-    EXPECT_EQ(frame.width, RealDisplay::kScreenWidth);
-    EXPECT_EQ(frame.height, RealDisplay::kScreenHeight);
-    ASSERT_TRUE(ide.OpenFileByName(openedPath));
-    s = display.WaitFor([&](const ProgramState& p) { return DocumentWindow(p, kOpenedFile); },
-                        "the document opened by File > Open");
-    const mirt_test::ScreenRect opened = DocumentWindow(s, kOpenedFile)->rect;
+    ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile,
+                                  std::string(start.picture) + (openbox ? "_openbox" : ""));
+    ide.End();
+  }
+}
+
+// Legend: how late the window manager answers the main window's maximised
+// show, and the pictures' name.
+struct LateAnswer {
+  int lateMs;
+  const char* picture;
+};
+constexpr LateAnswer kLateAnswers[] = {
+    {3000, "late_manager"},             // late for an unloaded desktop, within the layer's wait
+    {8000, "late_manager_after_wait"},  // after the layer stopped waiting and went on with its guess
+};
+
+// The window manager answers the main window's maximised show late (a
+// loaded desktop: openbox stopped until well after the IDE asked): the
+// window still ends maximised in the manager's frame, laid out at the size
+// it got there, and the document opened at the start gets the size File >
+// Open gives.
+TEST(ShellRealStart, AWindowManagerAnsweringLateStillGivesTheStartDocumentTheSizeFileOpenGives) {
+  const std::string folder = mirt_test::MakeTempDir("late manager \xc3\xbc");
+  const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
+  const std::string openedPath = mirt_test::WriteFile(folder + "/" + kOpenedFile, "int opened;\n");
+  for (const LateAnswer& late : kLateAnswers) {
+    SCOPED_TRACE(late.picture);
+    real_ide::FreshConfigFolder config(late.picture);
+    real_ide::RealIde ide(WindowManager::kOpenbox);
+    ide.Display().DelayWindowManager(late.lateMs);
+    ASSERT_TRUE(ide.Start({startPath}));
+    const ProgramState s = ide.Display().Sync();
+    const mirt_test::WindowState* main = real_ide::MainWindowOf(s);
     const mirt_test::WindowState* client = s.Find("MDICLIENT");
+    ASSERT_NE(main, nullptr);
     ASSERT_NE(client, nullptr);
-    EXPECT_EQ(started.width, opened.width);
-    EXPECT_EQ(started.height, opened.height);
-    EXPECT_GE(started.width, client->rect.width * (kShare - 1) / kShare - kShare);
-    EXPECT_GE(started.height, client->rect.height * (kShare - 1) / kShare - kShare);
-    display.SavePicture(std::string(start.picture) + "_and_opened" + (openbox ? "_openbox" : ""));
+    EXPECT_TRUE(main->rect.Contains(client->rect.x, client->rect.y) &&
+                main->rect.Contains(client->rect.x + client->rect.width - 1,
+                                    client->rect.y + client->rect.height - 1))
+        << "the client area lies in the main window: " << client->rect.x << "," << client->rect.y << " "
+        << client->rect.width << "x" << client->rect.height;
+    ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile, late.picture);
     ide.End();
   }
 }

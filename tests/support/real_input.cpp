@@ -162,7 +162,61 @@ RealDisplay::RealDisplay(WindowManager wm, int width, int height) : server_(wm, 
   XSync(d, False);
 }
 
-RealDisplay::~RealDisplay() { StopAll(); }
+RealDisplay::~RealDisplay() {
+  if (managerResumer_.joinable()) {
+    managerResumer_.request_stop();
+    managerResumer_.join();
+  }
+  StopAll();
+}
+
+namespace {
+
+// True when a top-level window (a child of the root) asks to be mapped
+// maximised: the state a toolkit sets on it just before its map request.
+bool AsksMaximised(Display* d) {
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom maximised = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return false;
+  bool asks = false;
+  for (unsigned i = 0; i < n && !asks; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, kids[i], state, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+      const Atom* atoms = reinterpret_cast<const Atom*>(data);
+      asks = std::find(atoms, atoms + count, maximised) != atoms + count;
+      XFree(data);
+    }
+  }
+  if (kids) XFree(kids);
+  return asks;
+}
+
+}  // namespace
+
+void RealDisplay::DelayWindowManager(int lateMs) {
+  const pid_t manager = server_.WindowManagerPid();
+  if (manager <= 0 || managerResumer_.joinable()) return;
+  ::kill(manager, SIGSTOP);
+  managerResumer_ = std::jthread([manager, lateMs, name = DisplayName()](std::stop_token stop) {
+    constexpr auto kPoll = std::chrono::milliseconds(10);
+    // A connection of its own: the display's is the test thread's.
+    if (Display* d = XOpenDisplay(name.c_str())) {
+      while (!stop.stop_requested() && !AsksMaximised(d)) std::this_thread::sleep_for(kPoll);
+      XCloseDisplay(d);
+    }
+    const auto resume = std::chrono::steady_clock::now() + std::chrono::milliseconds(lateMs);
+    while (!stop.stop_requested() && std::chrono::steady_clock::now() < resume)
+      std::this_thread::sleep_for(kPoll);
+    ::kill(manager, SIGCONT);
+  });
+}
 
 void RealDisplay::StopAll() {
   // At once: a program on the layer takes SIGTERM as the end of the

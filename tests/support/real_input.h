@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/x_server.h"
@@ -188,6 +189,10 @@ class RealDisplay {
   int ProgramExitStatus() const { return exitStatus_; }
   pid_t ProgramPid() const { return program_; }
   pid_t ServerPid() const { return server_.ServerPid(); }
+  // Stands for a window manager that answers late (a loaded desktop):
+  // stops it now, and resumes it `lateMs` after a top-level window of the
+  // program asked to be mapped maximised (at the latest at the display's end).
+  void DelayWindowManager(int lateMs);
   const std::string& Error() const { return error_; }
   std::string DisplayName() const { return server_.DisplayName(); }
 
@@ -229,6 +234,7 @@ class RealDisplay {
   std::chrono::steady_clock::time_point lastClickEnd_;
   unsigned seq_ = 0;
   std::string error_;
+  std::jthread managerResumer_;  // DelayWindowManager's
 };
 
 }  // namespace mirt_test

@@ -118,6 +118,73 @@ bool XServer::StartServer(int width, int height) {
   return true;
 }
 
+// openbox publishes its work area before its start-up ends, and a map
+// request that reaches it before then is read but left unhandled until
+// another event wakes its loop: the window stays unmapped meanwhile. A
+// probe window, asked again and again to be mapped, taken into a frame
+// shows that it handles new windows.
+bool XServer::AwaitManagerTakesWindows(std::chrono::steady_clock::time_point end) {
+  constexpr int kAskAgainMs = 50;
+  Display* d = Dpy(display_);
+  const Window root = DefaultRootWindow(d);
+  const Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  bool framed = false;
+  for (Clock::time_point ask = Clock::now(); !framed && MsLeft(end) > 0;) {
+    if (Clock::now() >= ask) {
+      XMapWindow(d, probe);
+      XSync(d, False);
+      ask = Clock::now() + std::chrono::milliseconds(kAskAgainMs);
+    }
+    Window r = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    framed = XQueryTree(d, probe, &r, &parent, &kids, &n) && parent != root;
+    if (kids) XFree(kids);
+    if (!framed) ::usleep(5000);  // another program's start-up: nothing to sync with
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  if (!framed) {
+    error_ = "openbox did not take in a window";
+    return false;
+  }
+  return AwaitManagerHandledAll(end);
+}
+
+// openbox has handled all that reached it before (the probe's end too,
+// which it may handle holding the server: stopped there by a test, it
+// would hold up every other program, seen as a program that never
+// greets): it answers a request for a frame's extents, on a window of
+// ours never mapped, by setting them on it.
+bool XServer::AwaitManagerHandledAll(std::chrono::steady_clock::time_point end) {
+  Display* d = Dpy(display_);
+  const Window root = DefaultRootWindow(d);
+  const Window asking = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = asking;
+  request.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(d, False);
+  bool answered = false;
+  while (!answered && MsLeft(end) > 0) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    answered = XGetWindowProperty(d, asking, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after,
+                                  &data) == Success &&
+               data && n == 4;
+    if (data) XFree(data);
+    if (!answered) ::usleep(5000);  // another program's work: nothing to sync with
+  }
+  XDestroyWindow(d, asking);
+  XSync(d, False);
+  if (!answered) error_ = "openbox did not answer";
+  return answered;
+}
+
 bool XServer::StartWindowManager() {
   Display* d = Dpy(display_);
   wm_ = SpawnChild({"openbox", "--sm-disable"}, {"DISPLAY=" + DisplayName()}, -1, ChildOutput::kDiscarded);
@@ -140,7 +207,7 @@ bool XServer::StartWindowManager() {
   };
   auto end = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
   while (MsLeft(end) > 0) {
-    if (has(check, XA_WINDOW, 1) && has(workArea, XA_CARDINAL, 4)) return true;
+    if (has(check, XA_WINDOW, 1) && has(workArea, XA_CARDINAL, 4)) return AwaitManagerTakesWindows(end);
     if (::waitpid(wm_, nullptr, WNOHANG) == wm_) {
       wm_ = -1;
       break;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,13 @@ class XServer {
   void* Connection() const { return display_; }
   bool HasWindowManager() const { return wm_ > 0; }
   pid_t ServerPid() const { return server_; }
+  pid_t WindowManagerPid() const { return wm_; }
 
  private:
   bool StartServer(int width, int height);
   bool StartWindowManager();
+  bool AwaitManagerTakesWindows(std::chrono::steady_clock::time_point end);
+  bool AwaitManagerHandledAll(std::chrono::steady_clock::time_point end);
 
   pid_t server_ = -1, wm_ = -1;
   int number_ = -1;
