@@ -578,6 +578,9 @@ void RealIde::WatchExpression(const std::string& expression) {
 }
 
 int AltF4KeepingChanges(RealDisplay& display) {
+  // The keys go to the main window, not to a window just floated or closed.
+  display.WaitFor([&display](const ProgramState& p) { return display.KeysGoTo(MainWindowXid(p)); },
+                  "the keys in the main window");
   display.Key("alt+F4");
   if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
                              "the question to keep the project's changes")) {

@@ -61,7 +61,7 @@ const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id);
 // click elsewhere would only close the list.
 void CloseCompletionList(RealDisplay& display);
 
-// Alt+F4 to the window with the keys, and Return to the question to keep
+// Alt+F4 to the main window once it has the keys, and Return to the question to keep
 // the project's changes, once it has the keys, where the IDE asks; the
 // program's exit status, -1 while it still runs.
 int AltF4KeepingChanges(RealDisplay& display);

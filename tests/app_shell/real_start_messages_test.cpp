@@ -115,8 +115,7 @@ TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
   RealDisplay display(GetParam());
   ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
   AnswerBox(display, "The settings could not be saved", Picture("start_settings_not_a_folder"), kMainTitle);
-  display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
-                  "the main window", kStartTimeoutMs);
+  display.WaitForKeysInTopLevel(kMainTitle, "the main window", kStartTimeoutMs);
   display.Key("alt+F4");
   EXPECT_TRUE(display.WaitForExit());
 }
@@ -134,8 +133,7 @@ TEST_P(StartMessagesRealInput, ADamagedSettingsFileIsToldOnTheDisplay) {
   ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
   AnswerBox(display, "The old file is kept as " + hive + ".bad.", Picture("start_settings_damaged"),
             kMainTitle);
-  display.WaitFor([](const ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
-                  "the main window", kStartTimeoutMs);
+  display.WaitForKeysInTopLevel(kMainTitle, "the main window", kStartTimeoutMs);
   EXPECT_EQ(mirt_test::ReadFile(hive + ".bad"), kDamaged);
   display.Key("alt+F4");
   EXPECT_TRUE(display.WaitForExit());

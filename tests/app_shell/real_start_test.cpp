@@ -30,7 +30,7 @@ class ShellRealInput : public ::testing::TestWithParam<WindowManager> {};
 TEST_P(ShellRealInput, TheMainWindowComesUpAndAltF4EndsTheProgram) {
   RealDisplay display(GetParam());
   ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
-  display.WaitFor(MainWindowShown, "the main window", kStartTimeoutMs);
+  display.WaitForKeysInTopLevel(kMainTitle, "the main window", kStartTimeoutMs);
   display.SavePicture(GetParam() == WindowManager::kNone ? "mirt2_started" : "mirt2_started_openbox");
   display.Key("alt+F4");
   EXPECT_TRUE(display.WaitForExit());

@@ -79,8 +79,7 @@ TEST(Installation, InstalledProgramStartsAndEnds) {
     ::unsetenv("LD_LIBRARY_PATH");
     mirt_test::RealDisplay display(mirt_test::WindowManager::kNone);
     ASSERT_TRUE(display.Start((bin / "mirt2").string())) << display.Error();
-    display.WaitFor([](const mirt_test::ProgramState& s) { return s.TopLevelTitled(kMainTitle) != nullptr; },
-                    "the installed program's main window", kStartTimeoutMs);
+    display.WaitForKeysInTopLevel(kMainTitle, "the installed program's main window", kStartTimeoutMs);
     display.Key("alt+F4");
     EXPECT_TRUE(display.WaitForExit());
   }

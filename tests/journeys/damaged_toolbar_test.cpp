@@ -20,6 +20,8 @@ using real_ide::RealIde;
 using real_ide::WindowManager;
 using real_ide::WindowState;
 
+constexpr auto kMainTitle = "MIRT";
+
 constexpr auto kSettingsFile = "HKEY_CURRENT_USER.reg";
 constexpr auto kButtonsValue = "\"Buttons\"=hex:";
 constexpr auto kMessageBoxClass = "#32770";
@@ -140,6 +142,7 @@ TEST(DamagedToolBarJourney, ADamagedButtonListLeavesTheDefaultButtonsAndIsNamed)
         },
         "the tool bar's default buttons");
     EXPECT_EQ(ToolBarButtonsShown(s), defaultButtons);
+    display.WaitForKeysInTopLevel(kMainTitle, "the main window");
     display.Key("alt+F4");
     ASSERT_TRUE(display.WaitForExit());
     EXPECT_EQ(ToolBarButtons(mirt_test::ReadFile(settingsPath)).bytes, whole) << "the default list written";

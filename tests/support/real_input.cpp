@@ -736,6 +736,16 @@ ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& wh
                  timeoutMs);
 }
 
+ProgramState RealDisplay::WaitForKeysInTopLevel(const std::string& title, const std::string& what,
+                                                int timeoutMs) {
+  return WaitFor(
+      [this, &title](const ProgramState& s) {
+        const WindowState* w = s.TopLevelTitled(title);
+        return w != nullptr && KeysGoTo(w->xid);
+      },
+      "the keys in " + what, timeoutMs);
+}
+
 bool RealDisplay::Clickable(unsigned long xid) {
   return xid != 0 && (server_.HasWindowManager() ? HasInputFocus(xid) : IsMapped(xid));
 }

@@ -153,6 +153,9 @@ class RealDisplay {
   // Waits until keys go to the window (a window manager, or the program,
   // gives it the focus in its own time); fails the test after the timeout.
   ProgramState WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
+  // The same for the top-level window titled `title`, once it is shown.
+  ProgramState WaitForKeysInTopLevel(const std::string& title, const std::string& what,
+                                     int timeoutMs = kWaitTimeoutMs);
   // Waits until a click on the window (a top-level window's native one)
   // goes to the program: it is mapped and, under a window manager, has the
   // keyboard focus (the manager has taken it in and given it the keys; a

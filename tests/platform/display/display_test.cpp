@@ -74,7 +74,7 @@ TEST_P(ProbeTest, TheStatusBarShowsTheIdlePromptFromTheStart) {
 // end (libraries that talk to the display included) is clean, or the exit
 // status says otherwise.
 TEST_P(ProbeTest, AltF4EndsTheProgramWithoutLeaks) {
-  display->Sync();
+  display->WaitForKeysIn(MainFrame(display->Sync())->xid, "the main frame");
   display->Key("alt+F4");
   ASSERT_TRUE(display->WaitForExit());
   const int status = display->ProgramExitStatus();
