@@ -94,8 +94,10 @@ bool GdbOutputParser::AwaitingRun() {
 
 bool GdbOutputParser::AwaitingAnswer() {
   std::lock_guard<std::mutex> hold(m_lock);
-  return !m_answers.empty() &&
-         std::find(m_answers.begin(), m_answers.end(), GdbAnswerKind::kRun) == m_answers.end();
+  if (m_answers.empty()) return false;
+  auto from = m_answers.begin();
+  if (m_runStopped && *from == GdbAnswerKind::kRun) ++from;
+  return std::find(from, m_answers.end(), GdbAnswerKind::kRun) == m_answers.end();
 }
 
 void GdbOutputParser::EndAnswer() {
@@ -106,6 +108,7 @@ void GdbOutputParser::EndAnswer() {
   m_multiLineType = false;
   std::lock_guard<std::mutex> hold(m_lock);
   if (!m_answers.empty()) m_answers.pop_front();
+  m_runStopped = false;
   if (!m_answers.empty() && m_answers.front() == GdbAnswerKind::kType) m_type.clear();
 }
 
@@ -220,6 +223,10 @@ void GdbOutputParser::HandleGeneralLine(const std::string& line) {
     // Only source annotations ("file:line:...") are stops.
     if (line.find(':') == std::string::npos) return;
     GdbLocation location = ParseGdbLocation(line.c_str() + 2);
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_runStopped = !m_answers.empty() && m_answers.front() == GdbAnswerKind::kRun;
+    }
     m_watcher.OnStopLocation(location.file.c_str(), location.line);
   } else if (CurrentKind() != GdbAnswerKind::kQuiet) {
     m_watcher.OnOutputText(line.c_str());

@@ -69,7 +69,9 @@ class GdbOutputParser {
   // (gdb reads no command meanwhile). Any thread.
   bool AwaitingRun();
   // True while a command waits for its answer and none of those waiting
-  // runs the program: gdb owes an answer it gives at once. Any thread.
+  // runs the program: gdb owes an answer it gives at once. A run whose
+  // program has stopped (its stop was read) owes the rest at once too.
+  // Any thread.
   bool AwaitingAnswer();
 
   // The type text of the last "ptype" answer.
@@ -89,6 +91,7 @@ class GdbOutputParser {
   std::string m_type;
   bool m_multiLineType = false;
   bool m_valueGiven = false;  // the current value answer has its value
-  std::mutex m_lock;          // guards m_answers
+  std::mutex m_lock;          // guards m_answers and m_runStopped
   std::deque<GdbAnswerKind> m_answers;
+  bool m_runStopped = false;  // the run answered first has read its stop
 };

@@ -135,6 +135,44 @@ TEST(GdbOutput, APromptWithoutLineEndCompletesTheAnswerAtOnce) {
   EXPECT_EQ(watcher.events.back(), "value  | <not defined>");
 }
 
+// What gdb owes through a run: nothing it gives at once while the program
+// runs; once the stop is read, the rest of the run's answer (its prompt)
+// and every command written meanwhile, at once.
+TEST(GdbOutput, ARunOwesItsAnswerAtOnceOnceItsStopIsRead) {
+  // Legend: a command written (its answer's kind) or output read, and then
+  // whether an answer is owed at once and whether a run is still owed.
+  struct Step {
+    const char* what;
+    bool write;
+    Kind kind;
+    const char* output;
+    bool owedAtOnce;
+    bool runOwed;
+  };
+  const Step kSteps[] = {
+      {"gdb's greeting", false, Kind::kOther, "GNU gdb\n(gdb) ", false, false},
+      {"run written", true, Kind::kRun, "", false, true},
+      {"the program's start", false, Kind::kOther, "Starting program: /tmp/t\n", false, true},
+      {"a watch written while it runs", true, Kind::kType, "", false, true},
+      {"the stop", false, Kind::kOther, "\x1a\x1a/tmp/t.c:5:97:beg:0x401136\n", true, true},
+      {"the run's prompt", false, Kind::kOther, "(gdb) ", true, false},
+      {"the type", false, Kind::kOther, "type = int\n(gdb) ", false, false},
+      {"go again", true, Kind::kRun, "", false, true},
+      {"its prompt without a stop", false, Kind::kOther, "(gdb) ", false, false},
+  };
+  GdbRecordingWatcher watcher;
+  GdbOutputParser parser(watcher);
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    if (step.write)
+      parser.ExpectAnswer(step.kind);
+    else
+      parser.Feed(step.output, std::strlen(step.output));
+    EXPECT_EQ(parser.AwaitingAnswer(), step.owedAtOnce);
+    EXPECT_EQ(parser.AwaitingRun(), step.runOwed);
+  }
+}
+
 // The answer of a "kill" the IDE writes itself (gdb's own question and
 // its answer to it) is no output; the next answer's lines are again.
 TEST(GdbOutput, AQuietAnswerLeavesNoOutput) {
