@@ -120,14 +120,13 @@ class ToolsRealInputTest : public ::testing::TestWithParam<WindowManager> {
     const ProgramState s =
         display->WaitFor([](const ProgramState& p) { return !MessageBoxText(p).empty(); }, "the message");
     EXPECT_EQ(MessageBoxText(s), expected);
-    if (GetParam() == WindowManager::kOpenbox) {
-      display->WaitFor(
-          [this](const ProgramState& p) {
-            const auto* box = MessageBox(p);
-            return box && box->xid && display->HasInputFocus(box->xid);
-          },
-          "the keys going to the message");
-    }
+    // The box takes the keys in its own time, with or without a window manager.
+    display->WaitFor(
+        [this](const ProgramState& p) {
+          const auto* box = MessageBox(p);
+          return box && display->KeysGoTo(box->xid);
+        },
+        "the keys going to the message");
     display->Key("Return");
     display->WaitFor([](const ProgramState& p) { return MessageBoxText(p).empty(); }, "the message answered");
   }

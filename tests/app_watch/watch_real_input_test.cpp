@@ -40,16 +40,14 @@ class WatchRealInputTest : public ::testing::TestWithParam<WindowManager> {
     ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/watch_probe", args)) << display->Error();
     display->WaitFor([&](const ProgramState& p) { return !p.Value(lastCell).empty(); }, "the watch rows",
                      kGdbWaitMs);
-    // A window manager places the frame and hands it the input in its own time.
-    if (GetParam() == WindowManager::kOpenbox) {
-      display->WaitFor(
-          [this](const ProgramState& p) {
-            for (const auto& w : p.windows)
-              if (w.text == "Watch probe" && w.xid) return display->HasInputFocus(w.xid);
-            return false;
-          },
-          "the input going to the probe's frame");
-    }
+    // The frame gets the input in its own time (placed by a window manager too).
+    display->WaitFor(
+        [this](const ProgramState& p) {
+          for (const auto& w : p.windows)
+            if (w.text == "Watch probe" && w.xid) return display->KeysGoTo(w.xid);
+          return false;
+        },
+        "the input going to the probe's frame");
   }
   void ClickCell(int row, int column) {
     std::istringstream in(display->Sync().Value("cell" + std::to_string(row) + "." + std::to_string(column)));

@@ -229,10 +229,8 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   display.Key("Escape");
   display.WaitFor([](const ProgramState& p) { return p.Value("memory-first-row").empty(); },
                   "the memory tool closed");
-  // A window manager hands the keys back to the main window in its own time.
-  if (GetParam() == WindowManager::kOpenbox)
-    display.WaitFor([&](const ProgramState&) { return display.HasInputFocus(ide.MainWindow()); },
-                    "the keys back in the main window");
+  // The keys come back to the main window in its own time (a window manager's too).
+  ide.KeysBackInMain();
 
   // View > Disassembly opens at the program's entry, marked as the
   // execution line; the caret keys go down to main's first instruction,
