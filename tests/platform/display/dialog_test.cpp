@@ -291,14 +291,19 @@ TEST_P(DialogTest, AShortMessageBoxIsAsWideAsItsCaptionNeeds) {
   constexpr int kTitleParts = 4;  // the frame's icon, minimise, maximise and close
   constexpr int kTitlePart = 16;  // the narrowest of them
   const unsigned long main = MainFrame(display->Sync())->xid;
-  const auto note = [&](const char* keys, const char* caption) {
+  // `widerThan`: the box lays itself out to its text when shown, and widens
+  // to its caption in the same turn or the next: the width it settles at.
+  const auto note = [&](const char* keys, const char* caption, int widerThan) {
     display->Key(keys);
     auto shown = [&](const ProgramState& st) { return st.Find("Static", kTextId) && st.Find(kDialogClass); };
     ProgramState s = display->WaitFor(shown, caption);
     if (!shown(s)) return 0;
     const unsigned long xid = s.Find(kDialogClass)->xid;
-    s = display->WaitFor([&](const ProgramState&) { return xid && display->HasInputFocus(xid); },
-                         std::string(caption) + " shown with the keys going to it");
+    s = display->WaitFor(
+        [&](const ProgramState& st) {
+          return shown(st) && st.Find(kDialogClass)->rect.width > widerThan && display->HasInputFocus(xid);
+        },
+        std::string(caption) + " shown with the keys going to it");
     if (!shown(s)) return 0;
     EXPECT_EQ(s.Find("Static", kTextId)->text, "Interface cleared");
     EXPECT_EQ(s.Find(kDialogClass)->text, caption);
@@ -313,8 +318,8 @@ TEST_P(DialogTest, AShortMessageBoxIsAsWideAsItsCaptionNeeds) {
         std::string(caption) + " closed and the keys back in the frame");
     return width;
   };
-  const int byText = note("ctrl+j", "M");
-  const int byCaption = note("ctrl+i", "Message");
+  const int byText = note("ctrl+j", "M", 0);
+  const int byCaption = note("ctrl+i", "Message", byText);
   EXPECT_GT(byCaption, byText);
   EXPECT_GE(byCaption,
             static_cast<int>(std::string("Message").size()) * kBoldLetter + kTitleParts * kTitlePart);
