@@ -869,6 +869,8 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (moved || sized) PlaceWidget(*w);
   if (flags & SWP_SHOWWINDOW) {
     w->style |= WS_VISIBLE;
+    ApplyShowActivation(*w,
+                        (flags & SWP_NOACTIVATE) ? ShowActivation::kLeavesKeys : ShowActivation::kActivates);
     if (w->widget && !WaitsForOwner(*w)) w->widget->show();
     if (!w->parent) KeepOwnedAbove(*w);
     w->frameDirty = true;

@@ -14,6 +14,10 @@ WindowKind KindOf(DWORD style, DWORD exStyle, bool owned) {
 
 namespace {
 
+// The native window's property through which the toolkit tells the window
+// manager not to focus a window it maps (a user time of 0).
+constexpr char kShowWithoutActivatingProperty[] = "_q_showWithoutActivating";
+
 // The frame's title and buttons as a captioned window's style asks for
 // them, which the window manager reads to decorate it: a dialog's frame has
 // no minimise or maximise button.
@@ -52,6 +56,16 @@ void ApplyWindowKind(Wnd& w) {
   if (w.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   w.widget->setWindowFlags(flags);
   if (flags & Qt::WindowDoesNotAcceptFocus) w.widget->setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ApplyShowActivation(Wnd& w, ShowActivation how) {
+  if (!w.widget || w.parent) return;
+  const bool leaves = how == ShowActivation::kLeavesKeys ||
+                      KindOf(w.style, w.exStyle, w.owner != nullptr) == WindowKind::kPopup;
+  w.widget->setAttribute(Qt::WA_ShowWithoutActivating, leaves);
+  // The toolkit copies the attribute to the native window on a show without
+  // activation and keeps it there: set both ways, each show says its own.
+  if (QWindow* native = w.widget->windowHandle()) native->setProperty(kShowWithoutActivatingProperty, leaves);
 }
 
 void ApplySizeLimits(Wnd& w, const QSize& size) {

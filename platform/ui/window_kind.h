@@ -18,6 +18,12 @@ enum class WindowKind {
 WindowKind KindOf(DWORD style, DWORD exStyle, bool owned);
 // Sets the flags of a new top-level window's widget.
 void ApplyWindowKind(Wnd& w);
+// Whether showing a top-level window asks the window manager for the keys.
+enum class ShowActivation { kActivates, kLeavesKeys };
+// Before a top-level window is shown: shown without activation (SW_SHOWNA,
+// SWP_NOACTIVATE, or a pop-up), it tells the window manager not to focus it
+// when mapped, so the keys stay in the active window.
+void ApplyShowActivation(Wnd& w, ShowActivation how);
 // After the widget's native window exists: ties an owned window to its owner.
 void ApplyOwner(Wnd& w);
 // Before a top-level window takes `size`: a captioned one without a sizing

@@ -468,7 +468,9 @@ TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
     debugger_->Go();
     ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
     ASSERT_TRUE(WaitStopped());
-    EXPECT_EQ(debugger_->SilentForMs(), 0u);
+    // The stop is read before gdb's prompt ends the run's answer; once the
+    // prompt comes, nothing is owed.
+    EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
     gdb = static_cast<pid_t>(std::atol(mirt_test::ReadFile(pidFile).c_str()));
     ASSERT_GT(gdb, 0);
 

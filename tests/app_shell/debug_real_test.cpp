@@ -8,6 +8,7 @@
 // is; Shift+F5 ends the session and leaves none of gdb's own questions in
 // the Build pane.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -341,6 +342,32 @@ const real_ide::WindowState* FloatingTreeFrame(const ProgramState& s) {
   return w && main && w->hwnd != main->hwnd ? w : nullptr;
 }
 
+// The user time a window gives the window manager for its map
+// (_NET_WM_USER_TIME, on the window _NET_WM_USER_TIME_WINDOW names when it
+// names one): 0 asks the manager not to give it the keys. -1 when none.
+long long MapUserTime(RealDisplay& display, unsigned long xid) {
+  const std::vector<std::string> timeWindow = display.Property(xid, "_NET_WM_USER_TIME_WINDOW");
+  const unsigned long holder = timeWindow.empty() ? xid : std::stoul(timeWindow[0]);
+  const std::vector<std::string> time = display.Property(holder, "_NET_WM_USER_TIME");
+  return time.empty() ? -1 : std::stoll(time[0]);
+}
+
+// A floating frame shown without activation: it tells the window manager
+// not to give it the keys, and for a while after its map they stay in the
+// main window (where Alt+F4 ends the IDE, not the frame).
+void FrameLeavesTheKeysInMain(RealDisplay& display) {
+  constexpr int kLooks = 25, kLookMs = 20;
+  ProgramState s = display.Sync();
+  const real_ide::WindowState* frame = FloatingTreeFrame(s);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(MapUserTime(display, frame->xid), 0) << "the floating frame asks the window manager for the keys";
+  for (int i = 0; i < kLooks; ++i) {
+    s = display.Sync();
+    ASSERT_TRUE(display.KeysGoTo(real_ide::MainWindowXid(s))) << "the keys left the main window";
+    ::usleep(kLookMs * 1000);
+  }
+}
+
 unsigned CaptionPixel(RealDisplay& display, const real_ide::WindowState& frame) {
   return display.PixelAt(frame.rect.x + frame.rect.width - kCaptionFromRight, frame.rect.y + kCaptionDown);
 }
@@ -369,6 +396,7 @@ TEST_P(DebugRealInput, AFloatingProjectWindowShowsActiveOnlyWithTheKeys) {
     display.DoubleClick(bar->rect.CenterX(), bar->rect.y + kGripperReach);
     display.WaitFor([](const ProgramState& p) { return FloatingTreeFrame(p) != nullptr; },
                     "the Project Window floating");
+    if (GetParam() == WindowManager::kOpenbox) FrameLeavesTheKeysInMain(display);
     EndKeepingChanges(display);
   }
   RealIde ide(GetParam());
@@ -378,6 +406,7 @@ TEST_P(DebugRealInput, AFloatingProjectWindowShowsActiveOnlyWithTheKeys) {
       [](const ProgramState& p) { return FloatingTreeFrame(p) && KeysInDocument("demo.c")(p); },
       "the floating Project Window and the keys in the reopened source");
   display.SavePicture("floating_tree_inactive" + suffix);
+  if (GetParam() == WindowManager::kOpenbox) FrameLeavesTheKeysInMain(display);
   EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption)
       << "the caption shows active while the keys are in the source";
   // A dialog's end gives the main window the activation back, and the
