@@ -14,6 +14,7 @@
 #include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/native_keys.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread_queue.h"
@@ -96,7 +97,10 @@ HWND SetActiveWindow(HWND h) {
   }
   q->active = h;
   if (h) {
-    if (QWidget* w = WidgetOf(h)) w->activateWindow();
+    if (QWidget* w = WidgetOf(h)) {
+      w->activateWindow();
+      MoveNativeKeysTo(w);
+    }
     SendMessage(h, WM_NCACTIVATE, TRUE, 0);
     SendMessage(h, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
   }
