@@ -239,7 +239,10 @@ void BringModalWindowForward(ThreadQueue* q, HWND pressed) {
   if (!IsWindow(modal)) return;
   // Already the active window, it still asks for the keys: the display may
   // have given them to the window pressed.
-  if (QWidget* w = WidgetOf(modal)) w->activateWindow();
+  if (QWidget* w = WidgetOf(modal)) {
+    w->activateWindow();
+    MoveNativeKeysTo(w);
+  }
 }
 
 SHORT GetKeyState(int vk) {

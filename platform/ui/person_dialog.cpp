@@ -12,6 +12,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal_idle.h"
+#include "platform/ui/native_keys.h"
 #include "platform/ui/next_active.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window.h"
@@ -139,7 +140,10 @@ bool RunPersonDialog(QDialog& dialog) {
   // The keys go back to the window that was active; without a window
   // manager nothing else would hand them back.
   QWidget* active = WidgetOf(GetActiveWindow());
-  if (active && active->isVisible()) active->activateWindow();
+  if (active && active->isVisible()) {
+    active->activateWindow();
+    MoveNativeKeysTo(active);
+  }
   return dialog.result() == QDialog::Accepted;
 }
 
