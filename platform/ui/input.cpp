@@ -97,10 +97,7 @@ HWND SetActiveWindow(HWND h) {
   }
   q->active = h;
   if (h) {
-    if (QWidget* w = WidgetOf(h)) {
-      w->activateWindow();
-      MoveNativeKeysTo(w);
-    }
+    ActivateWithKeys(WidgetOf(h));
     SendMessage(h, WM_NCACTIVATE, TRUE, 0);
     SendMessage(h, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
   }
@@ -239,10 +236,7 @@ void BringModalWindowForward(ThreadQueue* q, HWND pressed) {
   if (!IsWindow(modal)) return;
   // Already the active window, it still asks for the keys: the display may
   // have given them to the window pressed.
-  if (QWidget* w = WidgetOf(modal)) {
-    w->activateWindow();
-    MoveNativeKeysTo(w);
-  }
+  ActivateWithKeys(WidgetOf(modal));
 }
 
 SHORT GetKeyState(int vk) {

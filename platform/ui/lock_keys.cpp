@@ -5,11 +5,10 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
-#include <QThread>
 #include <cstdlib>
 
 #include "platform/base/winuser.h"
+#include "platform/ui/x_display.h"
 
 namespace mirt_ui {
 namespace {
@@ -22,19 +21,13 @@ struct LockIndicator {
 };
 constexpr LockIndicator kLockIndicators[] = {{VK_CAPITAL, 1}, {VK_NUMLOCK, 2}, {VK_SCROLL, 3}};
 
-xcb_connection_t* Connection() {
-  if (!qApp || QThread::currentThread() != qApp->thread()) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
 }  // namespace
 
 bool LockKeyLit(int vk, bool* lit) {
   int indicator = 0;
   for (const LockIndicator& l : kLockIndicators)
     if (l.vk == vk) indicator = l.indicator;
-  xcb_connection_t* c = indicator ? Connection() : nullptr;
+  xcb_connection_t* c = indicator ? DisplayConnection() : nullptr;
   if (!c) return false;
   xcb_get_keyboard_control_reply_t* reply =
       xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);

@@ -3,23 +3,18 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include "platform/ui/x_display.h"
 
 namespace mirt_ui {
 namespace {
 
-xcb_connection_t* Connection() {
-  if (!qApp || QThread::currentThread() != qApp->thread()) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
-
+// While one of this program's windows holds the display's keys, they move
+// to `top` at once.
 void MoveNativeKeysTo(QWidget* top) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = DisplayConnection();
   if (!c || !top || !top->isWindow() || !top->isVisible() || !top->isEnabled()) return;
   QWindow* native = top->windowHandle();
   // Mapped and shown: a window the manager has yet to map cannot take them.
@@ -34,6 +29,14 @@ void MoveNativeKeysTo(QWidget* top) {
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(native->winId()),
                       XCB_CURRENT_TIME);
   xcb_flush(c);
+}
+
+}  // namespace
+
+void ActivateWithKeys(QWidget* top) {
+  if (!top) return;
+  top->activateWindow();
+  MoveNativeKeysTo(top);
 }
 
 }  // namespace mirt_ui

@@ -140,10 +140,7 @@ bool RunPersonDialog(QDialog& dialog) {
   // The keys go back to the window that was active; without a window
   // manager nothing else would hand them back.
   QWidget* active = WidgetOf(GetActiveWindow());
-  if (active && active->isVisible()) {
-    active->activateWindow();
-    MoveNativeKeysTo(active);
-  }
+  if (active && active->isVisible()) ActivateWithKeys(active);
   return dialog.result() == QDialog::Accepted;
 }
 
