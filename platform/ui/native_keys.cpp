@@ -6,37 +6,40 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/ui/window_manager_impl.h"
 #include "platform/ui/x_display.h"
 
 namespace mirt_ui {
 namespace {
 
-// While one of this program's windows holds the display's keys, they move
-// to `top` at once.
-void MoveNativeKeysTo(QWidget* top) {
+// While one of this program's windows holds the display's keys, moves them
+// to `top` itself; false where the window manager is to be asked.
+bool MoveNativeKeysTo(QWidget* top) {
   xcb_connection_t* c = DisplayConnection();
-  if (!c || !top || !top->isWindow() || !top->isVisible() || !top->isEnabled()) return;
+  if (!c || !top->isWindow() || !top->isVisible() || !top->isEnabled()) return false;
   QWindow* native = top->windowHandle();
   // Mapped and shown: a window the manager has yet to map cannot take them.
-  if (!native || !native->isExposed() || top->isMinimized()) return;
-  // The keys are this program's to move only while it has them. Set again
-  // where they are already, they stay there against an older request the
-  // manager has yet to act on.
-  if (!QGuiApplication::focusWindow()) return;
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != top) return;
-  // Dated now: a focus change the manager makes later for an older request
-  // of ours carries that request's earlier time, and the server ignores it.
+  if (!native || !native->isExposed() || top->isMinimized()) return false;
+  // The keys are this program's to move only while it has them.
+  if (!QGuiApplication::focusWindow()) return false;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != top) return false;
+  // A manager raises the window it activates.
+  if (WindowManagerRuns()) top->raise();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(native->winId()),
                       XCB_CURRENT_TIME);
   xcb_flush(c);
+  return true;
 }
 
 }  // namespace
 
 void ActivateWithKeys(QWidget* top) {
   if (!top) return;
+  // Among its own windows the program asks the manager nothing: a manager
+  // acts on a request in its own time and dates the focus it sets then, so
+  // a request acted on after a newer move took the keys back.
+  if (MoveNativeKeysTo(top)) return;
   top->activateWindow();
-  MoveNativeKeysTo(top);
 }
 
 }  // namespace mirt_ui

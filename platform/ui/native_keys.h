@@ -6,14 +6,14 @@ class QWidget;
 
 namespace mirt_ui {
 
-// Asks the window manager to activate the top-level `top`, and while one of
-// this program's windows holds the display's keys, moves them to `top` at
-// once.
-// A window manager answers an activation request in its own time and may
-// act on an older request of the program's after a newer one; the keys set
-// here stand, as a focus change dated earlier does not. Nothing happens
-// without a display, while another program has the keys, for a window not
-// yet shown on the display, or while a modal window of the toolkit runs.
+// Activates the top-level `top`. While one of this program's windows holds
+// the display's keys and `top` is shown on the display, the program moves
+// them there itself, dated now, and raises `top` under a window manager;
+// otherwise (another program in front, a window not yet mapped, a modal
+// window of the toolkit running, no display) it asks the window manager.
+// A manager acts on a request in its own time and focuses with its clock
+// then (openbox): a request for another of the program's windows, acted on
+// after the program had moved the keys on, would take them back.
 void ActivateWithKeys(QWidget* top);
 
 }  // namespace mirt_ui

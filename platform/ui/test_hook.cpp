@@ -28,6 +28,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
 #include "platform/ui/wnd_widget.h"
+#include "platform/ui/x_display.h"
 
 namespace mirt_ui {
 namespace {
@@ -70,11 +71,6 @@ struct Hook {
   std::vector<TestStateReporter> reporters;
 };
 
-xcb_connection_t* XcbConnection() {
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
 void WriteAll(int fd, const std::string& s) {
   for (size_t done = 0; done < s.size();) {
     ssize_t n = ::write(fd, s.data() + done, s.size() - done);
@@ -85,7 +81,7 @@ void WriteAll(int fd, const std::string& s) {
 
 Hook* StartHook() {
   const char* env = std::getenv("MIRT_TEST_HOOK");
-  xcb_connection_t* c = env ? XcbConnection() : nullptr;
+  xcb_connection_t* c = env ? DisplayConnection() : nullptr;
   if (!c) return nullptr;
   auto* hook = new Hook;
   hook->fd = std::atoi(env);

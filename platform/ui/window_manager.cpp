@@ -16,6 +16,7 @@
 #include "platform/ui/foreign_loop.h"
 #include "platform/ui/manager_answer.h"
 #include "platform/ui/window.h"
+#include "platform/ui/x_display.h"
 
 namespace mirt_ui {
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr char kManagerCheckAtom[] = "_NET_SUPPORTING_WM_CHECK";
 constexpr int kAnswerStepMs = 20;
-
-xcb_connection_t* XcbConnection() {
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 // The window manager's frame fills the window's work area.
 bool FillsWorkArea(const QWidget& widget) {
@@ -55,7 +51,7 @@ void NoteGeometryFromSystem(const Wnd& w) {
 bool SizeAwaitsWindowManager(HWND top) { return IsWindow(top) && Guessed().count(top) != 0; }
 
 bool WindowManagerRuns() {
-  xcb_connection_t* c = XcbConnection();
+  xcb_connection_t* c = DisplayConnection();
   if (!c) return false;
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 1, std::strlen(kManagerCheckAtom), kManagerCheckAtom), nullptr);

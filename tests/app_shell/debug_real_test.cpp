@@ -355,16 +355,41 @@ long long MapUserTime(RealDisplay& display, unsigned long xid) {
 // A floating frame shown without activation: it tells the window manager
 // not to give it the keys, and for a while after its map they stay in the
 // main window (where Alt+F4 ends the IDE, not the frame).
-void FrameLeavesTheKeysInMain(RealDisplay& display) {
+// The display's keys stay in the main window for half a second.
+void KeysStayInMain(RealDisplay& display) {
   constexpr int kLooks = 25, kLookMs = 20;
-  ProgramState s = display.Sync();
+  for (int i = 0; i < kLooks; ++i) {
+    const ProgramState s = display.Sync();
+    ASSERT_TRUE(display.KeysGoTo(real_ide::MainWindowXid(s))) << "the keys left the main window";
+    ::usleep(kLookMs * 1000);
+  }
+}
+
+void FrameLeavesTheKeysInMain(RealDisplay& display) {
+  const ProgramState s = display.Sync();
   const real_ide::WindowState* frame = FloatingTreeFrame(s);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(MapUserTime(display, frame->xid), 0) << "the floating frame asks the window manager for the keys";
-  for (int i = 0; i < kLooks; ++i) {
-    s = display.Sync();
-    ASSERT_TRUE(display.KeysGoTo(real_ide::MainWindowXid(s))) << "the keys left the main window";
-    ::usleep(kLookMs * 1000);
+  KeysStayInMain(display);
+}
+
+// Shift+F6 to the floating tree and on to the document while the window
+// manager is too busy to answer: once it catches up, the keys (and so
+// Alt+F4) are still in the main window, not in the tree's frame.
+void KeysBackInMainPastABusyManager(RealDisplay& display, const std::string& document) {
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round) {
+    display.PauseWindowManager();
+    display.Key("shift+F6");
+    display.WaitFor(KeysIn(kProjectTreeId), "the keys in the floating project tree");
+    display.Key("shift+F6");
+    display.WaitFor(KeysInDocument(document), "the keys back in " + document);
+    display.ResumeWindowManager();
+    KeysStayInMain(display);
+    display.Key("F6");  // from the document to the tree, and on to the
+    display.WaitFor(KeysIn(kProjectTreeId), "the keys in the tree again");
+    display.Key("F6");  // Build pane, where the next round starts
+    display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane again");
   }
 }
 
@@ -445,6 +470,7 @@ TEST_P(DebugRealInput, AFloatingProjectWindowShowsActiveOnlyWithTheKeys) {
   display.Key("F6");
   s = display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane");
   EXPECT_EQ(CaptionPixel(display, *FloatingTreeFrame(s)), kInactiveCaption) << "the Build pane has the keys";
+  if (GetParam() == WindowManager::kOpenbox) KeysBackInMainPastABusyManager(display, "more.c");
   EndKeepingChanges(display);
 }
 

@@ -218,6 +218,14 @@ void RealDisplay::DelayWindowManager(int lateMs) {
   });
 }
 
+void RealDisplay::PauseWindowManager() {
+  if (!server_.PauseWindowManager()) ADD_FAILURE() << "the window manager did not stop";
+}
+
+void RealDisplay::ResumeWindowManager() {
+  if (!server_.ResumeWindowManager()) ADD_FAILURE() << "the window manager did not catch up";
+}
+
 void RealDisplay::StopAll() {
   // At once: a program on the layer takes SIGTERM as the end of the
   // session and writes its settings and recovery files, which the next

@@ -196,6 +196,11 @@ class RealDisplay {
   // stops it now, and resumes it `lateMs` after a top-level window of the
   // program asked to be mapped maximised (at the latest at the display's end).
   void DelayWindowManager(int lateMs);
+  // Stands for a window manager too busy to answer for a while: stopped
+  // between the two calls, it then catches up with what came meanwhile.
+  // Fails the test when it does not answer.
+  void PauseWindowManager();
+  void ResumeWindowManager();
   const std::string& Error() const { return error_; }
   std::string DisplayName() const { return server_.DisplayName(); }
 

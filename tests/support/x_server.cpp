@@ -185,6 +185,18 @@ bool XServer::AwaitManagerHandledAll(std::chrono::steady_clock::time_point end) 
   return answered;
 }
 
+bool XServer::PauseWindowManager() {
+  constexpr auto kAnswer = std::chrono::seconds(10);
+  if (wm_ <= 0 || !AwaitManagerHandledAll(std::chrono::steady_clock::now() + kAnswer)) return false;
+  return ::kill(wm_, SIGSTOP) == 0;
+}
+
+bool XServer::ResumeWindowManager() {
+  constexpr auto kAnswer = std::chrono::seconds(10);
+  if (wm_ <= 0 || ::kill(wm_, SIGCONT) != 0) return false;
+  return AwaitManagerHandledAll(std::chrono::steady_clock::now() + kAnswer);
+}
+
 bool XServer::StartWindowManager() {
   Display* d = Dpy(display_);
   wm_ = SpawnChild({"openbox", "--sm-disable"}, {"DISPLAY=" + DisplayName()}, -1, ChildOutput::kDiscarded);

@@ -41,6 +41,12 @@ class XServer {
   bool HasWindowManager() const { return wm_ > 0; }
   pid_t ServerPid() const { return server_; }
   pid_t WindowManagerPid() const { return wm_; }
+  // Stops the window manager once it has handled all that reached it
+  // (stopped while it holds the server, it would hold up every program),
+  // and lets it go on, waiting until it has caught up; false when it did
+  // not answer.
+  bool PauseWindowManager();
+  bool ResumeWindowManager();
 
  private:
   bool StartServer(int width, int height);
