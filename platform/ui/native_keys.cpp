@@ -13,7 +13,7 @@ namespace mirt_ui {
 namespace {
 
 // While one of this program's windows holds the display's keys, moves them
-// to `top` itself; false where the window manager is to be asked.
+// to `top` at once, dated now; false where they were not moved.
 bool MoveNativeKeysTo(QWidget* top) {
   xcb_connection_t* c = DisplayConnection();
   if (!c || !top->isWindow() || !top->isVisible() || !top->isEnabled()) return false;
@@ -23,23 +23,34 @@ bool MoveNativeKeysTo(QWidget* top) {
   // The keys are this program's to move only while it has them.
   if (!QGuiApplication::focusWindow()) return false;
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != top) return false;
-  // A manager raises the window it activates.
-  if (WindowManagerRuns()) top->raise();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(native->winId()),
                       XCB_CURRENT_TIME);
   xcb_flush(c);
   return true;
 }
 
+// A floating bar's frame: a tool window the manager does not decorate.
+bool IsToolFrame(Qt::WindowFlags flags) {
+  return (flags & Qt::WindowType_Mask) == Qt::Tool && !(flags & Qt::X11BypassWindowManagerHint);
+}
+
 }  // namespace
 
 void ActivateWithKeys(QWidget* top) {
   if (!top) return;
-  // Among its own windows the program asks the manager nothing: a manager
-  // acts on a request in its own time and dates the focus it sets then, so
-  // a request acted on after a newer move took the keys back.
-  if (MoveNativeKeysTo(top)) return;
+  // To or from a floating bar's frame the manager is asked nothing: it acts
+  // on a request in its own time and focuses with its clock then, so a
+  // request for the frame acted on after F6 had gone back took the keys
+  // (and Alt+F4) there. It raises a window it activates.
+  const QWindow* focused = QGuiApplication::focusWindow();
+  if (focused && (IsToolFrame(top->windowFlags()) || IsToolFrame(focused->flags()))) {
+    if (WindowManagerRuns()) top->raise();
+    if (MoveNativeKeysTo(top)) return;
+  }
+  // Elsewhere the manager is asked (a dialog closed leaves it choosing the
+  // window that follows), and the keys do not wait for a busy one.
   top->activateWindow();
+  MoveNativeKeysTo(top);
 }
 
 }  // namespace mirt_ui

@@ -434,9 +434,21 @@ void RealDisplay::Click(int x, int y, int button) {
 }
 
 void RealDisplay::DoubleClick(int x, int y) {
-  Click(x, y);
-  Press();
-  Release();
+  AwaitNewPress(x, y);
+  MoveTo(x, y);
+  // Both clicks reach the server at once, as a mouse's do: it dates each
+  // press as it takes it, and a test held up between the clicks on a busy
+  // machine would send two single clicks.
+  if (display_) {
+    for (int click = 0; click < 2; ++click) {
+      XTestFakeButtonEvent(Dpy(display_), 1, True, CurrentTime);
+      XTestFakeButtonEvent(Dpy(display_), 1, False, CurrentTime);
+    }
+    XSync(Dpy(display_), False);
+    AwaitTaken([&] { return !ButtonDown(1); }, "the double click");
+  }
+  lastClickX_ = x;
+  lastClickY_ = y;
   lastClickEnd_ = Clock::now();
 }
 
