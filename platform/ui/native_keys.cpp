@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/ui/window_kind.h"
 #include "platform/ui/window_manager_impl.h"
 #include "platform/ui/x_display.h"
 
@@ -29,11 +30,6 @@ bool MoveNativeKeysTo(QWidget* top) {
   return true;
 }
 
-// A floating bar's frame: a tool window the manager does not decorate.
-bool IsToolFrame(Qt::WindowFlags flags) {
-  return (flags & Qt::WindowType_Mask) == Qt::Tool && !(flags & Qt::X11BypassWindowManagerHint);
-}
-
 }  // namespace
 
 void ActivateWithKeys(QWidget* top) {
@@ -43,7 +39,7 @@ void ActivateWithKeys(QWidget* top) {
   // request for the frame acted on after F6 had gone back took the keys
   // (and Alt+F4) there. It raises a window it activates.
   const QWindow* focused = QGuiApplication::focusWindow();
-  if (focused && (IsToolFrame(top->windowFlags()) || IsToolFrame(focused->flags()))) {
+  if (focused && (IsToolFrameFlags(top->windowFlags()) || IsToolFrameFlags(focused->flags()))) {
     if (WindowManagerRuns()) top->raise();
     if (MoveNativeKeysTo(top)) return;
   }

@@ -32,6 +32,11 @@ Qt::WindowFlags FrameButtons(DWORD style) {
 
 }  // namespace
 
+bool IsToolFrameFlags(Qt::WindowFlags flags) {
+  // A pop-up is a tool window too, but one the manager never sees.
+  return (flags & Qt::WindowType_Mask) == Qt::Tool && !(flags & Qt::X11BypassWindowManagerHint);
+}
+
 void ApplyWindowKind(Wnd& w) {
   if (!w.widget || w.parent) return;
   Qt::WindowFlags flags;

@@ -18,6 +18,8 @@ enum class WindowKind {
 WindowKind KindOf(DWORD style, DWORD exStyle, bool owned);
 // Sets the flags of a new top-level window's widget.
 void ApplyWindowKind(Wnd& w);
+// Whether native window flags are those ApplyWindowKind gives a tool frame.
+bool IsToolFrameFlags(Qt::WindowFlags flags);
 // Whether showing a top-level window asks the window manager for the keys.
 enum class ShowActivation { kActivates, kLeavesKeys };
 // Before a top-level window is shown: shown without activation (SW_SHOWNA,

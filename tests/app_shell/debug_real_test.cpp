@@ -352,9 +352,6 @@ long long MapUserTime(RealDisplay& display, unsigned long xid) {
   return time.empty() ? -1 : std::stoll(time[0]);
 }
 
-// A floating frame shown without activation: it tells the window manager
-// not to give it the keys, and for a while after its map they stay in the
-// main window (where Alt+F4 ends the IDE, not the frame).
 // The display's keys stay in the main window for half a second.
 void KeysStayInMain(RealDisplay& display) {
   constexpr int kLooks = 25, kLookMs = 20;
@@ -365,6 +362,9 @@ void KeysStayInMain(RealDisplay& display) {
   }
 }
 
+// A floating frame shown without activation: it tells the window manager
+// not to give it the keys, and for a while after its map they stay in the
+// main window (where Alt+F4 ends the IDE, not the frame).
 void FrameLeavesTheKeysInMain(RealDisplay& display) {
   const ProgramState s = display.Sync();
   const real_ide::WindowState* frame = FloatingTreeFrame(s);
@@ -386,9 +386,10 @@ void KeysBackInMainPastABusyManager(RealDisplay& display, const std::string& doc
     display.WaitFor(KeysInDocument(document), "the keys back in " + document);
     display.ResumeWindowManager();
     KeysStayInMain(display);
-    display.Key("F6");  // from the document to the tree, and on to the
+    // F6 through the tree to the Build pane, where the next round starts.
+    display.Key("F6");
     display.WaitFor(KeysIn(kProjectTreeId), "the keys in the tree again");
-    display.Key("F6");  // Build pane, where the next round starts
+    display.Key("F6");
     display.WaitFor(KeysIn(kBuildPaneId), "the keys in the Build pane again");
   }
 }
