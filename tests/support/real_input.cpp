@@ -226,6 +226,11 @@ void RealDisplay::ResumeWindowManager() {
   if (!server_.ResumeWindowManager()) ADD_FAILURE() << "the window manager did not catch up";
 }
 
+ProgramState RealDisplay::SyncWithWindowManager() {
+  if (!server_.WindowManagerCaughtUp()) ADD_FAILURE() << "the window manager did not catch up";
+  return Sync();
+}
+
 void RealDisplay::StopAll() {
   // At once: a program on the layer takes SIGTERM as the end of the
   // session and writes its settings and recovery files, which the next

@@ -30,6 +30,7 @@ struct ScreenRect {
   int CenterX() const { return x + width / 2; }
   int CenterY() const { return y + height / 2; }
   bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // One window of the program as the hook reported it.
@@ -201,6 +202,9 @@ class RealDisplay {
   // Fails the test when it does not answer.
   void PauseWindowManager();
   void ResumeWindowManager();
+  // The state once the window manager has handled all the program asked of
+  // it (a frame unmapped, a window moved) and the program has drawn.
+  ProgramState SyncWithWindowManager();
   const std::string& Error() const { return error_; }
   std::string DisplayName() const { return server_.DisplayName(); }
 

@@ -197,6 +197,11 @@ bool XServer::ResumeWindowManager() {
   return AwaitManagerHandledAll(std::chrono::steady_clock::now() + kAnswer);
 }
 
+bool XServer::WindowManagerCaughtUp() {
+  constexpr auto kAnswer = std::chrono::seconds(10);
+  return wm_ <= 0 || AwaitManagerHandledAll(std::chrono::steady_clock::now() + kAnswer);
+}
+
 bool XServer::StartWindowManager() {
   Display* d = Dpy(display_);
   wm_ = SpawnChild({"openbox", "--sm-disable"}, {"DISPLAY=" + DisplayName()}, -1, ChildOutput::kDiscarded);

@@ -47,6 +47,9 @@ class XServer {
   // not answer.
   bool PauseWindowManager();
   bool ResumeWindowManager();
+  // Waits until the window manager has handled all that reached it (true
+  // at once without one); false when it did not answer.
+  bool WindowManagerCaughtUp();
 
  private:
   bool StartServer(int width, int height);

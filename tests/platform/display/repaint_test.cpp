@@ -110,12 +110,21 @@ TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
     ASSERT_NE(child, nullptr);
     const WindowState before = *child;
     step.act(before);
-    s = display->WaitFor(
-        [&](const ProgramState& st) {
-          const WindowState* c = st.ByHandle(before.hwnd);
-          return !c || c->rect.x != before.rect.x || c->rect.width != before.rect.width;
-        },
-        std::string("the child ") + step.name);
+    auto changed = [&](const ProgramState& st) {
+      const WindowState* c = st.ByHandle(before.hwnd);
+      return !c || c->rect.x != before.rect.x || c->rect.width != before.rect.width;
+    };
+    s = display->WaitFor(changed, std::string("the child ") + step.name);
+    // A drag's last steps may still be on their way: the next step starts
+    // from where the child comes to rest.
+    constexpr int kSyncsToRest = 50;
+    ScreenRect last{};
+    for (int i = 0; i < kSyncsToRest; ++i) {
+      const WindowState* c = s.ByHandle(before.hwnd);
+      if (!c || c->rect == last) break;
+      last = c->rect;
+      s = display->SyncWithWindowManager();
+    }
     EXPECT_EQ(NotWorkspace(*display, s, before.rect), "");
     Picture(step.name);
   }
@@ -220,7 +229,9 @@ TEST_P(RepaintTest, ADialogAMessageBoxAndAMenuLeaveWhatWasUnderThem) {
     for (const std::string& key : c.close) display->Key(key);
     s = display->WaitFor([&](const ProgramState& st) { return !st.Find(c.cls); },
                          std::string(c.name) + " closed");
-    s = WaitForKeysTo(view);
+    WaitForKeysTo(view);
+    // The window manager takes its frame away in its own time.
+    s = display->SyncWithWindowManager();
     const WindowState* v = s.ByHandle(view);
     ASSERT_NE(v, nullptr);
     const ScreenRect caret{v->rect.x, v->rect.y, 40, 60};  // the caret stands near the view's top left
