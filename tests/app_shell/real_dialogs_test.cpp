@@ -200,7 +200,7 @@ TEST_P(ManagerRealInput, TheNewProjectDialogShowsUnderItsFolderChooser) {
   ASSERT_NE(box, nullptr);
   const WindowState* button = real_ide::Control(s, *box, kFolderButton);
   ASSERT_NE(button, nullptr);
-  const ScreenRect dialog = display.FrameRect(xid);
+  const ScreenRect dialog = display.FrameAtRest(xid);
   const std::vector<unsigned> before = display.Pixels(dialog);
   display.Click(button->rect.CenterX(), button->rect.CenterY());
   const unsigned long chooser = AwaitDialog(display, kFolderTitle);
@@ -209,7 +209,9 @@ TEST_P(ManagerRealInput, TheNewProjectDialogShowsUnderItsFolderChooser) {
                at.y + kTitleReach + kAsideY);
   display.WaitFor([&](const ProgramState&) { return display.FrameRect(chooser).x != at.x; },
                   "the chooser aside");
-  const ScreenRect aside = display.FrameRect(chooser);
+  // The drag's last steps may still be on their way, and what the chooser
+  // uncovered is drawn once the manager has moved it.
+  const ScreenRect aside = display.FrameAtRest(chooser);
   const std::vector<unsigned> shown = display.Pixels(dialog);
   int uncovered = 0, same = 0;
   for (int y = 0; y < dialog.height; ++y)

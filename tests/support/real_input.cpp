@@ -292,10 +292,12 @@ ProgramState RealDisplay::Sync() {
   ProgramState state;
   if (!display_ || hookFd_ < 0) {
     ADD_FAILURE() << "no program to sync with";
-    return state;
+    throw WaitFailed("no program to sync with");
   }
-  if (!TrySync(kSyncTimeoutMs, state))
+  if (!TrySync(kSyncTimeoutMs, state)) {
     ADD_FAILURE() << "the program did not answer the sync" << (ProgramRunning() ? "" : " (it ended)");
+    throw WaitFailed("no answer to a sync");
+  }
   return state;
 }
 
@@ -358,10 +360,12 @@ ProgramState RealDisplay::WaitFor(const std::function<bool(const ProgramState&)>
                                   const std::string& what, int timeoutMs) {
   ProgramState s;
   const Waited waited = Wait(condition, timeoutMs, s);
-  if (waited != Waited::kCame)
+  if (waited != Waited::kCame) {
     ADD_FAILURE() << (waited == Waited::kTimedOut ? "timed out waiting for: "
                                                   : "the program did not answer while waiting for: ")
                   << what << (ProgramRunning() ? "" : " (it ended)");
+    throw WaitFailed("no " + what);
+  }
   return s;
 }
 
@@ -833,6 +837,18 @@ ScreenRect RealDisplay::FrameRect(unsigned long xid) {
   XWindowAttributes a{};
   XGetWindowAttributes(d, w, &a);
   return ScreenRect{a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+ScreenRect RealDisplay::FrameAtRest(unsigned long xid) {
+  constexpr int kSyncsToRest = 50;
+  ScreenRect last = FrameRect(xid);
+  for (int i = 0; i < kSyncsToRest; ++i) {
+    SyncWithWindowManager();
+    const ScreenRect now = FrameRect(xid);
+    if (now == last) break;
+    last = now;
+  }
+  return last;
 }
 
 void RealDisplay::SettleScreen() {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,13 @@ struct WindowManagerName {
   std::string operator()(const Info& info) const {
     return info.param == WindowManager::kOpenbox ? "Openbox" : "Bare";
   }
+};
+
+// Thrown by a wait that failed, after the failure is recorded: the test
+// ends there (the test framework reports it and goes on with the next)
+// instead of reading a window that never came.
+struct WaitFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 struct ScreenRect {
@@ -99,13 +107,15 @@ class RealDisplay {
   // hook's greeting; false (with the reason in Error()) when it did not come.
   bool Start(const std::string& program, const std::vector<std::string>& args = {});
   // Waits until the program has handled everything sent so far and nothing
-  // is left in its queue, and returns its state.
+  // is left in its queue, and returns its state. Without an answer the test
+  // fails and ends (WaitFailed).
   ProgramState Sync();
   // The same within `timeoutMs`, without failing the test: false when no
   // answer came in time (the program hangs or has ended).
   bool TrySync(int timeoutMs, ProgramState& state);
   // Syncs until the condition holds (for what other programs, such as the
-  // window manager, do in their own time); fails the test after the timeout.
+  // window manager, do in their own time); fails the test after the timeout
+  // and ends it (WaitFailed).
   ProgramState WaitFor(const std::function<bool(const ProgramState&)>& condition, const std::string& what,
                        int timeoutMs = kWaitTimeoutMs);
   // The same without failing the test: false when the condition did not
@@ -168,6 +178,9 @@ class RealDisplay {
   ProgramState WaitForProgramClickable(const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // The frame the window manager put around a window (the window itself when none).
   ScreenRect FrameRect(unsigned long xid);
+  // The frame once a move under way has ended: synced with the window
+  // manager until the frame stands still (the last place after a while).
+  ScreenRect FrameAtRest(unsigned long xid);
   // True when the first window (with its frame) stands above the second in
   // the screen's stacking order.
   bool IsStackedAbove(unsigned long upper, unsigned long lower);
