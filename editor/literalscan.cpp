@@ -30,6 +30,21 @@ static inline void LiteralscanAhead(const char* base, const char* at) {
   constexpr long kLine = 64;
   if (((at - base) & (kLine - 1)) == 0) _mm_prefetch(at + kAhead, _MM_HINT_T0);
 }
+
+// Tests 16-byte steps by `hits` (the places of a step where a key stands,
+// as a bit mask) while `reach` bytes are left, then the rest in one step
+// that ends `reach` bytes before the end, without the places done: the
+// first place found, or null. Wants `reach` bytes at p at least.
+template <class Hits>
+static inline const char* ScanSteps16(const char* p, const char* end, long reach, Hits hits) {
+  for (const char* base = p; end - p >= reach; p += 16) {
+    LiteralscanAhead(base, p);
+    if (unsigned mask = hits(p)) return p + __builtin_ctz(mask);
+  }
+  const char* last = end - reach;
+  unsigned mask = hits(last) & (0xFFFFu << (p - last));
+  return mask != 0 ? last + __builtin_ctz(mask) : nullptr;
+}
 #endif
 
 #if LITERALSCAN_WIDE
@@ -125,16 +140,7 @@ const char* FindAnyByte(const char* p, const char* end, const KeyBytes& keys) {
                                _mm_or_si128(_mm_cmpeq_epi8(x, k2), _mm_cmpeq_epi8(x, k3)));
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
   };
-  if (end - p >= 16) {
-    for (const char* base = p; end - p >= 16; p += 16) {
-      LiteralscanAhead(base, p);
-      if (unsigned mask = hits(p)) return p + __builtin_ctz(mask);
-    }
-    // The rest in one block that ends at the end, without the bytes done.
-    const char* last = end - 16;
-    unsigned mask = hits(last) & (0xFFFFu << (p - last));
-    return mask != 0 ? last + __builtin_ctz(mask) : nullptr;
-  }
+  if (end - p >= 16) return ScanSteps16(p, end, 16, hits);
 #endif
   for (; p < end; ++p) {
     for (int i = 0; i < keys.count; ++i) {
@@ -270,15 +276,8 @@ const char* ScanPairs(const char* p, const char* end, const KeyBytes& keys) {
     }
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
   };
-  if (end - p >= 17) {
-    for (const char* base = p; end - p >= 17; p += 16) {
-      LiteralscanAhead(base, p);
-      if (unsigned mask = hits(p)) return p + __builtin_ctz(mask);
-    }
-    const char* last = end - 17;
-    unsigned mask = hits(last) & (0xFFFFu << (p - last));
-    return mask != 0 ? last + __builtin_ctz(mask) : nullptr;
-  }
+  // A pair's second byte lies one further on: 17 bytes make a step.
+  if (end - p >= 17) return ScanSteps16(p, end, 17, hits);
 #endif
   for (; end - p >= 2; ++p) {
     auto x = static_cast<unsigned char>(p[0]), y = static_cast<unsigned char>(p[1]);

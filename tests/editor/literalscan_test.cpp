@@ -1,7 +1,8 @@
 // A single string is found at its leftmost place in a long text, which the
 // scan reads as several parts at once: 64 KB from the start alone, then
 // stretches doubling from 64 KB on (the last one all that is left), each
-// in four parts.
+// in four parts. The byte and pair scans find their first key in short
+// texts of every length.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,48 @@ TEST(LiteralScan, ALongTextGivesTheLeftmostOfTwoCopies) {
       LiteralscanPut other(text, places[second]);
       ASSERT_EQ(scan.Find(text.data(), n), static_cast<long>(places[first]))
           << "put at " << places[first] << " and " << places[second];
+    }
+  }
+}
+
+// The byte and pair scans over every length up to a few wide steps (the
+// steps, the last step that overlaps the one before, the byte-by-byte
+// rest), with one to four keys and a key at every place: the first key is
+// found, not one further on, and a key's first byte without its second is
+// passed over. The first pair key takes either case of its first byte.
+TEST(LiteralScan, ByteAndPairScansGiveTheFirstKeyAtEveryPlaceAndLength) {
+  constexpr size_t kLongest = 100;
+  constexpr char kFiller = 'a';
+  constexpr char kSecond = '#';
+  constexpr unsigned char kCaseBit = 0x20;
+  const char firsts[] = {'q', 'x', 'z', 'j'};  // none of them the filler or the second byte
+  for (int count = 1; count <= 4; ++count) {
+    KeyBytes bytes, pairs;
+    for (int i = 0; i < count; ++i) {
+      bytes.Add(static_cast<unsigned char>(firsts[i]));
+      pairs.Add(static_cast<unsigned char>(firsts[i]), kSecond, i == 0 ? kCaseBit : 0);
+    }
+    for (size_t length = 0; length <= kLongest; ++length) {
+      const std::string empty(length, kFiller);
+      const char* end = empty.data() + length;
+      ASSERT_EQ(FindAnyByte(empty.data(), end, bytes), nullptr) << "length " << length;
+      ASSERT_EQ(FindAnyPair(empty.data(), end, pairs), nullptr) << "length " << length;
+      for (size_t at = 0; at < length; ++at) {
+        const char key = firsts[at % count];
+        std::string text = empty;
+        text[at] = key;
+        if (at + 3 < length) text[at + 3] = firsts[(at + 1) % count];  // a later one
+        ASSERT_EQ(FindAnyByte(text.data(), text.data() + length, bytes), text.data() + at)
+            << count << " keys, length " << length << ", at " << at;
+        if (at + 1 >= length) continue;
+        text = empty;
+        text[at] = key == firsts[0] && at % 2 == 1 ? static_cast<char>(key & ~kCaseBit) : key;
+        text[at + 1] = kSecond;
+        if (at >= 2) text[at - 2] = key;  // its first byte alone
+        if (at + 4 < length) text.replace(at + 3, 2, {key, kSecond});
+        ASSERT_EQ(FindAnyPair(text.data(), text.data() + length, pairs), text.data() + at)
+            << count << " keys, length " << length << ", at " << at;
+      }
     }
   }
 }
