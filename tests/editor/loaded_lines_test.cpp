@@ -682,12 +682,15 @@ TEST(LoadedLines, EditsAtTheEdgeOfTwoRecordBlocksKeepTheLinks) {
 
 namespace {
 
-// The process's resident memory (VmRSS), in bytes.
+// The process's resident anonymous memory (RssAnon: its heap and blocks),
+// in bytes. Not VmRSS: the kernel may page out the program's own code and
+// other mapped files at any time (a machine that reclaims cold pages), and
+// that would count as memory given back.
 long ResidentBytes() {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmRSS:") {
+    if (key == "RssAnon:") {
       long kb = 0;
       status >> kb;
       return kb * 1024;
