@@ -172,6 +172,10 @@ TEST_P(StartMessagesRealInput, TheIndicatorsBehindTheStartBoxShowTheKeyboardsSta
   AnswerBox(display, "is not a regular file", Picture("start_box_answered"));
   display.WaitFor([](const ProgramState& p) { return !BoxSaying(p, "is not a regular file"); },
                   "the box gone");
+  // A window manager gives the keys back in its own time: a lock key
+  // pressed before goes to no window of the IDE, which sees no input and
+  // so does not look at the keyboard again.
+  display.WaitForKeysInTopLevel(kMainTitle, "the main window");
   display.Key("Caps_Lock");
   display.WaitFor([&](const ProgramState& p) { return IndicatorsShowText(display, p); }, "CAP lit");
   display.Key("Caps_Lock");
