@@ -716,19 +716,29 @@ TEST(LoadedLines, ClosingABigFileGivesItsMemoryBack) {
   for (int i = 0; i < kLines; ++i) bytes += kLine;
   const std::string path = LoadedFixture(bytes);
   bytes = std::string();
-  const long before = ResidentBytes();
+  // Each load is weighed by what its close gives back, and the loads by
+  // one another, not against the process before: the allocator and the
+  // kernel may give back pages of earlier work at any time meanwhile.
+  const long fileBytes = long(kLines) * long(std::strlen(kLine));
+  long firstClosed = 0;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("load " + std::to_string(round + 1));
+    long open = 0;
     {
       EditBuffer loaded;
       loaded.SetLockFiles(FALSE);
       ASSERT_EQ(loaded.LoadFile(path.c_str()), 0);
       for (int line = 1; line <= kLines; line += kEditedEvery)
         ASSERT_EQ(loaded.InsertChar(At(loaded, line, 4), 'x', TRUE, TRUE), 0);
-      // The file's bytes are resident while it is open.
-      EXPECT_GT(ResidentBytes() - before, long(kLines) * long(std::strlen(kLine)));
+      open = ResidentBytes();
     }
-    EXPECT_LT(ResidentBytes() - before, kSlackBytes);
+    const long closed = ResidentBytes();
+    // The file's bytes were resident while it was open, and went with it.
+    EXPECT_GT(open - closed, fileBytes);
+    if (round == 0)
+      firstClosed = closed;
+    else
+      EXPECT_LT(closed - firstClosed, kSlackBytes);
   }
 }
 
