@@ -220,7 +220,7 @@ HWND ModalWindowFor(ThreadQueue* q, HWND pressed) {
 
 }  // namespace
 
-void BringModalWindowForward(ThreadQueue* q, HWND pressed) {
+void BringModalWindowForward(ThreadQueue* q, HWND pressed, ModalBeep beep) {
   if (q->personDialogs > 0) {
     // A dialog of the toolkit's own runs.
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -231,7 +231,7 @@ void BringModalWindowForward(ThreadQueue* q, HWND pressed) {
   }
   const HWND modal = pressed ? ModalWindowFor(q, pressed) : nullptr;
   if (!modal) return;
-  MessageBeep(0);
+  if (beep == ModalBeep::kBeep) MessageBeep(0);
   SetWindowPos(modal, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (!IsWindow(modal)) return;
   // Already the active window, it still asks for the keys: the display may

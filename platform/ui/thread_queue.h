@@ -167,8 +167,12 @@ void NoteModifiersLetGo(ThreadQueue* q, const HeldModifiers& held);
 // window runs (a disabled owner, a floating frame disabled with it): the
 // modal window comes forward with the keys, as a click beside a modal
 // dialog does on Windows. Without a window manager nothing else hands the
-// keys back to it.
-void BringModalWindowForward(ThreadQueue* q, HWND pressed);
+// keys back to it. The display may also give a window that takes no input
+// the keys on its own (the manager acting on a click, or on the toolkit's
+// request for the window pressed, after the modal window took them): they
+// then go on to the modal window the same way, with no beep.
+enum class ModalBeep { kBeep, kSilent };
+void BringModalWindowForward(ThreadQueue* q, HWND pressed, ModalBeep beep = ModalBeep::kBeep);
 
 // Drops the keys and pointer input a person gave that waits in q for a
 // window `behind` names: input that came while a modal window ran reaches

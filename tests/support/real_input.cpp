@@ -722,6 +722,12 @@ bool RealDisplay::HasInputFocus(unsigned long xid) {
   return WithinWindow(Dpy(display_), focus, xid);
 }
 
+void RealDisplay::GiveInputFocus(unsigned long xid) {
+  if (!display_) return;
+  XSetInputFocus(Dpy(display_), xid, RevertToParent, CurrentTime);
+  XSync(Dpy(display_), False);
+}
+
 bool RealDisplay::KeyboardGrabbed() {
   if (!display_) return false;
   Display* d = Dpy(display_);

@@ -150,6 +150,10 @@ class RealDisplay {
   bool IsMapped(unsigned long xid);
   // True when the server's keyboard focus lies in the window or within it.
   bool HasInputFocus(unsigned long xid);  // mapped and all its ancestors too
+  // Stands for a window manager handing a window the keys on its own (acting
+  // late on a click or on a program's request): the server's focus goes to
+  // the window, dated now.
+  void GiveInputFocus(unsigned long xid);
   // True when a key typed now goes to the window or within it: it has the
   // focus, or (without a window manager) the focus follows the pointer and
   // the window under the pointer is this one. Under a window manager only

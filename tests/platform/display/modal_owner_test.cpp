@@ -1,8 +1,8 @@
 // A modal dialog keeps the keys against its owner: while it is up, the
 // owner's floating bar takes no pointer input, and a click on the bar or on
 // the disabled owner brings the dialog forward with the keys, so that Esc
-// still closes it; a capture held as a modal window opens ends; with a
-// window manager and without.
+// still closes it, as do keys the display gives either of them; a capture
+// held as a modal window opens ends; with a window manager and without.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,53 +47,107 @@ ProgramState FloatTheBar(RealDisplay& d) {
       "the bar floating");
 }
 
-// What a person clicks while the modal dialog is up.
-struct Case {
-  const char* what;
-  bool onBar;  // the floating bar's list, else the owner's first view
+struct Point {
+  int x = -1, y = -1;
 };
 
-TEST_P(ModalOwnerTest, ClicksOutsideTheModalDialogLeaveItTheKeys) {
+// A point a little inside `target` that no top-level window above its own
+// (with its manager's frame) covers; x is -1 when there is none. A floated
+// bar lies over the owner's views where it was docked.
+Point UncoveredPoint(RealDisplay& d, const ProgramState& s, const WindowState* target) {
+  const mirt_test::ScreenRect r = target->rect;
+  const Point candidates[] = {{r.x + kInset, r.y + kInset},
+                              {r.x + r.width - kInset, r.y + r.height - kInset},
+                              {r.CenterX(), r.CenterY()},
+                              {r.x + r.width - kInset, r.y + kInset},
+                              {r.x + kInset, r.y + r.height - kInset}};
+  const WindowState* own = TopOf(s, target);
+  for (const Point& p : candidates) {
+    bool covered = false;
+    for (const WindowState& w : s.windows)
+      if (w.parent == "0" && w.visible && w.xid && &w != own && d.IsStackedAbove(w.xid, own->xid) &&
+          d.FrameRect(w.xid).Contains(p.x, p.y))
+        covered = true;
+    if (!covered) return p;
+  }
+  return {};
+}
+
+// The keys to the owner, then its modal dialog with the keys; the
+// dialog's native window.
+unsigned long OpenTheDialog(RealDisplay& d, ProgramState& s, const std::string& before) {
+  const WindowState* main = ProbeTest::MainFrame(s);
+  EXPECT_NE(main, nullptr);
+  if (!main) return 0;
+  const unsigned long owner = main->xid;
+  d.Click(main->rect.x + main->rect.width / 2, main->rect.y + main->rect.height - kInset);
+  d.WaitFor([&](const ProgramState&) { return d.HasInputFocus(owner); },
+            "the keys in the owner before " + before);
+  d.Key("ctrl+g");
+  s = d.WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) != nullptr; }, "the dialog");
+  const unsigned long dialog = s.Find(kDialogClass)->xid;
+  s = d.WaitFor([&](const ProgramState&) { return dialog && d.HasInputFocus(dialog); },
+                "the keys in the dialog before " + before);
+  return dialog;
+}
+
+// The layer's focus in the dialog and the server's keys there.
+bool KeysInDialog(RealDisplay& d, const ProgramState& st, unsigned long dialog) {
+  const WindowState* focus = st.ByHandle(st.focus);
+  return focus && TopOf(st, focus) && TopOf(st, focus)->xid == dialog && d.HasInputFocus(dialog);
+}
+
+// Esc closes the dialog, the `closed`th one cancelled.
+void EscClosesTheDialog(RealDisplay& d, int closed, const std::string& after) {
+  d.Key("Escape");
+  const std::string answered = std::to_string(closed) + " 2";  // IDCANCEL
+  const ProgramState s = d.WaitFor([&](const ProgramState& st) { return st.Value("dialogs") == answered; },
+                                   "Esc closing the dialog after " + after);
+  EXPECT_EQ(s.Find(kDialogClass), nullptr) << after;
+}
+
+// What reaches a window behind the modal dialog: a person's click, or the
+// keys the display hands it on its own after the dialog took them (a
+// window manager acting late on a click, or on the toolkit's request to
+// activate the window pressed).
+enum class Reach { kClick, kKeysGiven };
+struct Case {
+  const char* what;
+  Reach reach;
+  bool onBar;  // the floating bar (its list, its frame), else the owner (its first view, its frame)
+};
+
+TEST_P(ModalOwnerTest, WhatReachesAWindowBehindTheModalDialogLeavesItTheKeys) {
   const Case kCases[] = {
-      {"a click on the floating bar", true},
-      {"a click on the disabled owner", false},
+      {"a click on the floating bar", Reach::kClick, true},
+      {"a click on the disabled owner", Reach::kClick, false},
+      {"the keys given to the floating bar's frame", Reach::kKeysGiven, true},
+      {"the keys given to the disabled owner", Reach::kKeysGiven, false},
   };
   ProgramState s = FloatTheBar(*display);
   ASSERT_NE(FloatingFrame(s), nullptr);
   int closed = 0;
   for (const Case& c : kCases) {
-    const WindowState* main = MainFrame(s);
-    ASSERT_NE(main, nullptr);
-    // The keys to the owner, then its modal dialog.
-    display->Click(main->rect.x + main->rect.width / 2, main->rect.y + main->rect.height - kInset);
-    display->WaitFor([&](const ProgramState&) { return display->HasInputFocus(main->xid); },
-                     std::string("the keys in the owner before ") + c.what);
-    display->Key("ctrl+g");
-    s = display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) != nullptr; },
-                         "the dialog");
-    const unsigned long dialog = s.Find(kDialogClass)->xid;
-    s = display->WaitFor([&](const ProgramState&) { return dialog && display->HasInputFocus(dialog); },
-                         std::string("the keys in the dialog before ") + c.what);
+    const unsigned long dialog = OpenTheDialog(*display, s, c.what);
     const std::string barList = s.Value("barlist");
-    const WindowState* target = c.onBar ? s.ByHandle(barList) : s.ByHandle(Views(s).front());
-    ASSERT_NE(target, nullptr) << c.what;
     const std::string before = Commands(s);
-    display->Click(target->rect.x + kInset, target->rect.y + kInset);
-    s = display->WaitFor(
-        [&](const ProgramState& st) {
-          const WindowState* focus = st.ByHandle(st.focus);
-          return focus && TopOf(st, focus) && TopOf(st, focus)->xid == dialog &&
-                 display->HasInputFocus(dialog);
-        },
-        std::string("the keys back in the dialog after ") + c.what);
+    if (c.reach == Reach::kClick) {
+      const WindowState* target = c.onBar ? s.ByHandle(barList) : s.ByHandle(Views(s).front());
+      ASSERT_NE(target, nullptr) << c.what;
+      const Point at = UncoveredPoint(*display, s, target);
+      ASSERT_GE(at.x, 0) << c.what << ": covered";
+      display->Click(at.x, at.y);
+    } else {
+      const WindowState* given = c.onBar ? FloatingFrame(s) : MainFrame(s);
+      ASSERT_TRUE(given && given->xid) << c.what;
+      display->GiveInputFocus(given->xid);
+    }
+    s = display->WaitFor([&](const ProgramState& st) { return KeysInDialog(*display, st, dialog); },
+                         std::string("the keys back in the dialog after ") + c.what);
     EXPECT_NE(s.focus, barList) << c.what;
     EXPECT_EQ(Commands(s), before) << c.what;
-    Picture(c.onBar ? "bar" : "owner");
-    display->Key("Escape");
-    const std::string answered = std::to_string(++closed) + " 2";  // IDCANCEL
-    s = display->WaitFor([&](const ProgramState& st) { return st.Value("dialogs") == answered; },
-                         std::string("Esc closing the dialog after ") + c.what);
-    EXPECT_EQ(s.Find(kDialogClass), nullptr) << c.what;
+    if (c.reach == Reach::kClick) Picture(c.onBar ? "bar" : "owner");
+    EscClosesTheDialog(*display, ++closed, c.what);
   }
 }
 
