@@ -135,6 +135,13 @@ TEST(DamagedToolBarJourney, ADamagedButtonListLeavesTheDefaultButtonsAndIsNamed)
     ProgramState s = display.WaitFor([](const ProgramState& p) { return BoxTells(p, "\"Buttons\""); },
                                      "the box naming the damaged list", real_ide::kStartWaitMs);
     display.SavePicture(std::string("journey_damaged_toolbar_") + std::to_string(&c - cases));
+    // The box asks for the keys once it is mapped; until then they go to no window of the program.
+    display.WaitFor(
+        [&](const ProgramState& p) {
+          const WindowState* box = p.Find(kMessageBoxClass);
+          return box && box->xid && display.KeysGoTo(box->xid);
+        },
+        "the keys in the box");
     display.Key("Return");
     s = display.WaitFor(
         [&](const ProgramState& p) {

@@ -402,9 +402,12 @@ TEST_P(DialogTest, AModalWindowIsMappedWhereItStays) {
           return w && w->xid && display->IsMapped(w->xid);
         },
         c.what);
-    const TopLevelWatch::Places places = watch.Of(s.Find(kDialogClass)->xid);
+    const unsigned long xid = s.Find(kDialogClass)->xid;
+    const TopLevelWatch::Places places = watch.Of(xid);
     EXPECT_NE(places.mapped, "");
     EXPECT_EQ(places.mapped, places.now);
+    // The toolkit's box asks for the keys once it is mapped.
+    display->WaitForKeysIn(xid, c.what);
     display->Key("Escape");
     display->WaitFor([&](const ProgramState& st) { return st.Value(c.answers) == c.cancelled; },
                      std::string("Esc answering ") + c.what);
