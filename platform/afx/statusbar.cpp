@@ -13,8 +13,8 @@
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace {
-const int kGap = 2;     // between panes
-const int kMargin = 4;  // text inside a pane
+const int kPaneGap = 2;     // between panes
+const int kPaneMargin = 4;  // text inside a pane
 
 // The status pane's command state: blank when disabled, raised when checked.
 class CStatusCmdUI : public CCmdUI {
@@ -98,16 +98,16 @@ void CStatusBar::LayoutPanes(std::vector<CRect>* out) const {
     if (p.style & SBPS_STRETCH)
       ++stretch;
     else
-      fixed += p.width + 2 * kMargin;
-    fixed += kGap;
+      fixed += p.width + 2 * kPaneMargin;
+    fixed += kPaneGap;
   }
   int spare = std::max(0, inside.Width() - fixed);
   int x = inside.left;
   out->clear();
   for (const Pane& p : m_panes) {
-    int w = (p.style & SBPS_STRETCH) ? spare / std::max(1, stretch) : p.width + 2 * kMargin;
+    int w = (p.style & SBPS_STRETCH) ? spare / std::max(1, stretch) : p.width + 2 * kPaneMargin;
     out->emplace_back(x, inside.top, x + w, inside.bottom);
-    x += w + kGap;
+    x += w + kPaneGap;
   }
 }
 
@@ -201,7 +201,7 @@ void CStatusBar::DoPaint(CDC* pDC) {
     }
     if (p.style & SBPS_DISABLED) continue;  // a disabled pane shows no text
     CRect t = r;
-    t.DeflateRect(kMargin, 0);
+    t.DeflateRect(kPaneMargin, 0);
     pDC->DrawText(p.text, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   pDC->SelectObject(old);
