@@ -146,7 +146,7 @@ TEST_P(ModalOwnerTest, WhatReachesAWindowBehindTheModalDialogLeavesItTheKeys) {
                          std::string("the keys back in the dialog after ") + c.what);
     EXPECT_NE(s.focus, barList) << c.what;
     EXPECT_EQ(Commands(s), before) << c.what;
-    if (c.reach == Reach::kClick) Picture(c.onBar ? "bar" : "owner");
+    Picture(std::string(c.onBar ? "bar" : "owner") + (c.reach == Reach::kClick ? "" : "_keys_given"));
     EscClosesTheDialog(*display, ++closed, c.what);
   }
 }
