@@ -168,12 +168,15 @@ void UserSelect(HWND h, ComboState& s, int i) {
   NotifyParent(h, CBN_SELCHANGE);
 }
 
-bool KeyDown(HWND h, ComboState& s, WPARAM vk) {
+// The keys of a combo box: F4 and Alt+Up/Down drop or close its list;
+// other system keys (Alt+F4 among them) are the window's, not the list's.
+bool KeyDown(HWND h, ComboState& s, UINT msg, WPARAM vk) {
   bool alt = GetKeyState(VK_MENU) & 0x8000;
-  if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
+  if ((msg == WM_KEYDOWN && vk == VK_F4) || (alt && (vk == VK_DOWN || vk == VK_UP))) {
     ShowDropDown(h, s, !s.dropped, true);
     return true;
   }
+  if (msg != WM_KEYDOWN) return false;
   if (s.dropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
     ShowDropDown(h, s, false, vk == VK_RETURN);
     return true;
@@ -466,10 +469,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_KEYDOWN:
-      if (KeyDown(h, *s, wp)) return 0;
-      break;
     case WM_SYSKEYDOWN:
-      if (KeyDown(h, *s, wp)) return 0;
+      if (KeyDown(h, *s, msg, wp)) return 0;
       break;
     case WM_CHAR:
       if (s->edit) return SendMessage(s->edit, msg, wp, lp);

@@ -485,19 +485,19 @@ int PageLines(HWND h, EditState& s) {
   return std::max(1, static_cast<int>((fr.bottom - fr.top) / std::max(1, LineHeight(h))));
 }
 
-// The edit of a combo box leaves list keys to the combo box.
-bool ComboKey(HWND h, UINT msg, WPARAM vk) {
+// The edit of a combo box leaves list keys to the combo box; of the system
+// keys only Alt+Up/Down are the list's (Alt+F4 closes the window).
+bool ComboKey(HWND h, UINT msg, WPARAM vk, LPARAM lp) {
   HWND parent = GetParent(h);
   char cls[16] = {0};
   if (!parent || !GetClassName(parent, cls, sizeof cls) || lstrcmpi(cls, "COMBOBOX") != 0) return false;
-  bool alt = GetKeyState(VK_MENU) & 0x8000;
-  if (vk == VK_UP || vk == VK_DOWN || vk == VK_F4 || vk == VK_PRIOR || vk == VK_NEXT ||
-      (alt && vk == VK_DOWN) ||
-      ((vk == VK_RETURN || vk == VK_ESCAPE) && SendMessage(parent, CB_GETDROPPEDSTATE, 0, 0))) {
-    SendMessage(parent, msg, vk, 0);
-    return true;
-  }
-  return false;
+  const bool listKey =
+      msg == WM_SYSKEYDOWN
+          ? vk == VK_UP || vk == VK_DOWN
+          : vk == VK_UP || vk == VK_DOWN || vk == VK_F4 || vk == VK_PRIOR || vk == VK_NEXT ||
+                ((vk == VK_RETURN || vk == VK_ESCAPE) && SendMessage(parent, CB_GETDROPPEDSTATE, 0, 0));
+  if (listKey) SendMessage(parent, msg, vk, lp);
+  return listKey;
 }
 
 void KeyDown(HWND h, EditState& s, WPARAM vk) {
@@ -910,11 +910,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       NotifyParent(h, EN_KILLFOCUS);
       return 0;
     case WM_KEYDOWN:
-      if (ComboKey(h, msg, wp)) return 0;
+      if (ComboKey(h, msg, wp, lp)) return 0;
       KeyDown(h, *s, wp);
       return 0;
     case WM_SYSKEYDOWN:
-      if (ComboKey(h, msg, wp)) return 0;
+      if (ComboKey(h, msg, wp, lp)) return 0;
       break;
     case WM_CHAR:
       for (int i = 0; i < std::max(1, static_cast<int>(LOWORD(lp))) && IsWindow(h); ++i)

@@ -9,6 +9,7 @@
 // only: without a window manager the frame keeps its size and place, so
 // the pointer stays within the IDE's windows.
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -226,6 +227,12 @@ void MonkeyPrintStacks(pid_t pid) {
   if (std::system(command.c_str()) != 0) std::cout << "(no stacks)" << std::endl;
 }
 
+// A push button of the toolkit's boxes ("Button") or of the layer's
+// dialogs ("BUTTON"): window classes are named without regard to case.
+bool IsMonkeyButton(const WindowState& w, long long id) {
+  return w.id == id && ::strcasecmp(w.className.c_str(), "Button") == 0;
+}
+
 // What a failed close or a hang shows: the layer's focus, active window
 // and capture, each visible top-level window's rectangle with its native
 // window's place in the X server (mapped, keys, stacked above the main
@@ -253,7 +260,7 @@ std::string MonkeyWindowsReport(RealDisplay& display, const ProgramState& s) {
           report += display.IsStackedAbove(w.xid, main->xid) ? ", above the main window"
                                                              : ", below the main window";
       }
-    } else if (w.id == kMonkeyCancelButton && w.className == "Button") {
+    } else if (IsMonkeyButton(w, kMonkeyCancelButton)) {
       report += "\n  Cancel " + w.hwnd + " in " + w.parent + " at " + rect(w.rect);
     }
   }
@@ -278,9 +285,9 @@ bool MonkeyClose(RealDisplay& display, std::string& last) {
     bool stopDebugger = false;
     for (const WindowState& w : s.windows) {
       if (!w.visible) continue;
-      if (w.id == kMonkeyNoButton && w.className == "Button") no = &w;
-      if (w.id == kMonkeyOkButton && w.className == "Button") ok = &w;
-      if (w.id == kMonkeyCancelButton && w.className == "Button") cancel = &w;
+      if (IsMonkeyButton(w, kMonkeyNoButton)) no = &w;
+      if (IsMonkeyButton(w, kMonkeyOkButton)) ok = &w;
+      if (IsMonkeyButton(w, kMonkeyCancelButton)) cancel = &w;
       if (w.parent == "0" && w.text.rfind("MIRT", 0) == 0) main = &w;
       if (w.id == kMonkeyStatusBar) status = &w;
       if (w.text == kMonkeyStopDebuggerQuestion) stopDebugger = true;

@@ -90,6 +90,39 @@ TEST_P(DialogTest, QuickPointerPicksInTheDropListEachChooseTheirLine) {
   display->Key("Escape");
 }
 
+// Alt+F4 closes the dialog whose combo box has the keys, its list dropped
+// or not; F4 alone only drops the list.
+TEST_P(DialogTest, AltF4ClosesTheDialogFromItsComboBoxDroppedOrNot) {
+  enum class List { kClosed, kDropped };
+  struct Case {
+    const char* name;
+    List list;
+  };
+  const Case kCases[] = {{"closed", List::kClosed}, {"dropped", List::kDropped}};
+  int opened = 0;
+  for (const Case& c : kCases) {
+    ProgramState s = OpenDialog(*display);
+    ++opened;
+    s = DropTheCombo(*display, s);
+    display->Key("Escape");
+    s = WaitListClosed(*display);
+    display->Key("F4");
+    s = display->WaitFor([](const ProgramState& st) { return st.Find(kDropListClass) != nullptr; },
+                         "F4 dropping the list");
+    if (c.list == List::kClosed) {
+      display->Key("F4");
+      s = WaitListClosed(*display);
+    }
+    Picture(std::string("alt_f4_list_") + c.name);
+    display->Key("alt+F4");
+    const std::string closed = std::to_string(opened) + " 2";  // IDCANCEL
+    s = display->WaitFor([&](const ProgramState& st) { return st.Value("dialogs") == closed; },
+                         std::string("Alt+F4 closing the dialog, its list ") + c.name);
+    EXPECT_EQ(s.Find(kDialogClass), nullptr) << c.name;
+    EXPECT_EQ(s.Find(kDropListClass), nullptr) << c.name;
+  }
+}
+
 TEST_P(DialogTest, AListWithMoreLinesThanFitShowsItsScrollBar) {
   ProgramState s = OpenDialog(*display);
   const WindowState* list = s.Find("LISTBOX", kListId);

@@ -17,9 +17,14 @@
 namespace {
 
 std::vector<std::pair<int, int>> g_notes;  // control id, code
+int g_closeCommands = 0;                   // SC_CLOSE reaching the top window
 
 LRESULT CALLBACK Recorder(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_COMMAND && l) g_notes.emplace_back(LOWORD(w), HIWORD(w));
+  if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_CLOSE) {
+    ++g_closeCommands;
+    return 0;
+  }
   return DefWindowProc(h, m, w, l);
 }
 
@@ -28,6 +33,7 @@ class ControlsTest : public ::testing::Test {
   void SetUp() override {
     top_ = ui_test::MakeTop(400, 300, WS_POPUP | WS_VISIBLE, Recorder);
     g_notes.clear();
+    g_closeCommands = 0;
   }
   void TearDown() override { DestroyWindow(top_); }
   HWND Make(LPCSTR cls, DWORD style, int id, LPCSTR text = "", int cx = 150, int cy = 80) {
@@ -550,6 +556,35 @@ TEST_F(ControlsTest, DropListComboKeepsItsTextWhileItsWindowIsDestroyed) {
   SendMessage(c, CB_SETCURSEL, 1, 0);
   DestroyWindow(top);
   EXPECT_EQ(g_comboTextAtDestroy, "115200");
+}
+
+// F4 drops the list of the combo box with the keys, the edit's or its own;
+// Alt+F4 there closes the window and leaves the list as it is.
+TEST_F(ControlsTest, ComboBoxTakesF4AndLeavesAltF4ToItsWindow) {
+  constexpr LPARAM kAltDown = 1 | (1 << 29);
+  struct Case {
+    const char* name;
+    DWORD style;
+  };
+  const Case kCases[] = {{"drop list", CBS_DROPDOWNLIST}, {"drop down", CBS_DROPDOWN}};
+  for (const Case& c : kCases) {
+    HWND combo = Make("COMBOBOX", c.style, 4, "", 120, 100);
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "COM1");
+    SetFocus(combo);
+    HWND keys = GetFocus();
+    g_closeCommands = 0;
+    SendMessage(keys, WM_SYSKEYDOWN, VK_F4, kAltDown);
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
+    EXPECT_EQ(g_closeCommands, 1) << c.name;
+    SendMessage(keys, WM_KEYDOWN, VK_F4, 1);
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
+    SendMessage(keys, WM_SYSKEYDOWN, VK_F4, kAltDown);
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
+    EXPECT_EQ(g_closeCommands, 2) << c.name;
+    SendMessage(keys, WM_KEYDOWN, VK_F4, 1);
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << c.name;
+    DestroyWindow(combo);
+  }
 }
 
 TEST_F(ControlsTest, DropDownComboEditsItsText) {
