@@ -4,6 +4,7 @@
 #include "platform/sys/page_warmer.h"
 #include "platform/sys/zeroed_pages.h"
 #include "editor/textspace.h"
+#include "editor/warm_ahead.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,13 +17,7 @@ namespace editpool {
 namespace {
 
 constexpr size_t kSlabSize = 2 * 1024 * 1024;  // slabs are aligned to their size
-// Pages of the slab being filled are made resident this far ahead at once,
-// as a fault per page costs more than the page's share of one call.
-constexpr size_t kResidentStep = 256 * 1024;
-// The warmer is given the next stretch once the fill comes this close to
-// the pages made resident.
-constexpr size_t kWarmLead = 2 * kResidentStep;
-constexpr size_t kGrain = 8;  // block sizes are multiples of this
+constexpr size_t kGrain = 8;                   // block sizes are multiples of this
 constexpr size_t kClasses = kMaxPooled / kGrain + 1;
 constexpr size_t kStreams = 2;    // line records and line texts fill slabs of their own
 constexpr size_t kKeepEmpty = 2;  // empty slabs kept for reuse; more are handed back
@@ -84,7 +79,7 @@ class Pool {
     cur.at += size;
     // The pages are made resident and touched a stretch ahead, mostly by
     // the warmer's thread.
-    m_warmer.KeepAhead(cur.front, cur.at, cur.end, kResidentStep, kWarmLead);
+    m_warmer.KeepAhead(cur.front, cur.at, cur.end, editwarm::kResidentStep, editwarm::kWarmLead);
     cur.slab->live++;
     return p;
   }

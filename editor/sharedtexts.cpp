@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/textspace.h"
+#include "editor/warm_ahead.h"
 #include "platform/sys/zeroed_pages.h"
 
 namespace {
@@ -11,10 +12,6 @@ namespace {
 // changed lines hold little and a big change few blocks.
 constexpr size_t kFirstBlock = 64 * 1024;
 constexpr size_t kBiggestBlock = 4 * 1024 * 1024;
-// Pages ahead of the fill are made resident this far at once, and the
-// warmer is given the next stretch once the fill comes this close.
-constexpr size_t kResidentStep = 256 * 1024;
-constexpr size_t kWarmLead = 2 * kResidentStep;
 
 static_assert(SharedTexts::kLongest <= kFirstBlock && kFirstBlock <= kBiggestBlock, "a text fits any block");
 
@@ -33,8 +30,8 @@ char* SharedTexts::Take(size_t n) {
   }
   char* text = m_at;
   m_at += need;
-  m_warmer.KeepAhead(FillFront(), m_at, m_end, kResidentStep, kWarmLead);
-  if (static_cast<size_t>(m_end - m_at) < kWarmLead) MakeSpareReady();
+  m_warmer.KeepAhead(FillFront(), m_at, m_end, editwarm::kResidentStep, editwarm::kWarmLead);
+  if (static_cast<size_t>(m_end - m_at) < editwarm::kWarmLead) MakeSpareReady();
   text[n] = '\0';
   ++m_blocks[static_cast<size_t>(m_fill)].borrowers;
   return text;
@@ -116,7 +113,8 @@ void SharedTexts::MakeSpareReady() {
     if (!MapSpare(kBiggestBlock)) return;
   }
   // The warmer takes its first stretch once it is free.
-  m_warmer.KeepAhead(SpareFront(), m_spare.begin, m_spare.begin + m_spare.size, kResidentStep, kWarmLead);
+  m_warmer.KeepAhead(SpareFront(), m_spare.begin, m_spare.begin + m_spare.size, editwarm::kResidentStep,
+                     editwarm::kWarmLead);
 }
 
 void SharedTexts::FreeBlock(size_t i) {

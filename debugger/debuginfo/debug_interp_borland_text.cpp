@@ -10,7 +10,7 @@
 namespace {
 
 // Nesting deeper than this is taken as a loop in the type information.
-constexpr size_t kMaxDepth = 32;
+constexpr size_t kMaxTypeDepth = 32;
 // Values and members one value text may visit: damaged type information can
 // nest wide aggregates into each other, whose expansion grows exponentially.
 constexpr int kWorkBudget = 20000;
@@ -83,7 +83,7 @@ struct CDebugInterpBorland::ValueWalk {
   // False (and the text marked) when the walk must not go deeper here.
   bool Enter(std::vector<uint32_t>& open, uint32_t what, CString& text) {
     bool loop = std::find(open.begin(), open.end(), what) != open.end();
-    if (loop || open.size() > kMaxDepth || workLeft <= 0) {
+    if (loop || open.size() > kMaxTypeDepth || workLeft <= 0) {
       text += kLeftOut;
       return false;
     }

@@ -11,7 +11,7 @@ namespace {
 
 // Nesting deeper than this (each parenthesis counts twice, each prefix
 // operator once) is not evaluated.
-const int kMaxDepth = 400;
+const int kMaxNesting = 400;
 
 bool OneOf(int token, std::initializer_list<int> set) {
   return std::find(set.begin(), set.end(), token) != set.end();
@@ -185,7 +185,7 @@ void CEval::MemberPointer(CEvalValue& v) {
 }
 
 void CEval::Cast(CEvalValue& v) {
-  if (++m_depth > kMaxDepth) {
+  if (++m_depth > kMaxNesting) {
     --m_depth;
     v.FreeData();
     return;
@@ -316,7 +316,7 @@ void CEval::Postfix(CEvalValue& v) {
   int t = m_lexer.NextToken();
   switch (t) {
     case TOK_LPAREN:
-      if (++m_depth > kMaxDepth) {
+      if (++m_depth > kMaxNesting) {
         --m_depth;
         v.FreeData();
         return;
