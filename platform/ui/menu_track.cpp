@@ -13,6 +13,7 @@
 #include "platform/ui/menu_impl.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/system_classes.h"
+#include "platform/ui/thread_queue.h"
 
 namespace mirt_ui {
 namespace {
@@ -341,6 +342,7 @@ bool Mnemonic(Tracker& t, int ch) {
 }
 
 void RunLoop(Tracker& t) {
+  MenuTakesOverPress(ThreadQueue::Current(), t.owner, t.levels[0].wnd);
   SetCapture(t.levels[0].wnd);
   while (!t.done && !t.levels.empty()) {
     MSG m;

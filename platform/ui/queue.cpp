@@ -75,8 +75,10 @@ bool MouseActivate(ThreadQueue* q, HWND h, LRESULT ht, UINT msg) {
 // the client area they become WM_NC* messages.
 // The capture as it stands when a message is taken picks its window: input
 // read in one pass can be posted before a press sets the capture or after
-// the release that ends it. A second press in a window without CS_DBLCLKS
-// is a plain press.
+// the release that ends it. A second press is a double click only in the
+// window the first went to, and only where the class asks for double
+// clicks; elsewhere it is a plain press (as when the first press dropped a
+// list that now holds the capture).
 void RetargetByCapture(ThreadQueue* q, MSG& m) {
   HWND capture = q->capture && IsWindow(q->capture) ? q->capture : nullptr;
   HWND target = m.hwnd;
@@ -88,7 +90,8 @@ void RetargetByCapture(ThreadQueue* q, MSG& m) {
   if (!t || t->queue != q) return;
   bool dblclk =
       m.message == WM_LBUTTONDBLCLK || m.message == WM_RBUTTONDBLCLK || m.message == WM_MBUTTONDBLCLK;
-  if (dblclk && !(t->cls->style & CS_DBLCLKS)) m.message -= 2;
+  if (dblclk && (!(t->cls->style & CS_DBLCLKS) || target != q->lastPress)) m.message -= 2;
+  if (IsButtonDown(m.message)) q->lastPress = target;
   if (target == m.hwnd) return;
   m.hwnd = target;
   QPoint c = QPoint(m.pt.x, m.pt.y) - ClientOriginOnScreen(*t);
@@ -124,6 +127,10 @@ void TranslateMouse(ThreadQueue* q, MSG& m) {
 }
 
 }  // namespace
+
+void MenuTakesOverPress(ThreadQueue* q, HWND owner, HWND popup) {
+  if (q->lastPress && owner && (q->lastPress == owner || IsChild(owner, q->lastPress))) q->lastPress = popup;
+}
 
 bool IsFocusInput(const MSG& m) {
   return (m.lPrivate & kFromInput) &&

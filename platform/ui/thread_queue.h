@@ -125,6 +125,7 @@ class ThreadQueue {
   HWND active = nullptr;
   HWND capture = nullptr;
   HWND mouseWindow = nullptr;
+  HWND lastPress = nullptr;  // the window the last button press went to
   HCURSOR cursor = nullptr;
   BYTE keys[256] = {};
   bool altAlone = false;  // Alt is down and no other key or button came since
@@ -192,3 +193,9 @@ constexpr DWORD kViaCapture = 0x40000000u;
 // A key or wheel message made from real input that has not been taken
 // yet: the focus window when it is taken gets it.
 bool IsFocusInput(const MSG& m);
+
+// A menu opened by a press in `owner` (or a window within it) takes that
+// press over: a second press, which the menu's `popup` takes by its
+// capture, is still a double click (on a menu bar's icon of a child's
+// system menu, one runs the menu's default command).
+void MenuTakesOverPress(ThreadQueue* q, HWND owner, HWND popup);

@@ -17,6 +17,7 @@
 //   menubar <1 in menu mode, else 0> <the open or menu-mode button, -1 none>
 //   menubtn <index> <title without "&"> <x> <y>   a shown menu button's centre on the screen
 //   capbox <box> <x> <y>           a maximised child's caption box (0 min, 1 restore, 2 close)
+//   sysicon <x> <y>                a maximised child's icon on the menu bar, its centre
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -133,6 +134,8 @@ void FramesAppReportMenuBar(std::string& out) {
       title.Remove('&');
       out += "menubtn " + std::to_string(i) + " " + std::string(title) + " " +
              FramesAppPoint(bar, btn->GetRect().CenterPoint()) + "\n";
+    } else if (btn->m_nType == SECBtnChildSysMenu) {
+      out += "sysicon " + FramesAppPoint(bar, btn->GetRect().CenterPoint()) + "\n";
     } else if (btn->m_nType == SECBtnCaptionBoxes) {
       auto* caption = static_cast<SECBtnCaption*>(btn);
       for (int box = SECBtnCaption::kMinimize; box <= SECBtnCaption::kClose; ++box)

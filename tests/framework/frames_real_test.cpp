@@ -244,6 +244,30 @@ TEST(FramesRealInput, AMaximisedChildsCaptionButtonsOnTheMenuBar) {
       "the child restored");
 }
 
+int Children(const ProgramState& s) {
+  int n = 0;
+  std::istringstream(s.Value("mdichildren")) >> n;
+  return n;
+}
+
+// A double click on the maximised child's icon on the menu bar runs its
+// system menu's default command (Close): the first press opens the menu,
+// which takes the second.
+TEST(FramesRealInput, ADoubleClickOnAMaximisedChildsIconClosesIt) {
+  RealDisplay display(WindowManager::kNone);
+  ASSERT_TRUE(display.Start(AppProgram(), MenuBarArgs({"maximise"}))) << display.Error();
+  ProgramState s =
+      display.WaitFor([](const ProgramState& st) { return !st.Value("sysicon").empty() && Children(st) > 1; },
+                      "the maximised child's icon on the menu bar");
+  const int children = Children(s);
+  ScreenPoint icon;
+  std::istringstream(s.Value("sysicon")) >> icon.x >> icon.y;
+  display.DoubleClick(icon.x, icon.y);
+  s = display.WaitFor([&](const ProgramState& st) { return Children(st) == children - 1 && !PopupOpen(st); },
+                      "the child closed and its menu gone");
+  display.SavePicture("frames_app_icon_double_clicked");
+}
+
 // Bare and under a window manager.
 class FramesRealInputWm : public ::testing::TestWithParam<WindowManager> {
  protected:

@@ -26,6 +26,7 @@ constexpr int kArrowInset = 5;  // pixels into the scroll bar's up arrow, off it
 constexpr int kDialogRounds = 100;
 constexpr int kWarmUpRounds = 10;  // caches of fonts and images fill in the first rounds
 constexpr long kMaxGrowthKb = 4096;
+constexpr int kListWaitMs = 5000;  // for a list closing that may not come
 
 using DialogTest = ProbeTest;
 
@@ -120,6 +121,38 @@ TEST_P(DialogTest, AltF4ClosesTheDialogFromItsComboBoxDroppedOrNot) {
                          std::string("Alt+F4 closing the dialog, its list ") + c.name);
     EXPECT_EQ(s.Find(kDialogClass), nullptr) << c.name;
     EXPECT_EQ(s.Find(kDropListClass), nullptr) << c.name;
+  }
+}
+
+// A double click on the combo box's face: the first press drops the list,
+// the second, which the dropped list takes, is a press outside its lines
+// (no double click of the list's) and closes it again.
+TEST_P(DialogTest, ADoubleClickOnAComboBoxDropsItsListAndClosesItAgain) {
+  struct Case {
+    const char* where;
+    int fromRight, fromBottom;  // pixels in from the combo box's right and bottom edges
+  };
+  const Case kCases[] = {{"arrow", kArrowInset, 5}, {"bottom_row", 40, 1}};
+  int drops = 0;
+  for (const Case& c : kCases) {
+    ProgramState s = OpenDialog(*display);
+    const WindowState* combo = s.Find("COMBOBOX", kComboId);
+    ASSERT_NE(combo, nullptr);
+    display->DoubleClick(combo->rect.x + combo->rect.width - c.fromRight,
+                         combo->rect.y + combo->rect.height - c.fromBottom);
+    ++drops;
+    const std::string droppedAndClosed = std::to_string(drops) + " " + std::to_string(drops);
+    display->TryWaitFor([&](const ProgramState& st) { return st.Value("combolist") == droppedAndClosed; },
+                        kListWaitMs, &s);
+    Picture(std::string("double_click_") + c.where);
+    EXPECT_EQ(s.Value("combolist"), droppedAndClosed)
+        << "dropped and closed, after a double click on the " << c.where;
+    EXPECT_EQ(s.Find(kDropListClass), nullptr) << c.where;
+    EXPECT_NE(s.Find(kDialogClass), nullptr) << c.where;
+    if (s.Find(kDropListClass)) display->Key("Escape");
+    display->Key("Escape");
+    display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) == nullptr; },
+                     std::string("the dialog closed after a double click on the combo box's ") + c.where);
   }
 }
 

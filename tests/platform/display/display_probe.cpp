@@ -18,6 +18,7 @@
 //   status <the status bar's first pane>
 //   dialogedit <the open dialog's edit text>
 //   dialogcombo <the open dialog's combo selection> <its list's line height>
+//   combolist <times the dialogs' combo list dropped> <times it closed>
 //   dialogkeys <key presses in dialogs the application's PreTranslateMessage saw>
 //   msgbox <message boxes closed> <last answer>
 //   browsed <presses of the dialog's "Browse..." button>
@@ -54,6 +55,8 @@ int g_lastAnswer = 0;
 int g_browsed = 0;
 int g_findNext = 0;
 int g_findClosed = 0;
+int g_comboDrops = 0;
+int g_comboCloseUps = 0;
 const UINT g_findMessage = ::RegisterWindowMessage(FINDMSGSTRING);
 
 std::string Hex(HWND h) {
@@ -147,6 +150,11 @@ class ProbeDialog : public CDialog {
     return TRUE;
   }
   void OnBrowse() { ++g_browsed; }
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (LOWORD(wp) == IDC_PROBE_COMBO && HIWORD(wp) == CBN_DROPDOWN) ++g_comboDrops;
+    if (LOWORD(wp) == IDC_PROBE_COMBO && HIWORD(wp) == CBN_CLOSEUP) ++g_comboCloseUps;
+    return CDialog::OnCommand(wp, lp);
+  }
 
  private:
   BrowseDefault browse_;
@@ -292,6 +300,7 @@ void Report(std::string& out) {
   out += "msgbox " + std::to_string(g_messageBoxes) + " " + std::to_string(g_lastAnswer) + "\n";
   out += "browsed " + std::to_string(g_browsed) + "\n";
   out += "finds " + std::to_string(g_findNext) + " " + std::to_string(g_findClosed) + "\n";
+  out += "combolist " + std::to_string(g_comboDrops) + " " + std::to_string(g_comboCloseUps) + "\n";
   if (g_dialog && ::IsWindow(g_dialog)) {
     char edit[64] = {};
     ::GetDlgItemText(g_dialog, IDC_PROBE_EDIT, edit, sizeof edit);
