@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -58,6 +59,15 @@ class HelpBrowser : public QTextBrowser {
       return;
     }
     QTextBrowser::keyPressEvent(e);
+  }
+  // The page's scrolling timer moves as if the left button were held while
+  // a selection is drawn past its edge. When the button's release went to
+  // another window (a menu or dialog that took the pointer), no button is
+  // held: such a move must not drag the selected text, which would hold the
+  // program in a drag until the next click.
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if ((e->buttons() & Qt::LeftButton) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+    QTextBrowser::mouseMoveEvent(e);
   }
 
  private:

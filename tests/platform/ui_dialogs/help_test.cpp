@@ -2,12 +2,19 @@
 // fail for missing files and topics.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <string>
 
 #include "../ui/ui_test_support.h"
 #include "platform/sys/file.h"
 #include "platform/ui/help.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/wnd_obj.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -118,6 +125,45 @@ TEST(Help, TheViewerShowsThePageAndHidesWhenClosed) {
   EXPECT_TRUE(IsWindowVisible(viewer));
   HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
   EXPECT_FALSE(IsWindowVisible(viewer));
+}
+
+// A selection drawn past the page's edge whose button release went to
+// another window (a dialog that opened meanwhile took it): the page's
+// scrolling timer then moves as if the button were still held. With no
+// button held, the page neither scrolls nor changes the selection (nor
+// drags the text, which held the program until the next click).
+TEST(Help, ThePagesScrollingStopsWithoutAHeldButton) {
+  constexpr int kTimerWaitMs = 400;  // the page's scrolling timer ticks every 100 ms
+  ui_test::EnsureApp();
+  const std::string folder = mirt_test::MakeTempDir("help drag") + "/drag.chm";
+  CreateDirectory(folder.c_str(), nullptr);
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += "<p>A line of help text, number " + std::to_string(i) + ".</p>";
+  mirt_test::WriteFile(folder + "/index.htm",
+                       "<html><head><title>Drag</title></head><body>" + body + "</body></html>");
+  HWND viewer = HtmlHelp(nullptr, folder.c_str(), HH_DISPLAY_TOPIC, 0);
+  ASSERT_NE(viewer, nullptr);
+  auto* browser = qobject_cast<QTextBrowser*>(mirt_ui::WidgetOf(GetWindow(viewer, GW_CHILD)));
+  ASSERT_NE(browser, nullptr);
+  QWidget* port = browser->viewport();
+  // The press reaches the page; its release never does (the toolkit holds no button).
+  ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+  const QPointF start(20, 10), below(20, port->height() + 40);
+  QMouseEvent press(QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(port, &press);
+  QMouseEvent move(QEvent::MouseMove, below, port->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  QCursor::setPos(port->mapToGlobal(QPoint(20, port->height() + 200)));
+  const int scrolled = browser->verticalScrollBar()->value();
+  const int selected = browser->textCursor().position();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < kTimerWaitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(browser->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(browser->textCursor().position(), selected);
+  ShowWindow(viewer, SW_HIDE);
 }
 
 }  // namespace
