@@ -210,6 +210,13 @@ TEST(FramesRealInput, ClickingAMenuButtonOpensItAndHoveringSwitches) {
                       "the menu closed");
 }
 
+// The number of MDI children the application reports.
+int Children(const ProgramState& s) {
+  int n = 0;
+  std::istringstream(s.Value("mdichildren")) >> n;
+  return n;
+}
+
 TEST(FramesRealInput, AMaximisedChildsCaptionButtonsOnTheMenuBar) {
   RealDisplay display(WindowManager::kNone);
   ASSERT_TRUE(display.Start(AppProgram(), MenuBarArgs({"maximise"}))) << display.Error();
@@ -223,13 +230,7 @@ TEST(FramesRealInput, AMaximisedChildsCaptionButtonsOnTheMenuBar) {
   // Close: one child fewer.
   const ScreenPoint close = CaptionBox(s, 2);
   display.Click(close.x, close.y);
-  s = display.WaitFor(
-      [&](const ProgramState& st) {
-        int n = 0;
-        std::istringstream(st.Value("mdichildren")) >> n;
-        return n == children - 1;
-      },
-      "a child closed");
+  s = display.WaitFor([&](const ProgramState& st) { return Children(st) == children - 1; }, "a child closed");
   // The next child is maximised in its place; restore brings the boxes down.
   s = display.WaitFor([](const ProgramState& st) { return CaptionBox(st, 1).x > 0; },
                       "the next child's boxes");
@@ -242,12 +243,6 @@ TEST(FramesRealInput, AMaximisedChildsCaptionButtonsOnTheMenuBar) {
         return max == 0 && CaptionBox(st, 1).x == 0;
       },
       "the child restored");
-}
-
-int Children(const ProgramState& s) {
-  int n = 0;
-  std::istringstream(s.Value("mdichildren")) >> n;
-  return n;
 }
 
 // A double click on the maximised child's icon on the menu bar runs its
