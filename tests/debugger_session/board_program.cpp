@@ -4,8 +4,10 @@
 
 #include <mutex>
 
+#include "debugger/boards/driver_binding.h"
 #include "drivers/rizo32/rizo32.h"
 #include "drivers/sim/simulator.h"
+#include "platform/sys/msgbox.h"
 #include "tests/debugger/borland_fixture.h"
 #include "tests/drivers_cpu/program_builder.h"
 #include "tests/support/test_support.h"
@@ -88,6 +90,13 @@ std::string WriteBoardProgram(uint8_t language, MainRoutine main) {
   x.AddSymbol("counter", kTypeInt, 0, kCounterOffset);
   const std::string dir = mirt_test::MakeTempDir("prog");
   return mirt_test::WriteFile(dir + "/" + kProgramName, x.Write());
+}
+
+void ResetRealTimeBoards() {
+  sim::Simulator::Instance().Configure();
+  sim::Simulator::Instance().SetRealTime(true);
+  plat::ClearMessageBoxRecords();
+  SetDriverLibraryName(DriverLibrary::Rizo, "rizo32.dll");
 }
 
 void StartBoard() { ASSERT_EQ(qj8_start(0, 0, 1, 0, 0, nullptr, 0x50), 0); }

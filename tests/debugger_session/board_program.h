@@ -24,6 +24,8 @@ namespace session_test {
 constexpr char kProgramSource[] = "prog.c";
 constexpr char kProgramName[] = "PROG.EXE";
 constexpr uint16_t kProgramTask = 11;
+// The debug kernel's task where the kernel runs on the board itself.
+constexpr uint16_t kKernelTask = 10;
 constexpr uint16_t kMainOffset = 0x20, kHelperOffset = 0x60, kCounterOffset = 0xF0;
 // Where main returns to in the start code.
 constexpr uint16_t kMainReturnOffset = 0x04;
@@ -52,6 +54,9 @@ void PutEnding(const ProgramEnding& ending, uint16_t codeSegment);
 
 // Writes the program file in a fresh folder; its path.
 std::string WriteBoardProgram(uint8_t language = kLanguagePlain, MainRoutine main = MainRoutine::kNamedMain);
+// A fresh simulated machine whose boards run in real time, reached through
+// the "rizo32.dll" driver library, with no message box recorded.
+void ResetRealTimeBoards();
 // Starts board 0 through the driver.
 void StartBoard();
 // Installs the program file on board 0 as task kProgramTask.

@@ -28,15 +28,10 @@
 namespace session_test {
 namespace {
 
-constexpr uint16_t kKernelTask = 10;
-
 class HostSessionTest : public SessionFixture<CDebuggerHost> {
  protected:
   void SetUp() override {
-    sim::Simulator::Instance().Configure();
-    sim::Simulator::Instance().SetRealTime(true);
-    plat::ClearMessageBoxRecords();
-    SetDriverLibraryName(DriverLibrary::Rizo, "rizo32.dll");
+    ResetRealTimeBoards();
     project.SetDebuggeeNum(kProgramTask);
     project.SetKernelNum(kKernelTask);
     board = std::make_unique<CKalvenBoardQJx>(0, &project);
@@ -168,13 +163,7 @@ TEST_F(HostSessionTest, StepOverACallRightAfterABreakpointStop) {
 TEST_F(HostSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
   ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
-  GoToLine(20, 0x60);
-  debugger->StepOver(kStepSourceLine);
-  ExpectStop(21, 0x68);
-  debugger->StepOver(kStepSourceLine);
-  ExpectStop(22, 0x70);
-  debugger->StepOver(kStepSourceLine);
-  ExpectStop(13, 0x38);
+  StepThroughHelper();
 }
 
 // With end points at every function start, a Go from the start code meets

@@ -133,13 +133,7 @@ TEST_F(SerialSessionTest, StepsFromABreakpointOnAFunctionsFirstInstruction) {
   ASSERT_NO_FATAL_FAILURE(Begin());
   debugger->StartProgram(1);
   Await(WM_STOP_LOCATION);
-  GoToLine(20, 0x60);
-  debugger->StepOver(kStepSourceLine);
-  ExpectStop(21, 0x68);
-  debugger->StepOver(kStepSourceLine);
-  ExpectStop(22, 0x70);
-  debugger->StepOver(kStepSourceLine);
-  ExpectStop(13, 0x38);
+  StepThroughHelper();
 }
 
 // Without "main" the start plants no end breakpoint at the far pointer

@@ -26,7 +26,6 @@
 namespace session_test {
 namespace {
 
-constexpr uint16_t kKernelTask = 10;
 constexpr DWORD kWaitMs = 10000;
 
 // The frame's side of the session, written down as it is asked.
@@ -63,10 +62,7 @@ class FakeSessionFrame : public DebugSessionFrame {
 class SessionControlTest : public testing::Test {
  protected:
   void SetUp() override {
-    sim::Simulator::Instance().Configure();
-    sim::Simulator::Instance().SetRealTime(true);
-    plat::ClearMessageBoxRecords();
-    SetDriverLibraryName(DriverLibrary::Rizo, "rizo32.dll");
+    ResetRealTimeBoards();
     g_breakpointList.RemoveAll();
     project.SetCardClass(kCardClassQJ);
     project.SetCardNumber(0);

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "debugger/boards/target_registers.h"
+#include "debugger/session/debug_worker.h"
 #include "debugger/session/frame_messages.h"
 #include "debugger/session_globals.h"
 #include "platform/base/windef.h"
@@ -50,6 +52,15 @@ class SessionFixture : public testing::Test {
     debugger->SetLineBreakpoint(kProgramSource, line, 1);
     debugger->Go();
     ExpectStop(line, offset);
+  }
+  // From a breakpoint on helper's first instruction, before its frame
+  // exists, over its lines and out of it back into main.
+  void StepThroughHelper() {
+    GoToLine(20, 0x60);
+    for (auto [line, offset] : {std::pair{21, 0x68}, {22, 0x70}, {13, 0x38}}) {
+      debugger->StepOver(kStepSourceLine);
+      ExpectStop(line, uint16_t(offset));
+    }
   }
   // The watch shows "type|value".
   void ExpectWatch(const char* expression, const std::string& shown) {
