@@ -276,7 +276,9 @@ TEST_F(FamilyTest, SplitStringRefusesMorePartsThanItsCountHolds) {
     CStringArray parts;
     EXPECT_EQ(SplitString(line.c_str(), " \t", &parts), c.expected);
     EXPECT_EQ(parts.GetSize(), c.expected == kSplitTooManyParts ? 0 : c.expected);
-    if (c.expected > 0) EXPECT_EQ(std::string(parts[c.expected - 1]), "ab");
+    if (c.expected > 0) {
+      EXPECT_EQ(std::string(parts[c.expected - 1]), "ab");
+    }
   }
 }
 

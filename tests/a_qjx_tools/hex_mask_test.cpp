@@ -36,7 +36,9 @@ TEST(HexMask, EachMaskCharacterAcceptsItsKind) {
     const HexMask m = Masked(c.mask, nullptr);
     char taken = 0;
     EXPECT_EQ(m.AcceptChar(0, c.typed, &taken), c.accepted) << c.mask << c.typed;
-    if (c.accepted) EXPECT_EQ(taken, c.taken) << c.mask << c.typed;
+    if (c.accepted) {
+      EXPECT_EQ(taken, c.taken) << c.mask << c.typed;
+    }
   }
   char taken = 0;
   EXPECT_FALSE(Masked("hh", nullptr).AcceptChar(2, '1', &taken));  // beyond the end

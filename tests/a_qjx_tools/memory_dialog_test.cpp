@@ -148,8 +148,9 @@ TEST_F(MemoryDialogTest, ScrollBarPageKeysAndGotoMoveTheView) {
       const std::string text = ui_test::ItemText(dialog, IDC_MEMORY_GOTO_TEXT);
       EXPECT_EQ(boxes[0].text, "\"" + text + "\" is not a hex address: please enter 1 to 8 hex digits.");
     }
-    if (s.told == kOutside)
+    if (s.told == kOutside) {
       EXPECT_EQ(boxes[0].text.rfind("The range must lie in the board's memory", 0), 0u) << boxes[0].text;
+    }
     EXPECT_EQ(Family().viewAddress, s.address) << s.what;
     EXPECT_EQ(Line(dialog, kFirstRowLine), RowAt(Family().viewAddress)) << s.what;
   }

@@ -427,7 +427,9 @@ TEST_P(ToolsRealInputTest, AToolDialogsFrameHasNoMinimiseOrMaximise) {
     EXPECT_FALSE(r.minimise);
     EXPECT_FALSE(r.maximise);
     EXPECT_TRUE(r.fixedSize);
-    if (GetParam() == WindowManager::kOpenbox) EXPECT_FALSE(r.managerAllowsMaximise);
+    if (GetParam() == WindowManager::kOpenbox) {
+      EXPECT_FALSE(r.managerAllowsMaximise);
+    }
     display->SavePicture(std::string("tool_frame_") + tool +
                          (GetParam() == WindowManager::kOpenbox ? "_openbox" : ""));
   }

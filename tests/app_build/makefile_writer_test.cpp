@@ -20,7 +20,9 @@ std::string Golden(const std::string& name) {
 std::string Lf(const std::string& crlf) {
   std::string out;
   for (size_t i = 0; i < crlf.size(); ++i) {
-    if (crlf[i] == '\n') EXPECT_TRUE(i > 0 && crlf[i - 1] == '\r') << "bare LF at " << i;
+    if (crlf[i] == '\n') {
+      EXPECT_TRUE(i > 0 && crlf[i - 1] == '\r') << "bare LF at " << i;
+    }
     if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
     out += crlf[i];
   }
@@ -215,9 +217,10 @@ TEST_F(MakefileWriterTest, FailuresStopWithTheirBox) {
     EXPECT_EQ(PathValue(), pathBefore);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "clear"), 0);
     EXPECT_EQ(plat::FileExists(InProject("demo.mak")), c.makWritten);
-    if (c.makWritten)
+    if (c.makWritten) {
       EXPECT_EQ(Lf(mirt_test::ReadFile(InProject("demo.mak"))),
                 Golden("borland.mak").substr(0, Golden("borland.mak").find("# base")));
+    }
   }
 }
 

@@ -198,14 +198,17 @@ void ExpectMemoryBounded(pid_t pid, long before, size_t kept) {
   std::cout << "memory: " << before << " kB before, peak " << peak << " kB, pane " << kept / 1024 << " kB"
             << std::endl;
   EXPECT_LE(kept, CTextDisplay::kKeptBytes);
-  if (kMeasured)
+  if (kMeasured) {
     EXPECT_LE(peak, before + static_cast<long>(kCopiesOfPane * static_cast<double>(kPaneBoundKb)) + kSlackKb);
+  }
 }
 
 void ExpectKeysAnswered(Clock::duration flooding, Clock::duration idle) {
   std::cout << "slowest key answer, without the waits for a core: " << Ms(flooding) << " ms while flooding, "
             << Ms(idle) << " ms with nothing flowing" << std::endl;
-  if (kMeasured) EXPECT_LE(flooding, kKeyAnswerLimit + idle);
+  if (kMeasured) {
+    EXPECT_LE(flooding, kKeyAnswerLimit + idle);
+  }
 }
 
 TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
@@ -241,7 +244,9 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     const auto ended = wall - (chain.Waited() - waited0);
     std::cout << "Shift+F5 ended the session in " << Ms(ended) << " ms without the waits for a core ("
               << Ms(wall) << " ms in all)" << std::endl;
-    if (kMeasured) EXPECT_LE(ended, kEndLimit);
+    if (kMeasured) {
+      EXPECT_LE(ended, kEndLimit);
+    }
     // Nothing more flows in: the pane holds what it held at the end.
     const size_t kept = PaneBytes(s);
     ASSERT_TRUE(display.TrySync(kDebugWaitMs, s));
@@ -407,7 +412,9 @@ TEST(GdbFloodReal, AProgramPrintingGdbsAnnotationsMakesNoFileAndShowsItsLines) {
   // No document of that name: the Build pane's own text names it, so a
   // window's text says nothing here; the documents' report does.
   for (const auto& [key, document] : s.values)
-    if (key == "document") EXPECT_EQ(document.find("new file.c"), std::string::npos) << document;
+    if (key == "document") {
+      EXPECT_EQ(document.find("new file.c"), std::string::npos) << document;
+    }
   ide.End();
 }
 

@@ -199,7 +199,9 @@ TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
   EXPECT_NE(finished[0].find("exited normally"), std::string::npos) << finished[0];
   EXPECT_EQ(debugger_->m_state, CDebuggerGDB::kNotStarted);
   for (const FrameRecord& r : frame_.Records())
-    if (r.message == WM_DEBUG_FINISHED) EXPECT_EQ(r.delivery, session_test::Delivery::Posted);
+    if (r.message == WM_DEBUG_FINISHED) {
+      EXPECT_EQ(r.delivery, session_test::Delivery::Posted);
+    }
   // The frame ends the session when the program ended; what the program
   // wrote before its end has come by then.
   debugger_.reset();
@@ -474,11 +476,15 @@ TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
     gdb = static_cast<pid_t>(std::atol(mirt_test::ReadFile(pidFile).c_str()));
     ASSERT_GT(gdb, 0);
 
-    if (watch.how == Silence::kStoppedBySignal) ASSERT_EQ(kill(gdb, SIGSTOP), 0);
+    if (watch.how == Silence::kStoppedBySignal) {
+      ASSERT_EQ(kill(gdb, SIGSTOP), 0);
+    }
     debugger_->EvaluateWatch(watch.expression);
     EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() >= kSilence; }, kWaitMs));
     EXPECT_EQ(Count(WM_WATCH_VALUE), 0u);
-    if (watch.how == Silence::kStoppedBySignal) ASSERT_EQ(kill(gdb, SIGCONT), 0);
+    if (watch.how == Silence::kStoppedBySignal) {
+      ASSERT_EQ(kill(gdb, SIGCONT), 0);
+    }
     ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
     EXPECT_EQ(Texts(WM_WATCH_VALUE), std::vector<std::string>{watch.value});
     EXPECT_TRUE(frame_.PumpUntil([&] { return debugger_->SilentForMs() == 0; }, kWaitMs));
@@ -571,7 +577,9 @@ TEST_F(GdbSessionTest, EndingASessionEndsTheProgramAndTheProcessesItStarted) {
           return parent != 0 && child != 0;
         },
         kWaitMs));
-    if (at == At::kBreakpoint) ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+    if (at == At::kBreakpoint) {
+      ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
+    }
     EXPECT_TRUE(GdbTestProcessRuns(parent));
     EXPECT_TRUE(GdbTestProcessRuns(child));
     debugger_.reset();

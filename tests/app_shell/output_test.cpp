@@ -90,7 +90,9 @@ TEST_F(ShellTest, AMessageDoubleClickedMakesAMissingFileOnlyInsideTheProjectFold
     EXPECT_EQ(plat::FileExists(c.file), c.made);
     const auto boxes = plat::MessageBoxRecords();
     ASSERT_EQ(boxes.size(), c.made ? 0u : 1u);
-    if (!c.made) EXPECT_NE(boxes[0].text.find("cannot be read."), std::string::npos) << boxes[0].text;
+    if (!c.made) {
+      EXPECT_NE(boxes[0].text.find("cannot be read."), std::string::npos) << boxes[0].text;
+    }
   }
   EXPECT_EQ(OpenDocumentCount(), 1);
   g_project.SetProjectDir(nullptr);
@@ -303,7 +305,9 @@ TEST_F(ShellTest, OutputWithoutALineFeedShowsOnAPauseAndWhenItEnds) {
     SCOPED_TRACE(pause ? "after a pause" : "at once");
     bar.ClearBuild();
     send("last words");
-    if (pause) EXPECT_EQ(shown("last words\r\n"), "last words\r\n");
+    if (pause) {
+      EXPECT_EQ(shown("last words\r\n"), "last words\r\n");
+    }
     frame->SendMessage(WM_DEBUG_FINISHED, 0, reinterpret_cast<LPARAM>("session ended"));
     send("next");
     frame->SendMessage(WM_BUILD_FAILED, 0, 0);

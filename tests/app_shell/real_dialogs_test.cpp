@@ -96,7 +96,9 @@ void ExpectFrame(RealDisplay& display, unsigned long xid, WindowManager wm, Siza
   EXPECT_FALSE(r.minimise);
   EXPECT_FALSE(r.maximise);
   EXPECT_EQ(r.fixedSize, sizable == Sizable::kNo);
-  if (sizable == Sizable::kNo) EXPECT_FALSE(r.managerAllowsMaximise);
+  if (sizable == Sizable::kNo) {
+    EXPECT_FALSE(r.managerAllowsMaximise);
+  }
 }
 
 // Waits until a top-level window titled `title` is shown and the window

@@ -43,7 +43,9 @@ void AnswerBox(RealDisplay& display, const std::string& part, const std::string&
   display.SavePicture(picture);
   const WindowState* box = BoxSaying(s, part);
   ASSERT_TRUE(box);
-  if (!caption.empty()) EXPECT_EQ(box->text, caption);
+  if (!caption.empty()) {
+    EXPECT_EQ(box->text, caption);
+  }
   // The click goes to OK once the box takes clicks, where it then stands.
   s = display.WaitForClickable(box->xid, "the message \"" + part + "\"");
   box = BoxSaying(s, part);

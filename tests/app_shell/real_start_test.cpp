@@ -352,7 +352,9 @@ void ExpectDialogFrame(RealDisplay& display, unsigned long xid, unsigned long ow
   EXPECT_FALSE(r.minimise);
   EXPECT_FALSE(r.maximise);
   EXPECT_EQ(r.fixedSize, !sizable);
-  if (wm == WindowManager::kOpenbox) EXPECT_EQ(r.managerAllowsMaximise, sizable);
+  if (wm == WindowManager::kOpenbox) {
+    EXPECT_EQ(r.managerAllowsMaximise, sizable);
+  }
 }
 
 // The IDE's dialogs (its own, the toolkit's file dialog, Find and Replace)

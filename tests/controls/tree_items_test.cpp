@@ -69,7 +69,9 @@ TEST_F(TreeTest, LabelEditEndsAsTheOwnerAnswers) {
     EXPECT_TRUE(tree->EndLabelEdit(c.commit)) << c.what;
     EXPECT_EQ(tree->GetItemText(item), CString(c.label)) << c.what;
     EXPECT_EQ(script.sawText, c.ownerSawText) << c.what;
-    if (c.ownerSawText) EXPECT_EQ(script.seenText, kTyped) << c.what;
+    if (c.ownerSawText) {
+      EXPECT_EQ(script.seenText, kTyped) << c.what;
+    }
     ASSERT_EQ(owner.endEdits.size(), 1u) << c.what;
     EXPECT_EQ(owner.endEdits[0], reinterpret_cast<LPARAM>(item)) << c.what;
     owner.endEdits.clear();

@@ -21,7 +21,9 @@ TEST_F(BoardTest, QjTypeCodeSelectsTheGenerationsStartCall) {
     std::string names = Sim().Trace().Names();
     EXPECT_NE(names.find(c.start), std::string::npos) << names;
     for (const char* other : {"qj2_start", "qj6_start", "qj7_start", "qj8_start"})
-      if (std::string(other) != c.start) EXPECT_EQ(names.find(other), std::string::npos) << names;
+      if (std::string(other) != c.start) {
+        EXPECT_EQ(names.find(other), std::string::npos) << names;
+      }
     EXPECT_EQ(Calls(c.start), Strings{std::to_string(c.board) + ", ptr, 80"});
   }
 }

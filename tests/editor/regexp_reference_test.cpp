@@ -337,7 +337,9 @@ TEST(LiteralScan, FindsWhatAPlainSearchFinds) {
       EXPECT_LE(at - static_cast<long>(scan.Reach()), static_cast<long>(leftmost))
           << strings[0] << " in " << text;
     }
-    if (strings.size() == 1) EXPECT_EQ(at, static_cast<long>(seen.find(strings[0])));
+    if (strings.size() == 1) {
+      EXPECT_EQ(at, static_cast<long>(seen.find(strings[0])));
+    }
     // Backward: the rightmost occurrence of any of the strings.
     long rightmost = -1;
     for (const std::string& s : strings) {

@@ -66,7 +66,9 @@ std::vector<std::string> ReplaceTestOneByOne(EditBuffer& buffer,
     buffer.BeginUndoGroup();
     EditPos at = edit_test::At(buffer, m.line, m.offset + shift);
     EditPos end = edit_test::At(buffer, m.line, m.offset + shift + m.length);
-    if (m.length > 0) EXPECT_EQ(buffer.DeleteRange(at, end, TRUE), 0);
+    if (m.length > 0) {
+      EXPECT_EQ(buffer.DeleteRange(at, end, TRUE), 0);
+    }
     EXPECT_EQ(buffer.InsertString(at, m.replacement.c_str(), TRUE, TRUE), 0);
     buffer.EndUndoGroup();
     shift += static_cast<int>(m.replacement.size()) - m.length;

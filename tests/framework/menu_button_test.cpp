@@ -67,7 +67,9 @@ TEST(MenuTemplateTest, FindsItemsOfALevelAndSkipsPopups) {
     SCOPED_TRACE(c.n);
     const BYTE* p = menu.begin();
     EXPECT_EQ(FindTemplateItem(p, menu.end(), c.n), c.found);
-    if (c.found) EXPECT_EQ(TemplateItemText(p, menu.end()), c.text);
+    if (c.found) {
+      EXPECT_EQ(TemplateItemText(p, menu.end()), c.text);
+    }
   }
   // A template cut inside a text ends the walk instead of reading past it.
   const BYTE* p = menu.begin();

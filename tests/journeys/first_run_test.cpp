@@ -79,7 +79,9 @@ TEST_P(FirstRunJourney, DefaultBarsAboutBoxAndAltF4) {
   EXPECT_EQ(output->rect.width, status->rect.width) << "output bar across the frame";
   // The frame asks to start maximized: a window manager makes it cover the
   // screen's width (a bare X server maximizes nothing).
-  if (GetParam() == WindowManager::kOpenbox) EXPECT_EQ(main->rect.width, RealDisplay::kScreenWidth);
+  if (GetParam() == WindowManager::kOpenbox) {
+    EXPECT_EQ(main->rect.width, RealDisplay::kScreenWidth);
+  }
   for (long long id : kHiddenBars) {
     const WindowState* bar = FirstRunBar(s, *main, id);
     ASSERT_NE(bar, nullptr) << id;

@@ -486,8 +486,9 @@ TEST_P(FloatingBarJourney, EveryFloatingBarGoesAndComesWithItsFrameByViewAndByIt
   for (const BarCase& c : kBarCases) {
     const WindowState* top = FloatTopLevel(s, c.bar);
     const WindowState* bar = FloatWindow(s, c.bar);
-    if (top && top->visible && top != FloatMainWindow(s))
+    if (top && top->visible && top != FloatMainWindow(s)) {
       EXPECT_TRUE(bar && bar->visible) << c.name << ": an empty frame '" << top->text << "'";
+    }
   }
   EXPECT_FALSE(steps.ViewChecked(hiddenLast));
   steps.ToggleByView(hiddenLast);

@@ -138,7 +138,9 @@ TEST_P(MenusJourney, EveryToolBarButtonShowsItsTipAndAPrompt) {
     ASSERT_NE(shown, nullptr);
     const std::string tip = shown->text;
     for (const OwnTip& own : kOwnTips)
-      if (command == own.command) EXPECT_EQ(tip, own.tip);
+      if (command == own.command) {
+        EXPECT_EQ(tip, own.tip);
+      }
     if (command == kOwnTips[0].command) display.SavePicture("menus_make_tip" + Suffix());
     // Away from the bar: tip and prompt go before the next button.
     display.MoveTo(r.CenterX(), r.CenterY() + kAwayFromBar);

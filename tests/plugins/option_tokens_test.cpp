@@ -54,7 +54,9 @@ TEST(OptionTokens, FindsSwitchesAndValues) {
     }
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p - c.options, c.position);
-    if (c.finder != Finder::kToken) EXPECT_EQ(std::string(p, len), c.value);
+    if (c.finder != Finder::kToken) {
+      EXPECT_EQ(std::string(p, len), c.value);
+    }
   }
 }
 

@@ -47,7 +47,9 @@ inline void ExpectRoundTrips(const PluginTables& table, const RoundTripCase* cas
       SettingsRecord::Set(r.data.incDirs, c.includes);
       CSettingsTreeDialog dialog(table, BoardPages::kShown, nullptr);
       dialog.LoadSettings(r.data);
-      if (input == c.input) EXPECT_EQ(dialog.ComposeFlags(RecipeOf(table, c.flags)).str(), c.expected);
+      if (input == c.input) {
+        EXPECT_EQ(dialog.ComposeFlags(RecipeOf(table, c.flags)).str(), c.expected);
+      }
       dialog.WriteSettings(&r.data);
       EXPECT_STREQ(FlagsField(r.data, c.flags), input);
     }

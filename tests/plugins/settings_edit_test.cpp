@@ -175,7 +175,9 @@ TEST(SettingsEdit, OneEditChangesOnlyWhatItEdits) {
     EXPECT_STREQ(FlagsField(r.data, c.flags), c.expected);
     // The other strings were empty and stay so.
     for (Flags other : {Flags::kCompiler, Flags::kAssembler, Flags::kLinker})
-      if (other != c.flags) EXPECT_STREQ(FlagsField(r.data, other), "");
+      if (other != c.flags) {
+        EXPECT_STREQ(FlagsField(r.data, other), "");
+      }
   }
 }
 

@@ -643,8 +643,9 @@ TEST_F(DocTest, TheStatusBarItemFollowsTheBarWithAnyChildActive) {
   };
   for (Active active : {Active::kNone, Active::kText, Active::kList}) {
     SCOPED_TRACE(static_cast<int>(active));
-    if (active != Active::kNone)
+    if (active != Active::kNone) {
       ASSERT_NE(NewDoc(active == Active::kText ? App().text : App().list), nullptr);
+    }
     EXPECT_EQ(main->MDIGetActive() != nullptr, active != Active::kNone);
     EXPECT_EQ(checkOf(), 1);
     main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);

@@ -41,7 +41,9 @@ TEST_F(ChunkPoolTest, OwnsLiveObjectsOnly) {
   for (int i = 0; i < kObjects; ++i) {
     Counted* p = made[static_cast<size_t>(i)];
     EXPECT_EQ(pool.Owns(p), i % 3 != 0) << i;
-    if (i % 3 != 0) EXPECT_EQ(p->value, i);
+    if (i % 3 != 0) {
+      EXPECT_EQ(p->value, i);
+    }
   }
   EXPECT_EQ(g_alive, kObjects - (kObjects + 2) / 3);
   // Inside an object, or not of the pool at all.

@@ -204,7 +204,9 @@ TEST_P(DialogTest, AHundredClosedDialogsLeaveNoNativeWindowsBehind) {
   ProgramState after = DialogRounds(*display, kWarmUpRounds, kDialogRounds);
   EXPECT_EQ(after.nativeWindows, before.nativeWindows);
   EXPECT_EQ(warm.nativeWindows, before.nativeWindows);
-  if (!mirt_test::kAddressSanitizer) EXPECT_LT(ResidentKb(display->ProgramPid()) - warmKb, kMaxGrowthKb);
+  if (!mirt_test::kAddressSanitizer) {
+    EXPECT_LT(ResidentKb(display->ProgramPid()) - warmKb, kMaxGrowthKb);
+  }
 }
 
 TEST_P(DialogTest, KeysInTheModalDialogPassTheApplicationsPreTranslateMessage) {

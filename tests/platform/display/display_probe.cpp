@@ -267,7 +267,7 @@ void Report(std::string& out) {
       RECT r{};
       ::GetMenuItemRect(frame->m_hWnd, menu, i, &r);
       char line[96];
-      std::snprintf(line, sizeof line, "menuitem %d %ld %ld %ld %ld\n", i, r.left, r.top, r.right - r.left,
+      std::snprintf(line, sizeof line, "menuitem %d %d %d %d %d\n", i, r.left, r.top, r.right - r.left,
                     r.bottom - r.top);
       out += line;
     }
@@ -292,7 +292,7 @@ void Report(std::string& out) {
   RECT work{};
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
   char screen[128];
-  std::snprintf(screen, sizeof screen, "screen %d %d %ld %ld %ld %ld\n", ::GetSystemMetrics(SM_CXSCREEN),
+  std::snprintf(screen, sizeof screen, "screen %d %d %d %d %d %d\n", ::GetSystemMetrics(SM_CXSCREEN),
                 ::GetSystemMetrics(SM_CYSCREEN), work.left, work.top, work.right, work.bottom);
   out += screen;
   out += "dialogs " + std::to_string(g_dialogsClosed) + " " + std::to_string(g_lastResult) + "\n";

@@ -228,7 +228,9 @@ TEST_F(FileWindowsTest, DeleteMoveAndCopyRespectReadOnlyFilesAndOpenHandles) {
     SCOPED_TRACE(c.what);
     mirt_test::WriteFile(file, kOld);
     mirt_test::WriteFile(other, kOld);
-    if (!c.readOnly.empty()) ASSERT_TRUE(SetFileAttributes(c.readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    if (!c.readOnly.empty()) {
+      ASSERT_TRUE(SetFileAttributes(c.readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     HANDLE h = INVALID_HANDLE_VALUE;
     if (c.share != kNotOpen) {
       h = CreateFile(c.opened.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);

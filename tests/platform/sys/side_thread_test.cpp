@@ -22,7 +22,9 @@ void SideThreadTestRun(void* arg) {
   job->ranOn = std::this_thread::get_id();
   job->ranOnTid = gettid();
   while (!job->release.load()) std::this_thread::yield();
-  if (job->waiter) EXPECT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(job->waiter));
+  if (job->waiter) {
+    EXPECT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(job->waiter));
+  }
   ++job->runs;
 }
 
@@ -55,7 +57,9 @@ TEST(SideThread, AParkedThreadWakesForTheNextJob) {
   plat::SideThread side;
   pid_t sideTid = 0;
   for (int i = 0; i < kJobs; ++i) {
-    if (sideTid) ASSERT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(sideTid));  // parked
+    if (sideTid) {
+      ASSERT_TRUE(mirt_test::WaitUntilThreadSleepsOnAWord(sideTid));
+    }  // parked
     SideThreadJob job;
     job.release = true;
     job.waiter = gettid();

@@ -172,7 +172,9 @@ TEST_F(ResourceTest, BitFieldMasksAreReadOnlyFromHeadersThatHoldThem) {
     if (c.headerSize > 40 && c.headerSize < 52) d.resize(c.headerSize + 4);  // no room for masks
     mirt_ui::DibImage img;
     ASSERT_EQ(mirt_ui::DecodeDib(d.data(), d.size(), &img), c.decodes) << c.headerSize;
-    if (c.decodes) EXPECT_EQ(img.image.pixel(0, 0), qRgb(0x10, 0x20, 0x30)) << c.headerSize;
+    if (c.decodes) {
+      EXPECT_EQ(img.image.pixel(0, 0), qRgb(0x10, 0x20, 0x30)) << c.headerSize;
+    }
   }
 }
 

@@ -104,7 +104,9 @@ TEST(Help, APopupShowsTheTopicOfTheControlsHelpId) {
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.control)), nullptr, nullptr);
     HWND viewer = HtmlHelp(control, file.c_str(), HH_TP_HELP_WM_HELP, reinterpret_cast<DWORD_PTR>(helpIds));
     EXPECT_EQ(viewer != nullptr, c.shown != nullptr) << c.control;
-    if (viewer) EXPECT_EQ(mirt_ui::ShownHelpText(viewer), c.shown);
+    if (viewer) {
+      EXPECT_EQ(mirt_ui::ShownHelpText(viewer), c.shown);
+    }
     DestroyWindow(control);
   }
   DestroyWindow(top);

@@ -52,7 +52,9 @@ TEST_F(ToolTips, ToolsShowTheirTextAfterTheMouseRests) {
     tip.RelayEvent(&m);
     tip.SendMessage(WM_TIMER, 1, 0);  // the pause is over
     EXPECT_EQ(::IsWindowVisible(tip.m_hWnd) != 0, c.text != nullptr) << c.x;
-    if (c.text) EXPECT_EQ(TipText(tip.m_hWnd), c.text);
+    if (c.text) {
+      EXPECT_EQ(TipText(tip.m_hWnd), c.text);
+    }
   }
   EXPECT_EQ(g_asked, 1);
   tip.UpdateTipText("Left, renamed", CWnd::FromHandle(top), 1);
