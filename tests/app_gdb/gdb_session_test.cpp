@@ -444,6 +444,17 @@ constexpr SilentWatch kSilentWatches[] = {
     {Silence::kCallInTheProgram, "wait_ms(4000)", "int|7"},
 };
 
+// Whether gdb here can call a function of `exe` stopped at `line` (its
+// answer goes to `output`): on some processors (those with AMX state) gdb
+// 13 cannot write the registers a call needs and answers "Couldn't write
+// extended state status".
+bool GdbCallsFunctionsIn(const std::string& exe, int line, const std::string& output) {
+  const std::string command = "gdb -nx -batch -ex 'break " + std::to_string(line) +
+                              "' -ex run -ex 'print wait_ms(0)' '" + exe + "' > '" + output + "' 2>&1";
+  std::system(command.c_str());
+  return mirt_test::ReadFile(output).find("$1 = 7") != std::string::npos;
+}
+
 // A gdb that stops answering leaves a command waiting: the session says
 // how long, so that the frame can tell the user; gdb answering again ends
 // the wait. Go waits for nothing: the program runs as long as it likes.
@@ -458,8 +469,10 @@ TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
   ASSERT_EQ(chmod(wrapper.c_str(), 0755), 0);
   constexpr DWORD kSilence = 1500;
   pid_t gdb = 0;
+  const bool callsFunctions = GdbCallsFunctionsIn(exe, kWaitingCallLine, dir_ + "/gdb call probe.txt");
   for (const SilentWatch& watch : kSilentWatches) {
     SCOPED_TRACE(watch.expression);
+    if (watch.how == Silence::kCallInTheProgram && !callsFunctions) continue;
     debugger_.reset();
     frame_.Take();
     std::remove(pidFile.c_str());
@@ -497,6 +510,7 @@ TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
   EXPECT_EQ(debugger_->SilentForMs(), 0u);
   ASSERT_EQ(kill(gdb, SIGCONT), 0);
   EXPECT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
+  if (!callsFunctions) GTEST_SKIP() << "gdb on this machine cannot call a function of the program";
 }
 
 // A program printing what looks like gdb's output (stop annotations, one
