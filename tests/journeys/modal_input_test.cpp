@@ -48,10 +48,6 @@ bool DocumentOpen(const ProgramState& s, const std::string& name) {
   return false;
 }
 
-bool Inside(const ScreenRect& r, int x, int y) {
-  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-}
-
 class ModalInputJourney : public ::testing::TestWithParam<WindowManager> {};
 
 TEST_P(ModalInputJourney, ADoubleClickOnTheProjectTreeBehindSaveAsOpensNothing) {
@@ -80,8 +76,15 @@ TEST_P(ModalInputJourney, ADoubleClickOnTheProjectTreeBehindSaveAsOpensNothing) 
   display.WaitForClickable(ide.MainWindow(), "the main window");
   display.Click(make.CenterX(), make.CenterY());
   s = display.WaitFor([](const ProgramState& p) { return SaveAsDialog(p) != nullptr; }, "the Save As dialog");
+  // Where the window manager put it: a state before it took the dialog in
+  // may still show it where the program asked.
+  s = display.WaitForClickable(SaveAsDialog(s)->xid, "the Save As dialog");
   const WindowState* dialog = SaveAsDialog(s);
-  ASSERT_FALSE(Inside(dialog->rect, item.CenterX(), item.CenterY())) << "the dialog covers the tree's item";
+  ASSERT_NE(dialog, nullptr);
+  if (dialog->rect.Contains(item.CenterX(), item.CenterY())) {
+    display.SavePicture("journey_modal_input_save_as_over_the_item");
+    FAIL() << "the dialog " << dialog->rect << " covers the tree's item " << item;
+  }
 
   display.DoubleClick(item.CenterX(), item.CenterY());
   s = display.Sync();

@@ -119,6 +119,10 @@ int ProgramState::Count(const std::string& className, Visibility v) const {
   return n;
 }
 
+std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
+  return out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
+
 bool Reported(const ProgramState& s, const std::string& key, const std::string& what, ScreenRect& r) {
   for (const auto& [k, v] : s.values) {
     if (k != key) continue;
@@ -767,18 +771,18 @@ bool RealDisplay::KeysGoTo(unsigned long xid) {
 }
 
 ProgramState RealDisplay::WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs) {
-  return WaitFor([this, xid](const ProgramState&) { return KeysGoTo(xid); }, "the keys in " + what,
-                 timeoutMs);
+  return StateOnceClickable(
+      WaitFor([this, xid](const ProgramState&) { return KeysGoTo(xid); }, "the keys in " + what, timeoutMs));
 }
 
 ProgramState RealDisplay::WaitForKeysInTopLevel(const std::string& title, const std::string& what,
                                                 int timeoutMs) {
-  return WaitFor(
+  return StateOnceClickable(WaitFor(
       [this, &title](const ProgramState& s) {
         const WindowState* w = s.TopLevelTitled(title);
         return w != nullptr && KeysGoTo(w->xid);
       },
-      "the keys in " + what, timeoutMs);
+      "the keys in " + what, timeoutMs));
 }
 
 bool RealDisplay::Clickable(unsigned long xid) {

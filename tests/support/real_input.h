@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -40,6 +41,8 @@ struct ScreenRect {
   bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
   bool operator==(const ScreenRect&) const = default;
 };
+// "WxH+X+Y", as X11 geometry reads.
+std::ostream& operator<<(std::ostream& out, const ScreenRect& r);
 
 // One window of the program as the hook reported it.
 struct WindowState {
@@ -167,6 +170,7 @@ class RealDisplay {
   void OpenWindowMenu();
   // Waits until keys go to the window (a window manager, or the program,
   // gives it the focus in its own time); fails the test after the timeout.
+  // The state returned is one synced after that, as WaitForClickable's.
   ProgramState WaitForKeysIn(unsigned long xid, const std::string& what, int timeoutMs = kWaitTimeoutMs);
   // The same for the top-level window titled `title`, once it is shown.
   ProgramState WaitForKeysInTopLevel(const std::string& title, const std::string& what,
