@@ -227,10 +227,27 @@ void MonkeyPrintStacks(pid_t pid) {
   if (std::system(command.c_str()) != 0) std::cout << "(no stacks)" << std::endl;
 }
 
-// A push button of the toolkit's boxes ("Button") or of the layer's
-// dialogs ("BUTTON"): window classes are named without regard to case.
+// A push button of the toolkit's message boxes ("Button") or of the
+// layer's dialogs ("BUTTON"): window classes are named without regard to
+// case, and the two are told apart by it.
+constexpr auto kMonkeyBoxButtonClass = "Button", kMonkeyDialogButtonClass = "BUTTON";
 bool IsMonkeyButton(const WindowState& w, long long id) {
-  return w.id == id && ::strcasecmp(w.className.c_str(), "Button") == 0;
+  return w.id == id && ::strcasecmp(w.className.c_str(), kMonkeyBoxButtonClass) == 0;
+}
+
+// The visible No, OK and Cancel buttons of one kind of window.
+struct MonkeyButtons {
+  const WindowState *no = nullptr, *ok = nullptr, *cancel = nullptr;
+};
+MonkeyButtons MonkeyButtonsOf(const ProgramState& s, const char* className) {
+  MonkeyButtons b;
+  for (const WindowState& w : s.windows) {
+    if (!w.visible || w.className != className) continue;
+    if (w.id == kMonkeyNoButton) b.no = &w;
+    if (w.id == kMonkeyOkButton) b.ok = &w;
+    if (w.id == kMonkeyCancelButton) b.cancel = &w;
+  }
+  return b;
 }
 
 // What a failed close or a hang shows: the layer's focus, active window
@@ -268,9 +285,10 @@ std::string MonkeyWindowsReport(RealDisplay& display, const ProgramState& s) {
 }
 
 // Ends the IDE as a person does: Escape in a toolkit dialog, No to every
-// save question, OK to stopping the debugger, Cancel in every other dialog,
-// then a click into the main window and Alt+F4; false when it would not
-// end. `last` gets the last state and the answers given.
+// save question, OK to stopping the debugger, Cancel in every other dialog
+// (a message box before the dialog behind it, OK where a box has nothing
+// else), then a click into the main window and Alt+F4; false when it would
+// not end. `last` gets the last state and the answers given.
 bool MonkeyClose(RealDisplay& display, std::string& last) {
   std::string answers;
   for (int round = 0; round < kMonkeyCloseRounds && display.ProgramRunning(); ++round) {
@@ -281,29 +299,32 @@ bool MonkeyClose(RealDisplay& display, std::string& last) {
     for (const WindowState& w : s.windows)
       if (w.visible && w.parent == "0") last += " '" + w.text + "' (" + w.className + ")";
     last += "\n" + MonkeyWindowsReport(display, s);
-    const WindowState *no = nullptr, *ok = nullptr, *cancel = nullptr, *main = nullptr, *status = nullptr;
+    const WindowState *main = nullptr, *status = nullptr;
     bool stopDebugger = false;
     for (const WindowState& w : s.windows) {
       if (!w.visible) continue;
-      if (IsMonkeyButton(w, kMonkeyNoButton)) no = &w;
-      if (IsMonkeyButton(w, kMonkeyOkButton)) ok = &w;
-      if (IsMonkeyButton(w, kMonkeyCancelButton)) cancel = &w;
       if (w.parent == "0" && w.text.rfind("MIRT", 0) == 0) main = &w;
       if (w.id == kMonkeyStatusBar) status = &w;
       if (w.text == kMonkeyStopDebuggerQuestion) stopDebugger = true;
     }
+    // A message box of the toolkit's stands above every other window while
+    // it runs: its buttons come first, and its OK where it has nothing else.
+    const MonkeyButtons box = MonkeyButtonsOf(s, kMonkeyBoxButtonClass);
+    const MonkeyButtons dialogs = MonkeyButtonsOf(s, kMonkeyDialogButtonClass);
+    const bool inBox = box.no || box.ok || box.cancel;
+    const MonkeyButtons& buttons = inBox ? box : dialogs;
+    const WindowState* click = buttons.no                   ? buttons.no
+                               : stopDebugger && buttons.ok ? buttons.ok
+                               : buttons.cancel             ? buttons.cancel
+                               : inBox                      ? buttons.ok
+                                                            : nullptr;
     if (!s.Value("toolkit-dialog").empty()) {
       display.Key("Escape");
       answers += " Escape";
-    } else if (no) {
-      display.Click(no->rect.CenterX(), no->rect.CenterY());
-      answers += " No";
-    } else if (stopDebugger && ok) {
-      display.Click(ok->rect.CenterX(), ok->rect.CenterY());
-      answers += " OK";
-    } else if (cancel) {
-      display.Click(cancel->rect.CenterX(), cancel->rect.CenterY());
-      answers += " Cancel";
+    } else if (click) {
+      display.Click(click->rect.CenterX(), click->rect.CenterY());
+      answers += click == buttons.no ? " No" : click == buttons.cancel ? " Cancel" : " OK";
+      if (inBox) answers += " (box)";
     } else {
       display.Key("Escape");
       const WindowState* into = status ? status : main;
