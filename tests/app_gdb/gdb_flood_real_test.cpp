@@ -49,21 +49,23 @@ struct Flood {
   const char* printer;
   size_t flowingBytes;
 };
-// Legend: three lines of 50 MB each; two million lines of 80 bytes; a shell
-// loop that prints short lines until it is ended.
+// Legend: lines of 50 MB; lines of 80 bytes; a shell loop that prints short
+// lines. Each prints until the session ends it, however fast the machine.
 constexpr Flood kGdbFloods[] = {
-    {"long lines", "for n in 1 2 3; do head -c 52428800 /dev/zero | tr '\\0' x; echo; done", 8u << 20},
-    {"short lines",
-     "yes 'a line of eighty bytes from a program that prints without pause ...............' | head -n "
-     "2000000",
+    {"long lines", "while :; do head -c 52428800 /dev/zero | tr '\\0' x; echo; done", 8u << 20},
+    {"short lines", "yes 'a line of eighty bytes from a program that prints without pause ...............'",
      8u << 20},
     {"loop", "while :; do echo \"tick $n\"; n=$((n+1)); done", 256u << 10},
 };
-// The build's stand-in: make prints a million lines of 80 bytes.
+// The build's stand-in: make prints lines of 80 bytes until the test makes
+// the file "stop" beside it, however fast the machine.
 constexpr auto kFloodMake =
     "#!/bin/sh\n"
-    "yes 'gcc -c a_source_file_with_a_long_name.c -o a_source_file_with_a_long_name.o ...' | head -n "
-    "1000000\n";
+    "stop=\"$(dirname \"$0\")/stop\"\n"
+    "while [ ! -e \"$stop\" ]; do\n"
+    "  yes 'gcc -c a_source_file_with_a_long_name.c -o a_source_file_with_a_long_name.o ...' | head -n "
+    "10000\n"
+    "done\n";
 constexpr size_t kBuildFlowingBytes = 8u << 20;
 
 // gdb's stand-in: a prompt after each command; "r" runs `printer` on the
@@ -286,6 +288,7 @@ TEST(GdbFloodReal, KeysAnsweredAndMemoryBoundedWhileBuildOutputFloods) {
   ASSERT_GE(PaneBytes(s), kBuildFlowingBytes);
   const Clock::duration flooding = SlowestKeyAnswer(display, s);
   EXPECT_EQ(s.Value("builds-ended"), endedBefore) << "the build ended before the keys";
+  mirt_test::WriteFile(tools + "/stop", "");  // make ends its flood
 
   s = display.WaitFor([&](const ProgramState& p) { return p.Value("builds-ended") != endedBefore; },
                       "the build's end", kDebugWaitMs);
