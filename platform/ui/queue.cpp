@@ -73,7 +73,8 @@ bool MouseActivate(ThreadQueue* q, HWND h, LRESULT ht, UINT msg) {
 
 // Mouse messages are hit-tested as they are taken from the queue; outside
 // the client area they become WM_NC* messages.
-// The capture as it stands when a message is taken picks its window: input
+// The capture as it stands when a message is taken picks its window, and
+// the window's place then its client coordinates: input
 // read in one pass can be posted before a press sets the capture or after
 // the release that ends it. A second press is a double click only in the
 // window the first went to, and only where the class asks for double
@@ -92,7 +93,9 @@ void RetargetByCapture(ThreadQueue* q, MSG& m) {
       m.message == WM_LBUTTONDBLCLK || m.message == WM_RBUTTONDBLCLK || m.message == WM_MBUTTONDBLCLK;
   if (dblclk && (!(t->cls->style & CS_DBLCLKS) || target != q->lastPress)) m.message -= 2;
   if (IsButtonDown(m.message)) q->lastPress = target;
-  if (target == m.hwnd) return;
+  // Client coordinates as the window stands when the message is taken: a
+  // window moved since the input came (by a drag of its own) would see the
+  // pointer where it was before the move.
   m.hwnd = target;
   QPoint c = QPoint(m.pt.x, m.pt.y) - ClientOriginOnScreen(*t);
   m.lParam = MAKELPARAM(static_cast<WORD>(c.x()), static_cast<WORD>(c.y()));

@@ -309,6 +309,26 @@ TEST_F(WindowTest, CommandsRegisteredAndUserMessagesReachTheirHandlers) {
   w.DestroyWindow();
 }
 
+// Input queued before the window holding the capture moved (a window
+// dragging itself) reaches it in the client coordinates of where the window
+// stands when it is taken: the pointer's place on the screen is what it was.
+TEST_F(WindowTest, CapturedInputTakenAfterItsWindowMovedIsWhereThePointerWas) {
+  RecordingWnd w;
+  Make(w);
+  Drain();
+  w.seen.clear();
+  w.SetCapture();
+  Mouse(w.m_hWnd, QEvent::MouseMove, 15, 25, Qt::NoButton, Qt::LeftButton, 0);  // client (14, 24)
+  w.SetWindowPos(nullptr, 150, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Drain();
+  ReleaseCapture();
+  ASSERT_EQ(w.seen.size(), 1u);
+  EXPECT_EQ(w.seen[0].msg, UINT(WM_MOUSEMOVE));
+  EXPECT_EQ(w.seen[0].x, 14 - 50);
+  EXPECT_EQ(w.seen[0].y, 24 - 30);
+  w.DestroyWindow();
+}
+
 TEST_F(WindowTest, DragLoopInsideAHandlerEndsOnThePostedButtonUp) {
   static int moves = 0;
   static bool ended = false;
