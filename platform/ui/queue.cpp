@@ -73,13 +73,14 @@ bool MouseActivate(ThreadQueue* q, HWND h, LRESULT ht, UINT msg) {
 
 // Mouse messages are hit-tested as they are taken from the queue; outside
 // the client area they become WM_NC* messages.
-// The capture as it stands when a message is taken picks its window, and
-// the window's place then its client coordinates: input
+// The capture as it stands when a message is taken picks its window (input
 // read in one pass can be posted before a press sets the capture or after
-// the release that ends it. A second press is a double click only in the
-// window the first went to, and only where the class asks for double
-// clicks; elsewhere it is a plain press (as when the first press dropped a
-// list that now holds the capture).
+// the release that ends it), and the window's place then its client
+// coordinates (a window that moved by a drag of its own sees the pointer
+// where it is, not where it was before the move). A second press is a
+// double click only in the window the first went to, and only where the
+// class asks for double clicks; elsewhere it is a plain press (as when the
+// first press dropped a list that now holds the capture).
 void RetargetByCapture(ThreadQueue* q, MSG& m) {
   HWND capture = q->capture && IsWindow(q->capture) ? q->capture : nullptr;
   HWND target = m.hwnd;
@@ -93,9 +94,6 @@ void RetargetByCapture(ThreadQueue* q, MSG& m) {
       m.message == WM_LBUTTONDBLCLK || m.message == WM_RBUTTONDBLCLK || m.message == WM_MBUTTONDBLCLK;
   if (dblclk && (!(t->cls->style & CS_DBLCLKS) || target != q->lastPress)) m.message -= 2;
   if (IsButtonDown(m.message)) q->lastPress = target;
-  // Client coordinates as the window stands when the message is taken: a
-  // window moved since the input came (by a drag of its own) would see the
-  // pointer where it was before the move.
   m.hwnd = target;
   QPoint c = QPoint(m.pt.x, m.pt.y) - ClientOriginOnScreen(*t);
   m.lParam = MAKELPARAM(static_cast<WORD>(c.x()), static_cast<WORD>(c.y()));
