@@ -86,6 +86,7 @@ const WindowState* ActiveChild(const ProgramState& s) { return s.ByHandle(s.Valu
 // Document children closed, moved and shrunk leave the MDI area's
 // background where they were.
 TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
+  constexpr int kMoveX = 90, kMoveY = 70;  // how far the caption is dragged
   ProgramState s = display->Sync();
   // Legend: what the pointer or the keys do to the active child.
   struct Step {
@@ -95,8 +96,8 @@ TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
       {"closed", [&](const WindowState&) { display->Key("ctrl+F4"); }},
       {"moved",
        [&](const WindowState& c) {
-         display->Drag(c.rect.CenterX(), c.rect.y + kCaptionReach, c.rect.CenterX() + 90,
-                       c.rect.y + kCaptionReach + 70, kDragSteps);
+         display->Drag(c.rect.CenterX(), c.rect.y + kCaptionReach, c.rect.CenterX() + kMoveX,
+                       c.rect.y + kCaptionReach + kMoveY, kDragSteps);
        }},
       {"shrunk",
        [&](const WindowState& c) {
@@ -124,6 +125,13 @@ TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
       if (!c || c->rect == last) break;
       last = c->rect;
       s = display->SyncWithWindowManager();
+    }
+    // A child dragged by its caption goes as far as the pointer did.
+    if (std::string(step.name) == "moved") {
+      const WindowState* c = s.ByHandle(before.hwnd);
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->rect.x - before.rect.x, kMoveX);
+      EXPECT_EQ(c->rect.y - before.rect.y, kMoveY);
     }
     EXPECT_EQ(NotWorkspace(*display, s, before.rect), "");
     Picture(step.name);
