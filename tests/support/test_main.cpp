@@ -1,7 +1,9 @@
 // Test entry point: every test program runs headless, with a private
 // temporary settings directory, so no test touches the user's settings.
 // Libraries may read settings while they load, before main runs, so the
-// program starts itself again once the environment is in place.
+// program starts itself again once the environment is in place. The
+// folder goes with the process that made it: a child started from the
+// program itself (a death test's) runs in it and leaves it be.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,7 +14,8 @@
 
 namespace {
 
-const char kOwnerVar[] = "MIRT_TEST_OWNS_ROOT";
+const char kRootVar[] = "MIRT_TEST_ROOT";
+const char kMakerVar[] = "MIRT_TEST_ROOT_MAKER";
 
 int RestartWithPrivateSettings(char** argv) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "mirt-test-XXXXXX").string();
@@ -20,23 +23,29 @@ int RestartWithPrivateSettings(char** argv) {
   if (!root) return 2;
   std::string config = std::string(root) + "/config";
   std::filesystem::create_directories(config);
-  setenv("MIRT_TEST_ROOT", root, 1);
+  setenv(kRootVar, root, 1);
+  setenv(kMakerVar, std::to_string(getpid()).c_str(), 1);
   setenv("MIRT_CONFIG_DIR", config.c_str(), 1);
   setenv("HOME", root, 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv(kOwnerVar, "1", 1);
   execv("/proc/self/exe", argv);
   return 2;
+}
+
+bool MadeTheRoot() {
+  const char* maker = std::getenv(kMakerVar);
+  return maker && std::to_string(getpid()) == maker;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv(kOwnerVar)) return RestartWithPrivateSettings(argv);
-  unsetenv(kOwnerVar);
+  if (!std::getenv(kRootVar) || !std::getenv(kMakerVar)) return RestartWithPrivateSettings(argv);
   testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
-  std::error_code ec;
-  std::filesystem::remove_all(std::getenv("MIRT_TEST_ROOT"), ec);
+  if (MadeTheRoot()) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::getenv(kRootVar), ec);
+  }
   return rc;
 }
