@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/modal_idle.h"
@@ -51,11 +52,7 @@ void CentreOnOwner(QDialog& dialog, const QWidget* owner) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QRect over = owner ? owner->geometry() : area;
-  const QMargins frame = owner ? QMargins(owner->geometry().left() - owner->frameGeometry().left(),
-                                          owner->geometry().top() - owner->frameGeometry().top(),
-                                          owner->frameGeometry().right() - owner->geometry().right(),
-                                          owner->frameGeometry().bottom() - owner->geometry().bottom())
-                               : QMargins();
+  const QMargins frame = owner ? FrameExtentsOf(*owner) : QMargins();
   const QRect inside = area.marginsRemoved(frame);
   const QSize size = dialog.size();
   const int x = std::clamp(over.center().x() + 1 - size.width() / 2, inside.left(),

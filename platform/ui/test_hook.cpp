@@ -21,6 +21,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_impl.h"
 #include "platform/ui/message.h"
@@ -148,7 +149,7 @@ void WindowLine(std::string& out, HWND h) {
 }
 
 void MarkedWidgetLine(std::string& out, QWidget* w, QWidget* parent) {
-  const QRect r = parent ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : w->frameGeometry();
+  const QRect r = parent ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : FrameRectOf(*w);
   const QString text = parent ? w->property("text").toString() : w->windowTitle();
   char line[256];
   std::snprintf(line, sizeof line, "wnd %s %s 0 %d %d %d %d %d 1 %llu ", Hex(w).c_str(), Hex(parent).c_str(),

@@ -14,6 +14,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/caret.h"
+#include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/listbox_impl.h"
 #include "platform/ui/message.h"
@@ -604,9 +605,8 @@ namespace {
 // places it: its screen's work area, less a frame put around it before.
 QRect MaximisedRect(const Wnd& w) {
   QScreen* screen = w.widget->screen();
-  QRect r = screen ? screen->availableGeometry() : w.rect;
-  if (QWindow* native = w.widget->windowHandle()) r = r.marginsRemoved(native->frameMargins());
-  return r;
+  const QRect r = screen ? screen->availableGeometry() : w.rect;
+  return r.marginsRemoved(FrameExtentsOf(*w.widget));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/ui/foreign_loop.h"
+#include "platform/ui/frame_extents.h"
 #include "platform/ui/manager_answer.h"
 #include "platform/ui/window.h"
 #include "platform/ui/x_display.h"
@@ -27,10 +28,9 @@ constexpr int kAnswerStepMs = 20;
 
 // The window manager's frame fills the window's work area.
 bool FillsWorkArea(const QWidget& widget) {
-  const QWindow* native = widget.windowHandle();
   const QScreen* screen = widget.screen();
-  return native && screen && !native->frameMargins().isNull() &&
-         widget.frameGeometry() == screen->availableGeometry();
+  const QMargins frame = FrameExtentsOf(widget);
+  return screen && !frame.isNull() && widget.geometry().marginsAdded(frame) == screen->availableGeometry();
 }
 
 // Top-level windows whose size is the layer's guess.
@@ -44,8 +44,7 @@ std::set<HWND>& Guessed() {
 void NoteSizeGuessed(HWND top) { Guessed().insert(top); }
 
 void NoteGeometryFromSystem(const Wnd& w) {
-  const QWindow* native = w.widget ? w.widget->windowHandle() : nullptr;
-  if (native && !native->frameMargins().isNull()) Guessed().erase(w.handle);
+  if (w.widget && !FrameExtentsOf(*w.widget).isNull()) Guessed().erase(w.handle);
 }
 
 bool SizeAwaitsWindowManager(HWND top) { return IsWindow(top) && Guessed().count(top) != 0; }
