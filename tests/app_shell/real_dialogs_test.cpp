@@ -207,8 +207,8 @@ TEST_P(ManagerRealInput, TheNewProjectDialogShowsUnderItsFolderChooser) {
   display.Click(button->rect.CenterX(), button->rect.CenterY());
   const unsigned long chooser = AwaitDialog(display, kFolderTitle);
   const ScreenRect at = display.FrameRect(chooser);
-  display.Drag(at.x + at.width / 2, at.y + kTitleReach, at.x + at.width / 2 + kAsideX,
-               at.y + kTitleReach + kAsideY);
+  display.ManagerDrag(at.x + at.width / 2, at.y + kTitleReach, at.x + at.width / 2 + kAsideX,
+                      at.y + kTitleReach + kAsideY);
   display.WaitFor([&](const ProgramState&) { return display.FrameRect(chooser).x != at.x; },
                   "the chooser aside");
   // The drag's last steps may still be on their way, and what the chooser

@@ -476,6 +476,18 @@ void RealDisplay::Drag(int fromX, int fromY, int toX, int toY, int steps) {
   Release();
 }
 
+void RealDisplay::ManagerDrag(int fromX, int fromY, int toX, int toY, int steps) {
+  AwaitNewPress(fromX, fromY);
+  MoveTo(fromX, fromY);
+  Press();
+  for (int i = 1; i <= steps; ++i) {
+    if (!server_.WindowManagerCaughtUp()) ADD_FAILURE() << "the window manager did not catch up";
+    MoveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+  }
+  if (!server_.WindowManagerCaughtUp()) ADD_FAILURE() << "the window manager did not catch up";
+  Release();
+}
+
 void RealDisplay::KeyDown(const std::string& name) {
   if (!display_) return;
   KeyCode code = XKeysymToKeycode(Dpy(display_), NamedKey(name));

@@ -136,6 +136,10 @@ class RealDisplay {
   void Click(int x, int y, int button = 1);
   void DoubleClick(int x, int y);
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 8);
+  // A drag the window manager takes (a frame moved by its title bar): each
+  // step goes once the manager has handled the one before. openbox drops a
+  // move whose press, motions and release it takes in one turn.
+  void ManagerDrag(int fromX, int fromY, int toX, int toY, int steps = 8);
   // Keys by X key names joined with "+": "alt+f", "ctrl+F4", "F10", "Escape", "Return".
   void Key(const std::string& combo);
   void KeyDown(const std::string& name);
