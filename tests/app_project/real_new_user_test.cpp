@@ -353,7 +353,10 @@ TEST_P(NewUserRealInput, ASeparatorInTheNameIsRefusedAndAnUnsavedProjectIsNotLis
         return box && box->xid != 0 && ide.Display().HasInputFocus(box->xid) && Control(p, *box, kNoButton);
       },
       "the keyboard in the save question");
+  // Where the manager put the box: the state above may show it before.
+  s = ide.Display().WaitForClickable(s.Find("#32770")->xid, "the save question");
   const WindowState* no = Control(s, *s.Find("#32770"), kNoButton);
+  ASSERT_NE(no, nullptr);
   ide.Display().Click(no->rect.CenterX(), no->rect.CenterY());
   ide.Display().WaitFor([&root](const ProgramState& p) { return !TreeShows(p, root); }, "the project closed");
   EXPECT_FALSE(std::filesystem::exists(m_projects + "/" + kName + "/" + kName + ".kpj"))

@@ -130,6 +130,8 @@ class BoardToolsJourney : public ::testing::TestWithParam<WindowManager> {
           return dialog && display->HasInputFocus(dialog->xid);
         },
         "the keys in the file dialog");
+    // Where the manager put the dialog: the state above may show it before.
+    s = display->WaitForClickable(s.ByHandle(s.Find("Edit", kFileNameField)->parent)->xid, "the file dialog");
     const WindowState* name = s.Find("Edit", kFileNameField);
     ASSERT_TRUE(name);
     display->Click(name->rect.CenterX(), name->rect.CenterY());
