@@ -79,6 +79,7 @@ BOOL SECBtnDrawData::EnsureCache(int nRows) {
 
 void SECBtnDrawData::DropCache() {
   m_faces.clear();
+  m_cellKeys.clear();
   if (m_hOldCache) m_dcCache.SelectObject(m_hOldCache);
   m_hOldCache = nullptr;
   m_bmCache.DeleteObject();
@@ -89,30 +90,40 @@ CPoint SECBtnDrawData::CellAt(int cell) const {
   return CPoint((cell % kSECFaceColumns) * m_nCellSide, (cell / kSECFaceColumns) * m_nCellSide);
 }
 
-BOOL SECBtnDrawData::BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y) {
-  auto it = m_faces.find(key);
-  if (it == m_faces.end()) return FALSE;
-  const CPoint at = CellAt(it->second);
+BOOL SECBtnDrawData::BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y, int* pHint) {
+  int cell = pHint ? *pHint : -1;
+  if (cell < 0 || cell >= static_cast<int>(m_cellKeys.size()) || !(m_cellKeys[cell] == key)) {
+    auto it = m_faces.find(key);
+    if (it == m_faces.end()) return FALSE;
+    cell = it->second;
+    if (pHint) *pHint = cell;
+  }
+  const CPoint at = CellAt(cell);
   dc.BitBlt(x, y, key.cx, key.cy, &m_dcCache, at.x, at.y, SRCCOPY);
   return TRUE;
 }
 
-void SECBtnDrawData::CacheFace(const FaceKey& key) {
+void SECBtnDrawData::CacheFace(const FaceKey& key, int* pHint) {
   if (key.cx > kSECFaceCell || key.cy > kSECFaceCell) return;
   if (const int side = std::max(key.cx, key.cy); side > m_nCellSide) {
     // A larger face: the cache starts again with cells that fit it.
     DropCache();
     m_nCellSide = side;
   }
-  if (m_faces.size() >= static_cast<size_t>(kSECFaceColumns * kSECFaceRows)) m_faces.clear();
+  if (m_faces.size() >= static_cast<size_t>(kSECFaceColumns * kSECFaceRows)) ClearFaceCache();
   const int cell = static_cast<int>(m_faces.size());
   if (!EnsureCache(cell / kSECFaceColumns + 1)) return;
   const CPoint at = CellAt(cell);
   m_dcCache.BitBlt(at.x, at.y, key.cx, key.cy, &m_dcButton, 0, 0, SRCCOPY);
-  m_faces.emplace(key, cell);
+  if (!m_faces.emplace(key, cell).second) return;  // kept before: that cell stays its face
+  m_cellKeys.push_back(key);
+  if (pHint) *pHint = cell;
 }
 
-void SECBtnDrawData::ClearFaceCache() { m_faces.clear(); }
+void SECBtnDrawData::ClearFaceCache() {
+  m_faces.clear();
+  m_cellKeys.clear();
+}
 
 HBRUSH SECCreateDitherBrush() {
   SECDitherDib dib{};
@@ -160,10 +171,26 @@ BOOL SECBtnDrawData::PrepareDrawing(CDC& dc, int cx, int cy) {
   }
   m_hOldButton = m_dcButton.SelectObject(m_bmButton.m_hObject);
   m_hOldMask = m_dcMask.SelectObject(m_bmMask.m_hObject);
+  CRect box;
+  if (dc.GetMapMode() == MM_TEXT) {
+    const int kind = dc.GetClipBox(&box);
+    if (kind == SIMPLEREGION || kind == NULLREGION) {
+      m_hClipDC = dc.GetSafeHdc();
+      m_rcClip = kind == SIMPLEREGION ? box : CRect(0, 0, 0, 0);
+    }
+  }
   return TRUE;
 }
 
+BOOL SECBtnDrawData::RectVisible(CDC& dc, const CRect& rect) const {
+  if (!m_hClipDC || dc.GetSafeHdc() != m_hClipDC || rect.left >= rect.right || rect.top >= rect.bottom)
+    return dc.RectVisible(&rect);
+  return rect.left < m_rcClip.right && m_rcClip.left < rect.right && rect.top < m_rcClip.bottom &&
+         m_rcClip.top < rect.bottom;
+}
+
 void SECBtnDrawData::EndDrawing() {
+  m_hClipDC = nullptr;
   if (m_hOldButton) m_dcButton.SelectObject(m_hOldButton);
   if (m_hOldMask) m_dcMask.SelectObject(m_hOldMask);
   m_hOldButton = m_hOldMask = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "platform/afx/afx.h"
 #include "platform/ui/cdc.h"
@@ -26,6 +27,11 @@ class SECBtnDrawData {
   // Takes the bitmaps and the strip out of the DCs; the bitmaps are kept
   // for the next paint of the same size.
   void EndDrawing();
+  // Whether `rect` (logical units) may show on `dc`, as CDC::RectVisible
+  // answers: from the clip box PrepareDrawing took of the DC it was given
+  // while that clip is one rectangle in MM_TEXT (one look for the whole
+  // paint instead of one per button), from the DC itself otherwise.
+  BOOL RectVisible(CDC& dc, const CRect& rect) const;
   // Selects an image strip into the image DC (only when it is not there).
   void SelectStrip(HBITMAP hStrip);
   // The 8 x 8 checkerboard of button face and highlight, made again (the
@@ -43,9 +49,12 @@ class SECBtnDrawData {
     DWORD dwLook;  // cool look and customise mode
     bool operator==(const FaceKey&) const = default;
   };
-  BOOL BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y);
+  // `pHint` (may be null) is the caller's memo of the cell its face was
+  // last found in or kept at, so that a face found there again takes no
+  // hash lookup; a find or a keep brings it up to date.
+  BOOL BlitCachedFace(const FaceKey& key, CDC& dc, int x, int y, int* pHint = nullptr);
   // Keeps the face now in the button DC under the key.
-  void CacheFace(const FaceKey& key);
+  void CacheFace(const FaceKey& key, int* pHint = nullptr);
   void ClearFaceCache();
 
   CDC m_dcMask;
@@ -77,4 +86,8 @@ class SECBtnDrawData {
   int m_nCacheRows = 0;
   int m_nCellSide = 0;  // the side of a cell: the largest face cached since the cache was dropped
   std::unordered_map<FaceKey, int, FaceKeyHash> m_faces;  // key -> cell
+  std::vector<FaceKey> m_cellKeys;                        // cell -> key, the cells in use
+  // The DC whose clip box PrepareDrawing took (null: none), and the box.
+  HDC m_hClipDC = nullptr;
+  CRect m_rcClip;
 };

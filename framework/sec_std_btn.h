@@ -117,4 +117,7 @@ class SECStdBtn {
   void Redraw() const;
   // The face-coloured and highlight-coloured pixels of the button image white.
   void CreateMask(SECBtnDrawData& data, int x, int y, int cx, int cy);
+
+ private:
+  int m_nFaceCell = -1;  // the face cache's cell this button's face was last found in (a hint)
 };

@@ -36,8 +36,7 @@ void SECBtnMaskBlt(SECBtnDrawData& data, CBrush& brush, int x, int y, int cx, in
 }  // namespace
 
 void SECStdBtn::Draw(CDC& dc, SECBtnDrawData& data) {
-  CRect rect = GetRect();
-  if (!dc.RectVisible(&rect)) return;
+  if (!data.RectVisible(dc, GetRect())) return;
   if (DrawSeparator(dc)) return;
   SelectImage(data);
   // A plain image button drawn as before is one blit from the face cache;
@@ -49,12 +48,12 @@ void SECStdBtn::Draw(CDC& dc, SECBtnDrawData& data) {
     const DWORD look = (m_pBar->IsCoolLook() ? 1u : 0u) | (m_pBar->IsCustomizeMode() ? 2u : 0u);
     key = {data.m_hStrip, m_nImage, static_cast<UINT>(m_nStyle & ~(TBBS_WRAPPED | SEC_TBBS_VCENTER)),
            m_cx,          m_cy,     look};
-    if (data.BlitCachedFace(key, dc, m_x, m_y)) return;
+    if (data.BlitCachedFace(key, dc, m_x, m_y, &m_nFaceCell)) return;
   }
   DrawButton(data);
   DrawTransparent(dc, data);
   DrawSelection(data);
-  if (cacheable) data.CacheFace(key);
+  if (cacheable) data.CacheFace(key, &m_nFaceCell);
   BlitToScreen(dc, data);
 }
 

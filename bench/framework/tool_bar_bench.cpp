@@ -6,6 +6,7 @@
 //               and 10 bars of 20 buttons vs 10 bars of 10 ("growth", <= 2.2: linear)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -45,14 +46,14 @@ class BenchFrame : public CFrameWnd {
   }
 };
 
-// A strip of `count` images, each filled with its own colour.
-HBITMAP MakeStrip(int count) {
+// A strip of `count` images of cx x cy, each filled with its own colour.
+HBITMAP MakeStrip(int count, int cx = kImageCx, int cy = kImageCy) {
   HDC screen = ::GetDC(nullptr);
-  HBITMAP strip = ::CreateCompatibleBitmap(screen, kImageCx * count, kImageCy);
+  HBITMAP strip = ::CreateCompatibleBitmap(screen, cx * count, cy);
   HDC mem = ::CreateCompatibleDC(screen);
   HGDIOBJ old = ::SelectObject(mem, strip);
   for (int i = 0; i < count; ++i)
-    CDC::FromHandle(mem)->FillSolidRect(i * kImageCx, 0, kImageCx, kImageCy, RGB(i * 6, 255 - i * 6, 128));
+    CDC::FromHandle(mem)->FillSolidRect(i * cx, 0, cx, cy, RGB(i * 6, 255 - i * 6, 128));
   ::SelectObject(mem, old);
   ::DeleteDC(mem);
   ::ReleaseDC(nullptr, screen);
@@ -92,22 +93,37 @@ struct Bars {
   std::vector<std::unique_ptr<SECCustomToolBar>> list;
 };
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration times 20 paints and then the anchor's 20 rounds of blits;
+// `ratio` is the median of the iterations' ratios, so that a stretch of
+// another task's time on the processor counts against one iteration only
+// (`ratio_of_sums` is the ratio of the summed times, which such a stretch
+// inside one side's timing moves: 1.43-1.81 over 30 runs whose medians
+// were 1.47-1.56). The anchor's images are as large as the buttons, so that
+// it copies as many pixels as the paint's faces.
 void BM_ToolBarPaint(benchmark::State& state) {
   EnsureApp();
   constexpr int kButtons = 40;
   Bars bars(1, kButtons);
   SECCustomToolBar& bar = *bars.list[0];
   const CSize size = bar.m_szHorz;
+  const int cx = bar.GetBtn(0)->m_cx, cy = bar.GetBtn(0)->m_cy;
+  HBITMAP faces = MakeStrip(kButtons, cx, cy);
   HDC screen = ::GetDC(nullptr);
   HDC target = ::CreateCompatibleDC(screen);
   HBITMAP surface = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
   HDC images = ::CreateCompatibleDC(screen);
   ::ReleaseDC(nullptr, screen);
   HGDIOBJ oldTarget = ::SelectObject(target, surface);
-  HGDIOBJ oldImages = ::SelectObject(images, bars.strip);
+  HGDIOBJ oldImages = ::SelectObject(images, faces);
   CDC* dc = CDC::FromHandle(target);
   constexpr int kPaints = 20;
   double paint = 0, blit = 0;
+  std::vector<double> paints, blits, ratios;
   for (auto _ : state) {
     auto t0 = Clock::now();
     for (int n = 0; n < kPaints; ++n) bar.DoPaint(dc);
@@ -115,20 +131,25 @@ void BM_ToolBarPaint(benchmark::State& state) {
     for (int n = 0; n < kPaints; ++n)
       for (int i = 0; i < kButtons; ++i) {
         const SECStdBtn* b = bar.GetBtn(i);
-        ::BitBlt(target, b->m_x, b->m_y, b->m_cx, b->m_cy, images, i * kImageCx, 0, SRCCOPY);
+        ::BitBlt(target, b->m_x, b->m_y, b->m_cx, b->m_cy, images, i * cx, 0, SRCCOPY);
       }
     auto t2 = Clock::now();
     paint += Seconds(t0, t1);
     blit += Seconds(t1, t2);
+    paints.push_back(Seconds(t0, t1));
+    blits.push_back(Seconds(t1, t2));
+    ratios.push_back(paints.back() / blits.back());
   }
   ::SelectObject(images, oldImages);
   ::SelectObject(target, oldTarget);
   ::DeleteDC(images);
   ::DeleteDC(target);
   ::DeleteObject(surface);
-  state.counters["paint_us"] = paint * 1e6 / (state.iterations() * kPaints);
-  state.counters["blit_us"] = blit * 1e6 / (state.iterations() * kPaints);
-  state.counters["ratio"] = paint / blit;
+  ::DeleteObject(faces);
+  state.counters["paint_us"] = Median(paints) * 1e6 / kPaints;
+  state.counters["blit_us"] = Median(blits) * 1e6 / kPaints;
+  state.counters["ratio"] = Median(ratios);
+  state.counters["ratio_of_sums"] = paint / blit;
 }
 BENCHMARK(BM_ToolBarPaint)->MinTime(0.5);
 

@@ -8,45 +8,61 @@ namespace {
 
 constexpr uint32_t kSz = 1, kBinary = 3, kDword = 4;
 
-struct Line {
-  int number;
-  std::string text;
+// The file's lines: split at CR LF, LF or CR, a value line's hex list
+// continued with a trailing "\" joined to the lines after it. A line is a
+// view of the text, or of the reader's own buffer for a joined one (valid
+// until the next line is read).
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : m_text(text) {}
+
+  // The next line and the number of its first line in the file; false at the end.
+  bool Next(std::string_view& line, int& number) {
+    std::string_view first;
+    if (!NextRaw(first)) return false;
+    number = m_number;
+    const bool isValue = !first.empty() && (first[0] == '"' || first[0] == '@');
+    if (!isValue || first.back() != '\\' || AtEnd()) {
+      line = first;
+      return true;
+    }
+    m_joined.assign(first);
+    while (!m_joined.empty() && m_joined.back() == '\\' && !AtEnd()) {
+      m_joined.pop_back();
+      std::string_view next;
+      NextRaw(next);
+      const size_t lead = next.find_first_not_of(" \t");
+      if (lead != std::string_view::npos) m_joined.append(next.substr(lead));
+    }
+    line = m_joined;
+    return true;
+  }
+
+ private:
+  bool AtEnd() const { return m_at >= m_text.size(); }
+  // One line as the file has it (a last line without an end only when it holds something).
+  bool NextRaw(std::string_view& line) {
+    if (AtEnd()) return false;
+    ++m_number;
+    size_t end = m_at;
+    while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
+    line = m_text.substr(m_at, end - m_at);
+    m_at = end;
+    if (m_at < m_text.size()) {
+      if (m_text[m_at] == '\r' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '\n') ++m_at;
+      ++m_at;
+    }
+    return true;
+  }
+
+  std::string_view m_text;
+  size_t m_at = 0;
+  int m_number = 0;
+  std::string m_joined;
 };
 
-// Splits at CR LF, LF or CR and joins hex lists continued with a trailing "\".
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> raw;
-  std::string cur;
-  int number = 1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      raw.push_back({number++, cur});
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) raw.push_back({number, cur});
-
-  std::vector<Line> out;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    Line line = raw[i];
-    bool isValue = !line.text.empty() && (line.text[0] == '"' || line.text[0] == '@');
-    while (isValue && !line.text.empty() && line.text.back() == '\\' && i + 1 < raw.size()) {
-      line.text.pop_back();
-      std::string next = raw[++i].text;
-      size_t lead = next.find_first_not_of(" \t");
-      line.text += lead == std::string::npos ? "" : next.substr(lead);
-    }
-    out.push_back(std::move(line));
-  }
-  return out;
-}
-
 // A quoted text starting at s[pos] == '"'; pos ends after the closing quote.
-bool ReadQuoted(const std::string& s, size_t& pos, std::string& out) {
+bool ReadQuoted(std::string_view s, size_t& pos, std::string& out) {
   out.clear();
   ++pos;
   while (pos < s.size()) {
@@ -96,13 +112,11 @@ bool ReadHexList(std::string_view s, std::string& out) {
 
 bool ReadData(std::string_view s, Value& v) {
   if (!s.empty() && s[0] == '"') {
-    std::string text(s);
     size_t pos = 0;
-    std::string str;
-    if (!ReadQuoted(text, pos, str)) return false;
-    if (text.find_first_not_of(" \t", pos) != std::string::npos) return false;
+    if (!ReadQuoted(s, pos, v.data)) return false;
+    if (s.find_first_not_of(" \t", pos) != std::string_view::npos) return false;
     v.type = kSz;
-    v.data = str + '\0';
+    v.data += '\0';
     return true;
   }
   if (s.substr(0, 6) == "dword:") {
@@ -139,7 +153,7 @@ bool ReadData(std::string_view s, Value& v) {
 }
 
 // One value line; returns an error text or "" on success.
-std::string ReadValueLine(const std::string& s, Value& v) {
+std::string ReadValueLine(std::string_view s, Value& v) {
   size_t pos = 0;
   if (s[0] == '@') {
     v.name.clear();
@@ -151,29 +165,38 @@ std::string ReadValueLine(const std::string& s, Value& v) {
   if (pos >= s.size() || s[pos] != '=') return "missing \"=\" after the value name";
   ++pos;
   while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
-  if (!ReadData(std::string_view(s).substr(pos), v)) return "unreadable value data";
+  if (!ReadData(s.substr(pos), v)) return "unreadable value data";
   return "";
 }
 
-std::string Trimmed(const std::string& s) {
+std::string_view Trimmed(std::string_view s) {
   size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
+  if (a == std::string_view::npos) return {};
   size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
 }
 
 }  // namespace
 
-ParseResult Parse(std::string_view text) {
-  ParseResult r;
+void ParseKeys(std::string_view text, const KeyReader& key, std::vector<std::string>& errors) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool sawHeader = false;
-  Key* current = nullptr;
+  bool inKey = false;  // a key's values are being read
+  std::string_view path;
+  std::vector<Value> values;
+  auto endKey = [&] {
+    if (inKey) key(path, values);
+    inKey = false;
+    values.clear();
+  };
   bool skippingKey = false;
-  for (const Line& line : SplitLines(text)) {
-    std::string s = Trimmed(line.text);
+  LineReader lines(text);
+  std::string_view line;
+  int number = 0;
+  while (lines.Next(line, number)) {
+    const std::string_view s = Trimmed(line);
     auto error = [&](const std::string& why) {
-      r.errors.push_back("line " + std::to_string(line.number) + ": " + why);
+      errors.push_back("line " + std::to_string(number) + ": " + why);
     };
     if (s.empty() || s[0] == ';' || s[0] == '#') continue;
     if (!sawHeader) {
@@ -182,21 +205,23 @@ ParseResult Parse(std::string_view text) {
       error("missing \"REGEDIT4\" header");
     }
     if (s[0] == '[') {
+      endKey();
       size_t close = s.rfind(']');
-      std::string path = close == std::string::npos ? "" : s.substr(1, close - 1);
-      if (close != s.size() - 1 || path.empty() || path[0] == '-' || path[0] == '\\') {
+      std::string_view keyPath =
+          close == std::string_view::npos ? std::string_view() : s.substr(1, close - 1);
+      if (close != s.size() - 1 || keyPath.empty() || keyPath[0] == '-' || keyPath[0] == '\\') {
         error("bad key line");
-        current = nullptr;
         skippingKey = true;
         continue;
       }
-      r.keys.push_back({path, {}});
-      current = &r.keys.back();
+      // A key line is never joined to the next: the path is a view of the text.
+      path = keyPath;
+      inKey = true;
       skippingKey = false;
       continue;
     }
     if (s[0] == '"' || s[0] == '@') {
-      if (!current) {
+      if (!inKey) {
         if (!skippingKey) error("value outside of any key");
         continue;
       }
@@ -206,18 +231,29 @@ ParseResult Parse(std::string_view text) {
         error(why);
         continue;
       }
-      current->values.push_back(std::move(v));
+      values.push_back(std::move(v));
       continue;
     }
     error("unrecognised line");
   }
+  endKey();
+}
+
+ParseResult Parse(std::string_view text) {
+  ParseResult r;
+  ParseKeys(
+      text,
+      [&](std::string_view path, std::vector<Value>& values) {
+        r.keys.push_back({std::string(path), std::move(values)});
+      },
+      r.errors);
   return r;
 }
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
+void AppendQuoted(std::string& out, std::string_view s) {
+  out += '"';
   for (char c : s) {
     if (c == '\\' || c == '"') {
       out += '\\';
@@ -230,7 +266,7 @@ std::string Quote(const std::string& s) {
       out += c;
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
 // Data that reads back the same from a quoted string: text, one final NUL.
@@ -262,38 +298,52 @@ void AppendHex(std::string& out, size_t prefixLength, const std::string& data) {
   }
 }
 
-std::string FormatValue(const Value& v) {
-  std::string line = v.name.empty() ? "@" : Quote(v.name);
-  line += '=';
+// Appends the value's line, without its end.
+void AppendValue(std::string& out, const Value& v) {
+  const size_t lineStart = out.size();
+  if (v.name.empty())
+    out += '@';
+  else
+    AppendQuoted(out, v.name);
+  out += '=';
   if (v.type == kSz && IsPlainText(v.data)) {
-    return line + Quote(v.data.substr(0, v.data.size() - 1));
+    AppendQuoted(out, std::string_view(v.data).substr(0, v.data.size() - 1));
+    return;
   }
   if (v.type == kDword && v.data.size() == 4) {
     uint32_t n = 0;
     for (int i = 3; i >= 0; --i) n = n * 256 + static_cast<unsigned char>(v.data[i]);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "dword:%08x", n);
-    return line + buf;
+    static const char digits[] = "0123456789abcdef";
+    char buf[14] = {'d', 'w', 'o', 'r', 'd', ':'};  // "dword:%08x"
+    for (int i = 0; i < 8; ++i) buf[6 + i] = digits[(n >> (28 - 4 * i)) & 15];
+    out.append(buf, sizeof buf);
+    return;
   }
   if (v.type == kBinary) {
-    line += "hex:";
+    out += "hex:";
   } else {
     char buf[24];
     std::snprintf(buf, sizeof buf, "hex(%x):", v.type);
-    line += buf;
+    out += buf;
   }
-  AppendHex(line, line.size(), v.data);
-  return line;
+  AppendHex(out, out.size() - lineStart, v.data);
 }
 
 }  // namespace
 
-std::string Format(const std::vector<Key>& keys) {
-  std::string out = "REGEDIT4\r\n";
-  for (const Key& k : keys) {
-    out += "\r\n[" + k.path + "]\r\n";
-    for (const Value& v : k.values) out += FormatValue(v) + "\r\n";
+void AppendKey(std::string& out, std::string_view path, const std::vector<Value>& values) {
+  out += "\r\n[";
+  out += path;
+  out += "]\r\n";
+  for (const Value& v : values) {
+    AppendValue(out, v);
+    out += "\r\n";
   }
+}
+
+std::string Format(const std::vector<Key>& keys) {
+  std::string out(kFormatHeader);
+  for (const Key& k : keys) AppendKey(out, k.path, k.values);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,18 @@ struct ParseResult {
 // Reads a whole file. Bad lines are reported and skipped; the rest is kept.
 ParseResult Parse(std::string_view text);
 
+// The same without the list: each key is handed over once its values are
+// read, in the file's order: its path (a view of `text`) and its values
+// (the reader may take them). The reasons for bad lines go to `errors`.
+using KeyReader = std::function<void(std::string_view path, std::vector<Value>& values)>;
+void ParseKeys(std::string_view text, const KeyReader& key, std::vector<std::string>& errors);
+
 // Writes keys in the given order, with CR LF line ends.
 std::string Format(const std::vector<Key>& keys);
+
+// What Format writes before the keys, and for each key: Format(keys) is
+// the header followed by AppendKey of each key.
+constexpr std::string_view kFormatHeader = "REGEDIT4\r\n";
+void AppendKey(std::string& out, std::string_view path, const std::vector<Value>& values);
 
 }  // namespace plat::regfile

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <cstdio>
@@ -114,36 +117,96 @@ bool RelativeKeyPath(std::string_view path, const std::vector<std::string>& head
   return index == head.size();
 }
 
+// Calls each(part) for the parts of a key path after its first `skip`
+// ones, empty parts dropped (as SplitKeyPath gives what RelativeKeyPath
+// leaves).
+template <class Each>
+void ForEachPartAfter(std::string_view path, size_t skip, Each each) {
+  size_t index = 0, at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find('\\', at);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    if (index < skip) {
+      ++index;
+      continue;
+    }
+    each(part);
+  }
+}
+
+// The number of parts of a key path after its first head.size() parts
+// (empty parts dropped); -1 when it does not start with them.
+long RelativePartCount(std::string_view path, const std::vector<std::string>& head) {
+  size_t index = 0, at = 0;
+  long count = 0;
+  while (at <= path.size()) {
+    size_t end = path.find('\\', at);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    if (index < head.size()) {
+      if (!EqualNoCase(part, head[index++])) return -1;
+      continue;
+    }
+    ++count;
+  }
+  return index == head.size() ? count : -1;
+}
+
 // Finds and adds subkeys and values by name while a file's keys are taken
 // in, each in constant time; the subkeys it added are put in order at the
 // end, once.
 class TreeBuilder {
  public:
   ~TreeBuilder() {
-    for (RegNode* node : m_unsorted)
-      std::stable_sort(node->subkeys.begin(), node->subkeys.end(),
-                       [](const auto& a, const auto& b) { return LessNoCase(a->name, b->name); });
+    for (RegNode* node : m_unsorted) SortSubkeys(node);
   }
 
-  RegNode* Subkey(RegNode* node, const std::string& name) {
-    auto [it, fresh] = m_subkeys.try_emplace(node);
-    if (fresh)
-      for (auto& k : node->subkeys) it->second.emplace(FoldedCase(k->name), k.get());
-    auto [at, added] = it->second.emplace(FoldedCase(name), nullptr);
-    if (!added) return at->second;
-    m_unsorted.insert(node);
+  RegNode* Subkey(RegNode* node, std::string_view name) {
+    Index& index = IndexOf(node);
+    const uint32_t hash = HashNoCase(name);
+    if (RegNode* found = Find(node, index, name, hash)) return found;
+    if (!index.unsorted) {
+      index.unsorted = true;
+      m_unsorted.push_back(node);
+    }
     node->subkeys.push_back(MakeSubkey(node, name));
-    return at->second = node->subkeys.back().get();
+    Add(index, hash, node->subkeys.size() - 1);
+    return node->subkeys.back().get();
   }
 
-  void SetValue(RegNode* node, const regfile::Value& v) {
+  // Sets the values in turn. A node without values takes a list of a few
+  // values of names unlike each other whole, as setting them one by one
+  // would leave it.
+  void SetValues(RegNode* node, std::vector<regfile::Value>&& values) {
+    constexpr size_t kWhole = 16;
+    bool whole = node->values.empty() && values.size() <= kWhole;
+    for (size_t i = 0; whole && i < values.size(); ++i)
+      for (size_t j = 0; whole && j < i; ++j) whole = !EqualNoCase(values[i].name, values[j].name);
+    if (whole) {
+      node->values = std::move(values);
+      return;
+    }
+    for (auto& v : values) SetValue(node, std::move(v));
+  }
+  void SetValues(RegNode* node, const std::vector<regfile::Value>& values) {
+    for (const auto& v : values) SetValue(node, v);
+  }
+
+  // Sets the value; an rvalue's text is taken, not copied.
+  template <class V>
+  void SetValue(RegNode* node, V&& v) {
     // A key of a few values is searched; an index pays only for more.
     constexpr size_t kSearched = 16;
     if (node->values.size() < kSearched && !m_values.count(node)) {
       if (regfile::Value* old = node->FindValue(v.name))
-        *old = v;
+        *old = std::forward<V>(v);
       else
-        node->values.push_back(v);
+        node->values.push_back(std::forward<V>(v));
       return;
     }
     auto [it, fresh] = m_values.try_emplace(node);
@@ -152,20 +215,190 @@ class TreeBuilder {
         it->second.emplace(FoldedCase(node->values[i].name), i);
     auto [at, added] = it->second.emplace(FoldedCase(v.name), node->values.size());
     if (added)
-      node->values.push_back(v);
+      node->values.push_back(std::forward<V>(v));
     else
-      node->values[at->second] = v;
+      node->values[at->second] = std::forward<V>(v);
   }
 
  private:
-  std::unordered_map<RegNode*, std::unordered_map<std::string, RegNode*>> m_subkeys;
+  // A node's subkeys by name without case: an open table of slots, each
+  // the name's 32-bit hash (which also gives the slot's place) and 1 + the
+  // subkey's place in the node's list (0: empty), so that a name not there
+  // is mostly told from the table alone and the table grows without the names.
+  struct Index {
+    std::vector<uint64_t> slots;
+    size_t used = 0;
+    bool unsorted = false;
+  };
+
+  static uint32_t HashNoCase(std::string_view name) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+      const unsigned char b = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      h = (h ^ b) * 1099511628211ull;
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
+  }
+
+  static RegNode* Find(RegNode* node, const Index& index, std::string_view name, uint32_t hash) {
+    const size_t mask = index.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const uint64_t slot = index.slots[i];
+      if (!slot) return nullptr;
+      if ((slot >> 32) == hash) {
+        RegNode* k = node->subkeys[(slot & 0xFFFFFFFFu) - 1].get();
+        if (EqualNoCase(k->name, name)) return k;
+      }
+    }
+  }
+
+  static void Place(std::vector<uint64_t>& slots, uint64_t slot) {
+    const size_t mask = slots.size() - 1;
+    size_t i = (slot >> 32) & mask;
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+
+  // Makes the table hold `count` names at most half full.
+  static void Reserve(Index& index, size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= index.slots.size()) return;
+    std::vector<uint64_t> slots(size);
+    for (uint64_t slot : index.slots)
+      if (slot) Place(slots, slot);
+    index.slots.swap(slots);
+  }
+
+  static void Add(Index& index, uint32_t hash, size_t place) {
+    if (2 * (index.used + 1) > index.slots.size()) Reserve(index, 2 * (index.used + 1));
+    Place(index.slots, (uint64_t{hash} << 32) | (place + 1));
+    ++index.used;
+  }
+
+  Index& IndexOf(RegNode* node) {
+    if (node == m_lastNode) return *m_lastIndex;
+    auto [it, fresh] = m_subkeys.try_emplace(node);
+    m_lastNode = node;
+    m_lastIndex = &it->second;
+    if (fresh) {
+      Index& index = it->second;
+      Reserve(index, node->subkeys.size());
+      // The first of names alike stands for them, as a lookup finds it.
+      for (size_t i = 0; i < node->subkeys.size(); ++i) {
+        const std::string& name = node->subkeys[i]->name;
+        const uint32_t hash = HashNoCase(name);
+        if (!Find(node, index, name, hash)) Add(index, hash, i);
+      }
+    }
+    return it->second;
+  }
+
+  // Puts the node's subkeys in order by LessNoCase, as a stable sort with
+  // it does: by their names' bytes made small with std::tolower (what
+  // LessNoCase compares), each name made small once.
+  static void SortSubkeys(RegNode* node) {
+    auto& subkeys = node->subkeys;
+    unsigned char lower[256];
+    for (int c = 0; c < 256; ++c) lower[c] = static_cast<unsigned char>(std::tolower(c));
+    std::vector<std::string> keys(subkeys.size());
+    for (size_t i = 0; i < subkeys.size(); ++i) {
+      const std::string& name = subkeys[i]->name;
+      keys[i].resize(name.size());
+      for (size_t j = 0; j < name.size(); ++j)
+        keys[i][j] = static_cast<char>(lower[static_cast<unsigned char>(name[j])]);
+    }
+    std::vector<uint32_t> order(subkeys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    // std::string compares its bytes as unsigned char, then by length: LessNoCase's order.
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<std::shared_ptr<RegNode>> sorted;
+    sorted.reserve(subkeys.size());
+    for (uint32_t i : order) sorted.push_back(std::move(subkeys[i]));
+    subkeys.swap(sorted);
+  }
+
+  std::unordered_map<RegNode*, Index> m_subkeys;
   std::unordered_map<RegNode*, std::unordered_map<std::string, size_t>> m_values;
-  std::unordered_set<RegNode*> m_unsorted;
+  std::vector<RegNode*> m_unsorted;
+  RegNode* m_lastNode = nullptr;
+  Index* m_lastIndex = nullptr;
 };
+
+// Appends a node's name to a relative key path as RelativeKeyPath gives
+// the path: its parts between backslashes, empty ones dropped.
+void AppendRelativeName(std::string& path, std::string_view name) {
+  if (!name.empty() && name.find('\\') == std::string_view::npos) {
+    if (!path.empty()) path += '\\';
+    path.append(name);
+    return;
+  }
+  size_t at = 0;
+  while (at <= name.size()) {
+    size_t end = name.find('\\', at);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    if (!path.empty()) path += '\\';
+    path.append(part);
+  }
+}
 
 RegHive* HiveOf(RegNode* node) {
   while (node && !node->hive) node = node->parent;
   return node ? node->hive : nullptr;
+}
+
+// Adds keys under top, one by one (see RegistryStore::Import); the
+// subkeys added are put in order when it ends.
+class KeyImporter {
+ public:
+  KeyImporter(RegNode* top, const std::string& filePath)
+      : m_top(top), m_filePath(filePath), m_prefix(SplitKeyPath(filePath)), m_topDepth(top->Depth()) {}
+
+  // The key's values are taken, not copied, when they are not const.
+  template <class Values>
+  void Key(std::string_view path, Values& values) {
+    const long parts = RelativePartCount(path, m_prefix);
+    if (parts < 0) {
+      problems.push_back("key [" + std::string(path) + "] is not under " + m_filePath);
+      return;
+    }
+    if (m_topDepth + size_t(parts) > kMaxKeyDepth) {
+      problems.push_back("a key " + std::to_string(m_topDepth + size_t(parts)) +
+                         " levels deep is deeper than " + std::to_string(kMaxKeyDepth) +
+                         " levels and is left out");
+      return;
+    }
+    RegNode* node = m_top;
+    ForEachPartAfter(path, m_prefix.size(), [&](std::string_view part) { node = m_tree.Subkey(node, part); });
+    if constexpr (std::is_const_v<Values>)
+      m_tree.SetValues(node, values);
+    else
+      m_tree.SetValues(node, std::move(values));
+  }
+
+  std::vector<std::string> problems;
+
+ private:
+  RegNode* m_top;
+  const std::string& m_filePath;
+  std::vector<std::string> m_prefix;
+  size_t m_topDepth;
+  TreeBuilder m_tree;
+};
+
+// Reads a file's text and adds its keys under top as Import(top, filePath,
+// Parse(text).keys) does, without the list of keys between; the file's
+// bad lines go to `errors`, what Import finds is returned.
+std::vector<std::string> ImportText(RegNode* top, const std::string& filePath, std::string_view text,
+                                    std::vector<std::string>& errors) {
+  KeyImporter importer(top, filePath);
+  regfile::ParseKeys(
+      text, [&](std::string_view path, std::vector<regfile::Value>& values) { importer.Key(path, values); },
+      errors);
+  return std::move(importer.problems);
 }
 
 }  // namespace
@@ -261,17 +494,19 @@ void RegistryStore::LoadRoot(RegHive& hive, const std::string& rootName) {
     return;
   }
   hive.filePrefix = rootName;
-  Remember(hive, bytes);
+  Remember(hive, std::move(bytes));
   if (!exists) return;
-  regfile::ParseResult parsed = regfile::Parse(bytes);
-  std::vector<std::string> problems = parsed.errors;
-  auto more = Import(hive.top.get(), rootName, parsed.keys);
+  const std::string& text = hive.text;
+  std::vector<std::string> problems;
+  auto more = ImportText(hive.top.get(), rootName, text, problems);
   problems.insert(problems.end(), more.begin(), more.end());
-  hive.base = Relative(Export(hive.top.get(), false), hive.top->Path());
+  // The base waits until a merge needs it (most sessions never merge).
+  hive.base.clear();
+  hive.baseFromText = true;
   if (problems.empty()) return;
   // Keep the damaged file beside the store before it is ever rewritten.
   std::string backup = hive.file + ".bad";
-  bool saved = ReplaceFileAtomically(backup, bytes);
+  bool saved = ReplaceFileAtomically(backup, text);
   ReportRegistryProblem(hive.file + " is damaged; the readable keys are used" +
                         (saved ? ", the original is kept as " + backup : std::string()));
   for (const auto& p : problems) ReportRegistryProblem(hive.file + ": " + p);
@@ -284,47 +519,39 @@ void RegistryStore::LoadRoot(RegHive& hive, const std::string& rootName) {
 
 std::vector<std::string> RegistryStore::Import(RegNode* top, const std::string& filePath,
                                                const std::vector<regfile::Key>& keys) {
-  std::vector<std::string> problems;
-  std::vector<std::string> prefix = SplitKeyPath(filePath);
-  const size_t topDepth = top->Depth();
-  TreeBuilder tree;
-  std::string rel;
-  for (const regfile::Key& key : keys) {
-    if (!RelativeKeyPath(key.path, prefix, rel)) {
-      problems.push_back("key [" + key.path + "] is not under " + filePath);
-      continue;
-    }
-    std::vector<std::string> parts = SplitKeyPath(rel);
-    if (topDepth + parts.size() > kMaxKeyDepth) {
-      problems.push_back("a key " + std::to_string(topDepth + parts.size()) + " levels deep is deeper than " +
-                         std::to_string(kMaxKeyDepth) + " levels and is left out");
-      continue;
-    }
-    RegNode* node = top;
-    for (const std::string& part : parts) node = tree.Subkey(node, part);
-    for (const regfile::Value& v : key.values) tree.SetValue(node, v);
-  }
-  return problems;
+  KeyImporter importer(top, filePath);
+  for (const regfile::Key& key : keys) importer.Key(key.path, key.values);
+  return std::move(importer.problems);
 }
 
 std::vector<regfile::Key> RegistryStore::Export(const RegNode* top, bool includeVolatile) const {
+  return ExportKeys(top, includeVolatile, false);
+}
+
+std::vector<regfile::Key> RegistryStore::ExportKeys(const RegNode* top, bool includeVolatile,
+                                                    bool relative) const {
   std::vector<regfile::Key> keys;
   struct Walker {
     std::vector<regfile::Key>& keys;
     bool includeVolatile;
+    bool relative;
     std::string path;  // of the node visited; each level appends its name and takes it off again
     void Visit(const RegNode* n, bool isTop) {
       if (!isTop && (n->hive || (n->isVolatile && !includeVolatile))) return;
       if (!isTop || !n->values.empty() || n->parent) keys.push_back({path, n->values});
       for (const auto& k : n->subkeys) {
         const size_t length = path.size();
-        path += '\\';
-        path += k->name;
+        if (relative) {
+          AppendRelativeName(path, k->name);
+        } else {
+          path += '\\';
+          path += k->name;
+        }
         Visit(k.get(), false);
         path.resize(length);
       }
     }
-  } walker{keys, includeVolatile, top->Path()};
+  } walker{keys, includeVolatile, relative, relative ? std::string() : top->Path()};
   walker.Visit(top, true);
   return keys;
 }
@@ -339,19 +566,56 @@ LONG RegistryStore::Changed(RegNode* node) {
   return m_batch == 0 ? Write(*n->hive) : ERROR_SUCCESS;
 }
 
-void RegistryStore::Remember(RegHive& hive, const std::string& bytes) {
-  hive.text = bytes;
+void RegistryStore::Remember(RegHive& hive, std::string bytes) {
+  hive.text = std::move(bytes);
   hive.stamp = StampOf(hive.file);
 }
 
-std::vector<regfile::Key> RegistryStore::Relative(const std::vector<regfile::Key>& keys,
+std::vector<regfile::Key> RegistryStore::Relative(std::vector<regfile::Key>&& keys,
                                                   const std::string& prefix) const {
   std::vector<std::string> head = SplitKeyPath(prefix);
   std::vector<regfile::Key> out;
+  out.reserve(keys.size());
   std::string rel;
-  for (const regfile::Key& key : keys)
-    if (RelativeKeyPath(key.path, head, rel)) out.push_back({rel, key.values});
+  for (regfile::Key& key : keys)
+    if (RelativeKeyPath(key.path, head, rel)) out.push_back({rel, std::move(key.values)});
   return out;
+}
+
+std::vector<regfile::Key> RegistryStore::ExportRelative(const RegNode* top) const {
+  return ExportKeys(top, false, true);
+}
+
+std::string RegistryStore::FormatHive(const RegHive& hive, std::vector<regfile::Key>& base) const {
+  // In one walk, what Format(Export(top, false)) writes and
+  // Relative(Export(top, false), top->Path()) keeps.
+  std::string text;
+  text.reserve(hive.text.size() + 4096);  // the file as last read or written, give or take a change
+  text += regfile::kFormatHeader;
+  struct Walker {
+    std::string& text;
+    std::vector<regfile::Key>& base;
+    std::string path;      // of the node visited, as Export writes it
+    std::string relative;  // the same as Relative gives it
+    void Visit(const RegNode* n, bool isTop) {
+      if (!isTop && (n->hive || n->isVolatile)) return;
+      if (!isTop || !n->values.empty() || n->parent) {
+        regfile::AppendKey(text, path, n->values);
+        base.push_back({relative, n->values});
+      }
+      for (const auto& k : n->subkeys) {
+        const size_t length = path.size(), relativeLength = relative.size();
+        path += '\\';
+        path += k->name;
+        AppendRelativeName(relative, k->name);
+        Visit(k.get(), false);
+        path.resize(length);
+        relative.resize(relativeLength);
+      }
+    }
+  } walker{text, base, hive.top->Path(), std::string()};
+  walker.Visit(hive.top.get(), true);
+  return text;
 }
 
 // Makes the hive's keys (volatile keys and mounted hives aside) those given.
@@ -389,11 +653,26 @@ void RegistryStore::ReplaceTree(RegNode* top, const std::vector<regfile::Key>& k
 
 void RegistryStore::TakeIn(RegHive& hive, const std::string& bytes) {
   regfile::ParseResult parsed = regfile::Parse(bytes);
-  std::vector<regfile::Key> disk = Relative(parsed.keys, hive.filePrefix);
-  std::vector<regfile::Key> current = Relative(Export(hive.top.get(), false), hive.top->Path());
-  ReplaceTree(hive.top.get(), MergeRegistryKeys(hive.base, current, disk));
-  hive.base = disk;
+  std::vector<regfile::Key> disk = Relative(std::move(parsed.keys), hive.filePrefix);
+  std::vector<regfile::Key> current = ExportRelative(hive.top.get());
+  ReplaceTree(hive.top.get(), MergeRegistryKeys(Base(hive), current, disk));
+  hive.base = std::move(disk);
+  hive.baseFromText = false;
   Remember(hive, bytes);
+}
+
+const std::vector<regfile::Key>& RegistryStore::Base(RegHive& hive) {
+  if (!hive.baseFromText) return hive.base;
+  // LoadRoot's reading again, into a tree of its own: a root key's top
+  // as it was then (no parent, nothing below), the text and the prefix
+  // unchanged since (a write or a merge gives the base of its own).
+  RegNode top;
+  top.name = hive.top->name;
+  std::vector<std::string> errors;
+  ImportText(&top, hive.filePrefix, hive.text, errors);
+  hive.base = ExportRelative(&top);
+  hive.baseFromText = false;
+  return hive.base;
 }
 
 void RegistryStore::Refresh(RegNode* node) {
@@ -418,8 +697,8 @@ LONG RegistryStore::Write(RegHive& hive) {
     return static_cast<LONG>(Win32ErrorFromErrno(err));
   }
   if (exists && onDisk != hive.text) TakeIn(hive, onDisk);  // another process wrote it
-  std::vector<regfile::Key> keys = Export(hive.top.get(), false);
-  std::string text = regfile::Format(keys);
+  std::vector<regfile::Key> base;
+  std::string text = FormatHive(hive, base);
   std::string error;
   int err = 0;
   if (!ReplaceFileAtomically(hive.file, text, &error, &err)) {
@@ -432,8 +711,9 @@ LONG RegistryStore::Write(RegHive& hive) {
   }
   hive.dirty = false;
   hive.filePrefix = hive.top->Path();
-  hive.base = Relative(keys, hive.filePrefix);
-  Remember(hive, text);
+  hive.base = std::move(base);
+  hive.baseFromText = false;
+  Remember(hive, std::move(text));
   return ERROR_SUCCESS;
 }
 
@@ -486,7 +766,7 @@ RegHive* RegistryStore::MountHive(RegNode* parent, const std::string& name, cons
   auto more = Import(top, filePath, parsed.keys);
   problems.insert(problems.end(), more.begin(), more.end());
   hive->filePrefix = filePath;
-  hive->base = Relative(Export(top, false), top->Path());
+  hive->base = ExportRelative(top);
   hive->text = regfile::Format(Export(top, false));
   hive->stamp = StampOf(file);
   m_loaded.push_back(std::move(hive));

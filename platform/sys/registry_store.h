@@ -53,6 +53,9 @@ struct RegHive {
   std::vector<regfile::Key> base;
   std::string filePrefix;
   FileStamp stamp;
+  // The base is not made yet: it is what the tree was when text was read
+  // into it, made again from text when a merge needs it.
+  bool baseFromText = false;
 };
 
 class RegistryStore {
@@ -114,8 +117,18 @@ class RegistryStore {
   // Merges the file's current keys (bytes) into the tree; the file's keys
   // become the new base.
   void TakeIn(RegHive& hive, const std::string& bytes);
-  void Remember(RegHive& hive, const std::string& bytes);
-  std::vector<regfile::Key> Relative(const std::vector<regfile::Key>& keys, const std::string& prefix) const;
+  // The hive's base, made from its text first when it waits to be.
+  const std::vector<regfile::Key>& Base(RegHive& hive);
+  void Remember(RegHive& hive, std::string bytes);
+  // The keys whose paths start with prefix's parts, their paths made
+  // relative to it; their values are taken.
+  std::vector<regfile::Key> Relative(std::vector<regfile::Key>&& keys, const std::string& prefix) const;
+  // Relative(Export(top, false), top->Path()), made in one walk.
+  std::vector<regfile::Key> ExportRelative(const RegNode* top) const;
+  std::vector<regfile::Key> ExportKeys(const RegNode* top, bool includeVolatile, bool relative) const;
+  // The hive's file text, regfile::Format(Export(top, false)), and (into
+  // base) its keys relative to top, from one walk of the tree.
+  std::string FormatHive(const RegHive& hive, std::vector<regfile::Key>& base) const;
   void ReplaceTree(RegNode* top, const std::vector<regfile::Key>& keys);
   void LoadRoot(RegHive& hive, const std::string& rootName);
 
