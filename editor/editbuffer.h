@@ -104,10 +104,22 @@ class EditBuffer : public TextModel {
   // The blocks the lines were loaded into while the lines are exactly those
   // loaded, unchanged (a search may then scan the texts as blocks); else null.
   const LoadedLines* LinesAsLoaded() const { return m_linesAsLoaded ? &m_loaded : nullptr; }
+  // Some line may carry a view's selection marks: said as a view marks a
+  // line, unsaid by a view that has cleared every line's.
+  bool SelectionMarksMaybe() const { return m_selectionMarks; }
+  void SetSelectionMarksMaybe(bool maybe) { m_selectionMarks = maybe; }
   // Blocks of shared texts held (for tests).
   size_t SharedTextBlocks() const { return m_shared.BlockCount(); }
   // Bytes of the line without its line end.
-  int ContentLength(const EditLine* line) const;
+  int ContentLength(const EditLine* line) const {
+    if (line == nullptr || line->text == nullptr) return 0;
+    const char* text = line->text;
+    int n = line->length;
+    int le = m_nLineEndLength;
+    if (n >= le && text[n - le] == m_szLineEnd[0] && (le == 1 || text[n - 1] == m_szLineEnd[1]))
+      return n - le;
+    return n;
+  }
   bool HasLineEnd(const EditLine* line) const { return ContentLength(line) != line->length; }
   // The line holds nothing but the line end.
   bool IsBareLineEnd(const EditLine* line) const;
@@ -223,6 +235,12 @@ class EditBuffer : public TextModel {
   // Sets a line's bytes before its line end; the line end stays. A line
   // that needs a new text gets it with `room`.
   BOOL SetLineContent(EditLine* line, const char* bytes, int n, LineRoom room = LineRoom::kGrowth);
+  // Room for a line's whole text of n bytes (its line end among them)
+  // among the shared texts, to be filled and then given to the line by
+  // SetLineShared; null when it cannot be packed there. The caller forgets
+  // the block states after the first line it sets so.
+  char* TakeSharedText(int n) { return n < 0 ? nullptr : m_shared.Take(static_cast<size_t>(n)); }
+  void SetLineShared(EditLine* line, char* text, int n);
   // Records lines changed by SetLineContent as one undo step, from a block
   // of their old contents (LineSwapText) that the history now owns.
   BOOL AddLineSwapUndo(char* block, int firstLine);
@@ -353,6 +371,7 @@ class EditBuffer : public TextModel {
   // The lines are exactly those loaded, in order and unchanged (nothing was
   // made or freed since), so freeing them frees nothing.
   bool m_linesAsLoaded = false;
-  std::vector<char> m_scratch;  // upper-cased copies for case-insensitive search
-  std::vector<char> m_word;     // the word being looked up
+  bool m_selectionMarks = false;  // SelectionMarksMaybe
+  std::vector<char> m_scratch;    // upper-cased copies for case-insensitive search
+  std::vector<char> m_word;       // the word being looked up
 };

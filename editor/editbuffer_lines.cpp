@@ -224,16 +224,6 @@ BOOL EditBuffer::IsBefore(EditPos a, EditPos b) {
   return FALSE;
 }
 
-int EditBuffer::ContentLength(const EditLine* line) const {
-  if (line == nullptr || line->text == nullptr) return 0;
-  int n = line->length;
-  int le = m_nLineEndLength;
-  if (n >= le && line->text[n - le] == m_szLineEnd[0] && (le == 1 || line->text[n - 1] == m_szLineEnd[1])) {
-    return n - le;
-  }
-  return n;
-}
-
 int EditBuffer::RoomRefused(long wanted) {
   if (wanted > kMaxLineBytes) return EDIT_LINE_TOO_LONG;
   return textspace::TakeRanOut() ? EDIT_TEXT_SPACE_FULL : EDIT_NO_MEMORY;

@@ -47,6 +47,15 @@ BOOL EditBuffer::SetLineContent(EditLine* line, const char* bytes, int n, LineRo
   return TRUE;
 }
 
+void EditBuffer::SetLineShared(EditLine* line, char* text, int n) {
+  FreeText(line);
+  m_linesAsLoaded = false;
+  line->text = text;
+  line->length = n;
+  line->borrowed = 1;
+  line->shared = 1;
+}
+
 // The record holds every replacement of one Replace All, however many:
 // against the ring's limit it counts as one record. It is undone one
 // replacement at a time and leaves the history only when none is applied.

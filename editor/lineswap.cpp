@@ -70,6 +70,10 @@ const char* LineSwapGet(const char* at, uint32_t* value) {
 }
 
 size_t LineSwapPutSize(char* at, uint32_t size) {
+  if (size < 0x80) {
+    *at = static_cast<char>(size);
+    return 1;
+  }
   size_t n = 0;
   char digits[5];
   do {
@@ -154,8 +158,8 @@ bool LineSwapText::Add(const LineSwapEntry& entry) {
     m_failed = true;
   size_t room = static_cast<size_t>(std::max(entry.present, entry.count));
   size_t most = kLineSwapMostNumbers + room + kLineSwapMostTrailer;
-  if (!Grow(most)) return false;
-  KeepAhead(m_size + most);
+  if ((m_failed || m_size + most > m_capacity) && !Grow(most)) return false;
+  if (m_capacity >= kLineSwapWarmFrom) KeepAhead(m_size + most);
   char* start = m_data + m_size;
   char* at = LineSwapPutNumbers(start, entry);
   shortcopy::Copy(at, entry.bytes, static_cast<size_t>(entry.count));
@@ -168,9 +172,8 @@ bool LineSwapText::Add(const LineSwapEntry& entry) {
   return true;
 }
 
-// Before the fill writes up to `upTo`.
+// Before the fill of a big block writes up to `upTo`.
 void LineSwapText::KeepAhead(size_t upTo) {
-  if (m_capacity < kLineSwapWarmFrom) return;
   if (m_front.resident == nullptr) m_front.resident = LineSwapPageUp(m_data + m_size);
   m_warmer.KeepAhead(m_front, m_data + upTo, m_warmEnd, kLineSwapResidentStep, kLineSwapWarmLead);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "editor/textspace.h"
-#include "editor/warm_ahead.h"
 #include "platform/sys/zeroed_pages.h"
 
 namespace {
@@ -21,21 +20,6 @@ size_t SharedTextsPageUp(size_t n) {
 }
 
 }  // namespace
-
-char* SharedTexts::Take(size_t n) {
-  if (n >= kLongest) return nullptr;
-  const size_t need = n + 1;
-  if (m_fill < 0 || static_cast<size_t>(m_end - m_at) < need) {
-    if (!NewBlock(need)) return nullptr;
-  }
-  char* text = m_at;
-  m_at += need;
-  m_warmer.KeepAhead(FillFront(), m_at, m_end, editwarm::kResidentStep, editwarm::kWarmLead);
-  if (static_cast<size_t>(m_end - m_at) < editwarm::kWarmLead) MakeSpareReady();
-  text[n] = '\0';
-  ++m_blocks[static_cast<size_t>(m_fill)].borrowers;
-  return text;
-}
 
 void SharedTexts::Release(const char* text) {
   long i = BlockOf(text);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "editor/warm_ahead.h"
 #include "platform/sys/page_warmer.h"
 
 class SharedTexts {
@@ -24,7 +25,20 @@ class SharedTexts {
 
   // Room for n bytes and a NUL (written zero) that one more line borrows;
   // null for a text of kLongest bytes or more, or when memory runs out.
-  char* Take(size_t n);
+  char* Take(size_t n) {
+    if (n >= kLongest) return nullptr;
+    const size_t need = n + 1;
+    if (m_fill < 0 || static_cast<size_t>(m_end - m_at) < need) {
+      if (!NewBlock(need)) return nullptr;
+    }
+    char* text = m_at;
+    m_at += need;
+    m_warmer.KeepAhead(FillFront(), m_at, m_end, editwarm::kResidentStep, editwarm::kWarmLead);
+    if (static_cast<size_t>(m_end - m_at) < editwarm::kWarmLead) MakeSpareReady();
+    text[n] = '\0';
+    ++m_blocks[static_cast<size_t>(m_fill)].borrowers;
+    return text;
+  }
   // The line borrowing `text`, a text Take gave, no longer does.
   void Release(const char* text);
   // Hands every block back; no line may borrow from them any more.

@@ -159,6 +159,9 @@ class SECEditCore : public TBase, public LineWatcher {
   int AdjustColumn(int column);
   void SyncLineCount();
   void MarkInvert(EditLine* line, int column, UINT mark);
+  // Takes every selection mark off the buffer's lines (a walk over them
+  // only when one may carry one) and forgets the marked columns.
+  void ClearSelectionMarks(EditBuffer* buf);
   // The column the line was given with the mark (LINE_INVERT_FROM or _TO).
   int MarkedColumn(const EditLine* line, UINT mark) const;
   // Marks old and new caret position by their order in the text.

@@ -390,10 +390,7 @@ void SECEditCore<TBase>::ReplaceAllMatches(FindRecord& rec, OEFindDlg* dialog) {
     DoError(rec.undecided ? EDIT_PATTERN_TOO_COMPLEX : EDIT_NOT_FOUND, rec.pattern, m_bRedraw);
     return;
   }
-  for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) {
-    if ((l->flags & LINE_INVERT_MASK) != 0) l->flags &= ~LINE_INVERT_MASK;
-  }
-  m_invertFrom = m_invertTo = InvertMark{};
+  ClearSelectionMarks(buf);
   // Lines keep their places and their count: only their bytes changed.
   m_pCaretLine = oldLine;
   m_nCaretLine = oldNumber;

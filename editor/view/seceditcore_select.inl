@@ -116,12 +116,22 @@ void SECEditCore<TBase>::CaretTo(EditLine* line, int column) {
 // ---- selection ----
 
 template <class TBase>
+void SECEditCore<TBase>::ClearSelectionMarks(EditBuffer* buf) {
+  if (buf->SelectionMarksMaybe()) {
+    for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) l->flags &= ~LINE_INVERT_MASK;
+    buf->SetSelectionMarksMaybe(false);
+  }
+  m_invertFrom = m_invertTo = InvertMark{};
+}
+
+template <class TBase>
 void SECEditCore<TBase>::MarkInvert(EditLine* line, int column, UINT mark) {
   if (line == nullptr) return;
   InvertMark& kept = mark == LINE_INVERT_FROM ? m_invertFrom : m_invertTo;
   kept.line = line;
   kept.column = std::clamp(column, 0, kMaxColumn);
   line->flags |= mark;
+  if (EditBuffer* buf = Buf()) buf->SetSelectionMarksMaybe(true);
 }
 
 template <class TBase>
@@ -147,8 +157,7 @@ template <class TBase>
 void SECEditCore<TBase>::StartSelection(int mode) {
   EditBuffer* buf = Buf();
   if (!m_bReplaceDialogOpen && buf != nullptr) {
-    for (EditLine* l = buf->m_pLines; l != nullptr; l = l->next()) l->flags &= ~LINE_INVERT_MASK;
-    m_invertFrom = m_invertTo = InvertMark{};
+    ClearSelectionMarks(buf);
   }
   m_pSelOriginLine = m_pSelStartLine = m_pSelEndLine = m_pCaretLine;
   m_nSelOriginColumn = m_nSelStartColumn = m_nSelEndColumn = m_nCaretColumn;
