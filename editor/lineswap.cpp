@@ -30,6 +30,7 @@ constexpr size_t kLineSwapFirstBlock = 4096;
 constexpr size_t kLineSwapWarmFrom = 1024 * 1024;  // bytes of room
 constexpr size_t kLineSwapResidentStep = 256 * 1024;
 constexpr size_t kLineSwapWarmLead = 2 * kLineSwapResidentStep;
+constexpr size_t kLineSwapFetchAhead = 1024;
 
 char* LineSwapPageUp(char* p) {
   const uintptr_t page = plat::PageBytes();
@@ -161,6 +162,9 @@ bool LineSwapText::Add(const LineSwapEntry& entry) {
   if ((m_failed || m_size + most > m_capacity) && !Grow(most)) return false;
   if (m_capacity >= kLineSwapWarmFrom) KeepAhead(m_size + most);
   char* start = m_data + m_size;
+  // The fill's cache lines are fetched for writing a stretch ahead (as
+  // the shared texts' are).
+  __builtin_prefetch(start + kLineSwapFetchAhead, 1);
   char* at = LineSwapPutNumbers(start, entry);
   shortcopy::Copy(at, entry.bytes, static_cast<size_t>(entry.count));
   at += room;

@@ -35,6 +35,9 @@ class SharedTexts {
     m_at += need;
     m_warmer.KeepAhead(FillFront(), m_at, m_end, editwarm::kResidentStep, editwarm::kWarmLead);
     if (static_cast<size_t>(m_end - m_at) < editwarm::kWarmLead) MakeSpareReady();
+    // The fill's cache lines are fetched for writing a stretch ahead: the
+    // processor's own fetching stops at each page (a fetch never faults).
+    __builtin_prefetch(m_at + kFetchAhead, 1);
     text[n] = '\0';
     ++m_blocks[static_cast<size_t>(m_fill)].borrowers;
     return text;
@@ -65,6 +68,7 @@ class SharedTexts {
   // Near the end of the fill block, the next one is mapped and its first
   // pages made resident by the warmer.
   void MakeSpareReady();
+  static constexpr size_t kFetchAhead = 1024;
   plat::WarmFront& FillFront() { return m_fronts[m_fillFront]; }
   plat::WarmFront& SpareFront() { return m_fronts[1 - m_fillFront]; }
 
