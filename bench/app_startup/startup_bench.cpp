@@ -75,9 +75,21 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
     for (int round = 0; round < kMapRounds; ++round) {
       // A settings folder of its own each start: every start is a first one.
       mirt_test::ScratchDir settings("startup-settings");
-      const bench_startup::FirstMap a =
-          bench_startup::StartToFirstMap(server, ide, {"MIRT_CONFIG_DIR=" + settings.Path()});
-      const bench_startup::FirstMap b = bench_startup::StartToFirstMap(server, anchor, {});
+      // The side that starts first turns each round, so that neither pays
+      // for the other's warm-up (the server's and the window manager's
+      // caches, the page cache) every time.
+      bench_startup::FirstMap a, b;
+      auto startOurs = [&] {
+        a = bench_startup::StartToFirstMap(server, ide, {"MIRT_CONFIG_DIR=" + settings.Path()});
+      };
+      auto startAnchor = [&] { b = bench_startup::StartToFirstMap(server, anchor, {}); };
+      if (round % 2 == 0) {
+        startOurs();
+        startAnchor();
+      } else {
+        startAnchor();
+        startOurs();
+      }
       if (!a.mapped || !b.mapped) {
         state.SkipWithError(!a.mapped ? "the IDE mapped no window" : "the anchor mapped no window");
         return;
