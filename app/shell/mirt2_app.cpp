@@ -184,6 +184,7 @@ BOOL CMirt2App::CreateMainFrame() {
     g_pMainFrame = nullptr;
     return FALSE;
   }
+  ReadyFrameForShow(frame);
   // The frame asks to start maximized; a plain "show normally" keeps that.
   const bool maximized = (frame->GetStyle() & WS_MAXIMIZE) && m_nCmdShow == SW_SHOWNORMAL;
   frame->ShowWindow(maximized ? SW_SHOWMAXIMIZED : m_nCmdShow);
@@ -192,6 +193,25 @@ BOOL CMirt2App::CreateMainFrame() {
   const CString damage = SECTakeLayoutDamage();
   if (!damage.IsEmpty()) AfxMessageBox(damage, MB_OK | MB_ICONEXCLAMATION);
   return TRUE;
+}
+
+void CMirt2App::ReadyFrameForShow(CFrameWnd* frame) {
+  // What the frame and its bars posted to themselves while being made (the
+  // status bar's idle prompt, the layout once sized) is served now, while
+  // it is hidden, instead of after its first paint.
+  MSG msg;
+  while (::PeekMessage(&msg, frame->m_hWnd, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::DispatchMessage(&msg);
+  }
+  // The bars' buttons and panes take the states of their commands before
+  // the frame is first painted, as the first idle pass would set them just
+  // after (MFC's InitialUpdateFrame does the same for a frame it shows).
+  frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
 }
 
 void CMirt2App::ReopenOpenFiles() {

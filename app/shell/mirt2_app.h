@@ -84,6 +84,9 @@ class CMirt2App : public CWinApp {
   void ReadBarFlags();
   BOOL TakeCommandLine(CCommandLineInfo& commandLine);
   BOOL CreateMainFrame();
+  // Serves what the hidden frame posted to itself and sets its bars'
+  // command states, so that its first paint is the settled one.
+  void ReadyFrameForShow(CFrameWnd* frame);
   void ReopenOpenFiles();
 
   DECLARE_MESSAGE_MAP()

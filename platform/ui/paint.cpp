@@ -71,6 +71,19 @@ QRegion ShownAfterPaint(Wnd& w, const QRegion& area) {
   w.unshown += later;
   return later;
 }
+
+void PaintDueBeforeExposed(HWND h) {
+  auto w = Find(h);
+  if (!w || !w->queue || w->queue->tid != CurrentThreadId() || !IsWindowVisible(h) || w->noRedraw) return;
+  if (!w->update.isEmpty() || w->frameDirty || w->internalPaint) {
+    MSG m{h, WM_PAINT, 0, 0, 0, {0, 0}, 0};
+    DispatchMessage(&m);
+  }
+  w = Find(h);
+  if (!w) return;
+  const std::vector<HWND> kids = w->children;
+  for (HWND c : kids) PaintDueBeforeExposed(c);
+}
 }  // namespace mirt_ui
 
 namespace {

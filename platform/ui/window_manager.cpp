@@ -25,12 +25,18 @@ namespace {
 
 constexpr char kManagerCheckAtom[] = "_NET_SUPPORTING_WM_CHECK";
 constexpr int kAnswerStepMs = 20;
+constexpr int kExposureAfterAnswerMs = 100;
 
 // The window manager's frame fills the window's work area.
 bool FillsWorkArea(const QWidget& widget) {
   const QScreen* screen = widget.screen();
   const QMargins frame = FrameExtentsOf(widget);
   return screen && !frame.isNull() && widget.geometry().marginsAdded(frame) == screen->availableGeometry();
+}
+
+bool Exposed(const QWidget& widget) {
+  const QWindow* native = widget.windowHandle();
+  return native && native->isExposed();
 }
 
 // Top-level windows whose size is the layer's guess.
@@ -78,7 +84,17 @@ ManagerAnswer AwaitMaximisedByManager(Wnd& w) {
   const LayerLoopScope ours;
   while (widget && !FillsWorkArea(*widget) && waited.elapsed() < kMaximiseAnswerMs)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  return widget && FillsWorkArea(*widget) ? ManagerAnswer::kCame : ManagerAnswer::kLate;
+  if (!widget || !FillsWorkArea(*widget)) return ManagerAnswer::kLate;
+  // The manager maps the window once it has placed it: its exposure is let
+  // in too, so that it is painted and shown now (see WndWidget's exposure)
+  // and not after whatever the caller does next (a start-up's settings
+  // written). One that does not come soon (the window mapped elsewhere)
+  // is not waited for.
+  QElapsedTimer exposing;
+  exposing.start();
+  while (widget && !Exposed(*widget) && exposing.elapsed() < kExposureAfterAnswerMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  return widget ? ManagerAnswer::kCame : ManagerAnswer::kLate;
 }
 
 }  // namespace mirt_ui

@@ -211,6 +211,11 @@ void ShowImage(Wnd& w, const QRect& windowArea = QRect());  // widget repaint
 // due WM_PAINT draws: the toolkit leaves it to be shown once painted (the
 // paint begun or the area validated), so that no pixels are shown twice.
 QRegion ShownAfterPaint(Wnd& w, const QRegion& area);
+// Dispatches the due WM_PAINT of the top-level window and of each window
+// within it that this thread paints, parents before their children, as
+// the toolkit is about to show it exposed: it then shows the painted
+// window, not the holes left for paints still to come.
+void PaintDueBeforeExposed(HWND top);
 // The desktop window: drawing on it (drag outlines) shows in a shaped
 // window around what was drawn, which takes no input.
 constexpr auto kDesktopClass = "#32769";

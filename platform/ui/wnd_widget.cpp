@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QBackingStore>
 #include <cstdint>
 
@@ -149,7 +150,25 @@ void WndWidget::wheelEvent(QWheelEvent* e) {
   PostWheelInput(hwnd_, e, e->position().toPoint().x(), e->position().toPoint().y());
 }
 
+bool WndWidget::eventFilter(QObject* watched, QEvent* e) {
+  // The toolkit shows the window as soon as this returns: the paints due
+  // come first, so that it shows them drawn (a frame first shown with its
+  // bars, client and menu bar painted, not white where their paints were
+  // still queued).
+  if (e->type() == QEvent::Expose && watched == watchedNative_.data() && hwnd_ && isVisible() &&
+      static_cast<QWindow*>(watched)->isExposed())
+    PaintDueBeforeExposed(hwnd_);
+  return QWidget::eventFilter(watched, e);
+}
+
 bool WndWidget::event(QEvent* e) {
+  if (e->type() == QEvent::WinIdChange && isWindow()) {
+    QWindow* native = windowHandle();
+    if (native && native != watchedNative_.data()) {
+      native->installEventFilter(this);
+      watchedNative_ = native;
+    }
+  }
   // Keys belong to the thread's focus window, also while the native window
   // the desktop gave them to is disabled (the owner of a modal dialog that
   // the window manager has not focused yet): Qt would drop them.

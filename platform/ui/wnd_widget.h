@@ -2,6 +2,7 @@
 // and turns Qt input into queued WM_* messages.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/wintypes.h"
@@ -33,6 +34,9 @@ class WndWidget : public QWidget {
   void dropEvent(QDropEvent* e) override;
   bool focusNextPrevChild(bool) override { return false; }
   bool event(QEvent* e) override;
+  // A top-level window's native window, exposed: what is due to be painted
+  // in the window is painted before the toolkit shows it.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   // A top-level window's backing store, made anew, has its pages made
@@ -47,4 +51,5 @@ class WndWidget : public QWidget {
   HWND hwnd_;
   const uchar* storeBits_ = nullptr;    // the backing store StoreReady saw last
   const uchar* filledStore_ = nullptr;  // the store this window last painted into
+  QPointer<QObject> watchedNative_;     // the native window whose exposures it watches
 };
