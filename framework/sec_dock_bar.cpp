@@ -229,7 +229,13 @@ int SECDockBar::GetBarPlacement(CControlBar* pBar, int& nRow, int& nCol) {
 // ---- Repainting ----
 
 void SECDockBar::AddToRepaintList(CControlBar* pBar) {
-  if (pBar) m_arrRepaint.Add(pBar);
+  // Each bar once: a bar listed again (shown, docked and laid out while the
+  // frame was hidden, its list kept until the first paint) would be
+  // painted whole again for each time it was listed.
+  if (!pBar) return;
+  for (int i = 0; i < m_arrRepaint.GetSize(); ++i)
+    if (m_arrRepaint[i] == pBar) return;
+  m_arrRepaint.Add(pBar);
 }
 
 void SECDockBar::RemoveFromRepaintList(CControlBar* pBar) {
