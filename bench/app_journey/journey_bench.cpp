@@ -7,7 +7,8 @@
 //                    (<= 1.5)
 //   project start    start-up with a project of 200 files and 20 documents to
 //                    reopen, less the documents' own loads, vs start-up with an
-//                    empty project (<= 2)
+//                    empty project (<= 2); eleven rounds, which side goes first
+//                    turning each round, the ratio the median of the rounds' ratios
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ constexpr auto kJourneyBuildEnd = "Build terminated";
 constexpr int kProjectFiles = 200;
 constexpr int kProjectOpenFiles = 20;
 constexpr int kProjectFileLines = 200;
+constexpr int kProjectRounds = 11;
 constexpr auto kProjectHead = "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=big\r\nSOURCEFILES=";
 constexpr auto kProjectTail = "\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nOBJSUFFIX=o\r\n";
 
@@ -188,25 +190,26 @@ struct ProjectShell {
 void BM_StartUpWithProject(benchmark::State& state) {
   static ProjectShell* project = new ProjectShell;
   BenchShell& shell = project->shell;
-  double with = 0, without = 0, loads = 0;
+  std::vector<double> with, without, loads, ratio;
   // The process's first start is not timed (see app_shell_bench).
   shell.SetProject(project->big);
   shell.SetReopen(project->open);
   shell.StartUp();
+  int round = 0;
   for (auto _ : state) {
-    shell.SetProject(project->big);
-    shell.SetReopen(project->open);
-    with += shell.StartUp();
-    shell.SetProject(project->empty);
-    shell.SetReopen({});
-    without += shell.StartUp();
-    loads += BenchShell::LoadFilesAlone(project->open);
+    const BenchShell::ReopenRound r =
+        shell.TimeReopenRound(round++, project->open, project->big, project->empty);
+    with.push_back(r.with);
+    without.push_back(r.without);
+    loads.push_back(r.loads);
+    ratio.push_back(r.Ratio());
   }
-  state.counters["ratio"] = (with - loads) / without;
-  state.counters["with_ms"] = with * 1000 / static_cast<double>(state.iterations());
-  state.counters["empty_ms"] = without * 1000 / static_cast<double>(state.iterations());
-  state.counters["files_ms"] = loads * 1000 / static_cast<double>(state.iterations());
+  // The median of the rounds' ratios (see app_shell_bench).
+  state.counters["ratio"] = bench_shell::Median(ratio);
+  state.counters["with_ms"] = bench_shell::Median(with) * 1000;
+  state.counters["empty_ms"] = bench_shell::Median(without) * 1000;
+  state.counters["files_ms"] = bench_shell::Median(loads) * 1000;
 }
-BENCHMARK(BM_StartUpWithProject)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpWithProject)->Iterations(kProjectRounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

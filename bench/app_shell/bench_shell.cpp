@@ -1,8 +1,10 @@
 #include "bench/app_shell/bench_shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/shell/main_frame.h"
 #include "editor/view/cmirt2doc.h"
@@ -17,6 +19,12 @@ constexpr int kBenchShellShowNormal = 1;  // SW_SHOWNORMAL, as the IDE saves a n
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 BenchShell::BenchShell(const std::string& prefix) : m_dir(prefix) {
@@ -89,12 +97,43 @@ double BenchShell::StartUp() {
 }
 
 double BenchShell::LoadFilesAlone(const std::vector<std::string>& files) {
+  std::vector<std::unique_ptr<CMirt2Doc>> docs;
+  docs.reserve(files.size());
   const auto t0 = Clock::now();
   for (const std::string& file : files) {
-    CMirt2Doc doc;
-    doc.LoadSourceFile(file.c_str());
+    docs.push_back(std::make_unique<CMirt2Doc>());
+    docs.back()->LoadSourceFile(file.c_str());
   }
-  return SecondsSince(t0);
+  const double seconds = SecondsSince(t0);
+  docs.clear();
+  return seconds;
+}
+
+BenchShell::ReopenRound BenchShell::TimeReopenRound(int round, const std::vector<std::string>& files,
+                                                    const std::string& project,
+                                                    const std::string& emptyProject) {
+  ReopenRound r;
+  auto with = [&] {
+    if (!project.empty()) SetProject(project);
+    SetReopen(files);
+    r.with = StartUp();
+  };
+  auto without = [&] {
+    if (!emptyProject.empty()) SetProject(emptyProject);
+    SetReopen({});
+    r.without = StartUp();
+  };
+  // Whoever goes first follows the other side's shut-down or the last
+  // round's loads: the order turns each round.
+  if (round % 2 == 0) {
+    with();
+    without();
+  } else {
+    without();
+    with();
+  }
+  r.loads = LoadFilesAlone(files);
+  return r;
 }
 
 }  // namespace bench_shell

@@ -14,6 +14,8 @@ namespace bench_shell {
 
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start);
+// The median of the values (the upper one of an even count).
+double Median(std::vector<double> values);
 
 class BenchShell {
  public:
@@ -31,8 +33,19 @@ class BenchShell {
   void ShutDown();
   // Start and shut down: the seconds to the first idle.
   double StartUp();
-  // The seconds loading these files into documents of their own takes.
+  // The seconds loading these files into documents of their own takes: the
+  // documents made and loaded, all of them alive at the end as after a
+  // start-up; their destruction is not timed, as a start-up's is not.
   static double LoadFilesAlone(const std::vector<std::string>& files);
+  // One round of a start-up with these files to reopen (and this project)
+  // against one with none (and `emptyProject`), the side that goes first
+  // turning with `round`, and the files' loads alone.
+  struct ReopenRound {
+    double with = 0, without = 0, loads = 0;
+    double Ratio() const { return (with - loads) / without; }
+  };
+  ReopenRound TimeReopenRound(int round, const std::vector<std::string>& files,
+                              const std::string& project = "", const std::string& emptyProject = "");
 
   CMirt2App& App() { return *m_app; }
   const std::string& Dir() const { return m_dir.Path(); }

@@ -4,7 +4,8 @@
 //                 (first_idle_mirt2), vs a minimal Qt Widgets program showing one main
 //                 window to its first idle (first_idle_qt), each a child process (<= 3)
 //   reopen        start-up reopening 20 files, less those files' own loads, vs start-up
-//                 with none (<= 1.5)
+//                 with none (<= 1.5); eleven rounds, which side goes first turning each
+//                 round, the ratio the median of the rounds' ratios
 //   build output  10 MB streamed into the Build pane in 1 KB chunks, the pane painted after
 //                 each, vs a QPlainTextEdit of the pane's size appending the same chunks at
 //                 its end, scrolled to it and painted after each (<= 1); 10x the output vs
@@ -46,6 +47,7 @@ using bench_shell::BenchShell;
 using bench_shell::Clock;
 constexpr int kReopenFiles = 20;
 constexpr int kReopenFileLines = 200;
+constexpr int kReopenRounds = 11;
 constexpr size_t kChunkBytes = 1024;
 constexpr size_t kOutputBytes = 10u << 20;
 constexpr int kGrowthFactor = 10;
@@ -117,25 +119,28 @@ BENCHMARK(BM_StartUp)->Iterations(10)->Unit(benchmark::kMillisecond);
 void BM_StartUpReopening(benchmark::State& state) {
   BenchShell& shell = Shell().shell;
   const std::vector<std::string>& files = Shell().files;
-  double with = 0, without = 0, loads = 0;
+  std::vector<double> with, without, loads, ratio;
   // The process's first start makes what every later one finds made (fonts,
   // resources, the first widgets): it is not timed, so that neither side
   // pays for it.
   shell.SetReopen(files);
   shell.StartUp();
+  int round = 0;
   for (auto _ : state) {
-    shell.SetReopen(files);
-    with += shell.StartUp();
-    shell.SetReopen({});
-    without += shell.StartUp();
-    loads += BenchShell::LoadFilesAlone(files);
+    const BenchShell::ReopenRound r = shell.TimeReopenRound(round++, files);
+    with.push_back(r.with);
+    without.push_back(r.without);
+    loads.push_back(r.loads);
+    ratio.push_back(r.Ratio());
   }
-  state.counters["ratio"] = (with - loads) / without;
-  state.counters["files_ms"] = loads * 1000 / static_cast<double>(state.iterations());
-  state.counters["with_ms"] = with * 1000 / static_cast<double>(state.iterations());
-  state.counters["without_ms"] = without * 1000 / static_cast<double>(state.iterations());
+  // A start-up takes a few milliseconds: one round slowed by the machine
+  // would sway a ratio of sums, the median of the rounds' ratios it does not.
+  state.counters["ratio"] = bench_shell::Median(ratio);
+  state.counters["files_ms"] = bench_shell::Median(loads) * 1000;
+  state.counters["with_ms"] = bench_shell::Median(with) * 1000;
+  state.counters["without_ms"] = bench_shell::Median(without) * 1000;
 }
-BENCHMARK(BM_StartUpReopening)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReopening)->Iterations(kReopenRounds)->Unit(benchmark::kMillisecond);
 
 // A chunk of build output: lines of 80 characters, the last one ended.
 std::string OutputChunk() {
