@@ -1,5 +1,7 @@
 #include "app/shell/mirt2_app.h"
 
+#include <optional>
+
 #include "app/build/board_tools_library.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
@@ -19,6 +21,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
+#include "platform/sys/profile.h"
 #include "platform/sys/registry.h"
 
 BEGIN_MESSAGE_MAP(CMirt2App, CWinApp)
@@ -220,12 +223,18 @@ void CMirt2App::ReopenOpenFiles() {
   const bool any = !GetProfileString(m_openFilesSection, MirtAppNumbered("%d", 1)).IsEmpty();
   CWnd* frame = any ? m_pMainWnd : nullptr;
   if (frame) frame->SetRedraw(FALSE);
+  // The window menu lists the children once, after the last one.
+  auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(frame);
+  std::optional<afx::MDIWindowListHold> windowList;
+  if (mdiFrame && mdiFrame->m_hWndMDIClient) windowList.emplace(mdiFrame->m_hWndMDIClient);
+  // The section's key is opened once for its four entries per document.
+  plat::Profile::SectionReader list(plat::Profile::App(), m_openFilesSection);
   for (int n = 1;; ++n) {
-    CString path = GetProfileString(m_openFilesSection, MirtAppNumbered("%d", n));
+    CString path = list.GetProfileString(MirtAppNumbered("%d", n));
     if (path.IsEmpty()) break;
-    m_reopenRect = GetProfileString(m_openFilesSection, MirtAppNumbered("Rect%d", n));
-    m_nReopenStatus = static_cast<int>(GetProfileInt(m_openFilesSection, MirtAppNumbered("status%d", n), 0));
-    int line = static_cast<int>(GetProfileInt(m_openFilesSection, MirtAppNumbered("Line%d", n), 0));
+    m_reopenRect = list.GetProfileString(MirtAppNumbered("Rect%d", n));
+    m_nReopenStatus = static_cast<int>(list.GetProfileInt(MirtAppNumbered("status%d", n), 0));
+    int line = static_cast<int>(list.GetProfileInt(MirtAppNumbered("Line%d", n), 0));
     CDocument* doc = OpenDocumentFile(path);
     if (!doc) continue;
     POSITION pos = doc->GetFirstViewPosition();
@@ -237,6 +246,7 @@ void CMirt2App::ReopenOpenFiles() {
   }
   m_reopenRect.Empty();
   m_nReopenStatus = -1;
+  windowList.reset();
   if (frame && ::IsWindow(frame->m_hWnd)) frame->SetRedraw(TRUE);
 }
 
@@ -249,11 +259,18 @@ CDocument* CMirt2App::OpenDocumentFile(LPCSTR lpszFileName) {
   }
   CDocument* doc = CWinApp::OpenDocumentFile(lpszFileName);
   if (!doc || !lpszFileName) return doc;
-  WIN32_FIND_DATA found{};
-  HANDLE search = FindFirstFile(lpszFileName, &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    doc->SetTitle(found.cFileName);
-    FindClose(search);
+  // The title is the file's name as its folder spells it: the name given
+  // when the path names the file exactly, else the folder's match (no list
+  // of the folder for each document opened).
+  if (plat::FileExists(lpszFileName)) {
+    doc->SetTitle(plat::FileNamePart(lpszFileName).c_str());
+  } else {
+    WIN32_FIND_DATA found{};
+    HANDLE search = FindFirstFile(lpszFileName, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      doc->SetTitle(found.cFileName);
+      FindClose(search);
+    }
   }
   if (g_project.projectDir) {
     POSITION at = g_breakpointList.GetHeadPosition();

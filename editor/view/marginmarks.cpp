@@ -13,7 +13,10 @@ MarginMark MarginMarkOf(bool message, bool breakpoint, bool execution) {
   return MarginMark::kNone;
 }
 
-MarginMarks::MarginMarks() {
+MarginMarks::MarginMarks() = default;
+
+void MarginMarks::Load() {
+  m_loaded = true;
   for (int i = 0; i < kMarks; ++i) {
     m_dcs[i].CreateCompatibleDC(nullptr);
     if (m_bitmaps[i].LoadBitmap(kMarginMarkBitmaps[i]))
@@ -22,6 +25,7 @@ MarginMarks::MarginMarks() {
 }
 
 MarginMarks::~MarginMarks() {
+  if (!m_loaded) return;
   for (int i = 0; i < kMarks; ++i) {
     if (m_oldBitmaps[i] != nullptr) m_dcs[i].SelectObject(m_oldBitmaps[i]);
     m_dcs[i].DeleteDC();
@@ -30,6 +34,7 @@ MarginMarks::~MarginMarks() {
 
 void MarginMarks::Draw(CDC* dc, const CRect& rect, MarginMark mark) {
   if (mark == MarginMark::kNone) return;
+  if (!m_loaded) Load();
   CDC& source = m_dcs[static_cast<int>(mark) - 1];
   dc->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &source, 0, 0, SRCAND);
 }

@@ -31,7 +31,12 @@ class MarginMarks {
   void Draw(CDC* dc, const CRect& rect, MarginMark mark);
 
  private:
+  // The bitmaps and their device contexts, made at the first mark drawn:
+  // most views never show one.
+  void Load();
+
   static constexpr int kMarks = 4;
+  bool m_loaded = false;
   CDC m_dcs[kMarks];
   CBitmap m_bitmaps[kMarks];
   CBitmap* m_oldBitmaps[kMarks] = {};

@@ -4,11 +4,43 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editor/view/seceditcore.h"
 #include "editor/view/seceditcore_find.inl"
 #include "platform/ui/drag_scroll.h"
 #include "platform/ui/text_bytes.h"
+
+namespace seceditcore_detail {
+// The metrics of the fonts the views made, by the font asked for: views of
+// one font (every view reopened at start-up) measure it once.
+struct FontMetrics {
+  LOGFONT font;
+  TEXTMETRIC metrics;
+};
+inline std::vector<FontMetrics>& KeptMetrics() {
+  static std::vector<FontMetrics> kept;
+  return kept;
+}
+inline bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfCharSet == b.lfCharSet && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+inline bool KnownMetrics(const LOGFONT& font, TEXTMETRIC& metrics) {
+  for (const FontMetrics& k : KeptMetrics())
+    if (SameFont(k.font, font)) {
+      metrics = k.metrics;
+      return true;
+    }
+  return false;
+}
+inline void KeepMetrics(const LOGFONT& font, const TEXTMETRIC& metrics) {
+  constexpr size_t kKeptFonts = 16;
+  if (KeptMetrics().size() >= kKeptFonts) KeptMetrics().clear();
+  KeptMetrics().push_back({font, metrics});
+}
+}  // namespace seceditcore_detail
 
 template <class TBase>
 void SECEditCore<TBase>::InitView() {
@@ -60,10 +92,13 @@ void SECEditCore<TBase>::MakeFont() {
   std::strncpy(lf.lfFaceName, static_cast<LPCSTR>(buf->m_strFontName), LF_FACESIZE - 1);
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
-  CFont* old = screen.SelectObject(&m_font);
   TEXTMETRIC tm{};
-  screen.GetTextMetrics(&tm);
-  screen.SelectObject(old);
+  if (!seceditcore_detail::KnownMetrics(lf, tm)) {
+    CFont* old = screen.SelectObject(&m_font);
+    screen.GetTextMetrics(&tm);
+    screen.SelectObject(old);
+    seceditcore_detail::KeepMetrics(lf, tm);
+  }
   m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
   m_nMarginWidth = m_nLineHeight;
   m_nCharWidth = tm.tmAveCharWidth;

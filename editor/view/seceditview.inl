@@ -16,10 +16,10 @@ namespace seceditview_detail {
 inline bool g_firstActivation = true;
 }  // namespace seceditview_detail
 
+// The page setup is read from the profile where it is used (the page
+// setup command and each print), not for every view made.
 template <class TCore>
-SECEditViewOver<TCore>::SECEditViewOver() {
-  m_pageSetup.LoadSettings();
-}
+SECEditViewOver<TCore>::SECEditViewOver() = default;
 
 template <class TCore>
 SECEditViewOver<TCore>::~SECEditViewOver() {

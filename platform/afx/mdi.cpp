@@ -494,7 +494,7 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_WINDOWPOSCHANGED: {
       LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
-      if (client) ::PostMessage(client, afx::kMDICalcChildScroll, 0, 0);
+      if (client) afx::RequestChildScroll(client);
       return result;
     }
     case WM_NCLBUTTONDOWN: {

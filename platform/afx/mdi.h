@@ -105,4 +105,19 @@ LPCSTR MDIClientClass();
 using WindowListWriter = void (*)(HMENU windowMenu, UINT idFirstChild,
                                   const std::vector<std::pair<UINT, CString>>& items, UINT activeId);
 void SetWindowListWriter(WindowListWriter writer);
+
+// While one lives, the MDI client's window list is not written at each
+// child's creation, activation and retitling: it is written once, as it
+// then stands, when the last hold on that client ends. For a batch of
+// children opened at once (the last run's documents reopened).
+class MDIWindowListHold {
+ public:
+  explicit MDIWindowListHold(HWND client);
+  ~MDIWindowListHold();
+  MDIWindowListHold(const MDIWindowListHold&) = delete;
+  MDIWindowListHold& operator=(const MDIWindowListHold&) = delete;
+
+ private:
+  HWND m_client;
+};
 }  // namespace afx

@@ -53,6 +53,10 @@ struct ClientState {
   bool scrollPending = false;    // a kMDICalcChildScroll is on its way
   std::map<HWND, RECT>
       sizedFromGuess;  // children given their default size from a guessed frame size, as given
+  // MDIWindowListHold objects alive (the window list waits for the last),
+  // and whether the list changed while held.
+  int listHolds = 0;
+  bool listDue = false;
 };
 
 std::map<HWND, ClientState>& States() {
@@ -259,6 +263,11 @@ void ScrollChildren(HWND client, ClientState& s, int bar, int code) {
 
 void RefreshWindowMenu(HWND client, ClientState& s) {
   if (!g_windowList || !s.windowMenu) return;
+  // A batch of children opening writes the list once, when the hold ends.
+  if (s.listHolds > 0) {
+    s.listDue = true;
+    return;
+  }
   std::vector<HWND> kids = Children(client);
   std::sort(kids.begin(), kids.end(), [](HWND a, HWND b) { return ::GetDlgCtrlID(a) < ::GetDlgCtrlID(b); });
   std::vector<std::pair<UINT, CString>> items;
@@ -480,7 +489,7 @@ LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!s->sizedFromGuess.empty() && !mirt_ui::SizeAwaitsWindowManager(::GetAncestor(h, GA_ROOT)))
         ResizeSizedFromGuess(h, *s);
       if (s->active && (::GetWindowLong(s->active, GWL_STYLE) & WS_MAXIMIZE)) Maximize(h, *s, s->active);
-      if (!s->scrollPending && ::PostMessage(h, kMDICalcChildScroll, 0, 0)) s->scrollPending = true;
+      RequestChildScroll(h);
       return 0;
     case kMDICalcChildScroll:
       CalcChildScroll(h, *s);
@@ -501,6 +510,26 @@ LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void NoteSizedFromGuess(HWND client, HWND child) {
   if (ClientState* s = StateOf(client)) s->sizedFromGuess[child] = PlaceOf(client, child);
+}
+
+void RequestChildScroll(HWND client) {
+  ClientState* s = StateOf(client);
+  if (!s) {
+    ::PostMessage(client, kMDICalcChildScroll, 0, 0);
+    return;
+  }
+  // One message on its way measures every move made before it arrives.
+  if (!s->scrollPending && ::PostMessage(client, kMDICalcChildScroll, 0, 0)) s->scrollPending = true;
+}
+
+MDIWindowListHold::MDIWindowListHold(HWND client) : m_client(client) {
+  if (ClientState* s = StateOf(client)) ++s->listHolds;
+}
+
+MDIWindowListHold::~MDIWindowListHold() {
+  ClientState* s = StateOf(m_client);
+  if (!s || s->listHolds == 0 || --s->listHolds > 0 || !std::exchange(s->listDue, false)) return;
+  RefreshWindowMenu(m_client, *s);
 }
 
 LPCSTR MDIClientClass() {

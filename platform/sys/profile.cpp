@@ -53,6 +53,26 @@ bool QueryValue(HKEY key, LPCSTR entry, DWORD& type, std::string& data) {
   return true;
 }
 
+UINT IntOfKey(HKEY key, LPCSTR entry, int defaultValue) {
+  DWORD type;
+  std::string data;
+  if (!key || !QueryValue(key, entry, type, data) || type != REG_DWORD || data.size() != 4)
+    return static_cast<UINT>(defaultValue);
+  DWORD value;
+  std::memcpy(&value, data.data(), 4);
+  return value;
+}
+
+CString StringOfKey(HKEY key, LPCSTR entry, LPCSTR defaultValue) {
+  DWORD type;
+  std::string data;
+  if (!key || !QueryValue(key, entry, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ))
+    return defaultValue ? defaultValue : "";
+  size_t end = data.find('\0');
+  if (end != std::string::npos) data.resize(end);
+  return CString(data.c_str(), static_cast<int>(data.size()));
+}
+
 }  // namespace
 
 Profile& Profile::App() {
@@ -131,13 +151,7 @@ UINT Profile::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) {
   if (!section || !entry) return static_cast<UINT>(defaultValue);
   if (!UsesRegistry()) return GetPrivateProfileInt(section, entry, defaultValue, GetProfileName());
   KeyCloser key{OpenSectionKey(section)};
-  DWORD type;
-  std::string data;
-  if (!key.key || !QueryValue(key.key, entry, type, data) || type != REG_DWORD || data.size() != 4)
-    return static_cast<UINT>(defaultValue);
-  DWORD value;
-  std::memcpy(&value, data.data(), 4);
-  return value;
+  return IntOfKey(key.key, entry, defaultValue);
 }
 
 CString Profile::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue) {
@@ -148,13 +162,26 @@ CString Profile::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultVa
     return value ? CString(value->c_str(), static_cast<int>(value->size())) : fallback;
   }
   KeyCloser key{OpenSectionKey(section)};
-  DWORD type;
-  std::string data;
-  if (!key.key || !QueryValue(key.key, entry, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ))
-    return fallback;
-  size_t end = data.find('\0');
-  if (end != std::string::npos) data.resize(end);
-  return CString(data.c_str(), static_cast<int>(data.size()));
+  return StringOfKey(key.key, entry, defaultValue);
+}
+
+Profile::SectionReader::SectionReader(Profile& profile, LPCSTR section)
+    : m_profile(profile), m_section(section ? section : ""), m_registry(profile.UsesRegistry()) {
+  if (m_registry && section) m_key = profile.OpenSectionKey(section);
+}
+
+Profile::SectionReader::~SectionReader() {
+  if (m_key) RegCloseKey(m_key);
+}
+
+UINT Profile::SectionReader::GetProfileInt(LPCSTR entry, int defaultValue) {
+  if (!m_registry || !entry) return m_profile.GetProfileInt(m_section, entry, defaultValue);
+  return IntOfKey(m_key, entry, defaultValue);
+}
+
+CString Profile::SectionReader::GetProfileString(LPCSTR entry, LPCSTR defaultValue) {
+  if (!m_registry || !entry) return m_profile.GetProfileString(m_section, entry, defaultValue);
+  return StringOfKey(m_key, entry, defaultValue);
 }
 
 BOOL Profile::GetProfileBinary(LPCSTR section, LPCSTR entry, BYTE** out, UINT* bytes) {

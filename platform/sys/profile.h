@@ -45,6 +45,26 @@ class Profile {
   BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
   BOOL WriteProfileBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT bytes);
 
+  // The entries of one section read one after another with its key opened
+  // once, when the reader is made (a numbered list read whole): the values
+  // GetProfileInt and GetProfileString give; a section made later reads as
+  // empty. Without a registry key each read goes to the file as theirs do.
+  class SectionReader {
+   public:
+    SectionReader(Profile& profile, LPCSTR section);
+    ~SectionReader();
+    SectionReader(const SectionReader&) = delete;
+    SectionReader& operator=(const SectionReader&) = delete;
+    UINT GetProfileInt(LPCSTR entry, int defaultValue);
+    CString GetProfileString(LPCSTR entry, LPCSTR defaultValue = nullptr);
+
+   private:
+    Profile& m_profile;
+    CString m_section;
+    bool m_registry;
+    HKEY m_key = nullptr;
+  };
+
  private:
   Profile() = default;
   bool UsesRegistry() const;

@@ -512,32 +512,35 @@ BOOL DestroyWindow(HWND h) {
 
 BOOL IsWindow(HWND h) { return FindOwn(h) || Find(h); }
 
+// The getters below send nothing: a window of the calling thread is read
+// without taking a reference (WndRef).
 BOOL IsChild(HWND parent, HWND h) {
-  auto w = Find(h);
-  while (w && w->parent) {
+  for (HWND at = h; at;) {
+    WndRef w(at);
+    if (!w || !w->parent) return FALSE;
     if (w->parent == parent) return TRUE;
-    w = Find(w->parent);
+    at = w->parent;
   }
   return FALSE;
 }
 
 BOOL IsWindowVisible(HWND h) {
-  auto w = Find(h);
-  while (w) {
-    if (!(w->style & WS_VISIBLE)) return FALSE;
+  for (HWND at = h; at;) {
+    WndRef w(at);
+    if (!w || !(w->style & WS_VISIBLE)) return FALSE;
     if (!w->parent) return TRUE;
-    w = Find(w->parent);
+    at = w->parent;
   }
   return FALSE;
 }
 
 BOOL IsWindowEnabled(HWND h) {
-  auto w = Find(h);
+  WndRef w(h);
   return w && !(w->style & WS_DISABLED);
 }
 
 BOOL IsIconic(HWND h) {
-  auto w = Find(h);
+  WndRef w(h);
   return w && (w->style & WS_MINIMIZE);
 }
 
@@ -570,7 +573,7 @@ BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* out) {
 }
 
 BOOL IsZoomed(HWND h) {
-  auto w = Find(h);
+  WndRef w(h);
   return w && (w->style & WS_MAXIMIZE);
 }
 
@@ -680,7 +683,7 @@ BOOL ShowWindow(HWND h, int cmd) {
 // ---- Relations ----
 
 HWND GetParent(HWND h) {
-  auto w = Find(h);
+  WndRef w(h);
   if (!w) return nullptr;
   return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
@@ -728,7 +731,7 @@ HWND GetAncestor(HWND h, UINT flags) {
 }
 
 HWND GetWindow(HWND h, UINT cmd) {
-  auto w = Find(h);
+  WndRef w(h);
   if (!w) return nullptr;
   if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
   if (cmd == GW_OWNER) return w->owner;
@@ -764,7 +767,7 @@ HWND GetDlgItem(HWND dlg, int id) {
 }
 
 int GetDlgCtrlID(HWND h) {
-  auto w = Find(h);
+  WndRef w(h);
   return w ? static_cast<int>(w->id) : 0;
 }
 
@@ -935,7 +938,7 @@ BOOL EndDeferWindowPos(HDWP info) {
 }
 
 BOOL GetWindowRect(HWND h, LPRECT r) {
-  auto w = Find(h);
+  WndRef w(h);
   if (!w || !r) return FALSE;
   QPoint o = WindowOriginOnScreen(*w);
   *r = RECT{o.x(), o.y(), o.x() + w->rect.width(), o.y() + w->rect.height()};
@@ -943,7 +946,7 @@ BOOL GetWindowRect(HWND h, LPRECT r) {
 }
 
 BOOL GetClientRect(HWND h, LPRECT r) {
-  auto w = Find(h);
+  WndRef w(h);
   if (!w || !r) return FALSE;
   *r = RECT{0, 0, w->client.width(), w->client.height()};
   return TRUE;

@@ -162,7 +162,7 @@ CreateHook GetCreateHook() { return g_createHook; }
 
 QPoint WindowOriginOnScreen(const Wnd& w) {
   if (w.parent) {
-    if (auto p = Find(w.parent)) return ClientOriginOnScreen(*p) + w.rect.topLeft();
+    if (WndRef p(w.parent); p) return ClientOriginOnScreen(*p) + w.rect.topLeft();
   }
   return w.rect.topLeft();
 }

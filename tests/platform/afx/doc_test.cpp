@@ -217,6 +217,27 @@ TEST_F(DocTest, NewDocumentsOfBothTypesGetTheirFramesTitlesAndMenus) {
   EXPECT_TRUE(::GetMenuState(window, static_cast<UINT>(n - 2), MF_BYPOSITION) & MF_CHECKED);
 }
 
+TEST_F(DocTest, AWindowListHoldWritesTheChildrenOnceWhenItEnds) {
+  HMENU window = main->GetWindowMenuPopup(App().text->m_hMenuShared);
+  ASSERT_NE(window, nullptr);
+  const int plain = ::GetMenuItemCount(window);
+  {
+    afx::MDIWindowListHold hold(main->m_hWndMDIClient);
+    ASSERT_NE(NewDoc(App().text), nullptr);
+    ASSERT_NE(NewDoc(App().text), nullptr);
+    EXPECT_EQ(::GetMenuItemCount(window), plain) << "no list while held";
+  }
+  // A separator and the two children, the active one (the last) checked.
+  ASSERT_EQ(::GetMenuItemCount(window), plain + 3);
+  char text[64];
+  ::GetMenuString(window, static_cast<UINT>(plain + 1), text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&1 Text1");
+  ::GetMenuString(window, static_cast<UINT>(plain + 2), text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&2 Text2");
+  EXPECT_FALSE(::GetMenuState(window, static_cast<UINT>(plain + 1), MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_TRUE(::GetMenuState(window, static_cast<UINT>(plain + 2), MF_BYPOSITION) & MF_CHECKED);
+}
+
 TEST_F(DocTest, CtrlF4ClosesNoChildWhileTheFrameIsDisabledUnderAModalDialog) {
   ASSERT_NE(NewDoc(App().text), nullptr);
   HWND child = main->MDIGetActive()->m_hWnd;

@@ -75,6 +75,26 @@ TEST_P(ProfileTest, StorageLocation) {
   }
 }
 
+TEST_P(ProfileTest, ASectionReaderReadsWhatTheProfileReads) {
+  plat::Profile& p = plat::Profile::App();
+  p.WriteProfileString("List", "1", "first.c");
+  p.WriteProfileInt("List", "Line1", 12);
+  p.WriteProfileString("List", "2", "second.c");
+  plat::Profile::SectionReader list(p, "List");
+  EXPECT_EQ("first.c", std::string(list.GetProfileString("1")));
+  EXPECT_EQ(12u, list.GetProfileInt("Line1", 0));
+  EXPECT_EQ("second.c", std::string(list.GetProfileString("2", "none")));
+  EXPECT_EQ("", std::string(list.GetProfileString("3")));
+  EXPECT_EQ("none", std::string(list.GetProfileString("3", "none")));
+  EXPECT_EQ(7u, list.GetProfileInt("Line2", 7));
+  // A value written while the reader lives is read.
+  p.WriteProfileString("List", "3", "third.c");
+  EXPECT_EQ("third.c", std::string(list.GetProfileString("3")));
+  plat::Profile::SectionReader missing(p, "NoSuchSection");
+  EXPECT_EQ("dflt", std::string(missing.GetProfileString("1", "dflt")));
+  EXPECT_EQ(3u, missing.GetProfileInt("1", 3));
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, ProfileTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Registry" : "IniFile"; });
 
