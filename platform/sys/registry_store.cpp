@@ -96,25 +96,43 @@ std::shared_ptr<RegNode> MakeSubkey(RegNode* parent, std::string_view name) {
   return node;
 }
 
+// Calls each(part) for the parts of a key path in order, empty parts
+// dropped, while it returns true; false when it stopped the walk.
+template <class Each>
+bool ForEachPart(std::string_view path, Each each) {
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find('\\', at);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (!part.empty() && !each(part)) return false;
+  }
+  return true;
+}
+
+// Calls rest(part) for the parts of a key path after its first head.size()
+// parts, empty parts dropped; false when the path does not start with
+// those parts (in any letter case).
+template <class Rest>
+bool ForEachPartAfterHead(std::string_view path, const std::vector<std::string>& head, Rest rest) {
+  size_t index = 0;
+  const bool matched = ForEachPart(path, [&](std::string_view part) {
+    if (index < head.size()) return EqualNoCase(part, head[index++]);
+    rest(part);
+    return true;
+  });
+  return matched && index == head.size();
+}
+
 // The part of a key path after its first head.size() parts, empty parts
 // dropped; false when the path does not start with those parts.
 bool RelativeKeyPath(std::string_view path, const std::vector<std::string>& head, std::string& out) {
   out.clear();
-  size_t index = 0, at = 0;
-  while (at <= path.size()) {
-    size_t end = path.find('\\', at);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(at, end - at);
-    at = end + 1;
-    if (part.empty()) continue;
-    if (index < head.size()) {
-      if (!EqualNoCase(part, head[index++])) return false;
-      continue;
-    }
+  return ForEachPartAfterHead(path, head, [&](std::string_view part) {
     if (!out.empty()) out += '\\';
     out.append(part);
-  }
-  return index == head.size();
+  });
 }
 
 // Calls each(part) for the parts of a key path after its first `skip`
@@ -122,39 +140,21 @@ bool RelativeKeyPath(std::string_view path, const std::vector<std::string>& head
 // leaves).
 template <class Each>
 void ForEachPartAfter(std::string_view path, size_t skip, Each each) {
-  size_t index = 0, at = 0;
-  while (at <= path.size()) {
-    size_t end = path.find('\\', at);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(at, end - at);
-    at = end + 1;
-    if (part.empty()) continue;
-    if (index < skip) {
+  size_t index = 0;
+  ForEachPart(path, [&](std::string_view part) {
+    if (index < skip)
       ++index;
-      continue;
-    }
-    each(part);
-  }
+    else
+      each(part);
+    return true;
+  });
 }
 
 // The number of parts of a key path after its first head.size() parts
 // (empty parts dropped); -1 when it does not start with them.
 long RelativePartCount(std::string_view path, const std::vector<std::string>& head) {
-  size_t index = 0, at = 0;
   long count = 0;
-  while (at <= path.size()) {
-    size_t end = path.find('\\', at);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(at, end - at);
-    at = end + 1;
-    if (part.empty()) continue;
-    if (index < head.size()) {
-      if (!EqualNoCase(part, head[index++])) return -1;
-      continue;
-    }
-    ++count;
-  }
-  return index == head.size() ? count : -1;
+  return ForEachPartAfterHead(path, head, [&](std::string_view) { ++count; }) ? count : -1;
 }
 
 // Finds and adds subkeys and values by name while a file's keys are taken
