@@ -22,7 +22,7 @@ constexpr int kExtents = 4;  // left, right, top, bottom
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* c) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 1, std::strlen(kFrameExtentsAtom), kFrameExtentsAtom), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   std::free(reply);
   return atom;
 }
