@@ -1,8 +1,10 @@
 // Backing images of windows: made at the window's size when something first
 // draws on it or it is painted. A big image is mapped fresh from the system
-// and left untouched where shown children cover it: those pixels are never
-// seen, and pages never written take no memory. They are made white when a
-// drawing may reach them (a child moved away) or pixels move out of them.
+// and left untouched until drawn on: pixels under shown children are never
+// seen, pages never written take no memory, and a window's first paint
+// (an erase with its brush) writes its pixels once, not over white. What
+// was never drawn is made white when drawing may reach it or its pixels
+// are read, shown or moved.
 // A shown opaque child that lies wholly inside such an image, over no other
 // child lying there, keeps its image in that part of it: the parent never
 // draws where shown children cover it, so a frame, its bars and their
@@ -321,16 +323,18 @@ void MakeImage(Wnd& w) {
     copied = QRegion(kept) - unfilled;
     fresh -= kept;
   }
-  const QRegion covered = mapped ? CoveredByChildren(w) & fresh : QRegion();
-  if (mapped) MakeResident(img, copied + (fresh - covered));
+  if (mapped) MakeResident(img, copied);
   for (const QRect& r : copied) {
     const size_t bytes = sizeof(QRgb) * static_cast<size_t>(r.width());
     for (int y = r.top(); y <= r.bottom(); ++y)
       std::memcpy(reinterpret_cast<QRgb*>(img.scanLine(y)) + r.left(),
                   reinterpret_cast<const QRgb*>(old.constScanLine(y)) + r.left(), bytes);
   }
-  Fill(img, fresh - covered, blank);
-  w.unfilled = unfilled + covered;
+  // A small image is made blank at once; a mapped one's fresh pixels when
+  // first drawn on, read or shown (FillUnfilled), or never where an opaque
+  // fill or copy covers them first (ClaimUnfilled).
+  if (!mapped) Fill(img, fresh, blank);
+  w.unfilled = mapped ? unfilled + fresh : unfilled;
   FlushSurface(&w.image);  // a painter on the old image goes with it
   ImageLayoutChanged();
   w.image = std::move(img);
@@ -446,6 +450,14 @@ void FillUnfilled(Wnd& w, const QRegion& area) {
   QImage& img = ImageReady(w);
   if (w.pixels) MakeResident(img, now);
   Fill(img, now, BlankPixel(w));
+  w.unfilled -= now;
+}
+
+void ClaimUnfilled(Wnd& w, const QRegion& area) {
+  if (w.unfilled.isEmpty()) return;
+  const QRegion now = w.unfilled & area;
+  if (now.isEmpty()) return;
+  if (w.pixels) MakeResident(ImageReady(w), now);
   w.unfilled -= now;
 }
 

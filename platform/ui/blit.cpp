@@ -34,8 +34,15 @@ BOOL BltCore(Dc& dst, const QRect& dstRect, const Source* src, DWORD rop, const 
   BrushPattern pattern;
   bool usesPattern = RopUsesPattern(code) || (mask && RopUsesPattern(backCode));
   if (usesPattern) pattern = MakeBrushPattern(dst, dst.st.brush);
+  // A straight copy between images of one kind goes through the painter,
+  // writing every pixel the source holds.
+  const bool straight = code == 0xCC && src && !mask && src->rect.size() == dstRect.size() &&
+                        src->mono == dstMono && src->image != d;
+  const QRegion written =
+      straight ? QRegion((src->rect & src->image->rect()).translated(dstRect.topLeft() - src->rect.topLeft()))
+               : QRegion();
   // One clip rectangle (the usual case) needs no region arithmetic.
-  const QRegion& clip = SurfaceClip(dst);
+  const QRegion& clip = SurfaceClip(dst, written);
   const bool oneRect = clip.rectCount() == 1;
   QRect single;
   QRegion area;
@@ -49,9 +56,7 @@ BOOL BltCore(Dc& dst, const QRect& dstRect, const Source* src, DWORD rop, const 
   const QRect bounds = oneRect ? single : area.boundingRect();
   const QRect* rectsBegin = oneRect ? &single : area.begin();
   const QRect* rectsEnd = oneRect ? &single + 1 : area.end();
-  // A straight copy between images of one kind goes through the painter.
-  if (code == 0xCC && src && !mask && src->rect.size() == dstRect.size() && src->mono == dstMono &&
-      src->image != d) {
+  if (straight) {
     FlushSurface(const_cast<QImage*>(src->image));
     if (QPainter* p = PainterFor(dst)) {
       p->setCompositionMode(QPainter::CompositionMode_Source);
@@ -124,6 +129,8 @@ bool MakeSource(HDC hsrc, int x, int y, int w, int h, Source* out) {
   out->image = Surface(*s);
   if (!out->image) return false;
   out->rect = LpRectToDp(*s, x, y, x + w, y + h).translated(s->origin);
+  // A window's pixels never drawn read as blank.
+  if (s->kind == Dc::kWindow && s->wnd) FillUnfilled(*s->wnd, QRegion(out->rect));
   out->mono = SurfaceMono(*s);
   out->bk = ToQRgb(s->st.bk);
   return true;

@@ -152,7 +152,7 @@ void FollowImageLayout(Dc& dc) {
 }
 }  // namespace
 
-const QRegion& SurfaceClip(Dc& dc) {
+const QRegion& SurfaceClip(Dc& dc, const QRegion& written) {
   QImage* s = Surface(dc);
   FollowImageLayout(dc);
   if (dc.clipValid) return dc.clipCache;
@@ -164,7 +164,13 @@ const QRegion& SurfaceClip(Dc& dc) {
     // What shown children cover is theirs to show: the window's drawing
     // there would never be seen. What it may draw on is blank at first.
     r = VisibleInImage(*dc.wnd, r);
-    FillUnfilled(*dc.wnd, r);
+    if (written.isEmpty()) {
+      FillUnfilled(*dc.wnd, r);
+    } else {
+      const QRegion claimed = r & written;
+      ClaimUnfilled(*dc.wnd, claimed);
+      FillUnfilled(*dc.wnd, r - claimed);
+    }
   }
   dc.clipCache = std::move(r);
   dc.clipValid = true;

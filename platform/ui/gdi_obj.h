@@ -154,8 +154,10 @@ bool SurfaceMono(Dc& dc);
 void FlushSurface(QImage* img);
 QPainter* PainterFor(Dc& dc);
 void EndPainter(Dc& dc);
-// Clip of the device context on its surface.
-const QRegion& SurfaceClip(Dc& dc);  // kept until the clip state changes
+// Clip of the device context on its surface, kept until the clip state
+// changes. `written`: an area of the surface the caller writes whole and
+// opaque next (a solid fill, a plain copy), left unblanked if never drawn.
+const QRegion& SurfaceClip(Dc& dc, const QRegion& written = QRegion());
 // Logical to device coordinates, and device to surface.
 QPoint LpToDp(const Dc& dc, int x, int y);
 QRect LpRectToDp(const Dc& dc, int l, int t, int r, int b);  // normalised, exclusive

@@ -364,6 +364,7 @@ QRegion ShiftPixels(Wnd& w, int dx, int dy, const QRect& scroll, const QRect& cl
     if (!held.isEmpty()) {
       FillUnfilled(w, held);
       PaintMovePixels(pixels, held, held.topLeft() + QPoint(dx, dy));
+      w.unfilled -= held.translated(dx, dy);  // now holds moved pixels
     }
   }
   ShowImage(w, area.translated(w.client.topLeft()));

@@ -117,6 +117,7 @@ void FillRect(Dc& dc, const QRect& area, const BrushPattern& p, int rop2) {
   QImage* s = Surface(dc);
   if (!s) return;
   if (p.solid && rop2 == R2_COPYPEN) {
+    SurfaceClip(dc, QRegion(area));
     QPainter* pt = PainterFor(dc);
     const QRegion& clip = dc.clipCache;
     if (pt && clip.rectCount() == 1) {
@@ -134,9 +135,10 @@ void FillArea(Dc& dc, const QRegion& area, const BrushPattern& p, int rop2) {
   if (p.null) return;
   QImage* s = Surface(dc);
   if (!s) return;
-  QRegion r = area & SurfaceClip(dc);
+  const bool opaque = p.solid && rop2 == R2_COPYPEN;
+  QRegion r = area & SurfaceClip(dc, opaque ? area : QRegion());
   if (r.isEmpty()) return;
-  if (p.solid && rop2 == R2_COPYPEN) {
+  if (opaque) {
     // An open painter keeps its queued work in order; otherwise the pixels
     // are written at once, sparing the painter's start for a few rows.
     if (dc.painter && dc.painter->device() == s) {

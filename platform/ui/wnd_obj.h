@@ -84,7 +84,7 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   bool nativeAwaitsManager = false;
   QImage image;                  // backing image of the whole window (ImageReady)
   bool imageLate = false;        // the image is not yet at the window's size: made when drawn on
-  QRegion unfilled;              // image pixels never made blank (children covered them): FillUnfilled
+  QRegion unfilled;              // image pixels never written nor made blank: FillUnfilled
   QRegion unshown;               // widget area the toolkit painted while a WM_PAINT was due: shown after it
   std::shared_ptr<void> pixels;  // the mapped memory the image lies in (its own or its parent's), or null
   bool view = false;             // the image lies in its parent's image, where the parent never draws
@@ -206,6 +206,9 @@ QImage& ImageShown(Wnd& w);
 QRegion VisibleInImage(const Wnd& w, const QRegion& area);
 // Makes the pixels of the area that were never made blank blank now.
 void FillUnfilled(Wnd& w, const QRegion& area);
+// The caller writes every pixel of the area now (an opaque fill or copy):
+// what of it was never made blank needs not be.
+void ClaimUnfilled(Wnd& w, const QRegion& area);
 void ShowImage(Wnd& w, const QRect& windowArea = QRect());  // widget repaint
 // The part of an area of the window's widget (window coordinates) that its
 // due WM_PAINT draws: the toolkit leaves it to be shown once painted (the

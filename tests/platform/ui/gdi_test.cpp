@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/cdc.h"
 #include "platform/ui/cwnd.h"
@@ -520,6 +522,105 @@ TEST_F(GdiTest, AWindowSizedBeforeItsFirstPaintIsWhiteWhereItsChildWas) {
     for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(Pixel(top, x, y), kBlank) << x << "," << y;
   EXPECT_EQ(Picture(top).pixel(kWidth / 2, 10) & 0xFFFFFF, 0xFFFFFFu);
   DestroyWindow(top);
+}
+
+// A big window's pixels are written once where an opaque fill or copy
+// covers them first; every other way of reaching pixels never drawn (a
+// read, a blit from the window, the caret, a scroll, a drawing beside a
+// fill) finds them white. Each case works on a shown window that never
+// painted, and reads through the layer before the test's own picture.
+TEST_F(GdiTest, ABigWindowsPixelsNeverDrawnAreWhiteToEveryReader) {
+  constexpr int kWidth = 600, kHeight = 400, kBand = 100;
+  constexpr COLORREF kRed = RGB(0xC0, 0x10, 0x10), kBlue = RGB(0x10, 0x10, 0xC0);
+  constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+  auto fillRect = [](HDC dc, RECT r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  };
+  struct Case {
+    const char* name;
+    // Works on the window; returns what the layer read, or CLR_INVALID.
+    std::function<COLORREF(HWND, HDC)> act;
+    COLORREF read;                                  // what the layer's read must give
+    std::vector<std::pair<POINT, COLORREF>> after;  // the window's pixels after
+  } cases[] = {
+      {"GetPixel", [](HWND, HDC dc) { return GetPixel(dc, 300, 200); }, kWhite, {{{300, 200}, kWhite}}},
+      {"a blit from the window",
+       [](HWND, HDC dc) {
+         MemDC mem(8, 8, kRed);
+         BitBlt(mem.dc, 0, 0, 8, 8, dc, 300, 200, SRCCOPY);
+         return GetPixel(mem.dc, 4, 4);
+       },
+       kWhite,
+       {}},
+      {"a fill of part",
+       [&](HWND, HDC dc) {
+         fillRect(dc, {0, 0, kWidth, kBand}, kRed);
+         return CLR_INVALID;
+       },
+       CLR_INVALID,
+       {{{10, 10}, kRed}, {{kWidth - 1, kBand - 1}, kRed}, {{10, kBand}, kWhite}, {{500, 300}, kWhite}}},
+      {"a copy from a smaller source",
+       [](HWND, HDC dc) {
+         MemDC src(20, 20, kRed);
+         BitBlt(dc, 10, 10, 40, 40, src.dc, 0, 0, SRCCOPY);
+         return CLR_INVALID;
+       },
+       CLR_INVALID,
+       {{{15, 15}, kRed}, {{29, 29}, kRed}, {{40, 40}, kWhite}, {{5, 5}, kWhite}}},
+      {"a pixel beside a fill",
+       [&](HWND, HDC dc) {
+         fillRect(dc, {0, 0, kWidth / 2, kHeight}, kRed);
+         SetPixel(dc, kWidth - 1, kHeight - 1, kBlue);
+         return CLR_INVALID;
+       },
+       CLR_INVALID,
+       {{{10, 10}, kRed}, {{kWidth - 1, kHeight - 1}, kBlue}, {{kWidth - 2, kHeight - 1}, kWhite}}},
+      {"a scroll into pixels never drawn, then a drawing",
+       [&](HWND h, HDC dc) {
+         // The fill reaches no pixel outside the band; another context's
+         // drawing reaches them all, after the band moved among them.
+         IntersectClipRect(dc, 0, 0, kWidth, kBand);
+         fillRect(dc, {0, 0, kWidth, kBand}, kRed);
+         ScrollWindowEx(h, 0, kHeight - kBand, nullptr, nullptr, nullptr, nullptr, 0);
+         HDC other = GetDC(h);
+         SetPixel(other, 0, 0, kBlue);
+         ReleaseDC(h, other);
+         return CLR_INVALID;
+       },
+       CLR_INVALID,
+       {{{10, kHeight - kBand}, kRed},
+        {{kWidth - 1, kHeight - 1}, kRed},
+        {{10, kHeight - kBand - 1}, kWhite}}},
+      {"the caret",
+       [](HWND h, HDC) {
+         SetCaretBlinkTime(INFINITE);
+         CreateCaret(h, nullptr, 2, 10);
+         SetCaretPos(50, 50);
+         ShowCaret(h);
+         SetCaretPos(300, 200);  // drawn at its next move
+         return CLR_INVALID;
+       },
+       CLR_INVALID,
+       {{{300, 200}, kBlack}, {{301, 209}, kBlack}, {{302, 200}, kWhite}}},
+  };
+  for (const Case& c : cases) {
+    HWND h = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, BareProc);
+    UpdateWindow(h);
+    HDC dc = GetDC(h);
+    EXPECT_EQ(c.act(h, dc), c.read) << c.name;
+    ReleaseDC(h, dc);
+    for (const auto& [at, colour] : c.after)
+      EXPECT_EQ(Pixel(h, at.x, at.y), colour) << c.name << " " << at.x << "," << at.y;
+    if (std::string(c.name) == "the caret") {
+      HideCaret(h);
+      EXPECT_EQ(Pixel(h, 300, 200), kWhite) << "the caret hidden";
+      DestroyCaret();
+      SetCaretBlinkTime(530);
+    }
+    DestroyWindow(h);
+  }
 }
 
 // Fills a window's whole client area with a colour, outside any paint.
