@@ -252,6 +252,16 @@ HDC MakeWindowDC(const WndPtr& w, bool whole) {
   return DcAdd(dc);
 }
 
+HDC GetNonClientDC(HWND h) {
+  WndPtr w = Find(h);
+  if (!w) return nullptr;
+  HDC h_dc = MakeWindowDC(w, true);
+  Dc* dc = DcFind(h_dc);
+  dc->hasSystemClip = true;
+  dc->systemClip = QRegion(QRect(QPoint(0, 0), dc->size)) - QRegion(w->client);
+  return h_dc;
+}
+
 QRgb DcColor(Dc& dc, COLORREF c) {
   QRgb q = ToQRgb(c);
   return SurfaceMono(dc) ? MonoOf(q) : q;

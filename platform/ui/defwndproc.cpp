@@ -4,6 +4,7 @@
 
 #include "platform/ui/caption.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/gdi_obj.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_impl.h"
 #include "platform/ui/message.h"
@@ -55,7 +56,7 @@ LRESULT HitTest(Wnd& w, POINT screen) {
 }
 
 void PaintFrame(Wnd& w) {
-  HDC dc = GetWindowDC(w.handle);
+  HDC dc = GetNonClientDC(w.handle);
   if (!dc) return;
   RECT r{0, 0, w.rect.width(), w.rect.height()};
   if (!HasDesktopFrame(w.style, w.exStyle)) {
@@ -123,7 +124,7 @@ struct PressedCaptionButton {
 
 void PaintPressedCaption(HWND h, CaptionPress press, void* context) {
   auto w = Find(h);
-  HDC dc = w ? GetWindowDC(h) : nullptr;
+  HDC dc = w ? GetNonClientDC(h) : nullptr;
   if (!dc) return;
   PaintCaption(*w, dc, press == CaptionPress::kDown ? static_cast<PressedCaptionButton*>(context)->hit : 0);
   ReleaseDC(h, dc);

@@ -167,6 +167,10 @@ int ScaleY(const Dc& dc, int len);
 void Touch(Dc& dc, const QRect& surfaceRect);
 void ShowTouched(Dc& dc);
 HDC MakeWindowDC(const WndPtr& w, bool whole);
+// A context on the whole window that draws only outside its client area:
+// the frame, caption, menu bar and scroll bars leave the client's pixels
+// (which its own paint draws) alone.
+HDC GetNonClientDC(HWND h);
 QRgb DcColor(Dc& dc, COLORREF c);  // mapped for monochrome surfaces
 FontObj* DcFont(Dc& dc);
 // GetDeviceCaps of a printer device context (print.cpp).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/controls_impl.h"
+#include "platform/ui/gdi_obj.h"
 #include "platform/ui/menu_bar_mdi.h"
 #include "platform/ui/menu_impl.h"
 #include "platform/ui/wnd_obj.h"
@@ -49,7 +50,7 @@ void PaintBar(Wnd& w, int hot) {
   HMENU menu = GetMenu(w.handle);
   MenuObj* m = FindMenu(menu);
   if (!m) return;
-  HDC dc = GetWindowDC(w.handle);
+  HDC dc = GetNonClientDC(w.handle);
   RECT bar = BarRect(w);
   FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));

@@ -3,6 +3,7 @@
 
 #include "platform/ui/caption.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/gdi_obj.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/message.h"
@@ -35,7 +36,7 @@ struct MdiBarPress {
 
 void PaintMdiBarPress(HWND frame, CaptionPress press, void* context) {
   auto* p = static_cast<MdiBarPress*>(context);
-  HDC dc = GetWindowDC(frame);
+  HDC dc = GetNonClientDC(frame);
   if (!dc) return;
   PaintMdiBarParts(dc, *p->parts, press == CaptionPress::kDown ? p->hit : 0);
   ReleaseDC(frame, dc);

@@ -3,6 +3,7 @@
 #include "platform/ui/scrollbar.h"
 
 #include "platform/ui/gdi.h"
+#include "platform/ui/gdi_obj.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/paint.h"
@@ -47,7 +48,7 @@ void Redraw(HWND h, int bar) {
   auto w = Find(h);
   if (!w) return;
   if (DeferFramePaint(*w)) return;
-  HDC dc = GetWindowDC(h);
+  HDC dc = GetNonClientDC(h);
   DrawBuiltInScrollBars(*w, dc);
   ReleaseDC(h, dc);
 }

@@ -53,8 +53,11 @@ const uchar* WndWidget::StoreReady() {
   if (!device || device->devType() != QInternal::Image) return nullptr;
   const QImage& image = *static_cast<const QImage*>(device);
   if (image.constBits() == storeBits_) return storeBits_;
-  // Drawn whole once made: its pages are made resident in one call.
   storeBits_ = image.constBits();
+  // The window's image lying in the store makes its own pages resident as
+  // it writes them; otherwise the store is drawn whole once made: its pages
+  // are made resident in one call.
+  if (auto w = Find(hwnd_); w && w->inStore) return storeBits_;
   const uintptr_t page = plat::PageBytes();
   const auto first = reinterpret_cast<uintptr_t>(storeBits_) & ~(page - 1);
   const auto end = reinterpret_cast<uintptr_t>(storeBits_) + static_cast<uintptr_t>(image.sizeInBytes());
@@ -78,13 +81,12 @@ void WndWidget::paintEvent(QPaintEvent* e) {
     held = ShownAfterPaint(*w, area);
     area -= held;
   }
-  const uchar* store = nullptr;
   auto* top = qobject_cast<WndWidget*>(window());
-  if (top && screen) store = top->StoreReady();
   if (w && screen && top == this) {
     if (w->inStore) KeepStore(*w);
     ImageToStore(*w);
   }
+  const uchar* store = top && screen ? top->StoreReady() : nullptr;
   // A store made anew (shown, or sized) holds no pixels yet: until the
   // paint, the window shows white there, not black (unless its image lies
   // in the store: then the store holds what the image holds).

@@ -11,6 +11,7 @@
 
 #include "platform/ui/cdc.h"
 #include "platform/ui/cwnd.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/wnd_obj.h"
 #include "tests/support/test_support.h"
 #include "ui_test_support.h"
@@ -620,6 +621,39 @@ TEST_F(GdiTest, ABigWindowsPixelsNeverDrawnAreWhiteToEveryReader) {
       SetCaretBlinkTime(530);
     }
     DestroyWindow(h);
+  }
+}
+
+// The frame's parts (border, menu bar, scroll bars) are painted without
+// writing a pixel of the client area: a big window's client pixels wait
+// for its own paint, which writes each of them once.
+TEST_F(GdiTest, PaintingTheFrameLeavesTheClientsPixelsToItsOwnPaint) {
+  constexpr int kWidth = 600, kHeight = 400;
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool menu;
+  } cases[] = {
+      {"a border", WS_POPUP | WS_VISIBLE | WS_THICKFRAME, false},
+      {"scroll bars", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, false},
+      {"a menu bar", WS_POPUP | WS_VISIBLE | WS_BORDER, true},
+  };
+  for (const Case& c : cases) {
+    HWND h = MakeTop(kWidth, kHeight, c.style, BareProc);
+    HMENU menu = c.menu ? CreateMenu() : nullptr;
+    if (menu) {
+      AppendMenu(menu, MF_STRING, 1, "&File");
+      SetMenu(h, menu);
+    }
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    const auto w = mirt_ui::Find(h);
+    ASSERT_TRUE(w) << c.name;
+    EXPECT_NE(w->client.size(), w->rect.size()) << c.name << ": no frame";
+    // (The window's first pixel comes from the one-pixel image it had before.)
+    const QRegion client = QRegion(w->client) - QRegion(0, 0, 1, 1);
+    EXPECT_EQ(w->unfilled & client, client) << c.name;
+    DestroyWindow(h);
+    if (menu) DestroyMenu(menu);
   }
 }
 
