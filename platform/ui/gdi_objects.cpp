@@ -237,8 +237,33 @@ HBITMAP MakeBitmap(const QImage& img, bool mono, int bpp) {
 
 using namespace mirt_ui;
 
+namespace {
+
+// The stock fonts: the stock object's index, the face asked for, the
+// height (negative: the characters' height in pixels), weight, and pitch
+// and family. Each is made when first asked for: a font's match and
+// metrics cost much, and a program uses few of them.
+struct StockFontSpec {
+  int index;
+  const char* face;
+  int height;
+  int weight;
+  int pitch;
+};
+constexpr StockFontSpec kStockFonts[] = {
+    {OEM_FIXED_FONT, "Terminal", -12, FW_NORMAL, FIXED_PITCH | FF_MODERN},
+    {ANSI_FIXED_FONT, "Courier", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN},
+    {ANSI_VAR_FONT, "MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS},
+    {SYSTEM_FONT, "System", -13, FW_BOLD, VARIABLE_PITCH | FF_SWISS},
+    {SYSTEM_FIXED_FONT, "Fixedsys", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN},
+    {DEFAULT_GUI_FONT, "MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS},
+};
+constexpr int kStockObjects = DEFAULT_GUI_FONT + 1;
+
+}  // namespace
+
 HGDIOBJ GetStockObject(int i) {
-  static HGDIOBJ stock[18] = {};
+  static HGDIOBJ stock[kStockObjects] = {};
   static std::once_flag once;
   std::call_once(once, [] {
     stock[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
@@ -250,16 +275,16 @@ HGDIOBJ GetStockObject(int i) {
     stock[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
     stock[BLACK_PEN] = StockPen(PS_SOLID, 0);
     stock[NULL_PEN] = StockPen(PS_NULL, 0);
-    stock[OEM_FIXED_FONT] = StockFont("Terminal", -12, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-    stock[ANSI_FIXED_FONT] = StockFont("Courier", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-    stock[ANSI_VAR_FONT] = StockFont("MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
-    stock[SYSTEM_FONT] = StockFont("System", -13, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
-    stock[DEVICE_DEFAULT_FONT] = stock[SYSTEM_FONT];
     stock[DEFAULT_PALETTE] = AddStock(new PaletteObj);
-    stock[SYSTEM_FIXED_FONT] = StockFont("Fixedsys", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-    stock[DEFAULT_GUI_FONT] = StockFont("MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
   });
-  if (i < 0 || i >= 18) return nullptr;
+  if (i < 0 || i >= kStockObjects) return nullptr;
+  if (i == DEVICE_DEFAULT_FONT) i = SYSTEM_FONT;  // one font under two names
+  static std::once_flag fontMade[kStockObjects];
+  for (const StockFontSpec& f : kStockFonts) {
+    if (f.index != i) continue;
+    std::call_once(fontMade[i], [&f] { stock[f.index] = StockFont(f.face, f.height, f.weight, f.pitch); });
+    break;
+  }
   return stock[i];
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1004,6 +1005,43 @@ TEST_F(GdiTest, ACaretIsDrawnOnlyInAWindowThatShows) {
   DestroyCaret();
   SetCaretBlinkTime(530);
   DestroyWindow(h);
+}
+
+// Each stock font, made when first asked for (here by several threads at
+// once), is one font object under its index from then on; the device's
+// default font is the system font.
+TEST_F(GdiTest, StockFontsAreMadeOnceWhenFirstAskedFor) {
+  struct Case {
+    const char* name;
+    int index;
+    bool fixedPitch;
+  } cases[] = {
+      {"OEM_FIXED_FONT", OEM_FIXED_FONT, true},       {"ANSI_FIXED_FONT", ANSI_FIXED_FONT, true},
+      {"ANSI_VAR_FONT", ANSI_VAR_FONT, false},        {"SYSTEM_FONT", SYSTEM_FONT, false},
+      {"SYSTEM_FIXED_FONT", SYSTEM_FIXED_FONT, true}, {"DEFAULT_GUI_FONT", DEFAULT_GUI_FONT, false},
+  };
+  for (const Case& c : cases) {
+    constexpr int kThreads = 4;
+    HGDIOBJ got[kThreads] = {};
+    std::vector<std::thread> askers;
+    for (int t = 0; t < kThreads; ++t)
+      askers.emplace_back([&got, t, &c] { got[t] = GetStockObject(c.index); });
+    for (std::thread& a : askers) a.join();
+    for (HGDIOBJ h : got) EXPECT_EQ(h, got[0]) << c.name;
+    ASSERT_EQ(GetObjectType(got[0]), static_cast<DWORD>(OBJ_FONT)) << c.name;
+    EXPECT_EQ(GetStockObject(c.index), got[0]) << c.name;
+    DeleteObject(got[0]);
+    EXPECT_EQ(GetObjectType(got[0]), static_cast<DWORD>(OBJ_FONT)) << c.name << ": a stock font stays";
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, got[0]);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    EXPECT_GT(tm.tmHeight, 0) << c.name;
+    EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, c.fixedPitch) << c.name;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+  EXPECT_EQ(GetStockObject(DEVICE_DEFAULT_FONT), GetStockObject(SYSTEM_FONT));
 }
 
 TEST_F(GdiTest, ComposedWindowPictureIsSaved) {
