@@ -152,7 +152,7 @@ void FollowImageLayout(Dc& dc) {
 }
 }  // namespace
 
-const QRegion& SurfaceClip(Dc& dc, const QRegion& written) {
+const QRegion& ClipRegion(Dc& dc) {
   QImage* s = Surface(dc);
   FollowImageLayout(dc);
   if (dc.clipValid) return dc.clipCache;
@@ -160,21 +160,28 @@ const QRegion& SurfaceClip(Dc& dc, const QRegion& written) {
   if (dc.hasSystemClip) r &= dc.systemClip.translated(dc.origin);
   if (dc.st.hasClip) r &= dc.st.clip.translated(dc.origin);
   if (s) r &= QRegion(s->rect());
-  if (dc.kind == Dc::kWindow && dc.wnd && !dc.overlay) {
-    // What shown children cover is theirs to show: the window's drawing
-    // there would never be seen. What it may draw on is blank at first.
-    r = VisibleInImage(*dc.wnd, r);
-    if (written.isEmpty()) {
-      FillUnfilled(*dc.wnd, r);
-    } else {
-      const QRegion claimed = r & written;
-      ClaimUnfilled(*dc.wnd, claimed);
-      FillUnfilled(*dc.wnd, r - claimed);
-    }
-  }
+  // What shown children cover is theirs to show: the window's drawing
+  // there would never be seen.
+  if (dc.kind == Dc::kWindow && dc.wnd && !dc.overlay) r = VisibleInImage(*dc.wnd, r);
   dc.clipCache = std::move(r);
   dc.clipValid = true;
+  dc.clipBlanked = false;
   return dc.clipCache;
+}
+
+const QRegion& SurfaceClip(Dc& dc, const QRegion& written) {
+  const QRegion& r = ClipRegion(dc);
+  if (dc.clipBlanked || dc.kind != Dc::kWindow || !dc.wnd || dc.overlay) return r;
+  // What the window may draw on is blank at first.
+  dc.clipBlanked = true;
+  if (written.isEmpty()) {
+    FillUnfilled(*dc.wnd, r);
+  } else {
+    const QRegion claimed = r & written;
+    ClaimUnfilled(*dc.wnd, claimed);
+    FillUnfilled(*dc.wnd, r - claimed);
+  }
+  return r;
 }
 
 QPainter* PainterFor(Dc& dc) {

@@ -132,6 +132,7 @@ struct Dc {
   // The clip on the surface, kept until the clip state changes.
   QRegion clipCache;
   bool clipValid = false;
+  bool clipBlanked = false;  // what of the clip was never drawn is blank, or left to a covering write
   unsigned imageLayout = 0;  // window contexts: ImageLayout() when the clip was made
   // What the painter has set, to skip repeating it for each text run.
   const FontObj* painterFont = nullptr;
@@ -143,6 +144,7 @@ struct Dc {
 inline void DcStateChanged(Dc& dc) {
   dc.painterStateDirty = true;
   dc.clipValid = false;
+  dc.clipBlanked = false;
 }
 
 Dc* DcFind(HDC h);
@@ -158,6 +160,9 @@ void EndPainter(Dc& dc);
 // changes. `written`: an area of the surface the caller writes whole and
 // opaque next (a solid fill, a plain copy), left unblanked if never drawn.
 const QRegion& SurfaceClip(Dc& dc, const QRegion& written = QRegion());
+// The same clip for questions about it (its box, whether a point lies in
+// it): nothing is drawn, so nothing is made blank.
+const QRegion& ClipRegion(Dc& dc);
 // Logical to device coordinates, and device to surface.
 QPoint LpToDp(const Dc& dc, int x, int y);
 QRect LpRectToDp(const Dc& dc, int l, int t, int r, int b);  // normalised, exclusive

@@ -171,7 +171,7 @@ int ExtSelectClipRgn(HDC h, HRGN rgn, int mode) {
     dc->st.clip = cur;
   }
   ClipChanged(*dc);
-  return Kind(SurfaceClip(*dc));
+  return Kind(ClipRegion(*dc));
 }
 
 int IntersectClipRect(HDC h, int l, int t, int r, int b) {
@@ -182,7 +182,7 @@ int IntersectClipRect(HDC h, int l, int t, int r, int b) {
   dc->st.clip = cur & QRegion(d);
   dc->st.hasClip = true;
   ClipChanged(*dc);
-  return Kind(SurfaceClip(*dc));
+  return Kind(ClipRegion(*dc));
 }
 
 int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
@@ -193,7 +193,7 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
   dc->st.clip = cur - QRegion(d);
   dc->st.hasClip = true;
   ClipChanged(*dc);
-  return Kind(SurfaceClip(*dc));
+  return Kind(ClipRegion(*dc));
 }
 
 int OffsetClipRgn(HDC h, int x, int y) {
@@ -201,13 +201,13 @@ int OffsetClipRgn(HDC h, int x, int y) {
   if (!dc) return ERROR;
   if (dc->st.hasClip) dc->st.clip.translate(ScaleX(*dc, x), ScaleY(*dc, y));
   ClipChanged(*dc);
-  return Kind(SurfaceClip(*dc));
+  return Kind(ClipRegion(*dc));
 }
 
 int GetClipBox(HDC h, LPRECT rc) {
   Dc* dc = DcFind(h);
   if (!dc || !rc) return ERROR;
-  QRegion clip = SurfaceClip(*dc).translated(-dc->origin);
+  QRegion clip = ClipRegion(*dc).translated(-dc->origin);
   QRect b = clip.boundingRect();
   POINT pts[2] = {{b.left(), b.top()}, {b.left() + b.width(), b.top() + b.height()}};
   if (clip.isEmpty()) pts[0] = pts[1] = POINT{0, 0};
@@ -229,14 +229,14 @@ int GetClipRgn(HDC h, HRGN rgn) {
 BOOL PtVisible(HDC h, int x, int y) {
   Dc* dc = DcFind(h);
   if (!dc) return FALSE;
-  return SurfaceClip(*dc).contains(DpToSurface(*dc, LpToDp(*dc, x, y)));
+  return ClipRegion(*dc).contains(DpToSurface(*dc, LpToDp(*dc, x, y)));
 }
 
 BOOL RectVisible(HDC h, const RECT* rc) {
   Dc* dc = DcFind(h);
   if (!dc || !rc) return FALSE;
   QRect d = LpRectToDp(*dc, rc->left, rc->top, rc->right, rc->bottom).translated(dc->origin);
-  const QRegion& clip = SurfaceClip(*dc);
+  const QRegion& clip = ClipRegion(*dc);
   if (clip.rectCount() == 1) return clip.boundingRect().intersects(d);
   return clip.intersects(d);
 }

@@ -658,6 +658,34 @@ TEST_F(GdiTest, PaintingTheFrameLeavesTheClientsPixelsToItsOwnPaint) {
   }
 }
 
+// Setting and asking about a context's clip draws nothing: the pixels of a
+// big window never drawn stay for the fill that follows to write once.
+TEST_F(GdiTest, ClipQuestionsLeaveAWindowsPixelsToItsDrawing) {
+  constexpr int kWidth = 600, kHeight = 400;
+  constexpr RECT kHole{100, 100, 200, 200};
+  HWND h = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, BareProc);
+  UpdateWindow(h);
+  HDC dc = GetDC(h);
+  ExcludeClipRect(dc, kHole.left, kHole.top, kHole.right, kHole.bottom);
+  IntersectClipRect(dc, 0, 0, kWidth, kHeight);
+  RECT box{};
+  GetClipBox(dc, &box);
+  EXPECT_FALSE(PtVisible(dc, 150, 150));
+  EXPECT_TRUE(RectVisible(dc, &box));
+  const auto w = mirt_ui::Find(h);
+  const QRegion client = QRegion(w->client) - QRegion(0, 0, 1, 1);  // (see above)
+  EXPECT_EQ(w->unfilled & client, client) << "after the clip's questions";
+  HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x80, 0x20));
+  RECT all{0, 0, kWidth, kHeight};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  ReleaseDC(h, dc);
+  // The fill wrote what it covered; the hole is made white when shown.
+  EXPECT_EQ(Pixel(h, 10, 10), RGB(0x20, 0x80, 0x20));
+  EXPECT_EQ(Pixel(h, 150, 150), RGB(255, 255, 255));
+  DestroyWindow(h);
+}
+
 // Fills a window's whole client area with a colour, outside any paint.
 void FillClient(HWND h, COLORREF colour) {
   RECT r;
