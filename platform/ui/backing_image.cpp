@@ -126,14 +126,17 @@ void Fill(QImage& img, const QRegion& area, QRgb colour) {
 // Makes the pages under an area of a mapped image resident at once, before
 // the area is first written: one call instead of a fault per page (a first
 // touch costs much on some virtual machines). Pages no pixel of the area
-// lies on stay untouched.
+// lies on stay untouched. A run of a few pages (a narrow column's rows, a
+// page each) is left to the writes: a call per page costs more than the
+// fault it spares, and most such pages are resident already.
 void MakeResident(const QImage& img, const QRegion& area) {
+  constexpr uintptr_t kFewPages = 4;
   const uintptr_t page = plat::PageBytes();
   const uchar* const bits = img.constBits();
   uintptr_t from = 0;
   uintptr_t to = 0;  // the pages gathered so far, [from, to)
   auto flush = [&] {
-    if (to > from) plat::MakePagesResident(reinterpret_cast<void*>(from), to - from);
+    if (to - from > kFewPages * page) plat::MakePagesResident(reinterpret_cast<void*>(from), to - from);
   };
   for (const QRect& r : area) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
