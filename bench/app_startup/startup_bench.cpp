@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kMapRounds = 7;
+constexpr int kMapRounds = 15;
 constexpr int kSmallProject = 10000;
 constexpr int kLargeProject = 40000;
 constexpr int kProjectRounds = 7;
