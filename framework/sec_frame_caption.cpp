@@ -184,6 +184,7 @@ BOOL SECCustomCaption::Draw(CWnd* pFrame, CFont* pAppFont, CFont* pDocFont) cons
   }
   CBitmap* old = memory.SelectObject(&bitmap);
   Paint(pFrame, &memory, caption.Size(), pAppFont, pDocFont);
+  window.IntersectClipRect(&caption);  // the caption alone
   window.BitBlt(caption.left, caption.top, caption.Width(), caption.Height(), &memory, 0, 0, SRCCOPY);
   memory.SelectObject(old);
   return TRUE;

@@ -115,6 +115,12 @@ void CMiniFrameWnd::PaintNonClient() {
   CRect w;
   GetWindowRect(&w);
   CRect r(0, 0, w.Width(), w.Height());
+  // The border alone: the client area is the client's to paint.
+  CRect client;
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  client.OffsetRect(-w.TopLeft());
+  dc.ExcludeClipRect(&client);
   int b = BorderWidth(GetStyle());
   if (b > 1) {
     dc.Draw3dRect(&r, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_WINDOWFRAME));
