@@ -262,11 +262,11 @@ HDC MakeWindowDC(const WndPtr& w, bool whole) {
 HDC GetNonClientDC(HWND h) {
   WndPtr w = Find(h);
   if (!w) return nullptr;
-  HDC h_dc = MakeWindowDC(w, true);
-  Dc* dc = DcFind(h_dc);
+  HDC hdc = MakeWindowDC(w, true);
+  Dc* dc = DcFind(hdc);
   dc->hasSystemClip = true;
   dc->systemClip = QRegion(QRect(QPoint(0, 0), dc->size)) - QRegion(w->client);
-  return h_dc;
+  return hdc;
 }
 
 QRgb DcColor(Dc& dc, COLORREF c) {
