@@ -31,7 +31,7 @@ void ReadFolder(HKEY key, const char* name, char* dest) {
 // 300 characters; the text always ends inside the buffer.
 LPSTR Hand(LPSTR dest, const char* source) {
   std::memset(dest, 0, kFolderBufferSize);
-  std::strncpy(dest, source, kFolderBufferSize - 1);
+  std::memcpy(dest, source, strnlen(source, kFolderBufferSize - 1));
   return dest;
 }
 
