@@ -20,11 +20,7 @@ constexpr int kExtents = 4;  // left, right, top, bottom
 // Asked each time: a process may meet more than one X server, and the
 // atom exists only once a manager has framed a window.
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* c) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 1, std::strlen(kFrameExtentsAtom), kFrameExtentsAtom), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(reply);
-  return atom;
+  return InternAtom(c, kFrameExtentsAtom, AtomLookup::kOnlyIfExists);
 }
 
 }  // namespace

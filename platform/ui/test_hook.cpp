@@ -87,9 +87,7 @@ Hook* StartHook() {
   auto* hook = new Hook;
   hook->fd = std::atoi(env);
   hook->connection = c;
-  auto reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kSyncAtom), kSyncAtom), nullptr);
-  hook->filter = new SyncFilter(reply ? reply->atom : 0);
-  std::free(reply);
+  hook->filter = new SyncFilter(InternAtom(c, kSyncAtom, AtomLookup::kCreate));
   qApp->installNativeEventFilter(hook->filter);
   hook->target = new QWindow;
   hook->target->create();

@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 
 #include "platform/ui/foreign_loop.h"
@@ -58,11 +57,7 @@ bool SizeAwaitsWindowManager(HWND top) { return IsWindow(top) && Guessed().count
 bool WindowManagerRuns() {
   xcb_connection_t* c = DisplayConnection();
   if (!c) return false;
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 1, std::strlen(kManagerCheckAtom), kManagerCheckAtom), nullptr);
-  if (!atom) return false;
-  const xcb_atom_t check = atom->atom;
-  std::free(atom);
+  const xcb_atom_t check = InternAtom(c, kManagerCheckAtom, AtomLookup::kOnlyIfExists);
   if (check == XCB_ATOM_NONE) return false;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_get_property_reply_t* reply =

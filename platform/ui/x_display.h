@@ -1,6 +1,8 @@
 // Private: the X display connection the toolkit opened.
 #pragma once
 
+#include <cstdint>
+
 struct xcb_connection_t;
 
 namespace mirt_ui {
@@ -9,5 +11,11 @@ namespace mirt_ui {
 // of its own for. Null without an X display and off the GUI thread, which
 // alone may use it.
 xcb_connection_t* DisplayConnection();
+
+// Whether an atom not on the display yet is made.
+enum class AtomLookup { kOnlyIfExists, kCreate };
+// The display's number for an atom's name: 0 (no atom) when it has none
+// and is not to make one, or when the request fails.
+uint32_t InternAtom(xcb_connection_t* c, const char* name, AtomLookup lookup);
 
 }  // namespace mirt_ui
