@@ -34,11 +34,14 @@
 
 #include "app/bars/project_tree.h"
 #include "bench/editor/bench_measure.h"
+#include "bench/median.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 
 namespace {
+
+using bench::Median;
 
 using bench_measure::FlushCaches;
 
@@ -157,11 +160,6 @@ Pair Round(const std::vector<std::string>& names, const OursStep& prepareOurs, c
     runOurs();
   }
   return p;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Each side's times of the rounds at one size.

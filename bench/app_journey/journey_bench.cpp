@@ -20,6 +20,7 @@
 
 #include "app/build/build_commands.h"
 #include "app/shell/command_ids.h"
+#include "bench/median.h"
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
 #include "bench/app/gdb_direct.h"
@@ -190,25 +191,19 @@ struct ProjectShell {
 void BM_StartUpWithProject(benchmark::State& state) {
   static ProjectShell* project = new ProjectShell;
   BenchShell& shell = project->shell;
-  std::vector<double> with, without, loads, ratio;
+  BenchShell::ReopenRounds rounds;
   // The process's first start is not timed (see app_shell_bench).
   shell.SetProject(project->big);
   shell.SetReopen(project->open);
   shell.StartUp();
   int round = 0;
-  for (auto _ : state) {
-    const BenchShell::ReopenRound r =
-        shell.TimeReopenRound(round++, project->open, project->big, project->empty);
-    with.push_back(r.with);
-    without.push_back(r.without);
-    loads.push_back(r.loads);
-    ratio.push_back(r.Ratio());
-  }
+  for (auto _ : state)
+    rounds.Add(shell.TimeReopenRound(round++, project->open, project->big, project->empty));
   // The median of the rounds' ratios (see app_shell_bench).
-  state.counters["ratio"] = bench_shell::Median(ratio);
-  state.counters["with_ms"] = bench_shell::Median(with) * 1000;
-  state.counters["empty_ms"] = bench_shell::Median(without) * 1000;
-  state.counters["files_ms"] = bench_shell::Median(loads) * 1000;
+  state.counters["ratio"] = bench::Median(rounds.ratio);
+  state.counters["with_ms"] = bench::Median(rounds.with) * 1000;
+  state.counters["empty_ms"] = bench::Median(rounds.without) * 1000;
+  state.counters["files_ms"] = bench::Median(rounds.loads) * 1000;
 }
 BENCHMARK(BM_StartUpWithProject)->Iterations(kProjectRounds)->Unit(benchmark::kMillisecond);
 

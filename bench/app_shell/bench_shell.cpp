@@ -21,12 +21,6 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 BenchShell::BenchShell(const std::string& prefix) : m_dir(prefix) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // A profile of its own, which no other program changes under the timing.
@@ -124,14 +118,8 @@ BenchShell::ReopenRound BenchShell::TimeReopenRound(int round, const std::vector
     r.without = StartUp();
   };
   // Whoever goes first follows the other side's shut-down or the last
-  // round's loads: the order turns each round.
-  if (round % 2 == 0) {
-    with();
-    without();
-  } else {
-    without();
-    with();
-  }
+  // round's loads.
+  InTurn(round, with, without);
   r.loads = LoadFilesAlone(files);
   return r;
 }

@@ -14,8 +14,18 @@ namespace bench_shell {
 
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start);
-// The median of the values (the upper one of an even count).
-double Median(std::vector<double> values);
+// Runs a round's two sides, the one that goes first turning each round, so
+// that neither pays for the other's warm-up (or shut-down) every time.
+template <class First, class Second>
+void InTurn(int round, First&& first, Second&& second) {
+  if (round % 2 == 0) {
+    first();
+    second();
+  } else {
+    second();
+    first();
+  }
+}
 
 class BenchShell {
  public:
@@ -43,6 +53,16 @@ class BenchShell {
   struct ReopenRound {
     double with = 0, without = 0, loads = 0;
     double Ratio() const { return (with - loads) / without; }
+  };
+  // The rounds' figures, side by side.
+  struct ReopenRounds {
+    std::vector<double> with, without, loads, ratio;
+    void Add(const ReopenRound& r) {
+      with.push_back(r.with);
+      without.push_back(r.without);
+      loads.push_back(r.loads);
+      ratio.push_back(r.Ratio());
+    }
   };
   ReopenRound TimeReopenRound(int round, const std::vector<std::string>& files,
                               const std::string& project = "", const std::string& emptyProject = "");

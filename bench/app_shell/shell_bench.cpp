@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 
 #include "app/shell/frame_messages.h"
+#include "bench/median.h"
 #include "debugger/session/debugger_gdb.h"
 #include "debugger/session/output_batch.h"
 #include "bench/app_shell/bench_shell.h"
@@ -104,11 +105,10 @@ void BM_StartUp(benchmark::State& state) {
   double ours = 0, anchor = 0;
   int round = 0;
   for (auto _ : state) {
-    // Whoever goes first meets the colder caches: the order alternates.
-    if (round % 2 == 1) anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
-    ours += ChildToFirstLine(dir + "/first_idle_mirt2", settings);
-    if (round % 2 == 0) anchor += ChildToFirstLine(dir + "/first_idle_qt", settings);
-    ++round;
+    // Whoever goes first meets the colder caches.
+    bench_shell::InTurn(
+        round++, [&] { ours += ChildToFirstLine(dir + "/first_idle_mirt2", settings); },
+        [&] { anchor += ChildToFirstLine(dir + "/first_idle_qt", settings); });
   }
   state.counters["ratio"] = ours / anchor;
   state.counters["startup_ms"] = ours * 1000 / static_cast<double>(state.iterations());
@@ -119,26 +119,20 @@ BENCHMARK(BM_StartUp)->Iterations(10)->Unit(benchmark::kMillisecond);
 void BM_StartUpReopening(benchmark::State& state) {
   BenchShell& shell = Shell().shell;
   const std::vector<std::string>& files = Shell().files;
-  std::vector<double> with, without, loads, ratio;
+  BenchShell::ReopenRounds rounds;
   // The process's first start makes what every later one finds made (fonts,
   // resources, the first widgets): it is not timed, so that neither side
   // pays for it.
   shell.SetReopen(files);
   shell.StartUp();
   int round = 0;
-  for (auto _ : state) {
-    const BenchShell::ReopenRound r = shell.TimeReopenRound(round++, files);
-    with.push_back(r.with);
-    without.push_back(r.without);
-    loads.push_back(r.loads);
-    ratio.push_back(r.Ratio());
-  }
+  for (auto _ : state) rounds.Add(shell.TimeReopenRound(round++, files));
   // A start-up takes a few milliseconds: one round slowed by the machine
   // would sway a ratio of sums, the median of the rounds' ratios it does not.
-  state.counters["ratio"] = bench_shell::Median(ratio);
-  state.counters["files_ms"] = bench_shell::Median(loads) * 1000;
-  state.counters["with_ms"] = bench_shell::Median(with) * 1000;
-  state.counters["without_ms"] = bench_shell::Median(without) * 1000;
+  state.counters["ratio"] = bench::Median(rounds.ratio);
+  state.counters["files_ms"] = bench::Median(rounds.loads) * 1000;
+  state.counters["with_ms"] = bench::Median(rounds.with) * 1000;
+  state.counters["without_ms"] = bench::Median(rounds.without) * 1000;
 }
 BENCHMARK(BM_StartUpReopening)->Iterations(kReopenRounds)->Unit(benchmark::kMillisecond);
 
@@ -344,23 +338,18 @@ void BM_SessionOutput(benchmark::State& state) {
   const size_t bytes = kOutputBytes;
   const auto lines = static_cast<SessionLines>(state.range(0));
   const std::string flood = SessionFlood(bytes, lines);
-  // The median of the rounds' values.
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   for (auto _ : state) {
-    // Whoever goes first meets the colder process: the order turns each round.
+    // Whoever goes first meets the colder process.
     std::vector<double> ours, anchor, ratio;
     for (int round = 0; round < kSessionRounds; ++round) {
-      if (round % 2 == 1) anchor.push_back(StreamSessionAnchor(frame, flood));
-      ours.push_back(StreamSession(shell, frame, flood));
-      if (round % 2 == 0) anchor.push_back(StreamSessionAnchor(frame, flood));
+      bench_shell::InTurn(
+          round, [&] { ours.push_back(StreamSession(shell, frame, flood)); },
+          [&] { anchor.push_back(StreamSessionAnchor(frame, flood)); });
       ratio.push_back(ours.back() / anchor.back());
     }
-    state.counters["ratio"] = median(ratio);
-    state.counters["session_ms"] = median(ours) * 1000;
-    state.counters["anchor_ms"] = median(anchor) * 1000;
+    state.counters["ratio"] = bench::Median(ratio);
+    state.counters["session_ms"] = bench::Median(ours) * 1000;
+    state.counters["anchor_ms"] = bench::Median(anchor) * 1000;
   }
   shell.ShutDown();
 }

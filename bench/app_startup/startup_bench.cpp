@@ -32,10 +32,13 @@
 #include "bench/app_shell/bench_shell.h"
 #include "bench/app_startup/first_map.h"
 #include "bench/editor/bench_text.h"
+#include "bench/median.h"
 #include "project/project_data.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
+
+using bench::Median;
 
 constexpr int kMapRounds = 15;
 constexpr int kSmallProject = 10000;
@@ -46,11 +49,6 @@ constexpr auto kProjectHead = "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)
 constexpr auto kProjectTail = "\r\nTOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nOBJSUFFIX=o\r\n";
 
 std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // ---- To the first mapped window ----
 
@@ -75,21 +73,13 @@ void BM_StartUpToFirstMap(benchmark::State& state) {
     for (int round = 0; round < kMapRounds; ++round) {
       // A settings folder of its own each start: every start is a first one.
       mirt_test::ScratchDir settings("startup-settings");
-      // The side that starts first turns each round, so that neither pays
-      // for the other's warm-up (the server's and the window manager's
-      // caches, the page cache) every time.
+      // The side that starts first turns each round (the server's and the
+      // window manager's caches, the page cache).
       bench_startup::FirstMap a, b;
-      auto startOurs = [&] {
-        a = bench_startup::StartToFirstMap(server, ide, {"MIRT_CONFIG_DIR=" + settings.Path()});
-      };
-      auto startAnchor = [&] { b = bench_startup::StartToFirstMap(server, anchor, {}); };
-      if (round % 2 == 0) {
-        startOurs();
-        startAnchor();
-      } else {
-        startAnchor();
-        startOurs();
-      }
+      bench_shell::InTurn(
+          round,
+          [&] { a = bench_startup::StartToFirstMap(server, ide, {"MIRT_CONFIG_DIR=" + settings.Path()}); },
+          [&] { b = bench_startup::StartToFirstMap(server, anchor, {}); });
       if (!a.mapped || !b.mapped) {
         state.SkipWithError(!a.mapped ? "the IDE mapped no window" : "the anchor mapped no window");
         return;

@@ -20,6 +20,7 @@
 
 #include <QTreeWidget>
 
+#include "bench/median.h"
 #include "controls/list_ctrl.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
@@ -177,12 +178,6 @@ QtInsert QtInsertSeconds(const std::vector<std::vector<std::string>>& texts) {
   return {Seconds(t0, t2), Seconds(t1, t2)};
 }
 
-// The median of the rounds' values.
-double InsertMedian(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_InsertRows(benchmark::State& state) {
   EnsureApp();
   Owner owner;
@@ -208,11 +203,11 @@ void BM_InsertRows(benchmark::State& state) {
     ctrl.reset();
     state.ResumeTiming();
   }
-  state.counters["list_ms"] = InsertMedian(list) * 1e3;
-  state.counters["qt_ms"] = InsertMedian(qt) * 1e3;
-  state.counters["qt_insert_ms"] = InsertMedian(qtInsert) * 1e3;
-  state.counters["ratio_qt"] = InsertMedian(ratio);
-  state.counters["ratio_qt_insert"] = InsertMedian(ratioInsert);
+  state.counters["list_ms"] = bench::Median(list) * 1e3;
+  state.counters["qt_ms"] = bench::Median(qt) * 1e3;
+  state.counters["qt_insert_ms"] = bench::Median(qtInsert) * 1e3;
+  state.counters["ratio_qt"] = bench::Median(ratio);
+  state.counters["ratio_qt_insert"] = bench::Median(ratioInsert);
 }
 BENCHMARK(BM_InsertRows)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -25,9 +25,12 @@
 
 #include "bench/editor/bench_measure.h"
 #include "bench/editor/bench_text.h"
+#include "bench/median.h"
 #include "editor/editbuffer.h"
 
 namespace {
+
+using bench::Median;
 
 using bench_measure::Clock;
 using bench_measure::ResidentBytes;
@@ -130,11 +133,6 @@ Result InChild(Result (*work)(const char*), const char* path, ChildCores cores) 
   if (child > 0) ::wait4(child, &status, 0, &usage);
   r.peak = double(usage.ru_maxrss) * 1024;
   return r;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void Load(benchmark::State& state, ChildCores cores) {

@@ -12,12 +12,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/median.h"
 #include "framework/sec_bmp_mgr.h"
 #include "framework/sec_custom_tool_bar.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 
 namespace {
+
+using bench::Median;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kImageCx = 16, kImageCy = 15;
@@ -92,11 +95,6 @@ struct Bars {
   HBITMAP strip;
   std::vector<std::unique_ptr<SECCustomToolBar>> list;
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Each iteration times 20 paints and then the anchor's 20 rounds of blits;
 // `ratio` is the median of the iterations' ratios, so that a stretch of
