@@ -42,7 +42,8 @@ class BenchFrame : public CFrameWnd {
  public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
     if (nID >= kFirstCommand && nID < kFirstCommand + 1000) {
-      if (nCode == CN_UPDATE_COMMAND_UI && pExtra) static_cast<CCmdUI*>(pExtra)->Enable((nID & 1) == 0);
+      if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra)
+        static_cast<CCmdUI*>(pExtra)->Enable((nID & 1) == 0);
       return TRUE;
     }
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
