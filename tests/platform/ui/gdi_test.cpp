@@ -2,7 +2,11 @@
 // drawing outside WM_PAINT, scrolling and the caret, on backing images.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
+#include <QWidget>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -523,6 +527,59 @@ TEST_F(GdiTest, AWindowSizedBeforeItsFirstPaintIsWhiteWhereItsChildWas) {
   for (int y : {0, kChildHeight / 2, kChildHeight - 1})
     for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(Pixel(top, x, y), kBlank) << x << "," << y;
   EXPECT_EQ(Picture(top).pixel(kWidth / 2, 10) & 0xFFFFFF, 0xFFFFFFu);
+  DestroyWindow(top);
+}
+
+int g_childPaints = 0;
+
+// Paints its client area black, counting its paints.
+LRESULT CALLBACK CountingBlackProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_PAINT) return DefWindowProc(h, msg, wp, lp);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT r;
+  GetClientRect(h, &r);
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EndPaint(h, &ps);
+  ++g_childPaints;
+  return 0;
+}
+
+// Notes how many of the child's paints had run when the toolkit first
+// painted the window it watches (what it then shows on the screen).
+class FirstToolkitPaint : public QObject {
+ public:
+  bool seen = false;
+  int childPaintsThen = -1;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !seen) {
+      seen = true;
+      childPaintsThen = g_childPaints;
+    }
+    return false;
+  }
+};
+
+// A window first shown paints what is due in it, its children's paints
+// among them, before the toolkit first shows it: the first picture on the
+// screen is the painted one, not white where paints were still queued.
+TEST_F(GdiTest, AWindowsDuePaintsRunBeforeTheToolkitFirstShowsIt) {
+  constexpr POINT kInChild{20, 20};
+  HWND top = MakeTop(300, 200, WS_POPUP, BareProc);
+  HWND child = CreateWindowEx(0, "UiTestPlain", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80, top, nullptr,
+                              nullptr, nullptr);
+  SetWindowLongPtr(child, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingBlackProc));
+  g_childPaints = 0;
+  FirstToolkitPaint watch;
+  mirt_ui::WidgetOf(top)->installEventFilter(&watch);
+  ShowWindow(top, SW_SHOWNA);
+  for (int i = 0; i < 100 && !watch.seen; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(watch.seen) << "the toolkit never painted the window";
+  EXPECT_EQ(watch.childPaintsThen, 1);
+  EXPECT_EQ(Pixel(top, kInChild.x, kInChild.y), RGB(0, 0, 0));
+  mirt_ui::WidgetOf(top)->removeEventFilter(&watch);
   DestroyWindow(top);
 }
 
