@@ -2,6 +2,7 @@
 // open, the documents of the last run, and what the close writes back.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -208,6 +209,32 @@ TEST_F(ShellTest, ClosingAModifiedNewFileAsksByItsNameWithoutTheModifiedMark) {
   EXPECT_EQ(boxes[0].text, kQuestion);
   EXPECT_EQ(boxes[0].caption, "MIRT");
   EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
+// A source opened by its path is titled with its file's name as its
+// folder spells it, whatever separators or dots the path was written with,
+// blanks and non-ASCII letters kept.
+TEST_F(ShellTest, ASourceOpenedByItsPathIsTitledWithItsFileName) {
+  constexpr auto kName = "a b \xC3\xA4.c";  // "a b ä.c"
+  const std::string path = MakeFile(kName, "int a;\n");
+  const std::string folder = path.substr(0, path.size() - std::string(kName).size() - 1);
+  std::string backslashed = path;
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"the path", path},
+      {"with a dot folder", folder + "/./" + kName},
+      {"with backslashes", backslashed},
+  };
+  Start();
+  for (const Case& c : cases) {
+    CDocument* doc = app().OpenDocumentFile(c.path.c_str());
+    ASSERT_NE(doc, nullptr) << c.name;
+    EXPECT_EQ(std::string(doc->GetTitle()), kName) << c.name;
+    doc->OnCloseDocument();
+  }
 }
 
 // A stop is shown in the source's window also while its text is modified
