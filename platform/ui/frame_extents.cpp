@@ -17,8 +17,7 @@ namespace {
 constexpr char kFrameExtentsAtom[] = "_NET_FRAME_EXTENTS";
 constexpr int kExtents = 4;  // left, right, top, bottom
 
-// Asked each time: a process may meet more than one X server, and the
-// atom exists only once a manager has framed a window.
+// The atom exists only once a manager has framed a window.
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* c) {
   return InternAtom(c, kFrameExtentsAtom, AtomLookup::kOnlyIfExists);
 }

@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/foreign_loop.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/native_keys.h"
+#include "platform/ui/qt_input.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread_queue.h"
@@ -275,12 +278,21 @@ HCURSOR SetCursor(HCURSOR c) {
 HCURSOR GetCursor() { return ThreadQueue::Current()->cursor; }
 
 namespace {
-POINT g_cursorPos{0, 0};
+// x in the low half, y in the high: read by any thread's posts.
+std::atomic<uint64_t> g_cursorPos{0};
 int g_showCursor = 0;
 }  // namespace
 
 namespace mirt_ui {
-void NoteCursorPos(POINT p) { g_cursorPos = p; }
+void NoteCursorPos(POINT p) {
+  g_cursorPos.store(uint64_t(uint32_t(p.x)) | uint64_t(uint32_t(p.y)) << 32, std::memory_order_relaxed);
+}
+
+POINT LastCursorPos() {
+  const uint64_t v = g_cursorPos.load(std::memory_order_relaxed);
+  return POINT{static_cast<LONG>(static_cast<int32_t>(v & 0xffffffffu)),
+               static_cast<LONG>(static_cast<int32_t>(v >> 32))};
+}
 }  // namespace mirt_ui
 
 BOOL GetCursorPos(LPPOINT p) {
@@ -290,14 +302,14 @@ BOOL GetCursorPos(LPPOINT p) {
   // input's point.
   if (!plat::IsHeadless() && QThread::currentThread() == qApp->thread()) {
     const QPoint now = QCursor::pos();
-    g_cursorPos = POINT{now.x(), now.y()};
+    NoteCursorPos(POINT{now.x(), now.y()});
   }
-  *p = g_cursorPos;
+  *p = LastCursorPos();
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  g_cursorPos = POINT{x, y};
+  NoteCursorPos(POINT{x, y});
   QCursor::setPos(x, y);
   return TRUE;
 }

@@ -10,7 +10,6 @@
 #include "platform/ui/wnd_obj.h"
 
 namespace mirt_ui {
-void NoteCursorPos(POINT p);
 
 namespace {
 

@@ -14,4 +14,8 @@ void PostMouseInput(HWND hwnd, UINT clientMsg, const QMouseEvent* e, int windowX
 void PostWheelInput(HWND hwnd, const QWheelEvent* e, int windowX, int windowY);
 void PostKeyInput(HWND hwnd, const QKeyEvent* e, bool down);
 UINT VirtualKeyFromQt(int qtKey, bool keypad);
+// The pointer's screen point as the last input (or SetCursorPos) left it:
+// known without asking the display.
+void NoteCursorPos(POINT p);
+POINT LastCursorPos();
 }  // namespace mirt_ui

@@ -21,6 +21,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/paint.h"
+#include "platform/ui/qt_input.h"
 #include "platform/ui/test_hook.h"
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/typed_text.h"
@@ -433,9 +434,9 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  POINT pt{0, 0};
-  GetCursorPos(&pt);
-  const MSG m{h, msg, wp, lp, GetTickCount(), pt, 0};
+  // Where input last left the pointer: asking the display would make each
+  // post a round trip to the server.
+  const MSG m{h, msg, wp, lp, GetTickCount(), LastCursorPos(), 0};
   if (w->queue == t_currentQueue) {
     w->queue->Post(m);
     return TRUE;

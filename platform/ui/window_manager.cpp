@@ -49,7 +49,10 @@ std::set<HWND>& Guessed() {
 void NoteSizeGuessed(HWND top) { Guessed().insert(top); }
 
 void NoteGeometryFromSystem(const Wnd& w) {
-  if (w.widget && !FrameExtentsOf(*w.widget).isNull()) Guessed().erase(w.handle);
+  // Only a guessed size asks the display (a round trip) whether it is the
+  // manager's now.
+  auto it = Guessed().find(w.handle);
+  if (it != Guessed().end() && w.widget && !FrameExtentsOf(*w.widget).isNull()) Guessed().erase(it);
 }
 
 bool SizeAwaitsWindowManager(HWND top) { return IsWindow(top) && Guessed().count(top) != 0; }
@@ -77,9 +80,10 @@ ManagerAnswer AwaitMaximisedByManager(Wnd& w) {
   QElapsedTimer waited;
   waited.start();
   const LayerLoopScope ours;
-  while (widget && !FillsWorkArea(*widget) && waited.elapsed() < kMaximiseAnswerMs)
+  bool fills = false;  // asked once a pass: each ask is a round trip
+  while (widget && !(fills = FillsWorkArea(*widget)) && waited.elapsed() < kMaximiseAnswerMs)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  if (!widget || !FillsWorkArea(*widget)) return ManagerAnswer::kLate;
+  if (!widget || !fills) return ManagerAnswer::kLate;
   // The manager maps the window once it has placed it: its exposure is let
   // in too, so that it is painted and shown now (see WndWidget's exposure)
   // and not after whatever the caller does next (a start-up's settings

@@ -23,10 +23,18 @@
 //   msgbox <message boxes closed> <last answer>
 //   browsed <presses of the dialog's "Browse..." button>
 //   finds <find dialog notes: Find Next> <closes>
+//   grabbed <ms> <ms> <same>   with "--grabbed": see PostWhileGrabbed
 // With "--bottom" the main frame stands with its menu bar near the
 // screen's bottom.
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/afx/afx.h"
 #include "platform/sys/msgbox.h"
@@ -37,6 +45,7 @@
 #include "platform/ui/commdlg.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/test_hook.h"
+#include "platform/ui/x_display.h"
 #include "probe_ids.h"
 
 namespace {
@@ -48,6 +57,8 @@ int g_dialogsClosed = 0;
 int g_dialogKeys = 0;
 HWND g_dialog = nullptr;  // the open modal dialog
 bool g_atBottom = false;
+bool g_grabbed = false;
+std::string g_grabbedReport;
 constexpr int kBottomRoom = 40;  // screen rows below the menu bar with "--bottom"
 INT_PTR g_lastResult = 0;
 int g_messageBoxes = 0;
@@ -256,6 +267,58 @@ ON_COMMAND(ID_PROBE_FIND, OnFind)
 ON_REGISTERED_MESSAGE(g_findMessage, OnFindNote)
 END_MESSAGE_MAP()
 
+// While another client holds the server (as a window manager does during
+// a drag), the probe posts kGrabbedPosts messages to its frame and looks up
+// an atom it looked up before: neither has to wait for the server. The
+// holder lets go once both are done, or after kGrabHoldMs. Reported as
+// "grabbed <ms of the posts> <ms of the lookup> <1 when the atom is the
+// one found before>".
+constexpr int kGrabbedPosts = 1000;
+constexpr int kGrabHoldMs = 5000;
+constexpr char kKnownAtom[] = "WM_PROTOCOLS";
+
+void PostWhileGrabbed(HWND frame) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+  };
+  xcb_connection_t* ours = mirt_ui::DisplayConnection();
+  xcb_connection_t* holder = xcb_connect(nullptr, nullptr);
+  if (!ours || xcb_connection_has_error(holder)) {
+    g_grabbedReport = "no-display";
+    xcb_disconnect(holder);
+    return;
+  }
+  const uint32_t known = mirt_ui::InternAtom(ours, kKnownAtom, mirt_ui::AtomLookup::kOnlyIfExists);
+  xcb_grab_server(holder);
+  std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));  // the grab holds
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::thread letGo([&] {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait_for(lock, std::chrono::milliseconds(kGrabHoldMs), [&] { return done; });
+    xcb_ungrab_server(holder);
+    xcb_flush(holder);
+  });
+  auto start = Clock::now();
+  for (int i = 0; i < kGrabbedPosts; ++i) ::PostMessage(frame, WM_NULL, 0, 0);
+  const double postMs = ms(start);
+  start = Clock::now();
+  const uint32_t again = mirt_ui::InternAtom(ours, kKnownAtom, mirt_ui::AtomLookup::kOnlyIfExists);
+  const double atomMs = ms(start);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  cv.notify_one();
+  letGo.join();
+  xcb_disconnect(holder);
+  char line[96];
+  std::snprintf(line, sizeof line, "%.1f %.1f %d", postMs, atomMs, known != 0 && again == known ? 1 : 0);
+  g_grabbedReport = line;
+}
+
 void Report(std::string& out) {
   CWinApp* app = AfxGetApp();
   if (auto* frame = static_cast<ProbeFrame*>(app->m_pMainWnd)) {
@@ -301,6 +364,7 @@ void Report(std::string& out) {
   out += "browsed " + std::to_string(g_browsed) + "\n";
   out += "finds " + std::to_string(g_findNext) + " " + std::to_string(g_findClosed) + "\n";
   out += "combolist " + std::to_string(g_comboDrops) + " " + std::to_string(g_comboCloseUps) + "\n";
+  if (!g_grabbedReport.empty()) out += "grabbed " + g_grabbedReport + "\n";
   if (g_dialog && ::IsWindow(g_dialog)) {
     char edit[64] = {};
     ::GetDlgItemText(g_dialog, IDC_PROBE_EDIT, edit, sizeof edit);
@@ -326,6 +390,7 @@ class ProbeApp : public CWinApp {
     OnFileNew();
     OnFileNew();
     mirt_ui::AddTestStateReporter(Report);
+    if (g_grabbed) PostWhileGrabbed(frame->m_hWnd);
     return TRUE;
   }
   BOOL PreTranslateMessage(MSG* msg) override {
@@ -343,6 +408,9 @@ ProbeApp g_app;
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--bottom") g_atBottom = true;
+    if (std::string(argv[i]) == "--bottom")
+      g_atBottom = true;
+    else if (std::string(argv[i]) == "--grabbed")
+      g_grabbed = true;
   return AfxWinMain(argc, argv);
 }
