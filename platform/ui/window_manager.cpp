@@ -81,8 +81,14 @@ ManagerAnswer AwaitMaximisedByManager(Wnd& w) {
   waited.start();
   const LayerLoopScope ours;
   bool fills = false;  // asked once a pass: each ask is a round trip
-  while (widget && !(fills = FillsWorkArea(*widget)) && waited.elapsed() < kMaximiseAnswerMs)
+  while (widget && !(fills = FillsWorkArea(*widget)) && waited.elapsed() < kMaximiseAnswerMs) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // What came while those were handled (the exposure that follows the
+    // manager's placing, while the window was laid out anew) is handled
+    // before the next round trip, so that the window is painted and shown
+    // without waiting for it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   if (!widget || !fills) return ManagerAnswer::kLate;
   // The manager maps the window once it has placed it: its exposure is let
   // in too, so that it is painted and shown now (see WndWidget's exposure)
