@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/base/winuser.h"
@@ -21,7 +23,18 @@ struct LockIndicator {
 };
 constexpr LockIndicator kLockIndicators[] = {{VK_CAPITAL, 1}, {VK_NUMLOCK, 2}, {VK_SCROLL, 3}};
 
+// Messages taken from the queue so far, and the indicators as the display
+// told them after the last of them (only the GUI thread asks the display).
+std::atomic<uint64_t> g_messagesTaken{0};
+struct Indicators {
+  uint64_t asOf = ~uint64_t{0};
+  uint32_t ledMask = 0;
+};
+Indicators g_indicators;
+
 }  // namespace
+
+void NoteMessageTaken() { g_messagesTaken.fetch_add(1, std::memory_order_relaxed); }
 
 bool LockKeyLit(int vk, bool* lit) {
   int indicator = 0;
@@ -29,11 +42,15 @@ bool LockKeyLit(int vk, bool* lit) {
     if (l.vk == vk) indicator = l.indicator;
   xcb_connection_t* c = indicator ? DisplayConnection() : nullptr;
   if (!c) return false;
-  xcb_get_keyboard_control_reply_t* reply =
-      xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
-  if (!reply) return false;
-  *lit = (reply->led_mask >> (indicator - 1)) & 1;
-  std::free(reply);
+  const uint64_t taken = g_messagesTaken.load(std::memory_order_relaxed);
+  if (g_indicators.asOf != taken) {
+    xcb_get_keyboard_control_reply_t* reply =
+        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    if (!reply) return false;
+    g_indicators = Indicators{taken, reply->led_mask};
+    std::free(reply);
+  }
+  *lit = (g_indicators.ledMask >> (indicator - 1)) & 1;
   return true;
 }
 

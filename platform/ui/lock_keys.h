@@ -6,6 +6,11 @@ namespace mirt_ui {
 
 // True with `lit` set when the display tells the lock key `vk`'s state
 // (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL); false without such a display or key.
+// The display is asked once for all three until the next message is taken
+// from the queue (a pass of the status bar's indicators is one question).
 bool LockKeyLit(int vk, bool* lit);
+
+// A message was taken from the queue: the lock keys are asked anew.
+void NoteMessageTaken();
 
 }  // namespace mirt_ui

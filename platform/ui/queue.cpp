@@ -19,6 +19,7 @@
 #include "platform/ui/caret.h"
 #include "platform/ui/foreign_loop.h"
 #include "platform/ui/input.h"
+#include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/qt_input.h"
@@ -373,7 +374,9 @@ BOOL PeekMessage(LPMSG msg, HWND h, UINT lo, UINT hi, UINT remove) {
   ThreadQueue* q = ThreadQueue::Current();
   MSG tmp;
   if (!msg) msg = &tmp;
-  return PeekCore(q, msg, h, lo, hi, remove & PM_REMOVE) ? TRUE : FALSE;
+  if (!PeekCore(q, msg, h, lo, hi, remove & PM_REMOVE)) return FALSE;
+  if (remove & PM_REMOVE) NoteMessageTaken();
+  return TRUE;
 }
 
 BOOL GetMessage(LPMSG msg, HWND h, UINT lo, UINT hi) {
@@ -382,7 +385,10 @@ BOOL GetMessage(LPMSG msg, HWND h, UINT lo, UINT hi) {
   if (!msg) msg = &tmp;
   // Waiting runs Qt's pending events first, so no separate pump is needed.
   for (;;) {
-    if (PeekCore(q, msg, h, lo, hi, true)) return msg->message != WM_QUIT;
+    if (PeekCore(q, msg, h, lo, hi, true)) {
+      NoteMessageTaken();
+      return msg->message != WM_QUIT;
+    }
     WaitForInput(q);
   }
 }

@@ -268,11 +268,13 @@ ON_REGISTERED_MESSAGE(g_findMessage, OnFindNote)
 END_MESSAGE_MAP()
 
 // While another client holds the server (as a window manager does during
-// a drag), the probe posts kGrabbedPosts messages to its frame and looks up
-// an atom it looked up before: neither has to wait for the server. The
-// holder lets go once both are done, or after kGrabHoldMs. Reported as
-// "grabbed <ms of the posts> <ms of the lookup> <1 when the atom is the
-// one found before>".
+// a drag), the probe posts kGrabbedPosts messages to its frame, looks up
+// an atom it looked up before and asks the three lock keys' states, one
+// asked before: none has to wait for the server (no message was taken
+// since). The holder lets go once all are done, or after kGrabHoldMs.
+// Reported as "grabbed <ms of the posts> <ms of the lookup> <1 when the
+// atom is the one found before> <ms of the lock keys> <1 when Caps Lock
+// reads as before>".
 constexpr int kGrabbedPosts = 1000;
 constexpr int kGrabHoldMs = 5000;
 constexpr char kKnownAtom[] = "WM_PROTOCOLS";
@@ -290,6 +292,7 @@ void PostWhileGrabbed(HWND frame) {
     return;
   }
   const uint32_t known = mirt_ui::InternAtom(ours, kKnownAtom, mirt_ui::AtomLookup::kOnlyIfExists);
+  const SHORT caps = ::GetKeyState(VK_CAPITAL);
   xcb_grab_server(holder);
   std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));  // the grab holds
   std::mutex m;
@@ -307,6 +310,11 @@ void PostWhileGrabbed(HWND frame) {
   start = Clock::now();
   const uint32_t again = mirt_ui::InternAtom(ours, kKnownAtom, mirt_ui::AtomLookup::kOnlyIfExists);
   const double atomMs = ms(start);
+  start = Clock::now();
+  const SHORT capsAgain = ::GetKeyState(VK_CAPITAL);
+  ::GetKeyState(VK_NUMLOCK);
+  ::GetKeyState(VK_SCROLL);
+  const double keysMs = ms(start);
   {
     std::lock_guard<std::mutex> lock(m);
     done = true;
@@ -315,7 +323,8 @@ void PostWhileGrabbed(HWND frame) {
   letGo.join();
   xcb_disconnect(holder);
   char line[96];
-  std::snprintf(line, sizeof line, "%.1f %.1f %d", postMs, atomMs, known != 0 && again == known ? 1 : 0);
+  std::snprintf(line, sizeof line, "%.1f %.1f %d %.1f %d", postMs, atomMs,
+                known != 0 && again == known ? 1 : 0, keysMs, caps == capsAgain ? 1 : 0);
   g_grabbedReport = line;
 }
 

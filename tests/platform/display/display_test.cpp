@@ -84,22 +84,25 @@ TEST_P(ProbeTest, AltF4EndsTheProgramWithoutLeaks) {
 
 // Another client holding the server (a window manager while it drags)
 // stalls no post: a message posted is queued at once, whatever the display
-// does; nor does an atom looked up before wait for it.
+// does; nor does an atom looked up before, or the lock keys asked again
+// before another message is taken, wait for it.
 class GrabbedServerTest : public ProbeTest {
  protected:
   std::vector<std::string> ProbeArgs() const override { return {"--grabbed"}; }
 };
 
-TEST_P(GrabbedServerTest, PostsAndKnownAtomsDoNotWaitForTheServer) {
+TEST_P(GrabbedServerTest, PostsKnownAtomsAndLockKeysDoNotWaitForTheServer) {
   constexpr double kNoWaitMs = 2500;  // half the probe's hold: a wait runs into it
   ProgramState s = display->Sync();
   std::istringstream in(s.Value("grabbed"));
-  double postMs = -1, atomMs = -1;
-  int sameAtom = 0;
-  ASSERT_TRUE(in >> postMs >> atomMs >> sameAtom) << "grabbed: " << s.Value("grabbed");
+  double postMs = -1, atomMs = -1, keysMs = -1;
+  int sameAtom = 0, sameCaps = 0;
+  ASSERT_TRUE(in >> postMs >> atomMs >> sameAtom >> keysMs >> sameCaps) << "grabbed: " << s.Value("grabbed");
   EXPECT_LT(postMs, kNoWaitMs);
   EXPECT_LT(atomMs, kNoWaitMs);
   EXPECT_EQ(sameAtom, 1);
+  EXPECT_LT(keysMs, kNoWaitMs);
+  EXPECT_EQ(sameCaps, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, GrabbedServerTest, ::testing::Values(WindowManager::kNone),
