@@ -15,7 +15,8 @@ xcb_connection_t* DisplayConnection();
 // Whether an atom not on the display yet is made.
 enum class AtomLookup { kOnlyIfExists, kCreate };
 // The display's number for an atom's name: 0 (no atom) when it has none
-// and is not to make one, or when the request fails.
+// and is not to make one, or when the request fails. An atom found is kept
+// for the application's life: asked again, it costs no round trip.
 uint32_t InternAtom(xcb_connection_t* c, const char* name, AtomLookup lookup);
 
 }  // namespace mirt_ui
