@@ -167,7 +167,8 @@ function(mirt_test name)
     set(labels LABELS real-input)
   endif()
   if(MIRT_TEST_PER_PROGRAM)
-    # One process runs all of the program's tests.
+    # One CTest test runs all of the program's tests (each alone in its own
+    # process with MIRT_TEST_EACH_ALONE=1).
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     math(EXPR program_timeout "900 + ${A_TIMEOUT} - 120")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout} ${labels})

@@ -68,9 +68,12 @@ step "start (the first command without a display, ended by SIGTERM)" scripts/che
 
 # One clang build serves the sanitizer suite, the fuzz targets and the
 # benchmarks' build check, optimised a little (-O1) and with line tables
-# only (-g1: the sanitizers' reports name file and line). Each test
-# program runs its tests in one process, the programs in a random order (a process per
-# test costs more than most tests).
+# only (-g1: the sanitizers' reports name file and line). Each test runs
+# alone, in a process of its own forked from its program's fresh start, with
+# a settings folder of its own, in an order shuffled per program (the seed is
+# printed); the programs run in a random order too (MIRT_TEST_EACH_ALONE,
+# tests/support/each_test_alone.h: a fork costs a fraction of a fresh
+# sanitized process's start).
 step "copy the tree to '$awkward'" copy_tree
 san="$awkward/build/sanitize"
 step "build (address and undefined-behaviour sanitizers, fuzz targets, benchmarks)" \
@@ -80,8 +83,8 @@ step "build (address and undefined-behaviour sanitizers, fuzz targets, benchmark
 # Both builds compile each library's sources in batches: every source and
 # every header must also compile on its own.
 step "self-contained sources and headers" python3 "$awkward/scripts/check-self-contained.py" "$san"
-step "test (sanitizers, random order)" \
-  ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure
+step "test (sanitizers, each test alone, random order)" \
+  env MIRT_TEST_EACH_ALONE=1 ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure
 step "fuzz" scripts/fuzz.sh "$san/fuzzers" ${FUZZ_RUNS:+"$FUZZ_RUNS"}
 
 echo "== all steps: $((SECONDS - start)) s"

@@ -3,8 +3,12 @@
 // Libraries may read settings while they load, before main runs, so the
 // program starts itself again once the environment is in place. The
 // folder goes with the process that made it: a child started from the
-// program itself (a death test's) runs in it and leaves it be.
+// program itself (a death test's) runs in it and leaves it be. With
+// MIRT_TEST_EACH_ALONE=1 each test runs in a process of its own
+// (each_test_alone.h).
 #include <gtest/gtest.h>
+
+#include "tests/support/each_test_alone.h"
 
 #include <unistd.h>
 
@@ -42,7 +46,7 @@ bool MadeTheRoot() {
 int main(int argc, char** argv) {
   if (!std::getenv(kRootVar) || !std::getenv(kMakerVar)) return RestartWithPrivateSettings(argv);
   testing::InitGoogleTest(&argc, argv);
-  int rc = RUN_ALL_TESTS();
+  int rc = mirt_test::WantsEachTestAlone() ? mirt_test::RunEachTestAlone(argv[0]) : RUN_ALL_TESTS();
   if (MadeTheRoot()) {
     std::error_code ec;
     std::filesystem::remove_all(std::getenv(kRootVar), ec);
