@@ -1,6 +1,9 @@
 #include "app/bars/variable_tree.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <cstring>
 
 #include "project/number_text.h"
@@ -15,6 +18,7 @@
 
 BEGIN_MESSAGE_MAP(CVariableTree, SECTreeCtrl)
 ON_WM_KEYDOWN()
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CVariableTree::CVariableTree(WatchRefresh refresh, WatchAssign assign)
@@ -31,9 +35,16 @@ BOOL CVariableTree::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const 
   if (!SECTreeCtrl::GetItem(pItem, bCopyText, bNotify)) return FALSE;
   if (pItem->iSubItem != kValueColumn || !(pItem->mask & LVIF_TEXT)) return TRUE;
   // Rows come and go with expansion: values belong to the items.
-  auto it = m_values.find(GetItemAt(pItem->iItem));
+  const HTREEITEM item = GetItemAt(pItem->iItem);
+  auto it = m_values.find(item);
   static const char kNoValue[] = "";
   const char* text = it == m_values.end() ? kNoValue : static_cast<const char*>(it->second);
+  // A refused edit shows beside the value, where it was typed.
+  static CString shown;
+  if (item && item == m_refused) {
+    shown = CString(text) + "   (" + m_refusal + ")";
+    text = shown;
+  }
   if (bCopyText && pItem->pszText && pItem->cchTextMax > 0) {
     std::strncpy(pItem->pszText, text, size_t(pItem->cchTextMax) - 1);
     pItem->pszText[pItem->cchTextMax - 1] = '\0';
@@ -43,10 +54,48 @@ BOOL CVariableTree::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const 
   return TRUE;
 }
 
+void CVariableTree::AssignRefused(const char* why) {
+  if (!m_lastEdited || !IsValidHandle(m_lastEdited)) return;
+  m_refused = m_lastEdited;
+  m_refusal.Format("not set: %s", why ? why : "");
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+CString CVariableTree::RefusalOf(HTREEITEM item) const {
+  return item && item == m_refused ? m_refusal : CString();
+}
+
 void CVariableTree::NotifyDeleteItem(HTREEITEM hItem) {
+  if (hItem == m_refused) m_refused = nullptr;
+  if (hItem == m_lastEdited) m_lastEdited = nullptr;
   m_values.erase(hItem);
   SECTreeCtrl::NotifyDeleteItem(hItem);
 }
+
+namespace {
+
+// The rows of a cut array's rest ask for this many elements at a time
+// (gdb's own print limit).
+constexpr long long kMoreElements = 200;
+
+// An element range "BASE[FIRST]@COUNT": its base and first index; false
+// for any other expression.
+bool ReadElementRange(const CString& expression, CString* base, long long* first) {
+  const std::string text = static_cast<const char*>(expression);
+  const size_t at = text.rfind("]@");
+  if (at == std::string::npos || at + 2 >= text.size() ||
+      text.find_first_not_of("0123456789", at + 2) != std::string::npos)
+    return false;
+  const size_t open = text.rfind('[', at);
+  if (open == std::string::npos || open == 0 || open + 1 == at ||
+      text.find_first_not_of("0123456789", open + 1) < at)
+    return false;
+  *base = text.substr(0, open).c_str();
+  *first = std::stoll(text.substr(open + 1, at - open - 1));
+  return true;
+}
+
+}  // namespace
 
 void CVariableTree::SetValue(const char* name, const char* valueText, const char* typeText, HTREEITEM node) {
   CExpressionEntry* entry = node ? m_variables.FindByNode(node) : m_variables.FindByName(name);
@@ -60,21 +109,54 @@ void CVariableTree::SetValue(const char* name, const char* valueText, const char
     entry = m_variables.Append(name, InsertItem(name));
     entry->SetType(typeText);
   }
-  ValueParseResult parsed = ParseValueText(valueText);
-  for (const ValueParseError& e : parsed.errors) DebugMessageBox(e.text.c_str(), e.caption.c_str());
-  ApplyValue(*entry, parsed.value);
+  // An element range names its elements by their own indices.
+  CString base;
+  long long first = 0;
+  if (!ReadElementRange(entry->name, &base, &first)) first = 0;
+  // A text the reader cannot take apart shows as it came: no box stops
+  // the debugger's answers.
+  ApplyValue(*entry, ParseValueText(valueText, first));
   if (m_hWnd) Invalidate(TRUE);
 }
 
 void CVariableTree::ApplyValue(CExpressionEntry& entry, const ParsedValue& value) {
   m_values[entry.node] = value.text.c_str();
+  std::vector<std::string> kept;
   for (const ParsedMember& member : value.members) {
-    if (!entry.children) entry.children = std::make_unique<CVariableList>();
-    CExpressionEntry* child = entry.children->FindByName(member.name.c_str());
-    if (!child)
-      child = entry.children->Append(member.name.c_str(), InsertItem(member.name.c_str(), entry.node));
-    ApplyValue(*child, member.value);
+    ApplyMember(entry, member.name.c_str(), member.value);
+    kept.push_back(member.name);
   }
+  if (value.moreFrom >= 0) {
+    ParsedValue more;
+    more.text = kMoreValueText;
+    const std::string name = MoreRowName(value.moreFrom);
+    ApplyMember(entry, name.c_str(), more);
+    kept.push_back(name);
+  }
+  DropMembersBut(entry, kept);
+}
+
+void CVariableTree::ApplyMember(CExpressionEntry& entry, const char* name, const ParsedValue& value) {
+  if (!entry.children) entry.children = std::make_unique<CVariableList>();
+  CExpressionEntry* child = entry.children->FindByName(name);
+  if (!child) child = entry.children->Append(name, InsertItem(name, entry.node));
+  ApplyValue(*child, value);
+}
+
+void CVariableTree::DropMembersBut(CExpressionEntry& entry, const std::vector<std::string>& kept) {
+  if (!entry.children) return;
+  // A member the new value no longer has (a vector grown shorter) goes.
+  std::vector<CExpressionEntry*> gone;
+  for (POSITION pos = entry.children->GetHeadPosition(); pos;) {
+    CExpressionEntry* child = entry.children->GetNext(pos);
+    if (std::find(kept.begin(), kept.end(), static_cast<const char*>(child->name)) == kept.end())
+      gone.push_back(child);
+  }
+  for (CExpressionEntry* child : gone) {
+    DeleteItem(child->node);
+    entry.children->Free(child);
+  }
+  if (entry.children->IsEmpty()) entry.children.reset();
 }
 
 void CVariableTree::ClearMembers(CExpressionEntry& entry) {
@@ -82,13 +164,56 @@ void CVariableTree::ClearMembers(CExpressionEntry& entry) {
   entry.children.reset();
 }
 
+std::string CVariableTree::MoreRowName(long long from) { return "[" + std::to_string(from) + "...]"; }
+
+bool CVariableTree::IsMoreRow(HTREEITEM item, long long* from) {
+  if (!item || ValueOf(item) != kMoreValueText) return false;
+  const std::string name = static_cast<const char*>(GetItemText(item));
+  if (name.size() < 6 || name.front() != '[' || name.compare(name.size() - 4, 4, "...]") != 0) return false;
+  const std::string digits = name.substr(1, name.size() - 5);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  *from = std::stoll(digits);
+  return true;
+}
+
+CString CVariableTree::MoreRowExpression(HTREEITEM item) {
+  long long from = 0;
+  HTREEITEM array = GetParentItem(item);
+  if (!IsMoreRow(item, &from) || !array || array == TVI_ROOT) return CString();
+  CString expression;
+  expression.Format("%s[%lld]@%lld", static_cast<const char*>(BaseExpressionOf(array)), from, kMoreElements);
+  return expression;
+}
+
+BOOL CVariableTree::WatchMoreElements(HTREEITEM item) {
+  const CString expression = MoreRowExpression(item);
+  if (expression.IsEmpty() || !m_pRequester) return FALSE;
+  if (!m_variables.FindByName(expression)) m_pRequester->RequestWatchValue(expression, nullptr);
+  return TRUE;
+}
+
+void CVariableTree::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  UINT flags = 0;
+  const HTREEITEM item = HitTest(point.x, point.y, &flags);
+  if (item && WatchMoreElements(item)) return;
+  SECTreeCtrl::OnLButtonDblClk(nFlags, point);
+}
+
+CString CVariableTree::BaseExpressionOf(HTREEITEM item) {
+  // An element range's elements are the base's: "a[200]@200" holds a[200].
+  const HTREEITEM parent = GetParentItem(item);
+  CString base;
+  long long first = 0;
+  if ((!parent || parent == TVI_ROOT) && ReadElementRange(GetItemText(item), &base, &first)) return base;
+  return ExpressionOf(item);
+}
+
 CString CVariableTree::ExpressionOf(HTREEITEM item) {
-  CString path = GetItemText(item);
-  for (HTREEITEM p = GetParentItem(item); p && p != TVI_ROOT; p = GetParentItem(p)) {
-    const CString name = GetItemText(p);
-    path = path.Left(1) == "[" ? name + path : name + "." + path;
-  }
-  return path;
+  const HTREEITEM parent = GetParentItem(item);
+  const CString name = GetItemText(item);
+  if (!parent || parent == TVI_ROOT) return name;
+  const CString owner = BaseExpressionOf(parent);
+  return name.Left(1) == "[" ? owner + name : owner + "." + name;
 }
 
 void CVariableTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -96,6 +221,7 @@ void CVariableTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     DeleteSelected();
     return;
   }
+  if (nChar == VK_RETURN && WatchMoreElements(GetSelectedItem())) return;
   SECTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
@@ -160,6 +286,8 @@ CString NumberForGdb(double value) {
 }  // namespace
 
 BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
+  m_refused = nullptr;
+  m_lastEdited = item;
   double value = 0;
   if (!ReadEditedNumber(text, &value)) {
     CString message;

@@ -1,11 +1,16 @@
 // The two-column tree of a watch window (the Variable and the Registers
 // bar): expressions and their values, structured values as members. Value
 // texts are read by ParseValueText; a member is found again by its name,
-// so an unchanged structure keeps its expanded items. Editing a name asks
-// for the new expression's value; editing a value assigns it in the target.
+// so an unchanged structure keeps its expanded items, and a member the new
+// value lacks goes. An array gdb cut ends in a row "[200...]": a double
+// click or Return on it watches the next elements ("a[200]@200", whose
+// elements keep their indices). Editing a name asks for the new
+// expression's value; editing a value assigns it in the target.
 #pragma once
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/bars/variable_list.h"
 #include "controls/sec_tree_ctrl.h"
@@ -33,6 +38,8 @@ class CVariableTree : public SECTreeCtrl {
  public:
   static const UINT kControlId = 3095;
   static const int kNameColumn = 0, kValueColumn = 1;
+  // The Value of the row that stands for a cut array's rest.
+  static constexpr const char* kMoreValueText = "more: double-click or Return watches the next elements";
 
   CVariableTree(WatchRefresh refresh, WatchAssign assign);
   ~CVariableTree() override;
@@ -46,11 +53,20 @@ class CVariableTree : public SECTreeCtrl {
   // added when new. A new type text drops the old members.
   void SetValue(const char* name, const char* valueText, const char* typeText, HTREEITEM node);
 
+  // The debugger refused the value typed last: its cell says why (after
+  // its value) until the next edit.
+  void AssignRefused(const char* why);
+  // What the cell of `item` says of a refused edit ("" when nothing).
+  CString RefusalOf(HTREEITEM item) const;
+
   CVariableList& Variables() { return m_variables; }
   // The Value column of an item.
   CString ValueOf(HTREEITEM item) const;
   // The expression an item stands for: "s.a", "arr[2]", "s.arr[0].x".
   CString ExpressionOf(HTREEITEM item);
+  // The element range a cut array's rest row watches ("arr[200]@200"), ""
+  // for another item.
+  CString MoreRowExpression(HTREEITEM item);
 
   using SECTreeCtrl::GetItem;
   BOOL GetItem(LV_ITEM* pItem, BOOL bCopyText = TRUE, BOOL bNotify = TRUE) const override;
@@ -60,10 +76,20 @@ class CVariableTree : public SECTreeCtrl {
   using SECTreeCtrl::NotifyDeleteItem;
   void NotifyDeleteItem(HTREEITEM hItem) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
   void ApplyValue(CExpressionEntry& entry, const ParsedValue& value);
+  void ApplyMember(CExpressionEntry& entry, const char* name, const ParsedValue& value);
+  void DropMembersBut(CExpressionEntry& entry, const std::vector<std::string>& kept);
+  static std::string MoreRowName(long long from);
+  bool IsMoreRow(HTREEITEM item, long long* from);
+  // A cut array's rest row watches its next elements; false for another row.
+  BOOL WatchMoreElements(HTREEITEM item);
+  // What an item's members are named after: its expression, or an element
+  // range's base.
+  CString BaseExpressionOf(HTREEITEM item);
   void ClearMembers(CExpressionEntry& entry);
   void DeleteSelected();
   BOOL EditName(HTREEITEM item, const CString& text);
@@ -72,6 +98,9 @@ class CVariableTree : public SECTreeCtrl {
 
   CVariableList m_variables;
   std::unordered_map<HTREEITEM, CString> m_values;
+  HTREEITEM m_lastEdited = nullptr;
+  HTREEITEM m_refused = nullptr;
+  CString m_refusal;
   CEval* m_pEval = nullptr;
   TargetRegisters* m_pRegisters = nullptr;
   BOOL m_bRefreshAfterEdit;

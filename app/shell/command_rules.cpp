@@ -56,8 +56,7 @@ constexpr const char kNoProjectOpen[] = "No project open: open or make a project
 constexpr const char kNoTargetInGdbSession[] =
     "Not in a gdb session: registers, disassembly and memory are shown for programs on a board";
 constexpr const char kNoRunControlInGdbSession[] =
-    "Not in a gdb session: step out, reset, set IP, run to cursor and the I/O ports work on programs on a "
-    "board";
+    "Not in a gdb session: reset, set IP, run to cursor and the I/O ports work on programs on a board";
 
 struct CommandRule {
   UINT id;
@@ -93,7 +92,7 @@ constexpr CommandRule kCommandRules[] = {
     {ID_DEBUG_TRACE_INTO, EnableRule::kStartOrIdle, CheckRule::kNone},
     {ID_DEBUG_STEP_OVER, EnableRule::kStartOrIdle, CheckRule::kNone},
     {ID_DEBUG_GO, EnableRule::kStartOrIdle, CheckRule::kNone},
-    {ID_DEBUG_STEP_OUT, EnableRule::kSessionIdleTarget, CheckRule::kNone},
+    {ID_DEBUG_STEP_OUT, EnableRule::kSessionIdle, CheckRule::kNone},
     {ID_DEBUG_RESET, EnableRule::kSessionIdleTarget, CheckRule::kNone},
     {ID_DEBUG_END, EnableRule::kSession, CheckRule::kNone},
     {ID_DEBUG_START, EnableRule::kNoSessionProject, CheckRule::kNone},

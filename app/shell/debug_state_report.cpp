@@ -86,6 +86,40 @@ void DebugReportTreeRows(CVariableControlBar* bar, const char* key, std::string&
            std::string(tree.ValueOf(item)) + "\n";
 }
 
+// Every row of the watch tree, members too, as "watch-row PATH=VALUE"
+// (at most kReportWatchRows), and a refused edit as "watch-refused PATH=WHY".
+constexpr int kReportWatchRows = 400;
+
+void DebugReportWatchRows(CVariableTree& tree, HTREEITEM first, int& rows, std::string& out) {
+  for (HTREEITEM item = first; item && rows < kReportWatchRows; item = tree.GetNextSiblingItem(item)) {
+    ++rows;
+    const std::string path = static_cast<const char*>(tree.ExpressionOf(item));
+    out += "watch-row " + path + "=" + std::string(tree.ValueOf(item)) + "\n";
+    const CString refusal = tree.RefusalOf(item);
+    if (!refusal.IsEmpty()) out += "watch-refused " + path + "=" + std::string(refusal) + "\n";
+    DebugReportWatchRows(tree, tree.GetChildItem(item), rows, out);
+  }
+}
+
+// The Call Stack bar's lines while it shows, as "callstack-line TEXT", and
+// the first it shows as "callstack-top-line N".
+void DebugReportCallStack(CMainFrame& frame, std::string& out) {
+  CTextDisplayControlBar& bar = frame.GetCallStackBar();
+  if (!bar.IsVisible()) return;
+  CTextDisplay& display = bar.GetDisplay();
+  const std::string text = display.GetStoredText().Str();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out += "callstack-line " + line + "\n";
+    start = end + 1;
+  }
+  if (display.m_hWnd) out += "callstack-top-line " + std::to_string(display.GetFirstVisibleLine()) + "\n";
+}
+
 void DebugReportState(std::string& out) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !::IsWindow(frame->m_hWnd)) return;
@@ -100,6 +134,11 @@ void DebugReportState(std::string& out) {
   if (auto* view = dynamic_cast<CMirt2View*>(active)) DebugReportSourceLines(*view, out);
   if (auto* view = dynamic_cast<CDisview0View*>(active)) DebugReportDisassemblyLines(*view, out);
   DebugReportTreeRows(frame->GetVariableBar(), "watch", out);
+  if (CVariableControlBar* watches = frame->GetVariableBar(); watches && ::IsWindow(watches->m_tree.m_hWnd)) {
+    int rows = 0;
+    DebugReportWatchRows(watches->m_tree, watches->m_tree.GetRootItem(), rows, out);
+  }
+  DebugReportCallStack(*frame, out);
   CVariableControlBar* registers = frame->GetRegistersBar();
   if (registers && registers->IsWindowVisible()) DebugReportTreeRows(registers, "register", out);
 }

@@ -4,3 +4,7 @@
 
 #include "debugger/session/frame_messages.h"
 #include "editor/view/sourcedebugport.h"
+
+// Posted by the frame to itself: shows the boxes its handlers of the
+// debugger's reports gathered.
+constexpr UINT WM_SHOW_TOLD_BOXES = kFrameMessageBase + 19;  // 0, 0

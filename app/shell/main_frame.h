@@ -198,6 +198,21 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   LRESULT OnBuildUpToDate(WPARAM wParam, LPARAM lParam);
   LRESULT OnBuildFailed(WPARAM wParam, LPARAM lParam);
   LRESULT OnSystemCrashed(WPARAM wParam, LPARAM lParam);
+  // gdb's answer to a breakpoint: the mark moves to the line gdb chose, or
+  // goes (with the list's entry) when gdb set none, and the user is told.
+  LRESULT OnBreakpointAnswer(WPARAM wParam, LPARAM lParam);
+  // A stop where no source shows: no arrow, the place told, the call
+  // stack and the watches asked again.
+  LRESULT OnStopWithoutSource(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAssignRefused(WPARAM wParam, LPARAM lParam);
+  // Boxes the debugger's reports asked for, shown once the reader that
+  // sent them runs on (a box it waited for would hold its answers).
+  LRESULT OnShowToldBoxes(WPARAM wParam, LPARAM lParam);
+  void TellInBox(const std::string& text);
+  // Asks the session for what a stop changes: the call stack, the
+  // registers and the watches.
+  void RefreshAfterStop();
+  std::vector<std::string> m_toldBoxes;
 
   // Window and command handlers.
   int OnCreate(LPCREATESTRUCT lpCreateStruct);

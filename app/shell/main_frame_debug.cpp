@@ -23,6 +23,7 @@ constexpr const char* kFrameDebugOpenFilter = "Executable Files *.exe|*.exe|All 
 // Trace Into and Step Over by source line or by instruction.
 constexpr uint8_t kFrameDebugSourceStep = 1, kFrameDebugInstructionStep = 2;
 constexpr DWORD kFrameDebugStartRun = 1, kFrameDebugStartQuiet = 0;
+constexpr const char* kAnsweredText = "The debugger answers again.";
 // How often a session's debugger is looked at for an unanswered command.
 constexpr UINT kNoAnswerCheckMs = 1000;
 
@@ -37,6 +38,8 @@ CString CMainFrame::ProjectProgramPath() const {
 
 void CMainFrame::SessionStarted() {
   g_pSourceDebugPort = m_bSessionActive ? &m_sourcePort : nullptr;
+  // A stack of an earlier session is not this one's.
+  if (m_bSessionActive) m_wndCallStackBar.Clear();
   m_bNoAnswerTold = FALSE;
   if (m_bSessionActive && m_hWnd) SetTimer(kNoAnswerTimer, kNoAnswerCheckMs, nullptr);
 }
@@ -53,6 +56,11 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   }
   const DWORD silent = g_pCurrentDebugger->SilentForMs();
   if (silent == 0) {
+    // Answered: the status bar no longer says it does not.
+    if (m_bNoAnswerTold) {
+      OnOutputText(kOutputPaneDebug, reinterpret_cast<LPARAM>(kAnsweredText));
+      SetMessageText(kAnsweredText);
+    }
     m_bNoAnswerTold = FALSE;
     return;
   }

@@ -1,6 +1,7 @@
 // The main frame's private messages from the build reader, the debugger's
 // threads and the source views. Texts and records belong to the sender.
 #include <cstdio>
+#include <string>
 
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
@@ -9,11 +10,17 @@
 #include "debugger/session/debugger.h"
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2view.h"
+#include "debugger/breakpoints/breakpoint.h"
+#include "editor/view/cmirt2doc.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 
 namespace {
 
 constexpr const char* kFrameMsgPascalOutput = "out";
+constexpr const char* kOldProgramInSessionText =
+    "The debug session goes on with the program as it was before this build: End Debugging (Shift+F5) and "
+    "start it again to debug the new one.\r\n";
 
 const char* FrameMsgText(LPARAM lParam) { return reinterpret_cast<const char*>(lParam); }
 
@@ -47,7 +54,19 @@ LRESULT CMainFrame::OnDebuggingFinished(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnCallStackText(WPARAM, LPARAM lParam) {
-  if (m_wndCallStackBar.IsVisible()) m_wndCallStackBar.AppendText(FrameMsgText(lParam));
+  if (!m_wndCallStackBar.IsVisible() || !FrameMsgText(lParam)) return 0;
+  // The bar ends each text with a line end of its own: the text's last
+  // one would leave a blank line after every frame.
+  std::string text = FrameMsgText(lParam);
+  if (text.size() >= 1 && text.back() == '\n') text.pop_back();
+  if (text.size() >= 1 && text.back() == '\r') text.pop_back();
+  m_wndCallStackBar.AppendText(text.c_str());
+  // The innermost frame, where the program stands, stays in sight.
+  CTextDisplay& display = m_wndCallStackBar.GetDisplay();
+  if (display.m_hWnd) {
+    display.SetSel(0, 0, TRUE);
+    display.LineScroll(-display.GetFirstVisibleLine());
+  }
   return 0;
 }
 
@@ -70,6 +89,11 @@ LRESULT CMainFrame::OnStopLocation(WPARAM, LPARAM lParam) {
     path.Replace('\\', '/');
   }
   ShowStopLocation(path, line, address);
+  RefreshAfterStop();
+  return 0;
+}
+
+void CMainFrame::RefreshAfterStop() {
   if (m_wndCallStackBar.IsVisible()) {
     m_wndCallStackBar.Clear();
     if (g_pCurrentDebugger) g_pCurrentDebugger->RequestCallStack();
@@ -78,6 +102,60 @@ LRESULT CMainFrame::OnStopLocation(WPARAM, LPARAM lParam) {
     g_pCurrentDebugger->RequestRegisters();
   if (m_pVariableBar) m_pVariableBar->RefreshAll();
   RequestIdleUpdate();
+}
+
+LRESULT CMainFrame::OnStopWithoutSource(WPARAM, LPARAM lParam) {
+  const std::string text = FrameMsgText(lParam) ? FrameMsgText(lParam) : "";
+  ClearExecutionMarkers();
+  OnOutputText(kOutputPaneDebug, reinterpret_cast<LPARAM>((text + "\n").c_str()));
+  SetMessageText(text.c_str());
+  RefreshAfterStop();
+  return 0;
+}
+
+LRESULT CMainFrame::OnBreakpointAnswer(WPARAM, LPARAM lParam) {
+  const auto* answer = reinterpret_cast<const BreakpointAnswer*>(lParam);
+  if (!answer || !g_pCurrentDebugger) return 0;
+  // The list stands where the marks do before the answer moves one.
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments()) doc->FollowBreakpointMarks();
+  const BreakpointOutcome outcome = g_pCurrentDebugger->TakeBreakpointAnswer(*answer);
+  if (outcome.kind == BreakpointOutcome::Kind::kNone) return 0;
+  const bool placed = outcome.kind == BreakpointOutcome::Kind::kPlaced;
+  if (placed && outcome.line == outcome.markedLine) return 0;
+  const int to = placed ? outcome.line : 0;
+  for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments())
+    if (CBreakpoint(outcome.file.c_str(), 0).IsInFile(doc->GetPathName()))
+      doc->MoveBreakpointMark(outcome.markedLine, to);
+  if (g_pSourceBreakpoints) {
+    g_pSourceBreakpoints->SetLineBreakpoint(outcome.file.c_str(), outcome.markedLine, FALSE);
+    if (placed) g_pSourceBreakpoints->SetLineBreakpoint(outcome.file.c_str(), to, TRUE);
+  }
+  if (!placed) {
+    const std::string where =
+        "line " + std::to_string(outcome.markedLine) + " of " + plat::FileNamePart(outcome.file);
+    OnOutputText(kOutputPaneDebug,
+                 reinterpret_cast<LPARAM>(
+                     ("Unable to set breakpoint at " + where + ": " + outcome.why + "\n").c_str()));
+    TellInBox("Unable to set breakpoint at " + where + ".\n" + outcome.why);
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnAssignRefused(WPARAM, LPARAM lParam) {
+  if (m_pVariableBar && FrameMsgText(lParam)) m_pVariableBar->AssignRefused(FrameMsgText(lParam));
+  return 0;
+}
+
+void CMainFrame::TellInBox(const std::string& text) {
+  if (m_toldBoxes.empty() && m_hWnd) PostMessage(WM_SHOW_TOLD_BOXES);
+  m_toldBoxes.push_back(text);
+}
+
+LRESULT CMainFrame::OnShowToldBoxes(WPARAM, LPARAM) {
+  std::string text;
+  for (const std::string& told : m_toldBoxes) text += (text.empty() ? "" : "\n\n") + told;
+  m_toldBoxes.clear();
+  if (!text.empty()) ::MessageBox(m_hWnd, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
@@ -172,6 +250,11 @@ void CMainFrame::RequestIdleUpdate() {
 
 LRESULT CMainFrame::OnBuildOk(WPARAM, LPARAM) {
   AppendBuildResult("Build terminated successfully\r\n");
+  // The session's debugger holds the program it started with.
+  if (m_bSessionActive) {
+    m_wndOutputBar.AppendBuildLines(kOldProgramInSessionText);
+    m_wndOutputBar.ScrollBuildToEnd();
+  }
   return 0;
 }
 

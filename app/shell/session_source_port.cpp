@@ -6,6 +6,10 @@ void CSessionSourcePort::SetLineBreakpoint(const char* path, int line, BOOL set)
   if (g_pCurrentDebugger) g_pCurrentDebugger->SetLineBreakpoint(path, line, set ? 1 : 0);
 }
 
+void CSessionSourcePort::MoveLineBreakpoint(const char* path, int from, int to) {
+  if (g_pCurrentDebugger) g_pCurrentDebugger->MoveLineBreakpoint(path, from, to);
+}
+
 void CSessionSourcePort::SetIPToLine(const char* path, int line) {
   if (g_pCurrentDebugger) g_pCurrentDebugger->SetIPToLine(path, line);
 }

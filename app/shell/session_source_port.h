@@ -8,6 +8,7 @@
 class CSessionSourcePort : public SourceDebugPort {
  public:
   void SetLineBreakpoint(const char* path, int line, BOOL set) override;
+  void MoveLineBreakpoint(const char* path, int from, int to) override;
   void SetIPToLine(const char* path, int line) override;
   BOOL IsRunning() override;
 };

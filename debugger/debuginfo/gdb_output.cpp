@@ -34,6 +34,44 @@ bool GdbAllDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+constexpr const char* kPendingQuestion = "Make breakpoint pending on future shared library load?";
+constexpr const char* kNoBreakpointSet = "gdb set no breakpoint there.";
+constexpr const char* kInSection = " in section ";
+
+// The digits at `at` as a number (0 when none); `at` moves past them.
+int GdbReadNumber(const std::string& text, size_t* at) {
+  int n = 0;
+  while (*at < text.size() && text[*at] >= '0' && text[*at] <= '9' && n < 100000000)
+    n = n * 10 + (text[(*at)++] - '0');
+  return n;
+}
+
+// "Breakpoint 6 at 0x1588: file shapes.cpp, line 7." or, at several
+// places, "Breakpoint 6 at 0x1588: shapes.cpp:7. (2 locations)": the
+// number and the line.
+bool ReadBreakpointLine(const std::string& line, int* number, int* at) {
+  constexpr const char* kStart = "Breakpoint ";
+  if (!GdbStartsWith(line, kStart)) return false;
+  size_t i = std::strlen(kStart);
+  *number = GdbReadNumber(line, &i);
+  if (*number == 0 || line.compare(i, 4, " at ") != 0) return false;
+  *at = 0;
+  const size_t named = line.rfind(", line ");
+  if (named != std::string::npos) {
+    size_t digits = named + std::strlen(", line ");
+    *at = GdbReadNumber(line, &digits);
+    return true;
+  }
+  const size_t places = line.find(". (");
+  const size_t end = places == std::string::npos ? line.size() - 1 : places;
+  const size_t colon = line.rfind(':', end);
+  if (colon != std::string::npos && colon > i) {
+    size_t digits = colon + 1;
+    *at = GdbReadNumber(line, &digits);
+  }
+  return true;
+}
+
 // Where the file name ends: a whole annotation ends with
 // "LINE:CHARACTER:beg|middle:ADDRESS", and a file name may hold colons;
 // shorter forms end the name at the first colon.
@@ -101,15 +139,47 @@ bool GdbOutputParser::AwaitingAnswer() {
 }
 
 void GdbOutputParser::EndAnswer() {
-  GdbAnswerKind kind = CurrentKind();
-  if (kind == GdbAnswerKind::kValue && !m_valueGiven) m_watcher.OnWatchValue("", kNotDefined);
-  if (kind == GdbAnswerKind::kRun) m_watcher.OnRunEnded();
+  AnswerEnded(CurrentKind());
   m_valueGiven = false;
   m_multiLineType = false;
   std::lock_guard<std::mutex> hold(m_lock);
   if (!m_answers.empty()) m_answers.pop_front();
   m_runStopped = false;
   if (!m_answers.empty() && m_answers.front() == GdbAnswerKind::kType) m_type.clear();
+}
+
+void GdbOutputParser::AnswerEnded(GdbAnswerKind kind) {
+  switch (kind) {
+    case GdbAnswerKind::kValue:
+      // gdb's complaint about the expression is its value: the watch says
+      // why, and the Debug pane is spared it at every stop.
+      if (!m_valueGiven)
+        m_watcher.OnWatchValue("", m_valueError.empty() ? kNotDefined : ("<" + m_valueError + ">").c_str());
+      m_valueError.clear();
+      break;
+    case GdbAnswerKind::kRun:
+      m_watcher.OnRunEnded();
+      break;
+    case GdbAnswerKind::kBreak:
+      if (m_break.number == 0 && m_break.refusal.empty()) m_break.refusal = kNoBreakpointSet;
+      m_watcher.OnBreakpointAnswer(m_break);
+      m_break = GdbBreakpointAnswer();
+      break;
+    case GdbAnswerKind::kStopSymbol:
+      if (!m_sourceStopSeen && !m_place.frame.empty()) m_watcher.OnStopWithoutSource(m_place);
+      m_place = GdbPlaceWithoutSource();
+      m_sourceStopSeen = false;
+      break;
+    case GdbAnswerKind::kAssign:
+      if (!m_assignError.empty()) m_watcher.OnAssignRefused(m_assignError.c_str());
+      m_assignError.clear();
+      break;
+    case GdbAnswerKind::kOther:
+    case GdbAnswerKind::kType:
+    case GdbAnswerKind::kQuiet:
+    case GdbAnswerKind::kStopFrame:
+      break;
+  }
 }
 
 void GdbOutputParser::TakePrompts(std::string& text) {
@@ -162,6 +232,18 @@ void GdbOutputParser::HandleLine(std::string line) {
     case GdbAnswerKind::kValue:
       if (HandleValueLine(line)) return;
       break;
+    case GdbAnswerKind::kBreak:
+      if (HandleBreakLine(line)) return;
+      break;
+    case GdbAnswerKind::kStopFrame:
+      if (HandleStopFrameLine(line)) return;
+      break;
+    case GdbAnswerKind::kStopSymbol:
+      if (HandleStopSymbolLine(line)) return;
+      break;
+    case GdbAnswerKind::kAssign:
+      if (m_assignError.empty()) m_assignError = line;
+      return;
     case GdbAnswerKind::kOther:
     case GdbAnswerKind::kRun:
     case GdbAnswerKind::kQuiet:
@@ -188,8 +270,9 @@ bool GdbOutputParser::HandleTypeLine(const std::string& line) {
     m_multiLineType = !m_type.empty() && m_type.back() == '{';
     return true;
   }
-  // An unknown name has no type; its value answer says so.
-  return GdbStartsWith(line, "No symbol");
+  // An expression without a type has no value either: its value answer
+  // says why, once.
+  return !line.empty() && line[0] != kGdbAnnotationByte;
 }
 
 bool GdbOutputParser::HandleValueLine(const std::string& line) {
@@ -207,7 +290,44 @@ bool GdbOutputParser::HandleValueLine(const std::string& line) {
     m_valueGiven = true;
     return true;
   }
+  if (line.empty() || line[0] == kGdbAnnotationByte || line[0] == '#') return false;
+  if (m_valueError.empty()) m_valueError = line;
+  return true;
+}
+
+bool GdbOutputParser::HandleBreakLine(const std::string& line) {
+  // gdb asks itself and answers no: nothing the user must read.
+  if (GdbStartsWith(line, kPendingQuestion)) return true;
+  int number = 0, at = 0;
+  if (ReadBreakpointLine(line, &number, &at)) {
+    m_break.number = number;
+    m_break.line = at;
+    m_break.refusal.clear();
+  } else if (m_break.number == 0 && m_break.refusal.empty() && !GdbStartsWith(line, "Note: ") &&
+             !line.empty() && line[0] != kGdbAnnotationByte) {
+    m_break.refusal = line;
+  }
   return false;
+}
+
+bool GdbOutputParser::HandleStopFrameLine(const std::string& line) {
+  if (m_sourceStopSeen) return true;
+  // A source found after all (a "finish" that did not run): a stop as any.
+  if (line.size() >= 2 && line[0] == kGdbAnnotationByte) return false;
+  if (GdbStartsWith(line, "#0 ")) m_place.frame = line.substr(line.find_first_not_of(' ', 2));
+  return true;
+}
+
+bool GdbOutputParser::HandleStopSymbolLine(const std::string& line) {
+  if (m_sourceStopSeen || m_place.frame.empty() || !m_place.function.empty()) return true;
+  const size_t section = line.find(kInSection);
+  if (section == std::string::npos) return true;
+  m_place.function = line.substr(0, section);
+  const size_t offset = m_place.function.rfind(" + ");
+  if (offset != std::string::npos) m_place.function.erase(offset);
+  const size_t of = line.find(" of ", section + std::strlen(kInSection));
+  if (of != std::string::npos) m_place.library = line.substr(of + 4);
+  return true;
 }
 
 void GdbOutputParser::HandleGeneralLine(const std::string& line) {
@@ -223,6 +343,7 @@ void GdbOutputParser::HandleGeneralLine(const std::string& line) {
     // Only source annotations ("file:line:...") are stops.
     if (line.find(':') == std::string::npos) return;
     GdbLocation location = ParseGdbLocation(line.c_str() + 2);
+    m_sourceStopSeen = true;
     {
       std::lock_guard<std::mutex> hold(m_lock);
       m_runStopped = !m_answers.empty() && m_answers.front() == GdbAnswerKind::kRun;

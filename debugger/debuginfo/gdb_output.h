@@ -10,6 +10,23 @@
 #include <mutex>
 #include <string>
 
+// gdb's answer to "b FILE:LINE": the breakpoint's number and the line
+// gdb chose, or why it set none.
+struct GdbBreakpointAnswer {
+  int number = 0;       // 0: no breakpoint set
+  int line = 0;         // where gdb put it (0 when its answer names none)
+  std::string refusal;  // gdb's words when it set none
+};
+
+// Where the program stopped when gdb shows no source there: the frame
+// line of "frame" ("__strlen_evex () at ../strlen-evex.S:68") and the
+// function and library of "info symbol $pc".
+struct GdbPlaceWithoutSource {
+  std::string frame;
+  std::string function;
+  std::string library;  // "" for the program itself
+};
+
 // The receiver of what the parser found; called on the reading thread.
 class GdbOutputWatcher {
  public:
@@ -26,16 +43,29 @@ class GdbOutputWatcher {
   virtual void OnOutputText(const char* line) = 0;
   // gdb took commands again after a command that ran the program.
   virtual void OnRunEnded() {}
+  // The answer to a breakpoint command (kBreak), in the order written.
+  virtual void OnBreakpointAnswer(const GdbBreakpointAnswer&) {}
+  // The program stopped where gdb shows no source (after a run, the
+  // answers of kStopFrame and kStopSymbol).
+  virtual void OnStopWithoutSource(const GdbPlaceWithoutSource&) {}
+  // gdb refused an assignment (kAssign): its words.
+  virtual void OnAssignRefused(const char*) {}
 };
 
 // What a command's answer is read as.
 enum class GdbAnswerKind {
-  kOther,  // lines go through the general classification
-  kType,   // "ptype": "type = ..." (possibly over several lines)
-  kValue,  // "p": exactly one watch value, "<not defined>" for any error
-  kRun,    // "r", "c", "s", "n": as kOther; its end means the program stopped
-  kQuiet,  // "kill": as kOther, but its other lines (gdb's own question,
-           // answered by gdb itself) are not output
+  kOther,       // lines go through the general classification
+  kType,        // "ptype": "type = ..." (possibly over several lines)
+  kValue,       // "p": exactly one watch value, "<not defined>" for any error
+  kRun,         // "r", "c", "s", "n": as kOther; its end means the program stopped
+  kQuiet,       // "kill": as kOther, but its other lines (gdb's own question,
+                // answered by gdb itself) are not output
+  kBreak,       // "b FILE:LINE": as kOther, and its end gives a breakpoint answer
+  kStopFrame,   // "frame" after a run: read only when the run showed no
+                // source; an annotation in it is a stop as any
+  kStopSymbol,  // "info symbol $pc" after it: the function and library of
+                // a stop without source
+  kAssign,      // "set var": its lines are gdb's refusal
 };
 
 // The source position of an annotation line ("\032\032file:line:...").
@@ -84,14 +114,26 @@ class GdbOutputParser {
   void HandleLine(std::string line);
   bool HandleTypeLine(const std::string& line);
   bool HandleValueLine(const std::string& line);
+  bool HandleBreakLine(const std::string& line);
+  bool HandleStopFrameLine(const std::string& line);
+  bool HandleStopSymbolLine(const std::string& line);
   void HandleGeneralLine(const std::string& line);
+  // The end of an answer of `kind`, before it leaves the queue.
+  void AnswerEnded(GdbAnswerKind kind);
 
   GdbOutputWatcher& m_watcher;
   std::string m_pending;  // text after the last line end
   std::string m_type;
   bool m_multiLineType = false;
   bool m_valueGiven = false;  // the current value answer has its value
-  std::mutex m_lock;          // guards m_answers and m_runStopped
+  std::string m_valueError;   // the first other line of a value answer
+  GdbBreakpointAnswer m_break;
+  std::string m_assignError;
+  // Since the last run: a source stop was read (the place answers after it
+  // are not needed), and what they said so far.
+  bool m_sourceStopSeen = false;
+  GdbPlaceWithoutSource m_place;
+  std::mutex m_lock;  // guards m_answers and m_runStopped
   std::deque<GdbAnswerKind> m_answers;
   bool m_runStopped = false;  // the run answered first has read its stop
 };

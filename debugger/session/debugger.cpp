@@ -129,6 +129,11 @@ int CDebugger::SetLineBreakpoint(const char* file, int line, uint8_t set) {
   return Send(Record(set ? kOpSetLineBreakpoint : kOpClearLineBreakpoint).Text(file).Value(int32_t(line)));
 }
 
+int CDebugger::MoveLineBreakpoint(const char* file, int from, int to) {
+  SetLineBreakpoint(file, from, 0);
+  return SetLineBreakpoint(file, to, 1);
+}
+
 int CDebugger::SetAddressBreakpoint(uint32_t linear, uint8_t set) {
   return Send(Record(set ? kOpSetAddressBreakpoint : kOpClearAddressBreakpoint).Value(linear));
 }

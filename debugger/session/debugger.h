@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "debugger/session/frame_messages.h"
 #include "platform/base/windef.h"
 
 class CDebugger {
@@ -26,6 +27,13 @@ class CDebugger {
   virtual int Go();
   virtual int TraceInto(uint8_t mode);
   virtual int SetLineBreakpoint(const char* file, int line, uint8_t set);
+  // Edits moved the breakpoint mark of `from` to `to` in the source: the
+  // same code holds it. This one clears `from` and sets `to`; a debugger
+  // that keeps its breakpoints where they are overrides it.
+  virtual int MoveLineBreakpoint(const char* file, int from, int to);
+  // The debugger's answer to a source breakpoint (WM_BREAKPOINT_ANSWER),
+  // paired with the request it answers; what the marks must do.
+  virtual BreakpointOutcome TakeBreakpointAnswer(const BreakpointAnswer&) { return {}; }
   virtual int SetAddressBreakpoint(uint32_t linear, uint8_t set);
   virtual int StepOver(uint8_t mode);
   virtual int StepOut();

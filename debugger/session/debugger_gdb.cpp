@@ -73,15 +73,22 @@ std::string CDebuggerGDB::GdbLocationFile(const char* path) {
   return "";
 }
 
+void CDebuggerGDB::RunCommand(const char* command) {
+  // Running before gdb can answer: its stop sets the state again.
+  m_state = kRunning;
+  m_pProcess->WriteCommand(command, GdbAnswerKind::kRun);
+  m_pProcess->WriteCommand("frame", GdbAnswerKind::kStopFrame);
+  m_pProcess->WriteCommand("info symbol $pc", GdbAnswerKind::kStopSymbol);
+}
+
 void CDebuggerGDB::RunToMain() {
   m_pProcess->WriteCommand("b main");
-  m_pProcess->WriteCommand("r", GdbAnswerKind::kRun);
+  RunCommand("r");
 }
 
 int CDebuggerGDB::Go() {
   // The program runs as long as it likes: gdb's silence is no fault.
-  m_pProcess->WriteCommand(m_state == kNotStarted ? "r" : "c", GdbAnswerKind::kRun);
-  m_state = kRunning;
+  RunCommand(m_state == kNotStarted ? "r" : "c");
   return 1;
 }
 
@@ -89,8 +96,7 @@ int CDebuggerGDB::TraceInto(uint8_t) {
   if (m_state == kNotStarted)
     RunToMain();
   else
-    m_pProcess->WriteCommand("s", GdbAnswerKind::kRun);
-  m_state = kRunning;
+    RunCommand("s");
   return 1;
 }
 
@@ -98,27 +104,47 @@ int CDebuggerGDB::StepOver(uint8_t) {
   if (m_state == kNotStarted)
     RunToMain();
   else
-    m_pProcess->WriteCommand("n", GdbAnswerKind::kRun);
-  m_state = kRunning;
+    RunCommand("n");
+  return 1;
+}
+
+int CDebuggerGDB::StepOut() {
+  if (m_state != kStopped) return 0;
+  RunCommand("finish");
   return 1;
 }
 
 int CDebuggerGDB::SetLineBreakpoint(const char* file, int line, uint8_t set) {
+  if (!set) {
+    const int number = m_breakpoints.Removed(file, line);
+    if (number <= 0) return 0;
+    m_pProcess->WriteCommand(("delete " + std::to_string(number)).c_str());
+    return 1;
+  }
   std::string where = GdbLocationFile(file);
   if (where.empty()) {
-    if (set) {
-      const std::string text = std::string("The breakpoint at line ") + std::to_string(line) + " of \"" +
-                               (file ? file : "") +
-                               "\" cannot be set: gdb cannot name a file whose name holds " +
-                               "a line break or both kinds of quotes.";
-      DebugMessageBox(text.c_str(), "MIRT", MB_OK | MB_ICONEXCLAMATION);
-    }
+    const std::string text = std::string("The breakpoint at line ") + std::to_string(line) + " of \"" +
+                             (file ? file : "") +
+                             "\" cannot be set: gdb cannot name a file whose name holds " +
+                             "a line break or both kinds of quotes.";
+    DebugMessageBox(text.c_str(), "MIRT", MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  CString command;
-  command.Format(set ? "b %s:%d" : "clear %s:%d", where.c_str(), line);
-  m_pProcess->WriteCommand(command);
+  m_breakpoints.Requested(file, line);
+  m_pProcess->WriteCommand(("b " + where + ":" + std::to_string(line)).c_str(), GdbAnswerKind::kBreak);
   return 1;
+}
+
+int CDebuggerGDB::MoveLineBreakpoint(const char* file, int from, int to) {
+  m_breakpoints.Moved(file, from, to);
+  return 1;
+}
+
+BreakpointOutcome CDebuggerGDB::TakeBreakpointAnswer(const BreakpointAnswer& answer) {
+  int doubled = 0;
+  BreakpointOutcome outcome = m_breakpoints.Answered(answer, &doubled);
+  if (doubled > 0) m_pProcess->WriteCommand(("delete " + std::to_string(doubled)).c_str());
+  return outcome;
 }
 
 int CDebuggerGDB::StopProgram() {
@@ -145,7 +171,7 @@ int CDebuggerGDB::EvaluateWatch(const char* expression) {
 int CDebuggerGDB::AssignWatch(const char* expression, const char* number) {
   CString command;
   command.Format("set var %s = %s", expression, number);
-  m_pProcess->WriteCommand(command);
+  m_pProcess->WriteCommand(command, GdbAnswerKind::kAssign);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "debugger/session/debugger.h"
+#include "debugger/session/gdb_breakpoint_table.h"
 
 class CGDBProcess;
 
@@ -32,7 +33,14 @@ class CDebuggerGDB : public CDebugger {
 
   int Go() override;
   int TraceInto(uint8_t mode) override;
+  // Set: "b FILE:LINE", whose answer (TakeBreakpointAnswer) says where gdb
+  // put it. Cleared: "delete N" by gdb's number for the mark.
   int SetLineBreakpoint(const char* file, int line, uint8_t set) override;
+  // The breakpoint stays on the code it holds in the program gdb runs.
+  int MoveLineBreakpoint(const char* file, int from, int to) override;
+  BreakpointOutcome TakeBreakpointAnswer(const BreakpointAnswer& answer) override;
+  // "finish": back to the caller of the function the program stands in.
+  int StepOut() override;
   int StepOver(uint8_t mode) override;
   int StopProgram() override;
   int RequestCallStack() override;
@@ -45,7 +53,6 @@ class CDebuggerGDB : public CDebugger {
   int CanSetBreakpoints() override { return 1; }
   // Without a meaning for gdb: they do nothing.
   int SetAddressBreakpoint(uint32_t, uint8_t) override { return 0; }
-  int StepOut() override { return 0; }
   int Break() override { return 0; }
   int RequestRegisters() override { return 0; }
   int SetIPToLine(const char*, int) override { return 0; }
@@ -64,8 +71,12 @@ class CDebuggerGDB : public CDebugger {
  private:
   // "b main", then "r": the first step of a program not yet started.
   void RunToMain();
+  // A command that runs the program, and the questions of where it
+  // stands should it stop without a source line.
+  void RunCommand(const char* command);
 
   CGDBProcess* m_pProcess = nullptr;
+  GdbBreakpointTable m_breakpoints;
 };
 
 // Makes the session start CDebuggerGDB for programs of the host.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "address/addr.h"
 #include "platform/base/windef.h"
@@ -19,13 +20,16 @@ constexpr UINT WM_REGISTER_TEXT = kFrameMessageBase + 5;   // 0, text
 constexpr UINT WM_PROGRAM_END = kFrameMessageBase + 6;     // posted
 // + 7 WM_WATCH_SELECTION and + 10 WM_RUN_TO_CURSOR: the source view's
 // (editor/view/sourcedebugport.h).
-constexpr UINT WM_DISASSEMBLY_UPDATE = kFrameMessageBase + 8;   // posted, 0, linear address
-constexpr UINT WM_DEBUG_ERROR_REQUEST = kFrameMessageBase + 9;  // 0, 0
-constexpr UINT WM_KERNEL_NO_ANSWER = kFrameMessageBase + 11;    // posted
-constexpr UINT WM_BUILD_OK = kFrameMessageBase + 12;            // 0, 0
-constexpr UINT WM_BUILD_UP_TO_DATE = kFrameMessageBase + 13;    // 0, 0
-constexpr UINT WM_BUILD_FAILED = kFrameMessageBase + 14;        // 0, 0
-constexpr UINT WM_SYSTEM_CRASHED = kFrameMessageBase + 15;      // posted
+constexpr UINT WM_DISASSEMBLY_UPDATE = kFrameMessageBase + 8;    // posted, 0, linear address
+constexpr UINT WM_DEBUG_ERROR_REQUEST = kFrameMessageBase + 9;   // 0, 0
+constexpr UINT WM_KERNEL_NO_ANSWER = kFrameMessageBase + 11;     // posted
+constexpr UINT WM_BUILD_OK = kFrameMessageBase + 12;             // 0, 0
+constexpr UINT WM_BUILD_UP_TO_DATE = kFrameMessageBase + 13;     // 0, 0
+constexpr UINT WM_BUILD_FAILED = kFrameMessageBase + 14;         // 0, 0
+constexpr UINT WM_SYSTEM_CRASHED = kFrameMessageBase + 15;       // posted
+constexpr UINT WM_BREAKPOINT_ANSWER = kFrameMessageBase + 16;    // 0, BreakpointAnswer*
+constexpr UINT WM_STOP_WITHOUT_SOURCE = kFrameMessageBase + 17;  // 0, text: where it stands
+constexpr UINT WM_ASSIGN_REFUSED = kFrameMessageBase + 18;       // 0, text: the debugger's words
 
 // Output panes named by WM_OUTPUT_TEXT's wParam.
 constexpr WPARAM kOutputPaneBuild = 0;
@@ -36,4 +40,26 @@ struct StopLocation {
   const char* file = nullptr;  // as the debug information names it; may be null
   int line = 0;                // 1-based, 0 when unknown
   CAddr address;
+};
+
+// A debugger's answer to a source breakpoint it was asked to set, in the
+// order asked; owned by the sender.
+struct BreakpointAnswer {
+  int number = 0;                 // the debugger's own number; 0: none set
+  int line = 0;                   // the line it chose, 0 when unknown
+  const char* refusal = nullptr;  // why none was set
+};
+
+// What a breakpoint answer means for the marks and the list.
+struct BreakpointOutcome {
+  enum class Kind {
+    kNone,     // nothing changes (the breakpoint went before its answer came)
+    kPlaced,   // it stands on `line`: a mark on `markedLine` moves there
+    kRefused,  // none was set: the mark on `markedLine` goes, `why` is told
+  };
+  Kind kind = Kind::kNone;
+  std::string file;
+  int markedLine = 0;
+  int line = 0;
+  std::string why;
 };

@@ -182,3 +182,33 @@ void CGDBProcess::OnRunEnded() {
   SendOutput();
   if (m_pState && *m_pState != kGdbStateEnded) SetState(kGdbStateStopped);
 }
+
+void CGDBProcess::OnBreakpointAnswer(const GdbBreakpointAnswer& answer) {
+  SendOutput();
+  BreakpointAnswer record;
+  record.number = answer.number;
+  record.line = answer.line;
+  record.refusal = answer.refusal.c_str();
+  if (Reporting()) SendMessage(m_pFrame, WM_BREAKPOINT_ANSWER, 0, LPARAM(&record));
+}
+
+std::string CGDBProcess::StopWithoutSourceText(const GdbPlaceWithoutSource& place) {
+  std::string text = "Stopped in ";
+  text += place.function.empty() ? place.frame : place.function;
+  text += place.library.empty() ? std::string(" of the program") : " of " + place.library;
+  text += ", where there is no source to show";
+  if (!place.function.empty()) text += " (" + place.frame + ")";
+  return text + ". Step Out goes back to the caller.";
+}
+
+void CGDBProcess::OnStopWithoutSource(const GdbPlaceWithoutSource& place) {
+  if (m_pState && *m_pState != kGdbStateEnded) SetState(kGdbStateStopped);
+  const std::string text = StopWithoutSourceText(place);
+  SendOutput();
+  if (Reporting()) SendMessage(m_pFrame, WM_STOP_WITHOUT_SOURCE, 0, LPARAM(text.c_str()));
+}
+
+void CGDBProcess::OnAssignRefused(const char* text) {
+  SendOutput();
+  if (Reporting()) SendMessage(m_pFrame, WM_ASSIGN_REFUSED, 0, LPARAM(text));
+}

@@ -44,6 +44,9 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   // (0: no answer is owed, or a command that runs the program waits; the
   // program runs as long as it likes).
   DWORD SilentForMs() const;
+  // What the frame is told of a stop without source: the function, its
+  // library (the program's own when gdb names none) and gdb's frame line.
+  static std::string StopWithoutSourceText(const GdbPlaceWithoutSource& place);
   // The path of the program's terminal, "" when there is none.
   const std::string& ProgramTerminal() const { return m_terminal.Name(); }
 
@@ -57,6 +60,9 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   void OnWatchValue(const char* typeText, const char* valueText) override;
   void OnOutputText(const char* line) override;
   void OnRunEnded() override;
+  void OnBreakpointAnswer(const GdbBreakpointAnswer& answer) override;
+  void OnStopWithoutSource(const GdbPlaceWithoutSource& place) override;
+  void OnAssignRefused(const char* text) override;
   bool Reporting() const;
   void SetState(uint16_t state);
   void PostFinished(const char* text);

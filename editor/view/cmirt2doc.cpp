@@ -170,6 +170,16 @@ void CMirt2Doc::FollowBreakpointMarks() {
   ReportBreakpointLines(lines);
 }
 
+void CMirt2Doc::MoveBreakpointMark(int from, int to) {
+  if (EditLine* line = m_editBuffer.GetLine(from)) line->flags &= ~LINE_BREAKPOINT;
+  if (EditLine* line = to > 0 ? m_editBuffer.GetLine(to) : nullptr) {
+    line->flags |= LINE_BREAKPOINT;
+    NoteBreakpointMark();
+  }
+  for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
+    if (CView* view = GetNextView(pos)) view->Invalidate(FALSE);
+}
+
 std::vector<int> CMirt2Doc::MarkedLines() {
   std::vector<int> lines;
   int n = 0;
@@ -209,6 +219,8 @@ SourceLineMoves CMirt2Doc::ReportBreakpointLines(const std::vector<int>& lines) 
   const SourceLineMoves moves = g_pSourceBreakpoints->FollowLines(m_strPathName, lines);
   // A session has the same breakpoints as the list.
   if (g_pSourceDebugPort != nullptr) {
+    for (const auto& [from, to] : moves.moved)
+      g_pSourceDebugPort->MoveLineBreakpoint(m_strPathName, from, to);
     for (int line : moves.cleared) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, FALSE);
     for (int line : moves.set) g_pSourceDebugPort->SetLineBreakpoint(m_strPathName, line, TRUE);
   }

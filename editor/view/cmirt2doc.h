@@ -41,6 +41,9 @@ class CMirt2Doc : public CDocument, public LineWatcher {
   void FollowBreakpointMarks();
   // A view set a breakpoint mark on one of the lines.
   void NoteBreakpointMark() { m_bBreakpointMarks = true; }
+  // The debugger put the breakpoint of line `from` on line `to` (0: set
+  // none): the mark moves there or goes; the views show it.
+  void MoveBreakpointMark(int from, int to);
   // For edits that stay unsaved: the list (and a session) takes the lines
   // the marks have in the file as saved on disk (saved_line_map.h). An
   // unmodified document does nothing.

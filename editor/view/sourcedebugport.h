@@ -2,6 +2,7 @@
 // sets the process-wide port while it lives (null without a session).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/base/windef.h"
@@ -10,15 +11,22 @@ class SourceDebugPort {
  public:
   virtual ~SourceDebugPort() = default;
   virtual void SetLineBreakpoint(const char* path, int line, BOOL set) = 0;
+  // Edits moved a breakpoint's mark from one line to another: the same
+  // code holds it. Cleared and set again unless the session keeps it.
+  virtual void MoveLineBreakpoint(const char* path, int from, int to) {
+    SetLineBreakpoint(path, from, FALSE);
+    SetLineBreakpoint(path, to, TRUE);
+  }
   virtual void SetIPToLine(const char* path, int line) = 0;
   virtual BOOL IsRunning() = 0;
 };
 
 extern SourceDebugPort* g_pSourceDebugPort;
 
-// The breakpoint lines of one file that a change of the list took away
-// and brought, ascending.
+// The breakpoint lines of one file that a change of the list moved (from,
+// to), took away and brought, ascending.
 struct SourceLineMoves {
+  std::vector<std::pair<int, int>> moved;
   std::vector<int> cleared;
   std::vector<int> set;
 };

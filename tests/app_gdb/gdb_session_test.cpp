@@ -180,7 +180,9 @@ TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
   debugger_->EvaluateWatch("*(int*)0");
   debugger_->EvaluateWatch("b");
   ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 4));
-  const std::vector<std::string> values = {"|<not defined>", "int|1", "|<not defined>", "int|2"};
+  // gdb's complaint is the value: the watch says why.
+  const std::vector<std::string> values = {"|<not defined>", "int|1",
+                                           "|<Cannot access memory at address 0x0>", "int|2"};
   EXPECT_EQ(Texts(WM_WATCH_VALUE), values);
 
   frame_.Take();
@@ -278,7 +280,8 @@ TEST_F(GdbSessionTest, AWatchExpressionCannotStartACommand) {
   debugger_->EvaluateWatch(("total\nshell touch '" + marker + "'").c_str());
   debugger_->EvaluateWatch("total");
   ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 2));
-  EXPECT_EQ(Texts(WM_WATCH_VALUE)[0], "|<not defined>");
+  EXPECT_EQ(Texts(WM_WATCH_VALUE)[0].rfind("|<A syntax error in expression", 0), 0u)
+      << Texts(WM_WATCH_VALUE)[0];
   EXPECT_EQ(Texts(WM_WATCH_VALUE)[1], "int|0");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }

@@ -40,8 +40,8 @@ constexpr auto kWatchBefore = "total=0", kWatchAfter = "total=3";
 constexpr int kDebugWaitMs = 60000;
 // The Debug menu's items by their place (separators counted) and the
 // keys of those that have one.
-constexpr int kResetItem = 4, kStepOutItem = 8, kRunToCursorItem = 9, kSetIpItem = 10, kIoPortsItem = 16;
-constexpr auto kStepOutKey = "shift+F11", kRunToCursorKey = "ctrl+F10";
+constexpr int kResetItem = 4, kRunToCursorItem = 9, kSetIpItem = 10, kIoPortsItem = 16;
+constexpr auto kRunToCursorKey = "ctrl+F10";
 constexpr auto kGdbSessionReason = "gdb session";
 constexpr auto kGdbKillQuestion = "Kill the program being debugged?";
 constexpr int kMenuSteps = 20;
@@ -119,13 +119,12 @@ TEST_P(DebugRealInput, BuildBreakStepWatchAndStop) {
 
   // gdb does nothing for these: their keys leave the mark where the
   // program stands.
-  display.Key(kStepOutKey);
   display.Key(kRunToCursorKey);
   s = display.Sync();
   EXPECT_TRUE(HasValue(s, "source-execution-line", std::to_string(kPrintLine)));
   // In the menu each is greyed with the reason in the status bar; Return
   // on it does nothing.
-  for (int item : {kResetItem, kStepOutItem, kRunToCursorItem, kSetIpItem, kIoPortsItem}) {
+  for (int item : {kResetItem, kRunToCursorItem, kSetIpItem, kIoPortsItem}) {
     s = DebugMenuItem(display, item);
     EXPECT_NE(StatusText(s).find(kGdbSessionReason), std::string::npos) << item << ": " << StatusText(s);
     display.Key("Return");

@@ -120,7 +120,7 @@ const RuleCase kRuleCases[] = {
     {"session source", ID_DEBUG_SET_IP, kOff, kAny},
     {"session target", ID_DEBUG_SET_IP, kOff, kAny},
     {"session target", ID_DEBUG_STEP_OUT, kOn, kAny},
-    {"session", ID_DEBUG_STEP_OUT, kOff, kAny},
+    {"session", ID_DEBUG_STEP_OUT, kOn, kAny},
     {"session target", ID_DEBUG_RESET, kOn, kAny},
     {"session", ID_DEBUG_RESET, kOff, kAny},
     {"session target source", ID_DEBUG_RUN_TO_CURSOR, kOn, kAny},
@@ -187,8 +187,7 @@ TEST(CommandRules, TargetViewsInAGdbSessionSayWhyTheyAreGreyed) {
 // The run-control commands gdb does nothing for are greyed in a gdb
 // session with their own reason.
 TEST(CommandRules, RunControlOfABoardInAGdbSessionSaysWhyItIsGreyed) {
-  for (UINT id :
-       {ID_DEBUG_STEP_OUT, ID_DEBUG_RESET, ID_DEBUG_SET_IP, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_IO_PORTS}) {
+  for (UINT id : {ID_DEBUG_RESET, ID_DEBUG_SET_IP, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_IO_PORTS}) {
     EXPECT_FALSE(CommandStateFor(id, RuleContext("session source")).enabled) << id;
     const char* reason = CommandGreyedReason(id, RuleContext("session source"));
     ASSERT_NE(reason, nullptr) << id;
@@ -196,6 +195,9 @@ TEST(CommandRules, RunControlOfABoardInAGdbSessionSaysWhyItIsGreyed) {
     EXPECT_EQ(CommandGreyedReason(id, RuleContext("session target source")), nullptr) << id;
   }
   EXPECT_EQ(CommandGreyedReason(ID_DEBUG_GO, RuleContext("session source")), nullptr);
+  // gdb steps out ("finish") as a board does.
+  EXPECT_TRUE(CommandStateFor(ID_DEBUG_STEP_OUT, RuleContext("session source")).enabled);
+  EXPECT_EQ(CommandGreyedReason(ID_DEBUG_STEP_OUT, RuleContext("session source")), nullptr);
 }
 
 // Without a project the commands that start its program or work on it are

@@ -132,6 +132,56 @@ TEST_F(WatchBarTest, StructuresAndArraysBecomeMembers) {
   dbgui_test::SavePicture(frame_->m_hWnd, "watch_bars");
 }
 
+// What gdb prints of a C++ struct: the vector's text and its elements;
+// a shorter vector next time takes its lost rows away; a text the reader
+// cannot take apart shows whole, with no box.
+TEST_F(WatchBarTest, CppValuesShowAsGdbPrintsThemWithoutABox) {
+  Tree().SetValue("bag", "{id = 1, items = std::vector of length 3, capacity 4 = {1, 2, 3}, name = \"bag\"}",
+                  "struct Bag", nullptr);
+  HTREEITEM bag = Find(Tree(), "bag");
+  ASSERT_TRUE(bag);
+  EXPECT_EQ(Members(Tree(), bag),
+            (std::vector<std::string>{"id=1", "items=std::vector of length 3, capacity 4", "name=\"bag\""}));
+  HTREEITEM items = Tree().GetNextSiblingItem(Tree().GetChildItem(bag));
+  EXPECT_EQ(Members(Tree(), items), (std::vector<std::string>{"[0]=1", "[1]=2", "[2]=3"}));
+  Tree().SetValue("bag", "{id = 1, items = std::vector of length 1, capacity 4 = {7}, name = \"bag\"}",
+                  "struct Bag", bag);
+  EXPECT_EQ(Members(Tree(), items), (std::vector<std::string>{"[0]=7"}));
+  Tree().SetValue("f", "{int (int)} 0x555555555289 <sq(int)>", "int (int)", nullptr);
+  Tree().SetValue("odd", "{a = 1; b", "", nullptr);
+  EXPECT_EQ(std::string(Tree().ValueOf(Find(Tree(), "f"))), "{int (int)} 0x555555555289 <sq(int)>");
+  EXPECT_EQ(Tree().GetChildItem(Find(Tree(), "f")), nullptr);
+  EXPECT_EQ(std::string(Tree().ValueOf(Find(Tree(), "odd"))), "{a = 1; b");
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
+}
+
+// An array cut at gdb's print limit ends in a row that, by a double click
+// or Return, watches the next elements; their rows keep the array's
+// indices and name the array's own elements.
+TEST_F(WatchBarTest, TheRestOfACutArrayIsWatchedFromItsLastRow) {
+  std::string text = "{";
+  for (int i = 0; i < 200; ++i) text += std::to_string(i) + (i + 1 < 200 ? ", " : "...}");
+  Tree().SetValue("big", text.c_str(), "int [10000]", nullptr);
+  HTREEITEM big = Find(Tree(), "big");
+  std::vector<std::string> rows = Members(Tree(), big);
+  ASSERT_EQ(rows.size(), 201u);
+  EXPECT_EQ(rows[199], "[199]=199");
+  EXPECT_EQ(rows[200], std::string("[200...]=") + CVariableTree::kMoreValueText);
+  HTREEITEM more = Tree().GetChildItem(big);
+  while (Tree().GetNextSiblingItem(more)) more = Tree().GetNextSiblingItem(more);
+  EXPECT_EQ(std::string(Tree().MoreRowExpression(more)), "big[200]@200");
+  Tree().EnsureVisible(more);
+  Tree().SelectItem(more);
+  SendMessage(Tree().m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_EQ(requester_.requests.size(), 1u);
+  EXPECT_EQ(requester_.requests[0], std::make_pair(std::string("big[200]@200"), HTREEITEM(nullptr)));
+  Tree().SetValue("big[200]@200", "{200, 201, 0 <repeats 198 times>}", "int [200]", nullptr);
+  HTREEITEM range = Find(Tree(), "big[200]@200");
+  EXPECT_EQ(Members(Tree(), range),
+            (std::vector<std::string>{"[200]=200", "[201]=201", "[202..399]=0 <repeats 198 times>"}));
+  EXPECT_EQ(std::string(Tree().ExpressionOf(Tree().GetChildItem(range))), "big[200]");
+}
+
 TEST_F(WatchBarTest, TheNameColumnIsTitledWithTheBarsName) {
   EXPECT_EQ(std::string(Tree().GetColumnHeading(CVariableTree::kNameColumn)), "Variable");
   EXPECT_EQ(std::string(Tree().GetColumnHeading(CVariableTree::kValueColumn)), "Value");
@@ -214,6 +264,22 @@ TEST_F(WatchBarTest, EditingAValueAssignsItAndRefreshes) {
   EXPECT_EQ(eval_.writes, writes);
   EXPECT_EQ(std::string(Tree().ValueOf(Tree().GetChildItem(s))), "2.5");
   EXPECT_EQ(requester_.requests.size(), 2u);  // one refresh of "s" per edit
+}
+
+// The debugger refuses the value typed: the cell says why beside the
+// value, until the next edit.
+TEST_F(WatchBarTest, ARefusedEditSaysWhyInItsCell) {
+  Tree().SetValue("s", "{a = 1, b = 2}", "struct S", nullptr);
+  HTREEITEM a = Tree().GetChildItem(Find(Tree(), "s"));
+  HTREEITEM b = Tree().GetNextSiblingItem(a);
+  EditCell(Tree(), a, CVariableTree::kValueColumn, "3");
+  variables_.AssignRefused("Left operand of assignment is not an lvalue.");
+  EXPECT_EQ(std::string(Tree().RefusalOf(a)), "not set: Left operand of assignment is not an lvalue.");
+  char shown[160] = {};
+  Tree().GetItemText(Tree().FindRow(a), CVariableTree::kValueColumn, shown, sizeof shown);
+  EXPECT_NE(std::string(shown).find("not set: Left operand"), std::string::npos) << shown;
+  EditCell(Tree(), b, CVariableTree::kValueColumn, "4");
+  EXPECT_EQ(std::string(Tree().RefusalOf(a)), "");
 }
 
 TEST_F(WatchBarTest, EditingANameWatchesTheNewExpressionInTheSameRow) {

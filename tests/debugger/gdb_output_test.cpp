@@ -24,6 +24,14 @@ class GdbRecordingWatcher : public GdbOutputWatcher {
     events.push_back(std::string("value ") + type + " | " + value);
   }
   void OnOutputText(const char* line) override { events.push_back(std::string("out ") + line); }
+  void OnBreakpointAnswer(const GdbBreakpointAnswer& a) override {
+    events.push_back("break " + std::to_string(a.number) + " line " + std::to_string(a.line) +
+                     (a.refusal.empty() ? "" : " refused " + a.refusal));
+  }
+  void OnStopWithoutSource(const GdbPlaceWithoutSource& place) override {
+    events.push_back("nosource " + place.function + " | " + place.library + " | " + place.frame);
+  }
+  void OnAssignRefused(const char* text) override { events.push_back(std::string("refused ") + text); }
 
   // The events other than Build pane lines.
   std::vector<std::string> Debugging() const {
@@ -115,9 +123,9 @@ TEST(GdbOutput, AnErrorAnswerDoesNotShiftLaterValues) {
     parser.ExpectAnswer(Kind::kValue);
   }
   parser.Feed(kOutput, std::strlen(kOutput));
-  const std::vector<std::string> expected = {"value  | <not defined>",
-                                             "out Cannot access memory at address 0x0",
-                                             "value  | <not defined>", "value int | 5"};
+  // gdb's complaint is the watch's value, not a line of the Debug pane.
+  const std::vector<std::string> expected = {
+      "value  | <not defined>", "value  | <Cannot access memory at address 0x0>", "value int | 5"};
   EXPECT_EQ(watcher.events, expected);
 }
 
@@ -131,8 +139,8 @@ TEST(GdbOutput, APromptWithoutLineEndCompletesTheAnswerAtOnce) {
   parser.Feed(kFailedValue, std::strlen(kFailedValue));
   ASSERT_EQ(watcher.events.size(), 1u);
   parser.Feed(kUnreadable, std::strlen(kUnreadable));
-  ASSERT_EQ(watcher.events.size(), 3u);
-  EXPECT_EQ(watcher.events.back(), "value  | <not defined>");
+  ASSERT_EQ(watcher.events.size(), 2u);
+  EXPECT_EQ(watcher.events.back(), "value  | <Cannot access memory at address 0x8>");
 }
 
 // What gdb owes through a run: nothing it gives at once while the program
@@ -243,6 +251,122 @@ TEST(GdbOutput, AFrameLineKeepsItsTextAfterTheNumber) {
   const std::vector<std::string> expected = {"frame add (a=1) at t.c:5\r\n",
                                              "frame 0x1 in main () at t.c:12\r\n"};
   EXPECT_EQ(watcher.events, expected);
+}
+
+// What this machine's gdb answers to "b FILE:LINE": the number and the
+// line it chose, or why it set none; its own question is no output.
+TEST(GdbOutput, BreakpointAnswersGiveTheNumberAndTheLineGdbChose) {
+  struct Case {
+    const char* answer;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"Breakpoint 6 at 0x1588: file shapes.cpp, line 7.\n", "break 6 line 7"},
+      {"Note: breakpoint 2 also set at pc 0x142d.\nBreakpoint 3 at 0x142d: file shapes.cpp, line 21.\n",
+       "break 3 line 21"},
+      {"Breakpoint 4 at 0x1189: shapes.h:12. (2 locations)\n", "break 4 line 12"},
+      {"No line 18 in file \"util.h\".\nMake breakpoint pending on future shared library load? (y or [n]) "
+       "[answered N; input not from terminal]\n",
+       "break 0 line 0 refused No line 18 in file \"util.h\"."},
+      {"No source file named nosuch.c.\nMake breakpoint pending on future shared library load? (y or [n]) "
+       "[answered N; input not from terminal]\n",
+       "break 0 line 0 refused No source file named nosuch.c."},
+      {"", "break 0 line 0 refused gdb set no breakpoint there."},
+  };
+  for (const Case& c : cases) {
+    GdbRecordingWatcher watcher;
+    GdbOutputParser parser(watcher);
+    parser.ExpectAnswer(Kind::kBreak);
+    const std::string output = std::string("(gdb) ") + c.answer + "(gdb) ";
+    parser.Feed(output.data(), output.size());
+    ASSERT_FALSE(watcher.events.empty()) << c.answer;
+    EXPECT_EQ(watcher.events.back(), c.event) << c.answer;
+    for (const auto& e : watcher.events) EXPECT_EQ(e.find("pending on future"), std::string::npos) << e;
+  }
+}
+
+// After a run gdb is asked "frame" and "info symbol $pc": read only when
+// the run showed no source line, they say where the program stands.
+TEST(GdbOutput, AStopWithoutSourceSaysTheFunctionAndTheLibrary) {
+  struct Case {
+    const char* name;
+    const char* run;
+    const char* frame;
+    const char* symbol;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"a C library function without its source",
+       "__strlen_evex () at ../sysdeps/x86_64/multiarch/strlen-evex.S:68\n"
+       "68\t../sysdeps/x86_64/multiarch/strlen-evex.S: No such file or directory.\n",
+       "#0  __strlen_evex () at ../sysdeps/x86_64/multiarch/strlen-evex.S:68\n"
+       "68\t../sysdeps/x86_64/multiarch/strlen-evex.S: No such file or directory.\n",
+       "__strlen_evex in section .text of /lib/x86_64-linux-gnu/libc.so.6\n",
+       {"out __strlen_evex () at ../sysdeps/x86_64/multiarch/strlen-evex.S:68",
+        "out 68\t../sysdeps/x86_64/multiarch/strlen-evex.S: No such file or directory.",
+        "nosource __strlen_evex | /lib/x86_64-linux-gnu/libc.so.6 | __strlen_evex () at "
+        "../sysdeps/x86_64/multiarch/strlen-evex.S:68"}},
+      {"a library without line information",
+       "0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so\n",
+       "#0  0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so\n",
+       "foo + 16 in section .text of /lib/libfoo.so\n",
+       {"out 0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so",
+        "nosource foo | /lib/libfoo.so | 0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so"}},
+      {"a source line: the questions are not read",
+       "main () at lib.c:5\n\032\032/tmp/lib.c:5:102:beg:0x555555555163\n",
+       "#0  main () at lib.c:5\n\032\032/tmp/lib.c:5:102:beg:0x555555555163\n",
+       "main + 11 in section .text\n",
+       {"out main () at lib.c:5", "stop \\tmp\\lib.c:5"}},
+      {"a finish that did not run: the frame's source line is the stop",
+       "\"finish\" not meaningful in the outermost frame.\n",
+       "#0  main () at lib.c:5\n\032\032/tmp/lib.c:5:102:beg:0x555555555163\n",
+       "main + 11 in section .text\n",
+       {"out \"finish\" not meaningful in the outermost frame.", "stop \\tmp\\lib.c:5"}},
+      {"the program's end: nothing stands",
+       "[Inferior 1 (process 7) exited normally]\n",
+       "No stack.\n",
+       "No registers.\n",
+       {"exit [Inferior 1 (process 7) exited normally]"}},
+  };
+  for (const Case& c : cases) {
+    GdbRecordingWatcher watcher;
+    GdbOutputParser parser(watcher);
+    for (Kind k :
+         {Kind::kRun, Kind::kStopFrame, Kind::kStopSymbol, Kind::kRun, Kind::kStopFrame, Kind::kStopSymbol})
+      parser.ExpectAnswer(k);
+    std::string output = std::string("(gdb) ") + c.run + "(gdb) " + c.frame + "(gdb) " + c.symbol + "(gdb) ";
+    parser.Feed(output.data(), output.size());
+    EXPECT_EQ(watcher.events, c.events) << c.name;
+    // The next run is read afresh.
+    watcher.events.clear();
+    parser.Feed(output.data() + 6, output.size() - 6);
+    EXPECT_EQ(watcher.events, c.events) << c.name << ", again";
+  }
+}
+
+// An invalid watch: gdb's complaint once, as the watch's value, never in
+// the Debug pane (it comes at every stop).
+TEST(GdbOutput, AnInvalidWatchSaysWhyInItsValueOnly) {
+  constexpr auto kOutput =
+      "(gdb) A syntax error in expression, near `'.\n"
+      "(gdb) A syntax error in expression, near `'.\n"
+      "(gdb) ";
+  GdbRecordingWatcher watcher;
+  GdbOutputParser parser(watcher);
+  parser.ExpectAnswer(Kind::kType);
+  parser.ExpectAnswer(Kind::kValue);
+  parser.Feed(kOutput, std::strlen(kOutput));
+  EXPECT_EQ(watcher.events, std::vector<std::string>{"value  | <A syntax error in expression, near `'.>"});
+}
+
+TEST(GdbOutput, ARefusedAssignmentIsReportedNotOutput) {
+  constexpr auto kOutput = "(gdb) Left operand of assignment is not an lvalue.\n(gdb) (gdb) ";
+  GdbRecordingWatcher watcher;
+  GdbOutputParser parser(watcher);
+  parser.ExpectAnswer(Kind::kAssign);
+  parser.ExpectAnswer(Kind::kAssign);
+  parser.Feed(kOutput, std::strlen(kOutput));
+  EXPECT_EQ(watcher.events, std::vector<std::string>{"refused Left operand of assignment is not an lvalue."});
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ size_t FuzzValueMembers(const ParsedValue& v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  ValueParseResult r = ParseValueText(text.c_str());
-  if (FuzzValueMembers(r.value) > size + 1) abort();
+  const ParsedValue v = ParseValueText(text.c_str());
+  if (FuzzValueMembers(v) > size + 1) abort();
   return 0;
 }
