@@ -38,11 +38,8 @@ BOOL BltCore(Dc& dst, const QRect& dstRect, const Source* src, DWORD rop, const 
   // writing every pixel the source holds.
   const bool straight = code == 0xCC && src && !mask && src->rect.size() == dstRect.size() &&
                         src->mono == dstMono && src->image != d;
-  const QRegion written =
-      straight ? QRegion((src->rect & src->image->rect()).translated(dstRect.topLeft() - src->rect.topLeft()))
-               : QRegion();
   // One clip rectangle (the usual case) needs no region arithmetic.
-  const QRegion& clip = SurfaceClip(dst, written);
+  const QRegion& clip = SurfaceClip(dst);
   const bool oneRect = clip.rectCount() == 1;
   QRect single;
   QRegion area;
@@ -129,8 +126,6 @@ bool MakeSource(HDC hsrc, int x, int y, int w, int h, Source* out) {
   out->image = Surface(*s);
   if (!out->image) return false;
   out->rect = LpRectToDp(*s, x, y, x + w, y + h).translated(s->origin);
-  // A window's pixels never drawn read as blank.
-  if (s->kind == Dc::kWindow && s->wnd) FillUnfilled(*s->wnd, QRegion(out->rect));
   out->mono = SurfaceMono(*s);
   out->bk = ToQRgb(s->st.bk);
   return true;

@@ -135,7 +135,7 @@ void UpdateGroupMask(HWND h) {
   QRegion inner(r.left + 2, r.top + top + 2, r.right - r.left - 4, r.bottom - r.top - top - 4);
   QRegion shape = outer.subtracted(inner);
   if (!text.empty()) shape += QRegion(r.left + 6, r.top, sz.cx + 4, sz.cy);
-  if (auto wnd = Find(h)) ImageLeavesParent(*wnd);  // the parent shows around the shape
+  WindowLayoutChanged();  // the parent shows around the shape
   w->setMask(shape);
 }
 

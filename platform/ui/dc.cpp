@@ -165,23 +165,7 @@ const QRegion& ClipRegion(Dc& dc) {
   if (dc.kind == Dc::kWindow && dc.wnd && !dc.overlay) r = VisibleInImage(*dc.wnd, r);
   dc.clipCache = std::move(r);
   dc.clipValid = true;
-  dc.clipBlanked = false;
   return dc.clipCache;
-}
-
-const QRegion& SurfaceClip(Dc& dc, const QRegion& written) {
-  const QRegion& r = ClipRegion(dc);
-  if (dc.clipBlanked || dc.kind != Dc::kWindow || !dc.wnd || dc.overlay) return r;
-  // What the window may draw on is blank at first.
-  dc.clipBlanked = true;
-  if (written.isEmpty()) {
-    FillUnfilled(*dc.wnd, r);
-  } else {
-    const QRegion claimed = r & written;
-    ClaimUnfilled(*dc.wnd, claimed);
-    FillUnfilled(*dc.wnd, r - claimed);
-  }
-  return r;
 }
 
 QPainter* PainterFor(Dc& dc) {

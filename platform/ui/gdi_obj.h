@@ -132,7 +132,6 @@ struct Dc {
   // The clip on the surface, kept until the clip state changes.
   QRegion clipCache;
   bool clipValid = false;
-  bool clipBlanked = false;  // what of the clip was never drawn is blank, or left to a covering write
   unsigned imageLayout = 0;  // window contexts: ImageLayout() when the clip was made
   // What the painter has set, to skip repeating it for each text run.
   const FontObj* painterFont = nullptr;
@@ -144,7 +143,6 @@ struct Dc {
 inline void DcStateChanged(Dc& dc) {
   dc.painterStateDirty = true;
   dc.clipValid = false;
-  dc.clipBlanked = false;
 }
 
 Dc* DcFind(HDC h);
@@ -157,12 +155,9 @@ void FlushSurface(QImage* img);
 QPainter* PainterFor(Dc& dc);
 void EndPainter(Dc& dc);
 // Clip of the device context on its surface, kept until the clip state
-// changes. `written`: an area of the surface the caller writes whole and
-// opaque next (a solid fill, a plain copy), left unblanked if never drawn.
-const QRegion& SurfaceClip(Dc& dc, const QRegion& written = QRegion());
-// The same clip for questions about it (its box, whether a point lies in
-// it): nothing is drawn, so nothing is made blank.
+// changes (or, for a window's context, until windows change over it).
 const QRegion& ClipRegion(Dc& dc);
+inline const QRegion& SurfaceClip(Dc& dc) { return ClipRegion(dc); }
 // Logical to device coordinates, and device to surface.
 QPoint LpToDp(const Dc& dc, int x, int y);
 QRect LpRectToDp(const Dc& dc, int l, int t, int r, int b);  // normalised, exclusive

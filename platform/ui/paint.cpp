@@ -36,40 +36,9 @@ void Invalidate(Wnd& w, const QRegion& rgn, bool erase) {
   MarkDirty(w);
 }
 
-namespace {
-// The part of the window (window coordinates) its next WM_PAINT draws: the
-// update region, and the frame when it is to be painted again.
-QRegion DueForPaint(const Wnd& w) {
-  QRegion due = w.update.translated(w.client.topLeft());
-  if (w.frameDirty) due += QRegion(QRect(QPoint(0, 0), w.rect.size())) - QRegion(w.client);
-  return due;
-}
-
-// What the toolkit left for the window's WM_PAINT is shown now that the
-// paint has begun or the area no longer waits for one.
-void ShowUnshown(Wnd& w) {
-  if (w.unshown.isEmpty()) return;
-  const QRegion now = w.unshown - DueForPaint(w);
-  if (now.isEmpty()) return;
-  w.unshown -= now;
-  if (w.widget && !w.noRedraw) w.widget->update(now);
-}
-}  // namespace
-
 void Validate(Wnd& w, const QRegion& rgn) {
   w.update -= rgn;
   if (w.update.isEmpty()) w.erase = false;
-  ShowUnshown(w);
-}
-
-QRegion ShownAfterPaint(Wnd& w, const QRegion& area) {
-  // Only a paint this thread's loop dispatches, and one that will come.
-  if ((w.update.isEmpty() && !w.frameDirty) || w.noRedraw || !w.queue || w.queue->tid != CurrentThreadId())
-    return QRegion();
-  if (!IsWindowVisible(w.handle)) return QRegion();
-  const QRegion later = area & DueForPaint(w);
-  w.unshown += later;
-  return later;
 }
 
 void PaintDueBeforeExposed(HWND h) {
@@ -139,7 +108,6 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
   w->update = QRegion();
   w->erase = false;
   w->internalPaint = false;
-  ShowUnshown(*w);
   HDC dc = MakeWindowDC(w, false);
   Dc* d = DcFind(dc);
   d->hasSystemClip = true;
@@ -346,9 +314,6 @@ void PaintMovePixels(QImage& image, const QRect& src, const QPoint& to) {
 QRegion ShiftPixels(Wnd& w, int dx, int dy, const QRect& scroll, const QRect& clip) {
   QRect area = scroll & clip & QRect(QPoint(0, 0), w.client.size());
   if (area.isEmpty()) return QRegion();
-  // Children lying in the image keep their pixels where they are.
-  for (HWND c : w.children)
-    if (auto kid = Find(c); kid && kid->view && kid->rect.intersects(area)) ImageLeavesParent(*kid);
   QRect src = area.translated(-dx, -dy) & scroll;
   QRect dst = src.translated(dx, dy) & area;
   src = dst.translated(-dx, -dy);
@@ -361,11 +326,7 @@ QRegion ShiftPixels(Wnd& w, int dx, int dy, const QRect& scroll, const QRect& cl
     QRect from = src.translated(w.client.topLeft());
     // Only pixels the image holds, moved to where it holds them.
     QRect held = from & image & image.translated(-dx, -dy);
-    if (!held.isEmpty()) {
-      FillUnfilled(w, held);
-      PaintMovePixels(pixels, held, held.topLeft() + QPoint(dx, dy));
-      w.unfilled -= held.translated(dx, dy);  // now holds moved pixels
-    }
+    if (!held.isEmpty()) PaintMovePixels(pixels, held, held.topLeft() + QPoint(dx, dy));
   }
   ShowImage(w, area.translated(w.client.topLeft()));
   return QRegion(area) - QRegion(dst);

@@ -117,7 +117,6 @@ void FillRect(Dc& dc, const QRect& area, const BrushPattern& p, int rop2) {
   QImage* s = Surface(dc);
   if (!s) return;
   if (p.solid && rop2 == R2_COPYPEN) {
-    SurfaceClip(dc, QRegion(area));
     QPainter* pt = PainterFor(dc);
     const QRegion& clip = dc.clipCache;
     if (pt && clip.rectCount() == 1) {
@@ -136,7 +135,7 @@ void FillArea(Dc& dc, const QRegion& area, const BrushPattern& p, int rop2) {
   QImage* s = Surface(dc);
   if (!s) return;
   const bool opaque = p.solid && rop2 == R2_COPYPEN;
-  QRegion r = area & SurfaceClip(dc, opaque ? area : QRegion());
+  QRegion r = area & SurfaceClip(dc);
   if (r.isEmpty()) return;
   if (opaque) {
     // An open painter keeps its queued work in order; otherwise the pixels

@@ -471,8 +471,6 @@ void DestroyTree(HWND h, bool top) {
     if (top) {
       // At once: no Qt event loop of its own would ever run a deferred
       // deletion, and Qt input handlers only post, so none is on the stack.
-      // The image keeps its pixels past the store's end.
-      ImageLeavesStore(*w);
       w->widget->hide();
       delete w->widget.data();
     }
@@ -695,7 +693,7 @@ HWND SetParent(HWND child, HWND newParent) {
   if (!(w->style & WS_CHILD)) return nullptr;
   auto np = Find(newParent);
   if (!np) return nullptr;
-  ImageLeavesParent(*w);
+  WindowLayoutChanged();
   if (w->style & WS_VISIBLE) ParentRepaintsUncovered(*w, w->rect, QRect());
   if (auto* list = SiblingList(*w)) RemoveFrom(*list, child);
   w->parent = newParent;
@@ -842,7 +840,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (!sized) flags |= SWP_NOSIZE;
   wp.flags = flags;
   if (!(flags & SWP_NOZORDER)) ApplyZOrder(*w, wp.hwndInsertAfter);
-  if (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) ImageLeavesParent(*w);
+  if (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) WindowLayoutChanged();
   if ((w->style & WS_VISIBLE) && !(flags & SWP_NOREDRAW) && (moved || sized || (flags & SWP_HIDEWINDOW)))
     ParentRepaintsUncovered(*w, old, (flags & SWP_HIDEWINDOW) ? QRect() : nr);
   w->rect = nr;
@@ -1153,7 +1151,7 @@ LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) {
   SendMessage(h, WM_STYLECHANGING, i, reinterpret_cast<LPARAM>(&ss));
   if (!IsWindow(h)) return old;
   DWORD& field = i == GWL_STYLE ? w->style : w->exStyle;
-  if (field != ss.styleNew) ImageLeavesParent(*w);
+  if (field != ss.styleNew) WindowLayoutChanged();
   field = ss.styleNew;
   if (i == GWL_STYLE && w->widget) {
     w->widget->setEnabled(!(field & WS_DISABLED));

@@ -224,9 +224,7 @@ void RecalcClient(Wnd& w) {
   RECT c = p.rgrc[0];
   QRect client(c.left - r.left(), c.top - r.top(), std::max<int>(0, c.right - c.left),
                std::max<int>(0, c.bottom - c.top));
-  if (client.topLeft() != again->client.topLeft() || !client.contains(again->client))
-    for (HWND kid : again->children)
-      if (auto k = Find(kid)) ImageLeavesParent(*k);
+  if (client != again->client) WindowLayoutChanged();
   again->client = client;
 }
 

@@ -82,14 +82,8 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   QRect restoredRect;  // a top-level window maximised by the layer: its rectangle before (else invalid)
   // Sized by the layer alone: its native window waits for the manager's answer.
   bool nativeAwaitsManager = false;
-  QImage image;                  // backing image of the whole window (ImageReady)
-  bool imageLate = false;        // the image is not yet at the window's size: made when drawn on
-  QRegion unfilled;              // image pixels never written nor made blank: FillUnfilled
-  QRegion unshown;               // widget area the toolkit painted while a WM_PAINT was due: shown after it
-  std::shared_ptr<void> pixels;  // the mapped memory the image lies in (its own or its parent's), or null
-  bool view = false;             // the image lies in its parent's image, where the parent never draws
-  bool viewTried = false;        // shown, it could not lie there: not tried again until it moves
-  bool inStore = false;          // the image lies in the toolkit's backing store of its top-level widget
+  QImage image;            // backing image of the whole window (ImageReady)
+  bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -172,48 +166,21 @@ void RecalcClient(Wnd& w);                                         // sends WM_N
 // Marks the backing image for fitting to the window's rectangle, keeping its
 // pixels: the fit is left until ImageReady.
 void ResizeImage(Wnd& w);
-// A shown child's image lies in its parent's, over the part it covers, so
-// that a window tree keeps about one image's pixels. Before the window
-// moves, is sized, hidden, reshaped, restyled or given another parent, or
-// its parent's pixels under it move, its image (and its children's) becomes
-// its own again, with its pixels; where it lay the parent is blank until
-// drawn. It lies in its parent again when next drawn or shown.
-void ImageLeavesParent(Wnd& w);
 // Counts changes of what window contexts draw on: an image made anew, or a
-// window moved, sized, shown, hidden, restyled or given another parent
-// (what its parent's drawing may cover). A context's clip on its window's
-// image is made again when this has changed.
+// window moved, sized, shown, hidden, restyled, reshaped or given another
+// parent (what its parent's drawing may cover). A context's clip on its
+// window's image is made again when this has changed.
 unsigned ImageLayout();
+// Told by whatever changes windows over a window's image (see above).
+void WindowLayoutChanged();
 // The backing image at the window's size, for drawing on it or showing it.
 QImage& ImageReady(Wnd& w);
-// A shown top-level window's image lies in the toolkit's backing store of
-// its widget when that is a plain image at the window's size (what goes to
-// the screen then is the image itself): moved there with its pixels, or
-// made there at the window's size.
-void ImageToStore(Wnd& w);
-// Before the toolkit makes the store anew (the widget sized or destroyed),
-// the image becomes its own again, with its pixels.
-void ImageLeavesStore(Wnd& w);
-// Checks that the store the image lies in is still there: when the toolkit
-// made it anew unannounced, the window starts blank and is painted again.
-void KeepStore(Wnd& w);
-// Brackets a toolkit paint, during which the store keeps its size.
-void ToolkitPaints(bool begins);
-// The same for showing it: what no child covers now is blank where never drawn.
+// The same for showing it.
 QImage& ImageShown(Wnd& w);
 // The part of an area of the window's image (image coordinates) its shown
 // children leave visible: what drawing on the window may change.
 QRegion VisibleInImage(const Wnd& w, const QRegion& area);
-// Makes the pixels of the area that were never made blank blank now.
-void FillUnfilled(Wnd& w, const QRegion& area);
-// The caller writes every pixel of the area now (an opaque fill or copy):
-// what of it was never made blank needs not be.
-void ClaimUnfilled(Wnd& w, const QRegion& area);
 void ShowImage(Wnd& w, const QRect& windowArea = QRect());  // widget repaint
-// The part of an area of the window's widget (window coordinates) that its
-// due WM_PAINT draws: the toolkit leaves it to be shown once painted (the
-// paint begun or the area validated), so that no pixels are shown twice.
-QRegion ShownAfterPaint(Wnd& w, const QRegion& area);
 // Dispatches the due WM_PAINT of the top-level window and of each window
 // within it that this thread paints, parents before their children, as
 // the toolkit is about to show it exposed: it then shows the painted

@@ -11,11 +11,8 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QBackingStore>
-#include <cstdint>
 
 #include "platform/base/vector_state.h"
-#include "platform/sys/zeroed_pages.h"
 #include "platform/ui/dropfiles.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/message.h"
@@ -47,86 +44,22 @@ WndWidget::WndWidget(HWND hwnd, QWidget* parent, bool topLevel) : QWidget(parent
   if (topLevel) setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-const uchar* WndWidget::StoreReady() {
-  QBackingStore* store = backingStore();
-  QPaintDevice* device = store ? store->paintDevice() : nullptr;
-  if (!device || device->devType() != QInternal::Image) return nullptr;
-  const QImage& image = *static_cast<const QImage*>(device);
-  if (image.constBits() == storeBits_) return storeBits_;
-  storeBits_ = image.constBits();
-  // The window's image lying in the store makes its own pages resident as
-  // it writes them; otherwise the store is drawn whole once made: its pages
-  // are made resident in one call.
-  if (auto w = Find(hwnd_); w && w->inStore) return storeBits_;
-  const uintptr_t page = plat::PageBytes();
-  const auto first = reinterpret_cast<uintptr_t>(storeBits_) & ~(page - 1);
-  const auto end = reinterpret_cast<uintptr_t>(storeBits_) + static_cast<uintptr_t>(image.sizeInBytes());
-  plat::MakePagesResident(reinterpret_cast<void*>(first), end - first);
-  return storeBits_;
-}
-
-bool WndWidget::PaintsToScreen() const {
-  QBackingStore* store = window()->backingStore();
-  return store && redirected(nullptr) == store->paintDevice();
-}
-
 void WndWidget::paintEvent(QPaintEvent* e) {
-  QRegion area = e->region();
+  // The window's image as it is: what it holds is what was drawn, blank
+  // where nothing was yet. A paint still due redraws it and shows again.
+  QPainter p(this);
   auto w = Find(hwnd_);
-  const bool screen = PaintsToScreen();
-  ToolkitPaints(true);
-  // What the window's due WM_PAINT draws is shown once drawn.
-  QRegion held;
-  if (w && screen) {
-    held = ShownAfterPaint(*w, area);
-    area -= held;
+  if (!w) {
+    for (const QRect& r : e->region()) p.fillRect(r, Qt::white);
+    return;
   }
-  auto* top = qobject_cast<WndWidget*>(window());
-  if (w && screen && top == this) {
-    if (w->inStore) KeepStore(*w);
-    ImageToStore(*w);
+  const QImage& img = ImageShown(*w);
+  for (const QRect& r : e->region()) {
+    p.drawImage(r.topLeft(), img, r);
+    const QRegion beyond = QRegion(r) - QRegion(img.rect());
+    for (const QRect& b : beyond) p.fillRect(b, Qt::white);
   }
-  const uchar* store = top && screen ? top->StoreReady() : nullptr;
-  // A store made anew (shown, or sized) holds no pixels yet: until the
-  // paint, the window shows white there, not black (unless its image lies
-  // in the store: then the store holds what the image holds).
-  QRegion blank;
-  if (store != nullptr && store != filledStore_) {
-    filledStore_ = store;
-    blank = held;
-  }
-  // An image lying in the store is shown as it is where a paint is due too:
-  // made, and blank where never drawn, first.
-  QImage* img = w && (!area.isEmpty() || (screen && (w->inStore || w->view))) ? &ImageShown(*w) : nullptr;
-  const bool inStore = screen && img && LiesInStore(*img);
-  if (!blank.isEmpty() && !inStore) {
-    QPainter p(this);
-    for (const QRect& r : blank) p.fillRect(r, Qt::white);
-  }
-  if (!area.isEmpty() && !inStore) {
-    QPainter p(this);
-    if (img) {
-      // Rectangle by rectangle: each a plain copy of rows.
-      for (const QRect& r : area) {
-        p.setClipRect(r);
-        p.drawImage(r.topLeft(), *img, r);
-      }
-    } else {
-      for (const QRect& r : area) p.fillRect(r, Qt::white);
-    }
-  }
-  ToolkitPaints(false);
   plat::ClearUpperVectorState();
-}
-
-bool WndWidget::LiesInStore(const QImage& img) const {
-  QBackingStore* backing = window()->backingStore();
-  QPaintDevice* device = backing ? backing->paintDevice() : nullptr;
-  if (!device || device->devType() != QInternal::Image) return false;
-  const QImage& store = *static_cast<const QImage*>(device);
-  const QPoint at = mapTo(window(), QPoint(0, 0));
-  return img.bytesPerLine() == store.bytesPerLine() &&
-         img.constBits() == store.constBits() + at.y() * store.bytesPerLine() + at.x() * qsizetype{4};
 }
 
 void WndWidget::mousePressEvent(QMouseEvent* e) {
@@ -243,9 +176,7 @@ void WndWidget::closeEvent(QCloseEvent* e) {
   if (hwnd_) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void WndWidget::resizeEvent(QResizeEvent* e) {
-  // The toolkit makes the store anew at the new size: the image leaves it first.
-  if (auto w = Find(hwnd_); w && w->inStore && e->size() != e->oldSize()) ImageLeavesStore(*w);
+void WndWidget::resizeEvent(QResizeEvent*) {
   if (!applying && hwnd_ && isWindow()) ApplyExternalGeometry(hwnd_, geometry());
 }
 

@@ -39,17 +39,6 @@ class WndWidget : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  // A top-level window's backing store, made anew, has its pages made
-  // resident before it is first drawn on. Returns the store's pixels.
-  const uchar* StoreReady();
-  // True while the widget paints into its window's backing store (what
-  // goes to the screen), not into a picture of it.
-  bool PaintsToScreen() const;
-  // True when the image lies in the top-level widget's backing store where
-  // this widget shows: nothing to copy.
-  bool LiesInStore(const QImage& img) const;
   HWND hwnd_;
-  const uchar* storeBits_ = nullptr;    // the backing store StoreReady saw last
-  const uchar* filledStore_ = nullptr;  // the store this window last painted into
-  QPointer<QObject> watchedNative_;     // the native window whose exposures it watches
+  QPointer<QObject> watchedNative_;  // the native window whose exposures it watches
 };

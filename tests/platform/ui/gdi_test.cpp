@@ -578,7 +578,7 @@ TEST_F(GdiTest, AWindowsDuePaintsRunBeforeTheToolkitFirstShowsIt) {
   for (int i = 0; i < 100 && !watch.seen; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_TRUE(watch.seen) << "the toolkit never painted the window";
   EXPECT_EQ(watch.childPaintsThen, 1);
-  EXPECT_EQ(Pixel(top, kInChild.x, kInChild.y), RGB(0, 0, 0));
+  EXPECT_EQ(Picture(top).pixel(kInChild.x, kInChild.y) & 0xFFFFFF, 0u);  // the child's black
   mirt_ui::WidgetOf(top)->removeEventFilter(&watch);
   DestroyWindow(top);
 }
@@ -682,41 +682,8 @@ TEST_F(GdiTest, ABigWindowsPixelsNeverDrawnAreWhiteToEveryReader) {
   }
 }
 
-// The frame's parts (border, menu bar, scroll bars) are painted without
-// writing a pixel of the client area: a big window's client pixels wait
-// for its own paint, which writes each of them once.
-TEST_F(GdiTest, PaintingTheFrameLeavesTheClientsPixelsToItsOwnPaint) {
-  constexpr int kWidth = 600, kHeight = 400;
-  struct Case {
-    const char* name;
-    DWORD style;
-    bool menu;
-  } cases[] = {
-      {"a border", WS_POPUP | WS_VISIBLE | WS_THICKFRAME, false},
-      {"scroll bars", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, false},
-      {"a menu bar", WS_POPUP | WS_VISIBLE | WS_BORDER, true},
-  };
-  for (const Case& c : cases) {
-    HWND h = MakeTop(kWidth, kHeight, c.style, BareProc);
-    HMENU menu = c.menu ? CreateMenu() : nullptr;
-    if (menu) {
-      AppendMenu(menu, MF_STRING, 1, "&File");
-      SetMenu(h, menu);
-    }
-    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    const auto w = mirt_ui::Find(h);
-    ASSERT_TRUE(w) << c.name;
-    EXPECT_NE(w->client.size(), w->rect.size()) << c.name << ": no frame";
-    // (The window's first pixel comes from the one-pixel image it had before.)
-    const QRegion client = QRegion(w->client) - QRegion(0, 0, 1, 1);
-    EXPECT_EQ(w->unfilled & client, client) << c.name;
-    DestroyWindow(h);
-    if (menu) DestroyMenu(menu);
-  }
-}
-
-// Setting and asking about a context's clip draws nothing: the pixels of a
-// big window never drawn stay for the fill that follows to write once.
+// Setting and asking about a context's clip draws nothing: what the fill
+// after them leaves out shows blank.
 TEST_F(GdiTest, ClipQuestionsLeaveAWindowsPixelsToItsDrawing) {
   constexpr int kWidth = 600, kHeight = 400;
   constexpr RECT kHole{100, 100, 200, 200};
@@ -729,9 +696,6 @@ TEST_F(GdiTest, ClipQuestionsLeaveAWindowsPixelsToItsDrawing) {
   GetClipBox(dc, &box);
   EXPECT_FALSE(PtVisible(dc, 150, 150));
   EXPECT_TRUE(RectVisible(dc, &box));
-  const auto w = mirt_ui::Find(h);
-  const QRegion client = QRegion(w->client) - QRegion(0, 0, 1, 1);  // (see above)
-  EXPECT_EQ(w->unfilled & client, client) << "after the clip's questions";
   HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x80, 0x20));
   RECT all{0, 0, kWidth, kHeight};
   FillRect(dc, &all, brush);
@@ -754,20 +718,11 @@ void FillClient(HWND h, COLORREF colour) {
   ReleaseDC(h, dc);
 }
 
-// True when the child's image lies inside the parent's.
-bool LiesInParentImage(HWND child, HWND parent) {
-  const QImage* kid = mirt_ui::ImageOf(child);
-  const QImage* host = mirt_ui::ImageOf(parent);
-  const uchar* first = host->constBits();
-  return kid->constBits() >= first && kid->constBits() < first + host->sizeInBytes();
-}
-
-// Shown children of a big window keep their images inside its image, so
-// that the tree holds one image's pixels. Each child keeps its pixels when
+// Each shown child of a big window keeps its pixels when
 // the parent fills its whole client area, when the child moves, is hidden
 // and shown again, when the parent scrolls and when it is sized; where a
 // child was the parent shows white.
-TEST_F(GdiTest, ChildrenKeepTheirPixelsInsideTheirParentsImage) {
+TEST_F(GdiTest, ChildrenKeepTheirPixelsThroughTheirParentsChanges) {
   constexpr int kWidth = 600, kHeight = 400, kSide = 100, kMiddle = kSide / 2;
   constexpr COLORREF kLeft = RGB(0xC0, 0x20, 0x20), kRight = RGB(0x20, 0x20, 0xC0);
   constexpr COLORREF kParent = RGB(0x30, 0xA0, 0x30), kBlank = RGB(255, 255, 255);
@@ -782,8 +737,6 @@ TEST_F(GdiTest, ChildrenKeepTheirPixelsInsideTheirParentsImage) {
   };
   HWND left = makeChild(kLeftAt, kLeft), right = makeChild(kRightAt, kRight);
   UpdateWindow(top);
-  EXPECT_TRUE(LiesInParentImage(left, top));
-  EXPECT_TRUE(LiesInParentImage(right, top));
   POINT leftAt = kLeftAt;
   struct Step {
     const char* name;
@@ -819,8 +772,6 @@ TEST_F(GdiTest, ChildrenKeepTheirPixelsInsideTheirParentsImage) {
   }
   EXPECT_EQ(Pixel(top, kLeftAt.x + kMiddle, kLeftAt.y + kMiddle), kBlank) << "where the moved child was";
   EXPECT_EQ(Pixel(top, kWidth / 2, kHeight - 20), kParent);
-  EXPECT_TRUE(LiesInParentImage(left, top)) << "again after the parent was sized";
-  EXPECT_TRUE(LiesInParentImage(right, top));
   DestroyWindow(top);
 }
 
