@@ -18,13 +18,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/caret.h"
 #include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_impl.h"
 #include "platform/ui/message.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/text1252.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
@@ -50,11 +53,13 @@ class SyncFilter : public QAbstractNativeEventFilter {
     auto* cm = static_cast<xcb_client_message_event_t*>(message);
     if (cm->type != atom_) return false;
     pending.push_back(cm->data.data32[0]);
+    if (cm->data.data32[1] == kSyncRepaintWhole) repaintWhole = true;
     arrivedAtPass = passes;
     QTimer::singleShot(0, qApp, ServeInToolkitModalLoop);
     return true;
   }
   std::vector<uint32_t> pending;
+  bool repaintWhole = false;  // a waiting sync asks for a whole repaint first
   // Passes through the toolkit's events, and the one during which the
   // last sync came: input the server gave before it may still wait in the
   // toolkit's own queue until the pass after.
@@ -227,11 +232,26 @@ std::string StateText(uint32_t seq) {
   return out;
 }
 
+// Repaints every shown top-level window whole, with its children and
+// frames, and shows each widget again from its window's image. Carets are
+// steady from then on, so that two pictures taken apart compare.
+void RepaintEveryWindow() {
+  SetCaretBlinkTime(INFINITE);
+  const std::vector<HWND> tops = TopLevels();
+  for (HWND h : tops)
+    if (IsWindowVisible(h))
+      RedrawWindow(h, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->repaint();
+}
+
 // Answers the waiting syncs. Repaints the toolkit still holds (a window's
 // image changed by the last WM_PAINT shows on its widget's next update) are
 // done first, then everything drawn reaches the server: a picture taken at
 // the answer shows what the program painted.
 void AnswerPending(Hook& hook) {
+  if (std::exchange(hook.filter->repaintWhole, false)) RepaintEveryWindow();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   free(xcb_get_input_focus_reply(hook.connection, xcb_get_input_focus(hook.connection), nullptr));

@@ -4,7 +4,8 @@
 // runs on the xcb platform; otherwise nothing here does anything.
 //
 // The driver sends the client message "_MIRT_TEST_SYNC" (first long: a
-// sequence number) to the window named in the hook's greeting. The message
+// sequence number; second: kSyncRepaintWhole or 0) to the window named in
+// the hook's greeting. The message
 // arrives after every input the driver sent before it; once the GUI thread's
 // queue is empty after it (nothing posted, to paint or due, while other
 // threads may still send) and the toolkit's held repaints are done and on
@@ -28,6 +29,12 @@
 class QWidget;
 
 namespace mirt_ui {
+
+// A sync that asks first for a whole repaint of every shown window (each
+// window's WM_PAINT and frame, then each widget shown again from its
+// window's image), after which carets stop blinking: a picture taken at its
+// answer shows what a full repaint draws, to compare with one taken before.
+constexpr long kSyncRepaintWhole = 1;
 
 // The layer's own Qt widgets that are no windows of it (the message box and
 // its parts) show in the state as windows of `className` with `id`: a

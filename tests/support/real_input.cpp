@@ -42,6 +42,9 @@ constexpr int kDoubleClickDistance = 10;
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 
+// The hook's request for a whole repaint before it answers (kSyncRepaintWhole).
+constexpr long kRepaintWholeRequest = 1;
+
 using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point end) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -315,6 +318,7 @@ bool RealDisplay::TrySync(int timeoutMs, ProgramState& state) {
   ev.xclient.message_type = XInternAtom(d, kSyncAtom, False);
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = static_cast<long>(++seq_);
+  ev.xclient.data.l[1] = std::exchange(syncRequest_, 0);
   // The program may end, and its hook's window go, at any time: the error
   // about that window tells its end (no answer comes), not the test's.
   XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -908,21 +912,77 @@ std::vector<unsigned> RealDisplay::Pixels(const ScreenRect& area) {
   return out;
 }
 
-std::string RealDisplay::SavePicture(const std::string& name) {
-  if (!display_) return "";
+QImage RealDisplay::Screen() {
+  if (!display_) return QImage();
   SettleScreen();
   Display* d = Dpy(display_);
   XWindowAttributes root{};
   XGetWindowAttributes(d, DefaultRootWindow(d), &root);
   XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, root.width, root.height, AllPlanes, ZPixmap);
-  if (!img) return "";
+  if (!img) return QImage();
   QImage pic(root.width, root.height, QImage::Format_RGB32);
   for (int y = 0; y < root.height; ++y)
     for (int x = 0; x < root.width; ++x) pic.setPixel(x, y, 0xFF000000u | (XGetPixel(img, x, y) & 0xFFFFFF));
   XDestroyImage(img);
+  return pic;
+}
+
+std::string RealDisplay::SavePicture(const std::string& name) {
+  const QImage pic = Screen();
+  if (pic.isNull()) return "";
   std::string path = PicturePath(name);
   pic.save(QString::fromStdString(path));
   return path;
+}
+
+ProgramState RealDisplay::SyncRepaintedWhole() {
+  syncRequest_ = kRepaintWholeRequest;
+  return Sync();
+}
+
+void RealDisplay::ResizeWindow(unsigned long xid, int width, int height) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  XResizeWindow(d, xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(d, False);
+}
+
+void RealDisplay::AskManagerToMaximise(unsigned long xid, bool maximised) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = xid;
+  ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = maximised ? 1 : 0;  // add, remove
+  ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  ev.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  ev.xclient.data.l[3] = 1;  // from a normal application
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(d, False);
+}
+
+unsigned long RealDisplay::MapCover(const ScreenRect& area) {
+  if (!display_) return 0;
+  Display* d = Dpy(display_);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = 0x804020;
+  const Window cover =
+      XCreateWindow(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
+                    static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(d, cover);
+  XSync(d, False);
+  return cover;
+}
+
+void RealDisplay::UnmapCover(unsigned long cover) {
+  if (!display_ || !cover) return;
+  Display* d = Dpy(display_);
+  XDestroyWindow(d, cover);
+  XSync(d, False);
 }
 
 bool RealDisplay::WaitForExit(int timeoutMs) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <QImage>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -204,6 +205,23 @@ class RealDisplay {
 
   // Writes the screen as "<name>.png" into the build tree's pictures folder (PicturePath).
   std::string SavePicture(const std::string& name);
+  // The whole screen (0xFFRRGGBB pixels), once the program has shown all it drew so far.
+  QImage Screen();
+  // The state once the program has repainted every shown window whole
+  // (each window's paint and frame, each widget shown again from its
+  // window's image): the screen then shows what a full repaint draws.
+  // Carets stop blinking from the first such sync on.
+  ProgramState SyncRepaintedWhole();
+  // Sets a window's size through the server, as a tool such as xdotool
+  // does (a window manager may answer it in its own way).
+  void ResizeWindow(unsigned long xid, int width, int height);
+  // Asks the window manager to maximise a window or restore it, as a task
+  // bar does (_NET_WM_STATE); nothing happens without a manager.
+  void AskManagerToMaximise(unsigned long xid, bool maximised);
+  // Maps another program's plain window over an area, on top of all, and
+  // returns it; UnmapCover takes it away again (what it covered is exposed).
+  unsigned long MapCover(const ScreenRect& area);
+  void UnmapCover(unsigned long cover);
 
   bool ProgramRunning();
   // Waits until the program has ended; false (without a failure) when it
@@ -270,6 +288,7 @@ class RealDisplay {
   int lastClickX_ = -1000, lastClickY_ = -1000;
   std::chrono::steady_clock::time_point lastClickEnd_;
   unsigned seq_ = 0;
+  long syncRequest_ = 0;  // what the next sync asks of the program first (the hook's kSync*)
   std::string error_;
   std::jthread managerResumer_;  // DelayWindowManager's
 };

@@ -1,0 +1,376 @@
+// Journey: what the screen shows after each of a seeded random walk of
+// steps (the main window sized through the server, maximised and restored,
+// bars floated and docked again, another program's window mapped over the
+// IDE and taken away, the IDE ended and started again with the same
+// settings), with a project and its source open, bare and under openbox:
+// after each step the screen equals what a whole repaint of every window
+// draws, to the pixel. The seed is printed; MIRT_SCREEN_SEED repeats a
+// walk. Pictures of a step that differs (the screen, the repainted one,
+// the difference in red) land beside the test's other pictures.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/afx/afxres.h"
+#include "tests/app_project/real_ide.h"
+#include "tests/support/host_debug_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using real_ide::ProgramState;
+using real_ide::RealDisplay;
+using real_ide::RealIde;
+using real_ide::WindowManager;
+using real_ide::WindowState;
+
+constexpr auto kSeedVariable = "MIRT_SCREEN_SEED";
+constexpr int kSteps = 14;
+constexpr int kGripperReach = 8;  // a point this far into a bar lies on its gripper strip
+constexpr int kCaptionGrab = 30;  // a point this far into a floating frame's caption
+constexpr int kStepWaitMs = 30000;
+
+// Legend: a bar the walk floats and docks, its window id, and where its
+// gripper strip lies while docked (along its top edge or its left edge).
+enum class Gripper { kTop, kLeft };
+struct Bar {
+  const char* name;
+  long long id;
+  Gripper gripper;
+};
+const Bar kBars[] = {
+    {"project", 59142, Gripper::kTop},
+    {"output", 59139, Gripper::kLeft},
+};
+
+// Legend: the steps of the walk.
+enum class Step {
+  kResize,
+  kMaximiseOrRestore,
+  kFloatOrDock,
+  kFloatInMainWindow,
+  kUncover,
+  kMenu,
+  kDragDocument,
+  kRestart,
+  kCount
+};
+const char* const kStepNames[] = {
+    "resize", "maximise_or_restore", "float_or_dock", "float_in_main_window", "uncover",
+    "menu",   "drag_document",       "restart"};
+constexpr long long kFloatInMainWindowCommand = 43042;  // the bar's context menu item
+constexpr int kDocumentCaptionReach = 8;  // a point this far into a document window lies on its caption
+
+unsigned Seed() {
+  if (const char* s = std::getenv(kSeedVariable)) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+  return std::random_device{}();
+}
+
+const WindowState* BarWindow(const ProgramState& s, long long id) {
+  for (const WindowState& w : s.windows)
+    if (w.id == id && w.parent != "0") return &w;
+  return nullptr;
+}
+
+// The id of the window that holds the bar: a dock bar's while it is docked
+// or floats in its own frame, another while it floats in the main window.
+long long Holder(const ProgramState& s, long long id) {
+  const WindowState* w = BarWindow(s, id);
+  const WindowState* holder = w ? s.ByHandle(w->parent) : nullptr;
+  return holder ? holder->id : 0;
+}
+
+const WindowState* TopLevelOf(const ProgramState& s, const WindowState* w) {
+  while (w && w->parent != "0") w = s.ByHandle(w->parent);
+  return w;
+}
+
+// Floating in a frame of its own (a bar floating in the main window lies
+// in a floating dock bar too, within a document window).
+bool Floating(const ProgramState& s, long long id) {
+  const WindowState* top = TopLevelOf(s, BarWindow(s, id));
+  return Holder(s, id) == AFX_IDW_DOCKBAR_FLOAT && top && top != real_ide::MainWindowOf(s);
+}
+
+bool Docked(const ProgramState& s, long long id) {
+  const long long holder = Holder(s, id);
+  return holder >= AFX_IDW_DOCKBAR_TOP && holder <= AFX_IDW_DOCKBAR_BOTTOM;
+}
+
+class ScreenWalk {
+ public:
+  ScreenWalk(WindowManager wm, unsigned seed, std::string project, std::string suffix)
+      : m_wm(wm), m_rng(seed), m_project(std::move(project)), m_suffix(std::move(suffix)) {}
+
+  bool Start() {
+    m_ide = std::make_unique<RealIde>(m_wm);
+    if (!m_ide->Start({m_project})) return false;
+    if (!real_ide::DocumentShown(Display().Sync(), "demo.c") &&
+        !m_ide->OpenProjectSources("demo.elf", {"demo.c"}))
+      return false;
+    Display().SyncRepaintedWhole();  // carets steady from now on
+    return true;
+  }
+
+  RealDisplay& Display() { return m_ide->Display(); }
+
+  // The screen against a whole repaint of every window: 0 pixels differ.
+  void Compare(const std::string& step) {
+    RealDisplay& display = Display();
+    display.MoveTo(0, RealDisplay::kScreenHeight - 1);  // no tip, no hot button under the pointer
+    display.SyncWithWindowManager();
+    const QImage shown = display.Screen();
+    display.SyncRepaintedWhole();
+    const QImage repainted = display.Screen();
+    ASSERT_EQ(shown.size(), repainted.size());
+    QImage diff = repainted.copy();
+    long long differ = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+      const auto* b = reinterpret_cast<const QRgb*>(repainted.constScanLine(y));
+      auto* d = reinterpret_cast<QRgb*>(diff.scanLine(y));
+      for (int x = 0; x < shown.width(); ++x) {
+        if (a[x] != b[x]) {
+          ++differ;
+          d[x] = 0xFFFF0000u;
+        } else {
+          d[x] = QColor::fromRgb(b[x]).lighter(150).rgb();
+        }
+      }
+    }
+    if (differ == 0) return;
+    const std::string name = "screen_" + std::to_string(m_step) + "_" + step + m_suffix;
+    shown.save(QString::fromStdString(mirt_test::PicturePath(name + "_shown")));
+    repainted.save(QString::fromStdString(mirt_test::PicturePath(name + "_repainted")));
+    diff.save(QString::fromStdString(mirt_test::PicturePath(name + "_difference")));
+    ADD_FAILURE() << "step " << m_step << " (" << step << "): " << differ
+                  << " pixels differ from a whole repaint; pictures " << name << "_*";
+  }
+
+  void Walk(int steps) {
+    Compare("start");
+    for (m_step = 1; m_step <= steps && !testing::Test::HasFatalFailure(); ++m_step) {
+      const auto step = static_cast<Step>(Pick(static_cast<int>(Step::kCount)));
+      const char* name = kStepNames[static_cast<int>(step)];
+      std::cout << "step " << m_step << ": " << name << std::endl;
+      switch (step) {
+        case Step::kResize:
+          Resize();
+          break;
+        case Step::kMaximiseOrRestore:
+          MaximiseOrRestore();
+          break;
+        case Step::kFloatOrDock:
+          FloatOrDock(kBars[Pick(static_cast<int>(std::size(kBars)))]);
+          break;
+        case Step::kFloatInMainWindow:
+          FloatInMainWindow(kBars[Pick(static_cast<int>(std::size(kBars)))]);
+          break;
+        case Step::kUncover:
+          Uncover();
+          break;
+        case Step::kMenu:
+          Menu();
+          break;
+        case Step::kDragDocument:
+          DragDocument();
+          break;
+        case Step::kRestart:
+          Restart();
+          break;
+        case Step::kCount:
+          break;
+      }
+      if (testing::Test::HasFatalFailure()) return;
+      Compare(name);
+    }
+  }
+
+  int End() { return real_ide::AltF4KeepingChanges(Display()); }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+  const WindowState* Main(const ProgramState& s) { return real_ide::MainWindowOf(s); }
+
+  // The main window sized through the server, as xdotool's windowsize does.
+  void Resize() {
+    const int width = 640 + Pick(RealDisplay::kScreenWidth - 640);
+    const int height = 480 + Pick(RealDisplay::kScreenHeight - 480);
+    std::cout << "  to " << width << " x " << height << std::endl;
+    Display().ResizeWindow(m_ide->MainWindow(), width, height);
+    Display().SyncWithWindowManager();
+  }
+
+  bool Maximised(const ProgramState& s) {
+    const WindowState* main = Main(s);
+    return main && main->rect.width >= RealDisplay::kScreenWidth - 20;
+  }
+
+  // Under a window manager it is asked, as a task bar does; bare, the main
+  // window's own system menu (Alt+Space) does it.
+  void MaximiseOrRestore() {
+    const bool maximise = !Maximised(Display().Sync());
+    std::cout << "  " << (maximise ? "maximise" : "restore") << std::endl;
+    if (m_wm == WindowManager::kOpenbox) {
+      Display().AskManagerToMaximise(m_ide->MainWindow(), maximise);
+    } else {
+      m_ide->KeysBackInMain();
+      Display().Key("alt+space");
+      Display().WaitFor([](const ProgramState& p) { return p.Value("menu") != "-1"; }, "the system menu");
+      Display().Key(maximise ? "x" : "r");
+    }
+    Display().SyncWithWindowManager();
+    Display().TryWaitFor([this, maximise](const ProgramState& p) { return Maximised(p) == maximise; },
+                         kStepWaitMs);
+  }
+
+  // A docked bar floated by a double click on its gripper; a floating one
+  // docked again by a double click on its frame's caption.
+  void FloatOrDock(const Bar& bar) {
+    ProgramState s = Display().Sync();
+    const WindowState* w = BarWindow(s, bar.id);
+    if (!w || !w->visible || (!Docked(s, bar.id) && !Floating(s, bar.id))) return;
+    const bool floating = Floating(s, bar.id);
+    std::cout << "  " << bar.name << (floating ? " docked" : " floated") << std::endl;
+    if (floating) {
+      const WindowState* frame = TopLevelOf(s, w);
+      ASSERT_NE(frame, nullptr);
+      const int caption = w->rect.y - frame->rect.y;
+      Display().DoubleClick(frame->rect.x + kCaptionGrab, frame->rect.y + caption / 2);
+    } else {
+      m_ide->KeysBackInMain();
+      s = Display().Sync();
+      w = BarWindow(s, bar.id);
+      ASSERT_NE(w, nullptr);
+      if (bar.gripper == Gripper::kTop)
+        Display().DoubleClick(w->rect.CenterX(), w->rect.y + kGripperReach);
+      else
+        Display().DoubleClick(w->rect.x + kGripperReach / 2, w->rect.CenterY());
+    }
+    Display().WaitFor([&bar, floating](const ProgramState& p) { return Floating(p, bar.id) != floating; },
+                      std::string(bar.name) + (floating ? " docked" : " floating"), kStepWaitMs);
+    Display().SyncWithWindowManager();
+  }
+
+  // The bar's context menu (a right click on its gripper strip): Float In
+  // Main Window, checked or not.
+  void FloatInMainWindow(const Bar& bar) {
+    ProgramState s = Display().Sync();
+    const WindowState* w = BarWindow(s, bar.id);
+    if (!w || !w->visible || Floating(s, bar.id)) return;
+    const bool docked = Docked(s, bar.id);
+    m_ide->KeysBackInMain();
+    s = Display().Sync();
+    w = BarWindow(s, bar.id);
+    ASSERT_NE(w, nullptr);
+    if (bar.gripper == Gripper::kLeft && docked)
+      Display().Click(w->rect.x + kGripperReach / 2, w->rect.CenterY(), 3);
+    else
+      Display().Click(w->rect.CenterX(), w->rect.y + kGripperReach, 3);
+    ProgramState menu;
+    const bool shown = Display().TryWaitFor(
+        [](const ProgramState& p) {
+          return real_ide::FindMenuItem(real_ide::MenuItems(p), kFloatInMainWindowCommand) != nullptr;
+        },
+        kStepWaitMs, &menu);
+    if (!shown) {
+      std::cout << "  " << bar.name << ": no context menu" << std::endl;
+      Display().Key("Escape");
+      Display().Sync();
+      return;
+    }
+    const std::vector<real_ide::MenuItem> items = real_ide::MenuItems(menu);
+    const real_ide::MenuItem* item = real_ide::FindMenuItem(items, kFloatInMainWindowCommand);
+    std::cout << "  " << bar.name << (item->checked ? " docked again" : " floated in the main window")
+              << std::endl;
+    Display().Click(item->rect.CenterX(), item->rect.CenterY());
+    Display().WaitFor([](const ProgramState& p) { return p.Value("menu") == "-1"; }, "the menu closed");
+    Display().SyncWithWindowManager();
+  }
+
+  // Another program's window mapped over the main window, then taken away.
+  void Uncover() {
+    const WindowState* main = Main(Display().Sync());
+    ASSERT_NE(main, nullptr);
+    real_ide::ScreenRect area = main->rect;
+    area.x += Pick(std::max(1, area.width / 2));
+    area.y += Pick(std::max(1, area.height / 2));
+    area.width = std::max(40, area.width / 2);
+    area.height = std::max(40, area.height / 2);
+    const unsigned long cover = Display().MapCover(area);
+    Display().Sync();
+    Display().UnmapCover(cover);
+    Display().SyncWithWindowManager();
+  }
+
+  // The View menu opened from the keyboard and closed again: what it
+  // covered shows again.
+  void Menu() {
+    m_ide->KeysBackInMain();
+    Display().Key("alt+v");
+    Display().WaitFor([](const ProgramState& p) { return !real_ide::MenuItems(p).empty(); }, "the View menu");
+    Display().Key("Escape");
+    Display().Key("Escape");
+    Display().WaitFor([](const ProgramState& p) { return p.Value("menu") == "-1"; }, "the menu closed");
+  }
+
+  // The source's document window dragged by its caption, partly out of
+  // the main window's client area at times.
+  void DragDocument() {
+    const ProgramState s = Display().Sync();
+    const WindowState* document = nullptr;
+    for (const WindowState& w : s.windows)
+      if (w.visible && w.parent != "0" && w.text.find("demo.c") != std::string::npos) document = &w;
+    const WindowState* main = Main(s);
+    if (!document || !main) return;
+    const int fromX = document->rect.x + kCaptionGrab, fromY = document->rect.y + kDocumentCaptionReach;
+    const int toX = main->rect.x + Pick(main->rect.width), toY = main->rect.y + Pick(main->rect.height);
+    std::cout << "  from " << fromX << "," << fromY << " to " << toX << "," << toY << std::endl;
+    Display().Drag(fromX, fromY, toX, toY);
+    Display().SyncWithWindowManager();
+  }
+
+  // Ended and started again with the same settings folder.
+  void Restart() {
+    ASSERT_EQ(End(), 0);
+    ASSERT_TRUE(Start());
+  }
+
+  WindowManager m_wm;
+  std::mt19937 m_rng;
+  std::string m_project, m_suffix;
+  std::unique_ptr<RealIde> m_ide;
+  int m_step = 0;
+};
+
+class ScreenRepaintJourney : public testing::TestWithParam<WindowManager> {};
+
+TEST_P(ScreenRepaintJourney, EveryStepShowsWhatAWholeRepaintDraws) {
+  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  const unsigned seed = Seed();
+  std::cout << "screen walk seed " << seed << " (" << kSeedVariable << "=" << seed << " repeats the walk)"
+            << std::endl;
+  RecordProperty("seed", std::to_string(seed));
+  real_ide::FreshConfigFolder config(openbox ? "screenwalk_openbox" : "screenwalk");
+  const std::string folder = mirt_test::MakeTempDir("screen walk");
+  mirt_test::WriteFile(folder + "/demo.c", mirt_test::kHostDebugProgram);
+  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", mirt_test::kHostDebugProject);
+  ScreenWalk walk(GetParam(), seed, project, openbox ? "_openbox" : "");
+  ASSERT_TRUE(walk.Start());
+  walk.Walk(kSteps);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(walk.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bare, ScreenRepaintJourney, testing::Values(WindowManager::kNone));
+INSTANTIATE_TEST_SUITE_P(Openbox, ScreenRepaintJourney, testing::Values(WindowManager::kOpenbox));
+
+}  // namespace
