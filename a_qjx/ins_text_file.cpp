@@ -2,14 +2,8 @@
 
 #include <string>
 
-#include "platform/sys/file.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/regular_file.h"
-
-namespace {
-
-bool IsInsHandle(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
-
-}  // namespace
 
 CString InsTextOfBytes(const char* bytes, size_t size) {
   std::string text;
@@ -39,17 +33,14 @@ bool ReadInsText(LPCSTR path, CString* text, std::string* why) {
 }
 
 bool WriteInsText(LPCSTR path, const CString& text) {
-  HANDLE h = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (!IsInsHandle(h)) return false;
+  if (!path || !*path) return false;
   std::string bytes;
   const char* p = text;
   const int length = text.GetLength();
+  bytes.reserve(size_t(length) + size_t(length) / 16);
   for (int i = 0; i < length; ++i) {
     if (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')) bytes += '\r';
     bytes += p[i];
   }
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
-  return CloseHandle(h) && ok;
+  return plat::ReplaceFileAtomically(path, bytes);
 }

@@ -6,30 +6,11 @@
 #include <vector>
 
 #include "a_qjx/board_family.h"
-#include "platform/sys/file.h"
+#include "platform/sys/atomic_file.h"
 
 namespace {
 
 constexpr DWORD kDumpBlockBytes = 0x4000;
-
-class DumpFile {
- public:
-  explicit DumpFile(LPCSTR path)
-      : handle_(CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~DumpFile() {
-    if (IsOpen()) CloseHandle(handle_);
-  }
-  DumpFile(const DumpFile&) = delete;
-  DumpFile& operator=(const DumpFile&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  bool Write(const std::string& text) {
-    DWORD written = 0;
-    return WriteFile(handle_, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
-  }
-
- private:
-  HANDLE handle_;
-};
 
 void AppendDumpByte(std::string* text, const MemoryDumpRequest& request, uint64_t index, BYTE value) {
   char piece[24];
@@ -44,10 +25,8 @@ void AppendDumpByte(std::string* text, const MemoryDumpRequest& request, uint64_
   *text += piece;
 }
 
-DumpResult WriteMemoryDumpFile(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request,
-                               const DumpProgress& progress) {
-  DumpFile file(path);
-  if (!file.IsOpen()) return DumpResult::FileError;
+DumpResult WriteMemoryDumpFile(CBoardFamily& family, plat::AtomicFileWriter& file,
+                               const MemoryDumpRequest& request, const DumpProgress& progress) {
   const uint64_t total = uint64_t(request.stop) - request.start + 1;
   std::vector<BYTE> block(kDumpBlockBytes);
   std::string text;
@@ -65,14 +44,20 @@ DumpResult WriteMemoryDumpFile(CBoardFamily& family, LPCSTR path, const MemoryDu
   char trailer[96];
   std::snprintf(trailer, sizeof trailer, "\r\n***************************\r\nMemory dump: %lX hex to %lX hex",
                 (unsigned long)request.start, (unsigned long)request.stop);
-  return file.Write(trailer) ? DumpResult::Written : DumpResult::FileError;
+  return file.Write(std::string_view(trailer)) ? DumpResult::Written : DumpResult::FileError;
 }
 
 }  // namespace
 
 DumpResult WriteMemoryDump(CBoardFamily& family, LPCSTR path, const MemoryDumpRequest& request,
                            const DumpProgress& progress) {
-  const DumpResult result = WriteMemoryDumpFile(family, path, request, progress);
-  if (result == DumpResult::Cancelled) DeleteFile(path);
+  if (!path || !*path) return DumpResult::FileError;
+  plat::AtomicFileWriter file(path);
+  if (!file.Open()) return DumpResult::FileError;
+  DumpResult result = WriteMemoryDumpFile(family, file, request, progress);
+  // What was read before a driver error is kept; a cancel or a failed write
+  // leaves the file as it was.
+  const bool keep = result == DumpResult::Written || result == DumpResult::ReadError;
+  if (keep && !file.Commit()) result = DumpResult::FileError;
   return result;
 }

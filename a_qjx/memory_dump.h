@@ -20,10 +20,11 @@ struct MemoryDumpRequest {
 enum class DumpResult { Written, FileError, ReadError, Cancelled };
 
 // Told after each block read: the bytes done of the total. False cancels
-// the dump; the file begun is removed.
+// the dump; the file is left as it was.
 using DumpProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
-// Creates (truncates) the file and writes the dump: each line starts with
+// Writes the dump, replacing the file in one step (a failed write leaves the
+// old file whole): each line starts with
 // CR LF and, with addresses, "%.8X: " of its first address; each byte is
 // "%.2X "; then the trailer. A driver error while reading ends the dump
 // without trailer (the error has been shown).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/winerror.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/message_text.h"
 #include "debugger/debuginfo/file_bytes.h"
 #include "platform/sys/msgbox.h"
@@ -146,15 +147,10 @@ MainSourceResult GenerateMainSource(const std::string& templatePath, const std::
     return MainSourceResult::kNoTemplate;
   }
   std::string filled = FillTemplateText(text, board, taskType, programNumber, miniBoard);
-  // The first failing call's reason is the one told.
-  FILE* f = std::fopen(plat::NormalizeSeparators(mainSource).c_str(), "wb");
-  int error = f ? 0 : errno;
-  bool written = f && std::fwrite(filled.data(), 1, filled.size(), f) == filled.size();
-  if (f && !written) error = errno;
-  if (f && std::fclose(f) != 0) {
-    if (written) error = errno;
-    written = false;
-  }
+  // Replaced in one step: a write that fails leaves the file as it was.
+  int error = 0;
+  const bool written =
+      plat::ReplaceFileAtomically(plat::NormalizeSeparators(mainSource), filled, nullptr, &error);
   if (!written) {
     std::string message = "Could not create file:\n" + mainSource + "\n" + std::strerror(error);
     AfxMessageBox(message.c_str(), MB_OK);

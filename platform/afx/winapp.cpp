@@ -10,6 +10,7 @@
 #include "platform/sys/path.h"
 #include "platform/sys/process.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/settings_notices.h"
 #include "platform/ui/afxcommdlg.h"
 #include "platform/ui/application.h"
 #include "platform/ui/devnames.h"
@@ -87,6 +88,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() {
   SaveStdProfileSettings();
+  plat::FlushRegistryAtEnd();
   return CWinThread::ExitInstance();
 }
 

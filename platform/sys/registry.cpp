@@ -7,8 +7,10 @@
 #include <unordered_map>
 
 #include "platform/sys/equal_no_case.h"
+#include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/registry_store.h"
+#include "platform/sys/settings_notices.h"
 #include "platform/sys/regular_file.h"
 
 using plat::RegistryStore;
@@ -531,6 +533,23 @@ RegistryNoticesLater::~RegistryNoticesLater() { Store().HoldNotices(-1); }
 bool FlushRegistry() {
   Locked lock;
   return Store().FlushAll() == ERROR_SUCCESS;
+}
+
+void FlushRegistryAtEnd() {
+  std::string unsaved;
+  {
+    Locked lock;
+    unsaved = Store().FlushAtEnd();
+  }
+  if (unsaved.empty()) return;
+  const std::string text =
+      "The settings of this session could not be saved, and are lost when the program ends:\n" + unsaved;
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void NoteDamagedSetting(const std::string& text) {
+  Locked lock;
+  Store().NoteDamage(text);
 }
 
 void ReloadRegistry() {

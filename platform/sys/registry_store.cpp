@@ -487,10 +487,18 @@ RegNode* RegistryStore::Root(HKEY predefined) {
 void RegistryStore::LoadRoot(RegHive& hive, const std::string& rootName) {
   std::string bytes;
   bool exists = false;
+  errno = 0;
   if (!ReadFileBytes(hive.file, bytes, exists)) {
+    const int err = errno ? errno : EACCES;
     hive.writable = false;
+    hive.failure = "it could not be read: " + std::string(std::strerror(err));
     ReportRegistryProblem("cannot read " + hive.file +
                           "; its keys are not available and the file is left as it is");
+    // Told on the display too, once the store is let go.
+    if (!m_damaged.empty()) m_damaged += "\n";
+    m_damaged += "The settings file " + hive.file + " cannot be read (" + std::strerror(err) +
+                 "): the settings are at their defaults, and the settings of this session cannot be saved "
+                 "to it. The file is left as it is.";
     return;
   }
   hive.filePrefix = rootName;
@@ -693,7 +701,9 @@ LONG RegistryStore::Write(RegHive& hive) {
   errno = 0;
   if (!ReadFileBytes(hive.file, onDisk, exists)) {
     int err = errno ? errno : EACCES;
-    ReportRegistryProblem("cannot read " + hive.file + " before writing it: " + std::strerror(err));
+    const std::string error = "cannot read " + hive.file + " before writing it: " + std::strerror(err);
+    ReportRegistryProblem(error);
+    NoteFailedWrite(hive, error);
     return static_cast<LONG>(Win32ErrorFromErrno(err));
   }
   if (exists && onDisk != hive.text) TakeIn(hive, onDisk);  // another process wrote it
@@ -703,18 +713,41 @@ LONG RegistryStore::Write(RegHive& hive) {
   int err = 0;
   if (!ReplaceFileAtomically(hive.file, text, &error, &err)) {
     ReportRegistryProblem(error);
-    if (!m_noticeGiven) {
-      m_noticeGiven = true;
-      m_notice = error;
-    }
+    NoteFailedWrite(hive, error);
     return static_cast<LONG>(Win32ErrorFromErrno(err));
   }
   hive.dirty = false;
+  hive.failure.clear();
   hive.filePrefix = hive.top->Path();
   hive.base = std::move(base);
   hive.baseFromText = false;
   Remember(hive, std::move(text));
   return ERROR_SUCCESS;
+}
+
+void RegistryStore::NoteFailedWrite(RegHive& hive, const std::string& error) {
+  hive.failure = error;
+  if (m_noticeGiven) return;
+  m_noticeGiven = true;
+  m_notice = error;
+}
+
+std::string RegistryStore::FlushAtEnd() {
+  FlushAll();
+  std::string unsaved;
+  auto tell = [&unsaved](const RegHive& hive) {
+    if (!hive.dirty) return;
+    if (!unsaved.empty()) unsaved += "\n";
+    unsaved +=
+        hive.file + ": " + (hive.failure.empty() ? std::string("it could not be written") : hive.failure);
+  };
+  for (auto& [name, hive] : m_roots) tell(*hive);
+  for (auto& hive : m_loaded) tell(*hive);
+  // What the end tells replaces the session's first notice; later writes
+  // of the end say nothing more.
+  m_noticeGiven = true;
+  m_notice.clear();
+  return unsaved;
 }
 
 LONG RegistryStore::Flush(RegNode* node) {

@@ -46,6 +46,9 @@ struct RegHive {
   std::shared_ptr<RegNode> top;
   bool dirty = false;
   bool writable = true;  // false when the file existed but could not be read
+  // Why the hive's last write failed, or why its file could not be read at
+  // the start; "" when neither.
+  std::string failure;
   // The file as this process last read or wrote it: its bytes, its keys
   // (relative to top, the base of a merge), the path its keys start with,
   // and its stamp.
@@ -104,8 +107,18 @@ class RegistryStore {
   void Reset();
 
   // Shows the first failed write of the session to the person, once, and
-  // the settings files found damaged; call without the store locked.
+  // the settings files found damaged or unreadable; call without the store
+  // locked.
   void ShowNotice();
+  // At the program's end: writes what is pending and returns, for each
+  // file that could not take it, a line naming the file and why; "" when
+  // everything was written. A write failing after it tells nothing more.
+  std::string FlushAtEnd();
+  // Adds a line to the notice of damaged settings.
+  void NoteDamage(const std::string& text) {
+    if (!m_damaged.empty()) m_damaged += "\n";
+    m_damaged += text;
+  }
   // Holds back (+1) or lets go (-1) ShowNotice (RegistryNoticesLater).
   void HoldNotices(int step) { m_held += step; }
 
@@ -120,6 +133,9 @@ class RegistryStore {
   // The hive's base, made from its text first when it waits to be.
   const std::vector<regfile::Key>& Base(RegHive& hive);
   void Remember(RegHive& hive, std::string bytes);
+  // Keeps why the hive's write failed, and the session's first failure for
+  // the notice.
+  void NoteFailedWrite(RegHive& hive, const std::string& error);
   // The keys whose paths start with prefix's parts, their paths made
   // relative to it; their values are taken.
   std::vector<regfile::Key> Relative(std::vector<regfile::Key>&& keys, const std::string& prefix) const;

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "a_qjx/ins_editor_lines.h"
 #include "a_qjx/ins_flags.h"
 #include "a_qjx/ins_interpreter.h"
 #include "a_qjx/ins_text_file.h"
 #include "a_qjx/ins_texts.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -104,6 +111,64 @@ TEST(InsTextFile, LineEndsReadAsLfAndWrittenAsCrLf) {
   ASSERT_TRUE(ReadInsText(path.c_str(), &back));
   EXPECT_EQ(std::string(back), "x\ny\n");
   EXPECT_FALSE(ReadInsText((path + ".missing").c_str(), &back));
+}
+
+// Two texts of 2 MB each, as saved (CR LF).
+struct InsTexts {
+  CString oldText, newText;
+  std::string oldBytes, newBytes;
+};
+
+InsTexts TwoLargeTexts() {
+  std::string oldLines, newLines;
+  for (int i = 0; i < 200000; ++i) {
+    oldLines += "Q8DEVICE 1\n";
+    newLines += "Q8RESET 22\n";
+  }
+  InsTexts t{CString(oldLines.c_str()), CString(newLines.c_str()), {}, {}};
+  for (char c : oldLines) t.oldBytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : newLines) t.newBytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return t;
+}
+
+// A save killed at any moment leaves the old file or the new one, never a
+// part of either.
+TEST(InsTextFile, ASaveKilledAnywhereLeavesAWholeFile) {
+  const InsTexts t = TwoLargeTexts();
+  const std::string path = mirt_test::MakeTempDir("ins-kill") + "/t.ins";
+  ASSERT_TRUE(WriteInsText(path.c_str(), t.oldText));
+  std::mt19937 random(88);
+  for (int round = 0; round < 30; ++round) {
+    int started[2];
+    ASSERT_EQ(0, pipe(started));
+    const pid_t saver = fork();
+    if (saver == 0) {
+      (void)!write(started[1], "s", 1);
+      for (int i = 0;; ++i) WriteInsText(path.c_str(), i % 2 ? t.oldText : t.newText);
+    }
+    char c;
+    ASSERT_EQ(1, read(started[0], &c, 1));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    kill(saver, SIGKILL);
+    waitpid(saver, nullptr, 0);
+    close(started[0]);
+    close(started[1]);
+    const std::string bytes = mirt_test::ReadFile(path);
+    ASSERT_TRUE(bytes == t.oldBytes || bytes == t.newBytes)
+        << "round " << round << ": " << bytes.size() << " bytes";
+  }
+}
+
+// A save that runs out of space fails and keeps the old file whole.
+TEST(InsTextFile, ASaveOnAFullDiskKeepsTheOldFile) {
+  const InsTexts t = TwoLargeTexts();
+  const std::string path = mirt_test::MakeTempDir("ins-full") + "/t.ins";
+  ASSERT_TRUE(WriteInsText(path.c_str(), "Q8DEVICE 1\n"));
+  {
+    mirt_test::FileSizeLimit full(64 * 1024);
+    EXPECT_FALSE(WriteInsText(path.c_str(), t.newText));
+  }
+  EXPECT_EQ(mirt_test::ReadFile(path), "Q8DEVICE 1\r\n");
 }
 
 }  // namespace

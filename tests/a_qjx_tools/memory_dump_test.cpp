@@ -5,6 +5,7 @@
 
 #include "a_qjx/memory_dump.h"
 #include "tests/a_qjx/family_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -69,8 +70,8 @@ TEST_F(MemoryDumpTest, AReadErrorEndsTheDumpWithoutTrailer) {
 }
 
 // A long dump tells its progress block by block; a cancel stops it and
-// leaves no half file behind.
-TEST_F(MemoryDumpTest, ProgressIsToldAndACancelLeavesNoFile) {
+// leaves no half file behind: the file is as it was.
+TEST_F(MemoryDumpTest, ProgressIsToldAndACancelLeavesTheFileAsItWas) {
   constexpr DWORD kRange = 0x10000;
   CBoardFamily& f = Family();
   const MemoryDumpRequest request{kDumpAt, kDumpAt + kRange - 1, 16, DumpAddresses::Omit};
@@ -86,11 +87,27 @@ TEST_F(MemoryDumpTest, ProgressIsToldAndACancelLeavesNoFile) {
   EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
   EXPECT_LT(told.back(), kRange);
 
-  int calls = 0;
-  EXPECT_EQ(WriteMemoryDump(f, Path().c_str(), request, [&](uint64_t, uint64_t) { return ++calls < 2; }),
-            DumpResult::Cancelled);
-  EXPECT_EQ(calls, 2);
-  EXPECT_FALSE(std::filesystem::exists(Path()));
+  const std::string whole = mirt_test::ReadFile(Path());
+  for (const std::string& path : {Path(), dir + "/new.txt"}) {
+    int calls = 0;
+    EXPECT_EQ(WriteMemoryDump(f, path.c_str(), request, [&](uint64_t, uint64_t) { return ++calls < 2; }),
+              DumpResult::Cancelled);
+    EXPECT_EQ(calls, 2);
+  }
+  EXPECT_EQ(mirt_test::ReadFile(Path()), whole);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/new.txt"));
+}
+
+// A dump that runs out of space is a file error and keeps the old file.
+TEST_F(MemoryDumpTest, ADumpOnAFullDiskKeepsTheOldFile) {
+  CBoardFamily& f = Family();
+  mirt_test::WriteFile(Path(), "old dump");
+  const MemoryDumpRequest request{kDumpAt, kDumpAt + 0x10000 - 1, 16, DumpAddresses::Write};
+  {
+    mirt_test::FileSizeLimit full(64 * 1024);
+    EXPECT_EQ(WriteMemoryDump(f, Path().c_str(), request), DumpResult::FileError);
+  }
+  EXPECT_EQ(mirt_test::ReadFile(Path()), "old dump");
 }
 
 TEST_F(MemoryDumpTest, AFileThatCannotBeMadeIsAFileError) {

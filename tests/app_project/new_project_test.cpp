@@ -9,6 +9,7 @@
 #include "app/shell/main_source_generator.h"
 #include "app/shell/new_project_values.h"
 #include "platform/sys/msgbox.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -186,6 +187,23 @@ TEST_F(MainSourceFileTest, MissingTemplateAndUncreatableSourceAreShown) {
   EXPECT_GT(boxes[0].text.size(), read.size() + 4) << boxes[0].text;
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
   EXPECT_EQ(boxes[1].text, "Could not create file:\n" + unwritable + "\n" + std::strerror(ENOENT));
+}
+
+// A main source that runs out of space is not created half: the file
+// there before stays whole, and the box says why.
+TEST_F(MainSourceFileTest, ASourceOnAFullDiskKeepsTheFileThatWasThere) {
+  std::string tmpl =
+      mirt_test::WriteFile(dir + "/t.c", std::string(kZorTemplate) + std::string(100000, '\n'));
+  const std::string out = mirt_test::WriteFile(dir + "/a.c", "int mine;\n");
+  {
+    mirt_test::FileSizeLimit full(4096);
+    EXPECT_EQ(GenerateMainSource(tmpl, out, MainSourceTemplate::kZor, 0, "0x1", false),
+              MainSourceResult::kNotCreated);
+  }
+  EXPECT_EQ(mirt_test::ReadFile(out), "int mine;\n");
+  auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Could not create file:\n" + out + "\n" + std::strerror(EFBIG));
 }
 
 // A name holding a folder separator is refused with the character named.

@@ -15,8 +15,10 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/reg_file_format.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/settings_notices.h"
 #include "tests/platform/sys/sys_test_util.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/no_access_override.h"
 
 namespace {
 
@@ -303,6 +305,74 @@ TEST_F(RegistryStoreTest, UnwritableHiveReportsTheErrorAndKeepsTheChange) {
   plat::ReloadRegistry();
   EXPECT_EQ("kept", Query(HKEY_CURRENT_USER, "Pending", "v"));
   EXPECT_EQ("b", Query(HKEY_CURRENT_USER, "Before", ""));
+}
+
+// Boxes shown since the records were cleared whose text holds `part`.
+size_t BoxesTelling(const std::string& part) {
+  size_t n = 0;
+  for (const auto& box : plat::MessageBoxRecords())
+    if (box.text.find(part) != std::string::npos) ++n;
+  return n;
+}
+
+constexpr auto kLostAtTheEnd = "The settings of this session could not be saved";
+
+// A settings file that cannot be read at the start is told then, with its
+// name; what the session set is told at the end as not saved, and the file
+// is left as it was.
+TEST_F(RegistryStoreTest, AnUnreadableFileIsToldAtTheStartAndTheSessionsSettingsAtTheEnd) {
+  const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+  const std::string before = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\"a\"=\"1\"\r\n";
+  mirt_test::WriteFile(file, before);
+  ASSERT_EQ(0, chmod(file.c_str(), 0));
+  {
+    mirt_test::NoAccessOverride asUser;
+    plat::ReloadRegistry();
+    plat::ClearMessageBoxRecords();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("<no key>", Query(HKEY_CURRENT_USER, "Old", "a"));
+    EXPECT_EQ(1u, BoxesTelling("The settings file " + file + " cannot be read"));
+    RegSetValue(HKEY_CURRENT_USER, "Layout", REG_SZ, "set in the session", 0);
+    EXPECT_EQ(1u, plat::MessageBoxRecords().size());
+    plat::FlushRegistryAtEnd();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1u, BoxesTelling(kLostAtTheEnd));
+    EXPECT_EQ(1u, BoxesTelling(file + ": it could not be read"));
+    plat::ReloadRegistry();
+  }
+  ASSERT_EQ(0, chmod(file.c_str(), 0644));
+  EXPECT_EQ(before, mirt_test::ReadFile(file));
+}
+
+// A settings file replaced by a folder during the session: the first
+// failed write is told, and the end names the file whose settings are lost.
+TEST_F(RegistryStoreTest, AFileReplacedByAFolderIsToldAndTheEndNamesIt) {
+  const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+  HKEY layout;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKey(HKEY_CURRENT_USER, "Layout", &layout));
+  auto set = [&](const char* text) {
+    return RegSetValueEx(layout, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                         DWORD(strlen(text) + 1));
+  };
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  plat::ClearMessageBoxRecords();
+  testing::internal::CaptureStderr();
+  EXPECT_NE(ERROR_SUCCESS, set("one"));
+  EXPECT_NE(ERROR_SUCCESS, set("two"));
+  EXPECT_EQ(1u, BoxesTelling("The settings could not be saved"));
+  plat::FlushRegistryAtEnd();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1u, BoxesTelling(kLostAtTheEnd));
+  EXPECT_EQ(1u, BoxesTelling(file + ": "));
+  EXPECT_EQ(2u, plat::MessageBoxRecords().size());
+  std::filesystem::remove(file);
+  plat::ClearMessageBoxRecords();
+  plat::FlushRegistryAtEnd();  // written now: nothing to tell
+  EXPECT_TRUE(plat::MessageBoxRecords().empty());
+  RegCloseKey(layout);
+  plat::ReloadRegistry();
+  EXPECT_EQ("two", Query(HKEY_CURRENT_USER, "Layout", "v"));
 }
 
 // The same for a read-only settings folder, as a user without root's rights.
