@@ -37,17 +37,14 @@ constexpr int kGripperReach = 8;  // a point this far into a bar lies on its gri
 constexpr int kCaptionGrab = 30;  // a point this far into a floating frame's caption
 constexpr int kStepWaitMs = 30000;
 
-// Legend: a bar the walk floats and docks, its window id, and where its
-// gripper strip lies while docked (along its top edge or its left edge).
-enum class Gripper { kTop, kLeft };
+// Legend: a bar the walk floats and docks, and its window id.
 struct Bar {
   const char* name;
   long long id;
-  Gripper gripper;
 };
 const Bar kBars[] = {
-    {"project", 59142, Gripper::kTop},
-    {"output", 59139, Gripper::kLeft},
+    {"project", 59142},
+    {"output", 59139},
 };
 
 // Legend: the steps of the walk.
@@ -125,19 +122,21 @@ class ScreenWalk {
   void Compare(const std::string& step) {
     RealDisplay& display = Display();
     display.MoveTo(0, RealDisplay::kScreenHeight - 1);  // no tip, no hot button under the pointer
-    display.SyncWithWindowManager();
+    const ProgramState before = display.SyncWithWindowManager();
     const QImage shown = display.Screen();
     display.SyncRepaintedWhole();
     const QImage repainted = display.Screen();
     ASSERT_EQ(shown.size(), repainted.size());
     QImage diff = repainted.copy();
     long long differ = 0;
+    int firstX = -1, firstY = -1;
     for (int y = 0; y < shown.height(); ++y) {
       const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
       const auto* b = reinterpret_cast<const QRgb*>(repainted.constScanLine(y));
       auto* d = reinterpret_cast<QRgb*>(diff.scanLine(y));
       for (int x = 0; x < shown.width(); ++x) {
         if (a[x] != b[x]) {
+          if (differ == 0) firstX = x, firstY = y;
           ++differ;
           d[x] = 0xFFFF0000u;
         } else {
@@ -150,8 +149,15 @@ class ScreenWalk {
     shown.save(QString::fromStdString(mirt_test::PicturePath(name + "_shown")));
     repainted.save(QString::fromStdString(mirt_test::PicturePath(name + "_repainted")));
     diff.save(QString::fromStdString(mirt_test::PicturePath(name + "_difference")));
+    // The windows under the first pixel that differs, the innermost last.
+    std::string under;
+    for (const WindowState& w : before.windows)
+      if (w.visible && w.rect.x <= firstX && firstX < w.rect.x + w.rect.width && w.rect.y <= firstY &&
+          firstY < w.rect.y + w.rect.height)
+        under += " " + w.className + "#" + std::to_string(w.id);
     ADD_FAILURE() << "step " << m_step << " (" << step << "): " << differ
-                  << " pixels differ from a whole repaint; pictures " << name << "_*";
+                  << " pixels differ from a whole repaint, the first at " << firstX << "," << firstY << " in"
+                  << under << "; pictures " << name << "_*";
   }
 
   void Walk(int steps) {
@@ -250,7 +256,9 @@ class ScreenWalk {
       s = Display().Sync();
       w = BarWindow(s, bar.id);
       ASSERT_NE(w, nullptr);
-      if (bar.gripper == Gripper::kTop)
+      // Docked along a side the strip runs along its top; along the top
+      // or bottom, down its left.
+      if (w->rect.height > w->rect.width)
         Display().DoubleClick(w->rect.CenterX(), w->rect.y + kGripperReach);
       else
         Display().DoubleClick(w->rect.x + kGripperReach / 2, w->rect.CenterY());
@@ -271,7 +279,7 @@ class ScreenWalk {
     s = Display().Sync();
     w = BarWindow(s, bar.id);
     ASSERT_NE(w, nullptr);
-    if (bar.gripper == Gripper::kLeft && docked)
+    if (w->rect.width >= w->rect.height && docked)
       Display().Click(w->rect.x + kGripperReach / 2, w->rect.CenterY(), 3);
     else
       Display().Click(w->rect.CenterX(), w->rect.y + kGripperReach, 3);
