@@ -6,9 +6,12 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/profile_entry.h"
+#include "platform/sys/settings_notices.h"
 #include "platform/sys/regular_file.h"
 
 #include <cstring>
+#include <string>
 
 CString EditProfileString(const CString& section, const char* key, const char* def) {
   return plat::Profile::App().GetProfileString(section, key, def);
@@ -16,6 +19,28 @@ CString EditProfileString(const CString& section, const char* key, const char* d
 
 int EditProfileInt(const CString& section, const char* key, int def) {
   return static_cast<int>(plat::Profile::App().GetProfileInt(section, key, def));
+}
+
+int EditProfileIntInRange(const CString& section, const char* key, int def, int low, int high) {
+  plat::Profile& profile = plat::Profile::App();
+  const plat::ProfileEntryKind kind = plat::KindOfProfileEntry(section, key);
+  if (kind == plat::ProfileEntryKind::kNone) return def;
+  const int value = static_cast<int>(profile.GetProfileInt(section, key, def));
+  // In the registry a number is a number; in a profile file every entry is text.
+  const bool number =
+      kind == plat::ProfileEntryKind::kNumber ||
+      (plat::KindsOfProfile() == plat::ProfileKinds::kTextOnly && kind == plat::ProfileEntryKind::kText);
+  if (number && value >= low && value <= high) return value;
+  std::string text = "The setting \"" + std::string(key) + "\" ";
+  if (number)
+    text += "holds " + std::to_string(value) + ", which is not from " + std::to_string(low) + " to " +
+            std::to_string(high);
+  else
+    text += "is not a number";
+  text += ": " + std::to_string(def) + " is used instead.";
+  plat::NoteDamagedSetting(text);
+  profile.WriteProfileInt(section, key, def);
+  return def;
 }
 
 std::vector<std::pair<std::string, std::string>> EditIniSection(const char* path, const char* section) {

@@ -13,6 +13,9 @@
 // The application profile; an empty section is the application's own key.
 CString EditProfileString(const CString& section, const char* key, const char* def);
 int EditProfileInt(const CString& section, const char* key, int def);
+// A number from low to high: an entry outside the range or of another kind
+// is damaged; the person is told, the entry set to `def` and `def` given.
+int EditProfileIntInRange(const CString& section, const char* key, int def, int low, int high);
 
 // The entries of a section of a private-profile file, in file order
 // (key, value); empty when the file or section is missing.

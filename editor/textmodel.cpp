@@ -51,12 +51,20 @@ BOOL TextModel::LoadKeywordFile() {
   return TRUE;
 }
 
+namespace {
+// The font sizes (points) the editor options accept; others leave no line
+// to show (a size of 1000 fills the window with one row).
+constexpr int kMinFontSize = 6;
+constexpr int kMaxFontSize = 36;
+constexpr int kDefaultFontSize = 9;
+}  // namespace
+
 void TextModel::ReadOptions(const CString& s) {
-  SetTabSize(EditProfileInt(s, "Tab size", 3));
+  SetTabSize(EditProfileIntInRange(s, "Tab size", 3, kMinTabSize, kMaxTabSize));
   m_bKeepTabs = EditProfileInt(s, "Keep tabs", 1);
   m_bShowTabs = EditProfileInt(s, "Show tabs", 0);
   m_strFontName = EditProfileString(s, "Font name", "Courier New");
-  m_nFontSize = EditProfileInt(s, "Font size", 9);
+  m_nFontSize = EditProfileIntInRange(s, "Font size", kDefaultFontSize, kMinFontSize, kMaxFontSize);
   m_nFontWeight = EditProfileInt(s, "Font weight", 400);
   m_bFontItalic = EditProfileInt(s, "Font Italic", 0);
   m_nCharSet = EditProfileInt(s, "CharSet", 0);

@@ -10,14 +10,30 @@
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/profile_entry.h"
 
 IMPLEMENT_DYNCREATE(SECControlBarInfoEx, CObject)
 
 namespace {
 constexpr char kMDIChildPlacementKey[] = "MDIChildWindowPlacement";
 plat::Profile& Prof() { return plat::Profile::App(); }
+// Whether the entry holds a value other than a number: a damaged record,
+// which reads as its default and is noted. (A profile file holds text only.)
+bool IsOtherThanNumber(LPCSTR section, LPCSTR key) {
+  const plat::ProfileEntryKind kind = plat::KindOfProfileEntry(section, key);
+  if (kind == plat::ProfileEntryKind::kNone || kind == plat::ProfileEntryKind::kNumber) return false;
+  if (plat::KindsOfProfile() == plat::ProfileKinds::kTextOnly) return false;
+  SECNoteLayoutDamage(section, key);
+  return true;
+}
 int Int(LPCSTR section, LPCSTR key, int def) {
+  if (IsOtherThanNumber(section, key)) return def;
   return static_cast<int>(Prof().GetProfileInt(section, key, def));
+}
+// A style: kept (`known` false) when the record of it is damaged.
+DWORD Style(LPCSTR section, LPCSTR key, BOOL& known) {
+  known = !IsOtherThanNumber(section, key);
+  return known ? static_cast<DWORD>(Prof().GetProfileInt(section, key, 0)) : 0;
 }
 // The share of its row a bar takes, kept as millionths in text. A share
 // outside [0, 1] (also one too large for a number, or no number) is no
@@ -77,8 +93,8 @@ BOOL SECControlBarInfo::LoadStateFromProfile(LPCSTR lpszProfileName, int nIndex,
   CString section;
   section.Format("%s-Bar%d", lpszProfileName, nIndex);
   plat::Profile& p = Prof();
-  m_dwStyle = static_cast<DWORD>(Int(section, "Style", 0));
-  m_dwExStyle = static_cast<DWORD>(Int(section, "ExStyle", 0));
+  m_dwStyle = Style(section, "Style", m_bStyleKnown);
+  m_dwExStyle = Style(section, "ExStyle", m_bExStyleKnown);
   m_bPrevFloating = Int(section, "PrevFloating", 0);
   m_bMDIChild = Int(section, "MDIChild", 0);
   if (m_bMDIChild) {

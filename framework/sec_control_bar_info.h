@@ -54,6 +54,9 @@ class SECControlBarInfo : public CControlBarInfo {
   double m_dblPctWidth = 0.0;
   DWORD m_dwStyle = 0;
   DWORD m_dwExStyle = 0;
+  // FALSE when the saved style could not be read: the bar keeps its own.
+  BOOL m_bStyleKnown = TRUE;
+  BOOL m_bExStyleKnown = TRUE;
   BOOL m_bPrevFloating = FALSE;
   BOOL m_bMDIChild = FALSE;
   WINDOWPLACEMENT m_wpMDIChild{};

@@ -62,7 +62,7 @@ void SECControlBar::SetBarInfo(SECControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
   m_dwMRUDockingState = pInfo->m_dwMRUDockingState;
   m_dwDockStyle = pInfo->m_dwDockStyle;
   m_fPctWidth = static_cast<float>(pInfo->m_dblPctWidth);
-  SetBarStyle(pInfo->m_dwStyle);
+  if (pInfo->m_bStyleKnown) SetBarStyle(pInfo->m_dwStyle);
   if (pInfo->m_bDocking && m_pDockContext) {
     m_pDockContext->m_uMRUDockID = pInfo->m_uMRUDockID;
     m_pDockContext->m_rectMRUDockPos = pInfo->m_rectMRUDockPos;

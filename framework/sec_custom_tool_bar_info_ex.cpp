@@ -5,6 +5,7 @@
 #include "framework/sec_ptn_factory.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/winapp.h"
+#include "platform/sys/profile_entry.h"
 
 IMPLEMENT_DYNCREATE(SECCustomToolBarInfoEx, SECControlBarInfoEx)
 
@@ -97,8 +98,18 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromProfile(LPCSTR lpszSection, SECDockSta
   UINT size = 0;
   // No list (an empty one in a text profile reads so too): the bar keeps
   // its own buttons.
-  if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) return FALSE;
+  if (!app->GetProfileBinary(lpszSection, kSECButtonsKey, &data, &size)) {
+    m_strFrom = lpszSection;
+    // A list of another kind (a number, a text) is damaged, not missing.
+    const plat::ProfileEntryKind kind = plat::KindOfProfileEntry(lpszSection, kSECButtonsKey);
+    if (kind != plat::ProfileEntryKind::kNone && plat::KindsOfProfile() == plat::ProfileKinds::kTyped)
+      return NoteDamaged();
+    return FALSE;
+  }
   std::unique_ptr<BYTE[]> own(data);
+  // A bar is saved with its buttons: a list of none is damaged.
+  m_strFrom = lpszSection;
+  if (size == 0) return NoteDamaged();
   return TakeDecodedButtons(data, size, lpszSection);
 }
 

@@ -5,10 +5,12 @@
 #include "framework/sec_control_bar.h"
 #include "framework/sec_dialog_bar.h"
 #include "framework/sec_dock_bar.h"
+#include "framework/sec_layout_damage.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
 #include "platform/afx/minidockframe.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/profile_entry.h"
 #include "platform/ui/ui.h"
 
 IMPLEMENT_DYNCREATE(SECDockState, CDockState)
@@ -17,6 +19,32 @@ namespace {
 // A hidden bar's id in a dock bar's list carries this mark.
 constexpr UINT_PTR kHiddenMark = 0x10000;
 UINT_PTR IdAt(const CPtrArray& ids, int i) { return reinterpret_cast<UINT_PTR>(ids[i]); }
+// The largest screen side a layout is scaled from.
+constexpr int kSECMaxScreenSide = 65535;
+
+// A number of the summary from 0 to high; -1 (noted as damage) when the
+// record holds another kind of value or a number outside that range.
+int SummaryInt(LPCSTR section, LPCSTR key, int def, int high) {
+  plat::Profile& p = plat::Profile::App();
+  const plat::ProfileEntryKind kind = plat::KindOfProfileEntry(section, key);
+  if (kind == plat::ProfileEntryKind::kNone) return def;
+  const bool textProfile = plat::KindsOfProfile() == plat::ProfileKinds::kTextOnly;
+  const int value = static_cast<int>(p.GetProfileInt(section, key, def));
+  if ((kind == plat::ProfileEntryKind::kNumber || textProfile) && value >= 0 && value <= high) return value;
+  SECNoteLayoutDamage(section, key);
+  return -1;
+}
+
+// The bars' records saved under the name, counted from the first.
+int CountBarRecords(LPCSTR profileName) {
+  int n = 0;
+  for (; n < kSECMaxSavedBars; ++n) {
+    CString section;
+    section.Format("%s-Bar%d", profileName, n);
+    if (plat::KindOfProfileEntry(section, "BarID") == plat::ProfileEntryKind::kNone) break;
+  }
+  return n;
+}
 }  // namespace
 
 SECDockState::~SECDockState() { ClearRecords(); }
@@ -49,10 +77,13 @@ void SECDockState::LoadStateFromProfile(LPCSTR lpszProfileName) {
   ClearRecords();
   CString summary;
   summary.Format("%s-Summary", lpszProfileName);
-  plat::Profile& p = plat::Profile::App();
-  int bars = std::clamp(static_cast<int>(p.GetProfileInt(summary, "Bars", 0)), 0, kSECMaxSavedBars);
-  CSize screen(static_cast<int>(p.GetProfileInt(summary, "ScreenCX", 0)),
-               static_cast<int>(p.GetProfileInt(summary, "ScreenCY", 0)));
+  // A damaged count is no reason to lose the layout: the bars' records that
+  // are there count. A damaged screen size scales nothing.
+  int bars = SummaryInt(summary, "Bars", 0, kSECMaxSavedBars);
+  if (bars < 0) bars = CountBarRecords(lpszProfileName);
+  const int cx = SummaryInt(summary, "ScreenCX", 0, kSECMaxScreenSide);
+  const int cy = SummaryInt(summary, "ScreenCY", 0, kSECMaxScreenSide);
+  CSize screen(std::max(cx, 0), std::max(cy, 0));
   SetScreenSize(screen);
   for (int i = 0; i < bars; ++i) {
     SECControlBarInfo* info = CreateBarInfo(m_pManager);
@@ -228,7 +259,7 @@ void SECDockState::CreateBars(CFrameWnd* pFrame, BOOL bMDI) {
 
 void SECDockState::RestoreBars() {
   for (int i = 0; i < RecordCount(); ++i)
-    if (auto* bar = dynamic_cast<SECControlBar*>(Record(i)->m_pBar))
+    if (auto* bar = dynamic_cast<SECControlBar*>(Record(i)->m_pBar); bar && Record(i)->m_bExStyleKnown)
       bar->SetExBarStyle(Record(i)->m_dwExStyle, FALSE);
   for (int i = 0; i < RecordCount(); ++i) {
     SECControlBarInfo* info = Record(i);

@@ -13,6 +13,7 @@
 #include "app/shell/mirt2_app.h"
 #include "app/shell/placement_text.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/profile_entry.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/help.h"
 
@@ -266,7 +267,11 @@ void CMainFrame::WidenLinePane() {
 void CMainFrame::LoadSavedBarLayout() {
   CString summary(kBarLayoutProfile);
   summary += "-Summary";
-  if (AfxGetApp()->GetProfileInt(summary, "Bars", 0) > 0) LoadBarState(kBarLayoutProfile);
+  // A count of another kind is damaged, not missing: the layout's reader
+  // names it and counts the bars' records.
+  const bool counted = AfxGetApp()->GetProfileInt(summary, "Bars", 0) > 0;
+  if (counted || plat::KindOfProfileEntry(summary, "Bars") != plat::ProfileEntryKind::kNone)
+    LoadBarState(kBarLayoutProfile);
 }
 
 void CMainFrame::ApplyBarVisibility() {
@@ -293,13 +298,16 @@ void CMainFrame::SavePlacement() {
 }
 
 void CMainFrame::OnClose() {
+  // The documents' questions come before the project's breakpoints are
+  // saved: the list holds the lines of the files as the answers leave them.
+  // What the next start opens is written after the answers too: a project
+  // answered No that was never saved is not there to be opened, and Cancel
+  // writes nothing.
+  if (!AskCloseProject() || !AskSaveDocuments()) return;
   {
     plat::RegistryWriteBatch batch;
     SaveCloseState();
   }
-  // The documents' questions come before the project's breakpoints are
-  // saved: the list holds the lines of the files as the answers leave them.
-  if (!AskCloseProject() || !AskSaveDocuments()) return;
   DropProject();
   SECWorkbook::OnClose();
 }

@@ -30,9 +30,17 @@ std::string RecoveryOriginal(CMirt2Doc& doc) {
   return title;
 }
 
+// The list of kept files names each file before it is written, and is on
+// disk at once: the end may be cut short (SIGKILL after SIGTERM) while a
+// large file is written, and the next start names what is there.
+void ListKeptFile(const std::string& path) {
+  if (CMirt2App* app = GetMirt2App()) app->AddKeptFile(path);
+}
+
 void KeepText(const std::string& original, const std::string& bytes, std::vector<std::string>& kept) {
   std::string error;
-  std::string path = WriteRecoveryFile(original, bytes, RecoveredFolderIn(plat::SettingsDir()), &error);
+  std::string path =
+      WriteRecoveryFile(original, bytes, RecoveredFolderIn(plat::SettingsDir()), &error, &ListKeptFile);
   if (!path.empty()) {
     kept.push_back(path);
     return;
@@ -70,7 +78,6 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
     m_pRecentProjects->WriteList();
     if (CMirt2App* app = GetMirt2App()) {
       app->SaveViewSettings();
-      app->AddKeptFiles(kept);
     }
   }
   mirt_ui::EndSessionWorkKept();
@@ -98,6 +105,7 @@ std::vector<std::string> CMainFrame::KeepUnsavedWork() {
 void CMainFrame::KeepUnsavedProject(std::vector<std::string>& kept) {
   if (!g_project.filePath || !*g_project.filePath || !g_project.IsDirty()) return;
   const std::string file = g_project.filePath;
+  if (!PathTaken(file)) ListKeptFile(file);
   if (!PathTaken(file) && g_project.Save(kProjectFile)) {
     g_project.MarkSaved();
     kept.push_back(file);

@@ -1,6 +1,8 @@
 #include "app/shell/mirt2_app.h"
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include "app/build/board_tools_library.h"
 #include "app/shell/child_frame.h"
@@ -22,6 +24,8 @@
 #include "platform/sys/file_kind.h"
 #include "platform/sys/path.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/profile_entry.h"
+#include "platform/sys/settings_notices.h"
 #include "platform/sys/registry.h"
 
 BEGIN_MESSAGE_MAP(CMirt2App, CWinApp)
@@ -76,6 +80,22 @@ CString MirtAppNumbered(const char* format, int n) {
   CString text;
   text.Format(format, n);
   return text;
+}
+
+// The most documents the list of open files names.
+constexpr int kMirtAppMaxOpenFiles = 4096;
+constexpr const char* kMirtAppDamagedOpenFile =
+    "The list of open files was damaged: its entry \"%s\" is not a file name and was left out.";
+
+// An entry holding a number or bytes where a text belongs.
+bool IsOtherThanText(plat::ProfileEntryKind kind) {
+  return kind != plat::ProfileEntryKind::kNone && kind != plat::ProfileEntryKind::kText;
+}
+
+void NoteDamagedOpenFile(const CString& entry) {
+  CString text;
+  text.Format(kMirtAppDamagedOpenFile, static_cast<const char*>(entry));
+  plat::NoteDamagedSetting(static_cast<const char*>(text));
 }
 
 constexpr const char* kMirtAppKeptFiles =
@@ -229,9 +249,15 @@ void CMirt2App::ReopenOpenFiles() {
   if (mdiFrame && mdiFrame->m_hWndMDIClient) windowList.emplace(mdiFrame->m_hWndMDIClient);
   // The section's key is opened once for its four entries per document.
   plat::Profile::SectionReader list(plat::Profile::App(), m_openFilesSection);
-  for (int n = 1;; ++n) {
-    CString path = list.GetProfileString(MirtAppNumbered("%d", n));
-    if (path.IsEmpty()) break;
+  for (int n = 1; n <= kMirtAppMaxOpenFiles; ++n) {
+    const CString entry = MirtAppNumbered("%d", n);
+    CString path = list.GetProfileString(entry);
+    if (path.IsEmpty()) {
+      // An entry of another kind is damaged: the documents after it still come back.
+      if (!IsOtherThanText(plat::KindOfProfileEntry(m_openFilesSection, entry))) break;
+      NoteDamagedOpenFile(entry);
+      continue;
+    }
     m_reopenRect = list.GetProfileString(MirtAppNumbered("Rect%d", n));
     m_nReopenStatus = static_cast<int>(list.GetProfileInt(MirtAppNumbered("status%d", n), 0));
     int line = static_cast<int>(list.GetProfileInt(MirtAppNumbered("Line%d", n), 0));
@@ -308,7 +334,12 @@ void CMirt2App::SaveOpenFiles() {
     if (placement.showCmd != kMirtAppShowNormal) showState = static_cast<int>(placement.showCmd);
   }
   for (int i = 1; i <= n; ++i) WriteProfileInt(m_openFilesSection, MirtAppNumbered("status%d", i), showState);
-  for (int i = n + 1; !GetProfileString(m_openFilesSection, MirtAppNumbered("%d", i)).IsEmpty(); ++i) {
+  // Entries past the list go, damaged ones too.
+  for (int i = n + 1; i <= kMirtAppMaxOpenFiles; ++i) {
+    const CString entry = MirtAppNumbered("%d", i);
+    if (GetProfileString(m_openFilesSection, entry).IsEmpty() &&
+        !IsOtherThanText(plat::KindOfProfileEntry(m_openFilesSection, entry)))
+      break;
     WriteProfileString(m_openFilesSection, MirtAppNumbered("%d", i), "");
     WriteProfileString(m_openFilesSection, MirtAppNumbered("Rect%d", i), "");
     WriteProfileInt(m_openFilesSection, MirtAppNumbered("status%d", i), 0);
@@ -328,28 +359,34 @@ void CMirt2App::OnOpenFile() {
     OnFileOpen();
 }
 
+// Only a project whose file is there is opened again: one never saved
+// (New Project, its save answered No) has nothing to open.
 void CMirt2App::SaveOpenProject() {
-  WriteProfileString(m_openProjectSection, "1", g_project.filePath ? g_project.filePath : "");
+  const char* file = g_project.filePath;
+  WriteProfileString(m_openProjectSection, "1", file && plat::FileExists(file) ? file : "");
 }
 
-void CMirt2App::AddKeptFiles(const std::vector<std::string>& paths) {
+void CMirt2App::AddKeptFile(const std::string& path) {
   int n = 1;
   while (!GetProfileString(m_keptFilesSection, MirtAppNumbered("%d", n)).IsEmpty()) ++n;
-  for (const std::string& path : paths)
-    WriteProfileString(m_keptFilesSection, MirtAppNumbered("%d", n++), path.c_str());
+  WriteProfileString(m_keptFilesSection, MirtAppNumbered("%d", n), path.c_str());
 }
 
+// Names the files the last end kept that are there: each is whole, as it
+// was saved atomically; a listed file that never came (the end was cut
+// short while it was written) or that is gone since is left out.
 void CMirt2App::ShowKeptFiles() {
   CString text = kMirtAppKeptFiles;
-  int n = 1;
-  for (;; ++n) {
+  std::set<std::string> named;
+  for (int n = 1;; ++n) {
     CString path = GetProfileString(m_keptFilesSection, MirtAppNumbered("%d", n));
     if (path.IsEmpty()) break;
+    const std::string file = static_cast<const char*>(path);
+    if (!plat::FileExists(file) || !named.insert(file).second) continue;
     text += "\n";
     text += path;
   }
-  if (n == 1) return;
-  AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+  if (!named.empty()) AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
   WriteProfileString(m_keptFilesSection, nullptr, nullptr);
 }
 

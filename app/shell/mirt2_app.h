@@ -47,7 +47,8 @@ class CMirt2App : public CWinApp {
   void SaveViewSettings();
   // The recovery files an end without questions wrote, listed under
   // "Recovered Files" until the next start names them.
-  void AddKeptFiles(const std::vector<std::string>& paths);
+  // Adds a file to the list the next start names, written at once.
+  void AddKeptFile(const std::string& path);
   void ShowKeptFiles();
   void OnAppAbout();
   void OnFileNewDocument();

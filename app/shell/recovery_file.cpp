@@ -25,12 +25,13 @@ std::string FreeRecoveryName(const std::string& folder, const std::string& name)
 
 // Writes into `folder`; the path, or "" with the reason.
 std::string WriteIn(const std::string& folder, const std::string& name, std::string_view bytes,
-                    std::string* error) {
+                    std::string* error, const RecoveryAnnounce& announce) {
   const std::string path = FreeRecoveryName(folder, name);
   if (path.empty()) {
     *error = folder + ": no free name for " + name + kRecoveredSuffix;
     return "";
   }
+  if (announce) announce(path);
   if (!plat::ReplaceFileAtomically(path, bytes, error)) return "";
   return path;
 }
@@ -47,16 +48,17 @@ std::string RecoveredFolderIn(const std::string& settingsFolder) {
 }
 
 std::string WriteRecoveryFile(const std::string& original, std::string_view bytes,
-                              const std::string& fallbackFolder, std::string* error) {
+                              const std::string& fallbackFolder, std::string* error,
+                              const RecoveryAnnounce& announce) {
   std::string reason;
   const std::string name = plat::FileNamePart(original);
   if (plat::HasDirectoryPart(original)) {
-    std::string path = WriteIn(plat::DirectoryPart(original), name, bytes, &reason);
+    std::string path = WriteIn(plat::DirectoryPart(original), name, bytes, &reason, announce);
     if (!path.empty()) return path;
   }
   std::error_code ec;
   std::filesystem::create_directories(fallbackFolder, ec);
-  std::string path = WriteIn(fallbackFolder, name, bytes, &reason);
+  std::string path = WriteIn(fallbackFolder, name, bytes, &reason, announce);
   if (path.empty() && error) *error = reason;
   return path;
 }

@@ -158,6 +158,7 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
 void CMirt2Doc::TakeLinesAsCounted() {
   m_nLineChangesSeen = m_editBuffer.LineListChanges();
   m_bBreakpointMarks = false;
+  m_savedMarks.clear();
 }
 
 void CMirt2Doc::FollowBreakpointMarks() {
@@ -175,6 +176,10 @@ void CMirt2Doc::MoveBreakpointMark(int from, int to) {
   if (EditLine* line = to > 0 ? m_editBuffer.GetLine(to) : nullptr) {
     line->flags |= LINE_BREAKPOINT;
     NoteBreakpointMark();
+  } else if (!m_editBuffer.IsModified()) {
+    m_savedMarks = MarkedLines();
+  } else {
+    NoteBreakpointCleared(from);
   }
   for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
     if (CView* view = GetNextView(pos)) view->Invalidate(FALSE);
@@ -190,29 +195,62 @@ std::vector<int> CMirt2Doc::MarkedLines() {
   return lines;
 }
 
-std::vector<int> CMirt2Doc::SavedBreakpointLines() {
-  const std::vector<int> marked = MarkedLines();
-  if (marked.empty()) return marked;
-  std::string bytes;
-  // A file that cannot be read tells nothing of its lines: the marks keep theirs.
-  if (!ReadWholeFile(plat::NormalizeSeparators(static_cast<LPCSTR>(m_strPathName)), bytes)) return marked;
+std::vector<std::string_view> CMirt2Doc::CurrentLines() {
   std::vector<std::string_view> current;
   for (EditLine* line = m_editBuffer.GetLine(1); line != nullptr; line = line->next()) {
     const char* text = line->text;
     current.emplace_back(text != nullptr ? text : "", static_cast<size_t>(m_editBuffer.ContentLength(line)));
   }
-  std::vector<int> saved;
-  for (int line : MapLinesToSaved(SplitSavedLines(bytes), current, marked))
-    if (line > 0) saved.push_back(line);
-  std::sort(saved.begin(), saved.end());
-  saved.erase(std::unique(saved.begin(), saved.end()), saved.end());
-  return saved;
+  return current;
+}
+
+void CMirt2Doc::NoteBreakpointMark() {
+  m_bBreakpointMarks = true;
+  if (!m_editBuffer.IsModified()) m_savedMarks = MarkedLines();
+}
+
+void CMirt2Doc::NoteBreakpointCleared(int n) {
+  if (!m_editBuffer.IsModified() || m_savedMarks.empty()) return;
+  std::string bytes;
+  if (!ReadWholeFile(plat::NormalizeSeparators(static_cast<LPCSTR>(m_strPathName)), bytes)) return;
+  const std::vector<int> onDisk = MapLinesToSaved(SplitSavedLines(bytes), CurrentLines(), {n});
+  if (onDisk.empty() || onDisk.front() <= 0) return;
+  m_savedMarks.erase(std::remove(m_savedMarks.begin(), m_savedMarks.end(), onDisk.front()),
+                     m_savedMarks.end());
+}
+
+std::vector<int> CMirt2Doc::SavedBreakpointLines() {
+  const std::vector<int> marked = MarkedLines();
+  if (marked.empty() && m_savedMarks.empty()) return marked;
+  std::string bytes;
+  // A file that cannot be read tells nothing of its lines: the marks keep theirs.
+  if (!ReadWholeFile(plat::NormalizeSeparators(static_cast<LPCSTR>(m_strPathName)), bytes)) return marked;
+  const std::vector<std::string_view> saved = SplitSavedLines(bytes);
+  const std::vector<std::string_view> current = CurrentLines();
+  std::vector<int> onDisk;
+  for (int line : MapLinesToSaved(saved, current, marked))
+    if (line > 0) onDisk.push_back(line);
+  // A mark whose line the edits deleted: no line of the text now is that
+  // line of the file, which still has it.
+  if (!m_savedMarks.empty()) {
+    std::vector<int> all(current.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i) + 1;
+    std::vector<bool> kept(saved.size() + 1, false);
+    for (int line : MapLinesToSaved(saved, current, all))
+      if (line > 0 && static_cast<size_t>(line) < kept.size()) kept[static_cast<size_t>(line)] = true;
+    for (int line : m_savedMarks)
+      if (line > 0 && static_cast<size_t>(line) < kept.size() && !kept[static_cast<size_t>(line)])
+        onDisk.push_back(line);
+  }
+  std::sort(onDisk.begin(), onDisk.end());
+  onDisk.erase(std::unique(onDisk.begin(), onDisk.end()), onDisk.end());
+  return onDisk;
 }
 
 void CMirt2Doc::ListBreakpointsAsSaved() {
   if (!m_editBuffer.IsModified() || g_pSourceBreakpoints == nullptr || m_strPathName.IsEmpty()) return;
   FollowBreakpointMarks();
-  if (m_bBreakpointMarks) ReportBreakpointLines(SavedBreakpointLines());
+  if (m_bBreakpointMarks || !m_savedMarks.empty()) ReportBreakpointLines(SavedBreakpointLines());
 }
 
 SourceLineMoves CMirt2Doc::ReportBreakpointLines(const std::vector<int>& lines) {
@@ -240,6 +278,7 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
     return FALSE;
   }
   SetModifiedFlag(FALSE);
+  m_savedMarks = MarkedLines();
   TakeLanguageOf(path);
   return TRUE;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "editor/editbuffer.h"
@@ -39,8 +40,12 @@ class CMirt2Doc : public CDocument, public LineWatcher {
   // deleted; once lines changed since the last call, the program's list
   // (g_pSourceBreakpoints) is told where the marks of this file now stand.
   void FollowBreakpointMarks();
-  // A view set a breakpoint mark on one of the lines.
-  void NoteBreakpointMark() { m_bBreakpointMarks = true; }
+  // A view set or cleared a breakpoint mark on one of the lines.
+  void NoteBreakpointMark();
+  // A view cleared the mark of line n (counted in the text as it is now).
+  void NoteBreakpointCleared(int n);
+  // The marks were taken away from every line (the project was closed).
+  void ForgetBreakpointMarks() { m_savedMarks.clear(); }
   // The debugger put the breakpoint of line `from` on line `to` (0: set
   // none): the mark moves there or goes; the views show it.
   void MoveBreakpointMark(int from, int to);
@@ -77,10 +82,16 @@ class CMirt2Doc : public CDocument, public LineWatcher {
   // The lines that carry a breakpoint mark, ascending.
   std::vector<int> MarkedLines();
   // Their lines in the file on disk, ascending; a mark on a line the edits
-  // inserted has none there.
+  // inserted has none there. A mark on a line the edits deleted keeps its
+  // line: the file on disk still has it.
   std::vector<int> SavedBreakpointLines();
+  // The text of each line as it is now, without its line end.
+  std::vector<std::string_view> CurrentLines();
 
   int m_nLoadError = 0;
   unsigned m_nLineChangesSeen = 0;  // EditBuffer::LineListChanges when last followed
   bool m_bBreakpointMarks = false;  // a line may carry a breakpoint mark
+  // The marked lines when the text was last the file on disk (loaded,
+  // saved, or marked while unmodified), less those cleared since.
+  std::vector<int> m_savedMarks;
 };

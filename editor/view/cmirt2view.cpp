@@ -166,7 +166,10 @@ void CMirt2View::ClearFlagEverywhere(UINT flag) {
   }
 }
 
-void CMirt2View::ClearBreakpointMarks() { ClearFlagEverywhere(LINE_BREAKPOINT); }
+void CMirt2View::ClearBreakpointMarks() {
+  ClearFlagEverywhere(LINE_BREAKPOINT);
+  if (GetDocument() != nullptr) GetDocument()->ForgetBreakpointMarks();
+}
 void CMirt2View::ClearMessageMarks() { ClearFlagEverywhere(LINE_MESSAGE); }
 
 void CMirt2View::GetCursorLocation(CString& path, int& line) {
@@ -188,12 +191,15 @@ void CMirt2View::OnToggleBreakpoint() {
   CMirt2Doc* doc = GetDocument();
   if (doc != nullptr) doc->FollowBreakpointMarks();
   m_pCaretLine->flags ^= LINE_BREAKPOINT;
-  if (doc != nullptr) doc->NoteBreakpointMark();
   RepaintLineRow(m_pCaretLine);
   CString path;
   int line = 0;
   GetCursorLocation(path, line);
   BOOL set = (m_pCaretLine->flags & LINE_BREAKPOINT) != 0;
+  if (doc != nullptr) {
+    doc->NoteBreakpointMark();
+    if (!set) doc->NoteBreakpointCleared(line);
+  }
   if (g_pSourceBreakpoints != nullptr) g_pSourceBreakpoints->SetLineBreakpoint(path, line, set);
   if (g_pSourceDebugPort != nullptr) g_pSourceDebugPort->SetLineBreakpoint(path, line, set);
 }

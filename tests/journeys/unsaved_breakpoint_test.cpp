@@ -235,4 +235,80 @@ TEST_P(UnsavedBreakpointJourney, TheListKeepsTheLineOnDiskAndGdbStopsThereTheNex
 INSTANTIATE_TEST_SUITE_P(EndPaths, UnsavedBreakpointJourney, ::testing::ValuesIn(kEndPaths),
                          [](const ::testing::TestParamInfo<EndPath>& info) { return info.param.name; });
 
+// A mark whose line the unsaved edit deleted: the file on disk still has
+// the line, so the list keeps it there; the mark below, moved up by the
+// edit, keeps its line on disk too.
+constexpr int kLowerMarkedLine = kMarkedLine + 2;
+const EndPath kDeletedMarkEndPaths[] = {
+    {"exit_no", FileExitAnsweringNo},
+    {"sighup", EndBySignal(SIGHUP), EditKeptInRecoveryFile},
+};
+
+class DeletedMarkJourney : public ::testing::TestWithParam<EndPath> {};
+
+TEST_P(DeletedMarkJourney, TheListKeepsTheDeletedLineAndTheMovedOneAsOnDisk) {
+  const std::string picture = std::string("journey_deleted_mark_") + GetParam().name;
+  Projects projects;
+  projects.folder = mirt_test::MakeTempDir("deletedmark");
+  projects.source = mirt_test::WriteFile(projects.folder + "/" + kSource, mirt_test::kHostDebugProgram);
+  projects.project = mirt_test::WriteFile(projects.folder + "/demo.kpj", mirt_test::kHostDebugProject);
+  projects.breakpoints = projects.folder + "/demo.bpl";
+
+  {
+    real_ide::FreshConfigFolder config("deletedmark1");
+    RealIde ide(WindowManager::kNone);
+    ASSERT_TRUE(ide.Start({projects.project}));
+    RealDisplay& display = ide.Display();
+    ASSERT_TRUE(ide.OpenFromProjectTree(kRoot, kSource));
+    for (int line : {kMarkedLine, kLowerMarkedLine}) {
+      ASSERT_TRUE(ide.ClickSourceLine(line));
+      display.Key("F9");
+      display.WaitFor(Shows("source-breakpoint-line", LineText(line)), "the mark on line " + LineText(line));
+    }
+    // The marked line deleted (selected with Shift+Down from its start).
+    ASSERT_TRUE(ide.ClickSourceLine(kMarkedLine));
+    display.Key("Home");
+    display.Key("shift+Down");
+    display.Key("Delete");
+    display.WaitFor(
+        [](const ProgramState& p) {
+          return real_ide::HasValue(p, "source-breakpoint-line", LineText(kLowerMarkedLine - 1)) &&
+                 !real_ide::HasValue(p, "source-breakpoint-line", LineText(kMarkedLine)) &&
+                 real_ide::DocumentShown(p, std::string(kSource) + " *");
+        },
+        "the marked line gone and the lower mark one line up");
+    ASSERT_FALSE(HasFailure());
+    display.SavePicture(picture + "_edited");
+    GetParam().end(ide, projects);
+    ASSERT_FALSE(HasFailure());
+  }
+
+  EXPECT_EQ(mirt_test::ReadFile(projects.source), mirt_test::kHostDebugProgram);
+  const std::string listed = mirt_test::ReadFile(projects.breakpoints);
+  for (int line : {kMarkedLine, kLowerMarkedLine})
+    EXPECT_NE(listed.find(std::string(kSource) + "\n" + LineText(line) + "\n"), std::string::npos)
+        << line << ": " << listed;
+  GetParam().check(projects);
+
+  // The next start shows both marks where the file has them.
+  real_ide::FreshConfigFolder config("deletedmark2");
+  RealIde again(WindowManager::kNone);
+  ASSERT_TRUE(again.Start({projects.project}));
+  RealDisplay& day2 = again.Display();
+  if (!real_ide::DocumentShown(day2.Sync(), kSource)) {
+    ASSERT_TRUE(again.OpenFromProjectTree(kRoot, kSource));
+  }
+  day2.WaitFor(
+      [](const ProgramState& p) {
+        return real_ide::HasValue(p, "source-breakpoint-line", LineText(kMarkedLine)) &&
+               real_ide::HasValue(p, "source-breakpoint-line", LineText(kLowerMarkedLine));
+      },
+      "both marks", real_ide::kStartWaitMs);
+  day2.SavePicture(picture + "_next_start");
+  again.End();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndPaths, DeletedMarkJourney, ::testing::ValuesIn(kDeletedMarkEndPaths),
+                         [](const ::testing::TestParamInfo<EndPath>& info) { return info.param.name; });
+
 }  // namespace
