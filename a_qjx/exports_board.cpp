@@ -7,6 +7,7 @@
 #include "a_qjx/board_tools_app.h"
 #include "a_qjx/board_type_codes.h"
 #include "a_qjx/tool_windows.h"
+#include "platform/ui/host_call.h"
 #include "drivers/rizo32/rizo32.h"
 #include "ytn1/prompt.h"
 
@@ -63,74 +64,88 @@ const char* PrepareEeprom(CBoardFamily* family, WORD code) {
 extern "C" {
 
 int32_t WINAPI a_qjx_init(DWORD) {
-  LibraryScope scope;
-  return 0;
+  return mirt_ui::HostCall([&]() -> int32_t {
+    LibraryScope scope;
+    return 0;
+  });
 }
 
 int32_t WINAPI a_qjx_filter_msg(tagMSG* msg) {
-  LibraryScope scope;
-  return PreTranslateToolMessage(msg) ? 1 : 0;
+  return mirt_ui::HostCall([&]() -> int32_t {
+    LibraryScope scope;
+    return PreTranslateToolMessage(msg) ? 1 : 0;
+  });
 }
 
 WORD WINAPI a_qjx_eeprom(DWORD type) {
-  LibraryScope scope;
-  const WORD code = WORD(type);
-  CBoardFamily* family = SelectQjFamily(code);
-  if (!family) return 0;
-  const char* title = PrepareEeprom(family, code);
-  if (!title) return 0;
-  family->typeCode = code;
-  auto editor = ModalToolDialogs().eepromEditor;
-  if (!editor || editor(title) == 0) return 0;
-  int answer = ytn1::ShowMessage(kResetQuestion, title, MB_YESNO | MB_ICONWARNING | MB_TASKMODAL);
-  return answer == IDYES ? 1 : 0;
+  return mirt_ui::HostCall([&]() -> WORD {
+    LibraryScope scope;
+    const WORD code = WORD(type);
+    CBoardFamily* family = SelectQjFamily(code);
+    if (!family) return 0;
+    const char* title = PrepareEeprom(family, code);
+    if (!title) return 0;
+    family->typeCode = code;
+    auto editor = ModalToolDialogs().eepromEditor;
+    if (!editor || editor(title) == 0) return 0;
+    int answer = ytn1::ShowMessage(kResetQuestion, title, MB_YESNO | MB_ICONWARNING | MB_TASKMODAL);
+    return answer == IDYES ? 1 : 0;
+  });
 }
 
 void WINAPI a_qjx_macro(DWORD type) {
-  LibraryScope scope;
-  if (SelectQjFamily(WORD(type)) && ModalToolDialogs().macroDialog) ModalToolDialogs().macroDialog();
+  mirt_ui::HostCall([&]() -> void {
+    LibraryScope scope;
+    if (SelectQjFamily(WORD(type)) && ModalToolDialogs().macroDialog) ModalToolDialogs().macroDialog();
+  });
 }
 
 WORD WINAPI a_qjx_srq_test(DWORD type, DWORD) {
-  LibraryScope scope;
-  CBoardFamily* family = SelectQjFamily(WORD(type));
-  return family ? WORD(family->TestInterruptChannel()) : 1;
+  return mirt_ui::HostCall([&]() -> WORD {
+    LibraryScope scope;
+    CBoardFamily* family = SelectQjFamily(WORD(type));
+    return family ? WORD(family->TestInterruptChannel()) : 1;
+  });
 }
 
 void WINAPI a_qjx_debugger(DWORD type) {
-  LibraryScope scope;
-  const WORD code = WORD(type);
-  CBoardFamily* family = SelectQjFamily(code);
-  if (!family) return;
-  family->kernelFile.Format("QJ%dREMOT.EXE", code);
-  if (code == kTypeKoraDesk2)
-    family->commFile.Empty();
-  else
-    family->commFile.Format("QJ%dREMCO.EXE", code);
-  if (ModalToolDialogs().debuggerSettings) ModalToolDialogs().debuggerSettings();
+  mirt_ui::HostCall([&]() -> void {
+    LibraryScope scope;
+    const WORD code = WORD(type);
+    CBoardFamily* family = SelectQjFamily(code);
+    if (!family) return;
+    family->kernelFile.Format("QJ%dREMOT.EXE", code);
+    if (code == kTypeKoraDesk2)
+      family->commFile.Empty();
+    else
+      family->commFile.Format("QJ%dREMCO.EXE", code);
+    if (ModalToolDialogs().debuggerSettings) ModalToolDialogs().debuggerSettings();
+  });
 }
 
 int32_t WINAPI a_qjx_get_board_info_string(int16_t board, int16_t type, DWORD* length, char* buffer) {
-  LibraryScope scope;
-  const WORD code = WORD(type);
-  if (!length || !(IsQjBoardType(code) || IsZorBoardType(code))) return 1;
-  CBoardFamily* family = FamilyForType(code);
-  family->typeCode = code;
-  family->boardNumber = WORD(board);
-  g_currentFamily = family;
-  if (family->EnsureBoardRunning() != 0) return 1;
-  family->GetEepromText();
-  CString text = family->eepromText;
-  family->GetFpgaText();
-  if (!family->fpgaText.IsEmpty()) text += "\n\n" + family->fpgaText;
-  const DWORD needed = DWORD(text.GetLength()) + 1;
-  if (*length < needed || !buffer) {
-    *length = needed;
-    return 1;
-  }
-  std::memset(buffer, 0, *length);
-  std::memcpy(buffer, (LPCTSTR)text, needed - 1);
-  return 0;
+  return mirt_ui::HostCall([&]() -> int32_t {
+    LibraryScope scope;
+    const WORD code = WORD(type);
+    if (!length || !(IsQjBoardType(code) || IsZorBoardType(code))) return 1;
+    CBoardFamily* family = FamilyForType(code);
+    family->typeCode = code;
+    family->boardNumber = WORD(board);
+    g_currentFamily = family;
+    if (family->EnsureBoardRunning() != 0) return 1;
+    family->GetEepromText();
+    CString text = family->eepromText;
+    family->GetFpgaText();
+    if (!family->fpgaText.IsEmpty()) text += "\n\n" + family->fpgaText;
+    const DWORD needed = DWORD(text.GetLength()) + 1;
+    if (*length < needed || !buffer) {
+      *length = needed;
+      return 1;
+    }
+    std::memset(buffer, 0, *length);
+    std::memcpy(buffer, (LPCTSTR)text, needed - 1);
+    return 0;
+  });
 }
 
 }  // extern "C"

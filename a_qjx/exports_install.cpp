@@ -10,6 +10,7 @@
 #include "a_qjx/board_type_codes.h"
 #include "a_qjx/ins_interpreter.h"
 #include "a_qjx/tool_windows.h"
+#include "platform/ui/host_call.h"
 #include "platform/sys/file.h"
 #include "ytn1/prompt.h"
 #include "ytn1/ytn1.h"
@@ -47,55 +48,61 @@ CString EnterFileFolder(const CString& path) {
 extern "C" {
 
 WORD WINAPI a_qjx_install(LPCSTR file, WORD flags) {
-  LibraryScope scope;
-  const CString saved = CurrentDirectory();
-  char insFolder[kFolderBufferSize] = {};
-  GetInsPath(insFolder);
-  SetCurrentDirectory(insFolder);
-  CString name;
-  if (file) {
-    name = file;
-  } else {
-    std::string chosen;
-    if (ytn1::AskFileName(false, "*.ins", kInsFilter, &chosen)) {
-      name = chosen.c_str();
-      SetInsPath(name.Left(LastSeparator(name) + 1));
+  return mirt_ui::HostCall([&]() -> WORD {
+    LibraryScope scope;
+    const CString saved = CurrentDirectory();
+    char insFolder[kFolderBufferSize] = {};
+    GetInsPath(insFolder);
+    SetCurrentDirectory(insFolder);
+    CString name;
+    if (file) {
+      name = file;
+    } else {
+      std::string chosen;
+      if (ytn1::AskFileName(false, "*.ins", kInsFilter, &chosen)) {
+        name = chosen.c_str();
+        SetInsPath(name.Left(LastSeparator(name) + 1));
+      }
     }
-  }
-  if (name.IsEmpty()) {
+    if (name.IsEmpty()) {
+      SetInsPath(CurrentDirectory());
+      SetCurrentDirectory(saved);
+      return kInsFileNotOpened;
+    }
+    name = EnterFileFolder(name);
+    InsInterpreter interpreter(flags);
+    WORD result = interpreter.RunFile(name);
     SetInsPath(CurrentDirectory());
     SetCurrentDirectory(saved);
-    return kInsFileNotOpened;
-  }
-  name = EnterFileFolder(name);
-  InsInterpreter interpreter(flags);
-  WORD result = interpreter.RunFile(name);
-  SetInsPath(CurrentDirectory());
-  SetCurrentDirectory(saved);
-  interpreter.ExitCpu();
-  return result;
+    interpreter.ExitCpu();
+    return result;
+  });
 }
 
 void WINAPI a_qjx_ins(DWORD) {
-  LibraryScope scope;
-  InsInterpreter interpreter;
-  if (ModalToolDialogs().insEditor) ModalToolDialogs().insEditor(interpreter);
-  interpreter.ExitCpu();
+  mirt_ui::HostCall([&]() -> void {
+    LibraryScope scope;
+    InsInterpreter interpreter;
+    if (ModalToolDialogs().insEditor) ModalToolDialogs().insEditor(interpreter);
+    interpreter.ExitCpu();
+  });
 }
 
 WORD WINAPI a_qjx_install_mdd(DWORD type, DWORD task, LPCSTR folder) {
-  LibraryScope scope;
-  const WORD code = WORD(type);
-  if (!IsQjBoardType(code)) return 1;
-  CBoardFamily* family = FamilyForType(code);
-  // Folder and library name must fit the driver's path.
-  const size_t length = folder ? std::strlen(folder) : 0;
-  if (length >= sizeof family->mddFolder) return 1;
-  family->typeCode = code;
-  std::memcpy(family->mddFolder, folder ? folder : "", length + 1);
-  family->mddTask = WORD(task);
-  g_currentFamily = family;
-  return WORD(family->InstallMdd());
+  return mirt_ui::HostCall([&]() -> WORD {
+    LibraryScope scope;
+    const WORD code = WORD(type);
+    if (!IsQjBoardType(code)) return 1;
+    CBoardFamily* family = FamilyForType(code);
+    // Folder and library name must fit the driver's path.
+    const size_t length = folder ? std::strlen(folder) : 0;
+    if (length >= sizeof family->mddFolder) return 1;
+    family->typeCode = code;
+    std::memcpy(family->mddFolder, folder ? folder : "", length + 1);
+    family->mddTask = WORD(task);
+    g_currentFamily = family;
+    return WORD(family->InstallMdd());
+  });
 }
 
 }  // extern "C"

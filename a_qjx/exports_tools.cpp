@@ -5,6 +5,7 @@
 #include "a_qjx/board_tools_app.h"
 #include "a_qjx/board_type_codes.h"
 #include "a_qjx/tool_windows.h"
+#include "platform/ui/host_call.h"
 #include "ytn1/prompt.h"
 
 namespace {
@@ -136,14 +137,32 @@ const ToolEntry kInterrupt{
 
 extern "C" {
 
-HWND WINAPI a_qjx_cpu(DWORD type) { return OpenTool(kCpu, type); }
-HWND WINAPI a_qjx_fpga(DWORD type) { return OpenTool(kFpga, type); }
-HWND WINAPI a_qjx_memory(DWORD type) { return OpenTool(kMemory, type); }
-HWND WINAPI a_qjx_task(DWORD type) { return OpenTool(kTask, type); }
-HWND WINAPI a_qjx_led(DWORD type) { return OpenTool(kLed, type); }
-HWND WINAPI a_qjx_time_date(DWORD type) { return OpenTool(kTimeDate, type); }
-HWND WINAPI a_qjx_timer(DWORD type) { return OpenTool(kTimer, type); }
-HWND WINAPI a_qjx_serial_interface(DWORD type) { return OpenTool(kSerial, type); }
-HWND WINAPI a_qjx_interrupt(DWORD type) { return OpenTool(kInterrupt, type); }
+HWND WINAPI a_qjx_cpu(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kCpu, type); });
+}
+HWND WINAPI a_qjx_fpga(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kFpga, type); });
+}
+HWND WINAPI a_qjx_memory(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kMemory, type); });
+}
+HWND WINAPI a_qjx_task(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kTask, type); });
+}
+HWND WINAPI a_qjx_led(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kLed, type); });
+}
+HWND WINAPI a_qjx_time_date(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kTimeDate, type); });
+}
+HWND WINAPI a_qjx_timer(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kTimer, type); });
+}
+HWND WINAPI a_qjx_serial_interface(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kSerial, type); });
+}
+HWND WINAPI a_qjx_interrupt(DWORD type) {
+  return mirt_ui::HostCall([&] { return OpenTool(kInterrupt, type); });
+}
 
 }  // extern "C"

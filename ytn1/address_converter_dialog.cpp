@@ -1,5 +1,6 @@
 #include "ytn1/address_converter_dialog.h"
 
+#include "platform/ui/host_call.h"
 #include "ytn1/address_conversion.h"
 #include "ytn1/prompt.h"
 #include "ytn1/ytn1.h"
@@ -90,7 +91,9 @@ void CAddressConverterDialog::PostNcDestroy() { delete this; }
 }  // namespace ytn1
 
 extern "C" DWORD WINAPI SegmentOffset(DWORD, DWORD, DWORD, DWORD) {
-  auto* dialog = new ytn1::CAddressConverterDialog;
-  if (!dialog->Create(129u, nullptr)) delete dialog;
+  mirt_ui::HostCall([] {
+    auto* dialog = new ytn1::CAddressConverterDialog;
+    if (!dialog->Create(129u, nullptr)) delete dialog;
+  });
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ui/host_call.h"
 #include "ytn1/settings_state.h"
 #include "ytn1/trace_error_dialog.h"
 #include "ytn1/ytn1.h"
@@ -25,8 +26,11 @@ extern "C" WORD WINAPI TraceError(LPCSTR first, int number, LPCSTR second, DWORD
   char line[512];
   std::snprintf(line, sizeof line, "%s [%d] %s Error: %lxh", first ? first : "", number, second ? second : "",
                 (unsigned long)code);
-  ytn1::TraceList& trace = ytn1::TraceList::Instance();
-  if (!trace.IsOpen()) ytn1::CTraceErrorDialog::Open();
-  if (trace.IsOpen()) trace.Append(line);
+  // The trace window is modeless: it lives where the layer serves a host's windows.
+  mirt_ui::HostCall([&] {
+    ytn1::TraceList& trace = ytn1::TraceList::Instance();
+    if (!trace.IsOpen()) ytn1::CTraceErrorDialog::Open();
+    if (trace.IsOpen()) trace.Append(line);
+  });
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/thread.h"
 #include "platform/ui/foreign_loop.h"
+#include "platform/ui/host_call.h"
 #include "platform/ui/modal_idle.h"
 #include "platform/ui/ui.h"
 
@@ -82,6 +83,15 @@ BOOL AfxPreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) { return AfxPreTranslateMessage(pMsg); }
+
+namespace {
+// The loops the layer runs for a host (its own thread for a host without the
+// toolkit, the toolkit's loop of a host on the toolkit) give windows their
+// keyboard handling as this thread's loop does: a modeless dialog's Tab,
+// Enter and Esc.
+bool PreTranslateInHostLoop(tagMSG* msg) { return AfxPreTranslateMessage(msg) != FALSE; }
+const bool kHostLoopFilter = (mirt_ui::AddHostLoopFilter(&PreTranslateInHostLoop), true);
+}  // namespace
 
 BOOL CWinThread::PumpMessage() {
   if (!::GetMessage(&m_msgCur, nullptr, 0, 0)) return FALSE;

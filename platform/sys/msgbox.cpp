@@ -18,6 +18,7 @@ struct MessageBoxState {
   std::deque<MessageBoxRecord> records;  // the newest kMessageBoxRecordLimit
   std::function<int(const MessageBoxRecord&)> handler;
   Asking asking = Asking::kPerson;
+  void (*beforeUnhandled)() = nullptr;
   std::vector<MessageBoxRecord> unseen;  // answered by default while no handler was there
 };
 
@@ -50,6 +51,21 @@ std::string OneLine(const std::string& s) {
   return out;
 }
 
+// The handler for a box without a scripted answer; the one made by
+// beforeUnhandled when there was none.
+std::function<int(const MessageBoxRecord&)> HandlerOrMade(MessageBoxState& s) {
+  void (*before)() = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.handler || s.asking != Asking::kPerson) return s.asking == Asking::kPerson ? s.handler : nullptr;
+    before = s.beforeUnhandled;
+  }
+  if (!before) return nullptr;
+  before();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.asking == Asking::kPerson ? s.handler : nullptr;
+}
+
 int Show(const std::string& caption, const std::string& text, UINT type) {
   MessageBoxRecord record{caption, text, type, 0};
   std::function<int(const MessageBoxRecord&)> handler;
@@ -61,10 +77,9 @@ int Show(const std::string& caption, const std::string& text, UINT type) {
       record.answer = s.answers.front();
       s.answers.pop_front();
       scripted = true;
-    } else if (s.asking == Asking::kPerson) {
-      handler = s.handler;
     }
   }
+  if (!scripted) handler = HandlerOrMade(State());
   if (!scripted) {
     if (handler) {
       record.answer = handler(record);
@@ -141,6 +156,12 @@ void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler, E
   }
   if (earlier == EarlierBoxes::kShow)
     for (const MessageBoxRecord& record : unseen) handler(record);
+}
+
+void SetBeforeUnhandledBox(void (*before)()) {
+  MessageBoxState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.beforeUnhandled = before;
 }
 
 void SetMessageBoxAsking(Asking asking) {

@@ -90,6 +90,12 @@ enum class EarlierBoxes { kDrop, kShow };
 void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler,
                           EarlierBoxes earlier = EarlierBoxes::kDrop);
 
+// Called when a box would be answered by its default button for want of a
+// handler: the window layer makes its application there when a person sees
+// the display (which installs its handler), so that a library's box raised
+// before any window is shown, not answered unseen.
+void SetBeforeUnhandledBox(void (*before)());
+
 // While nobody can be asked (the program ends by a signal), boxes without a
 // scripted answer take their default button, with their line on standard
 // error, and the handler is not called.

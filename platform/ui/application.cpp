@@ -6,12 +6,15 @@
 
 #include "platform/ui/foreign_loop.h"
 #include "platform/ui/msgbox_dialog.h"
+#include "platform/ui/thread_queue.h"
 
 namespace mirt_ui {
 
 void EnsureApplication(int argc, char** argv) {
   if (QCoreApplication::instance()) {
     // A host's own application: its loop serves the layer's queue too.
+    ThreadQueue::NoteToolkitThread();
+    InstallMessageBoxDialog();
     ServeQueueInForeignLoops();
     return;
   }
@@ -25,6 +28,7 @@ void EnsureApplication(int argc, char** argv) {
   pointers.push_back(nullptr);
   count = static_cast<int>(args.size());
   new QApplication(count, pointers.data());
+  ThreadQueue::NoteToolkitThread();
   // From here on a message, also one before the first window, is seen.
   InstallMessageBoxDialog();
   ServeQueueInForeignLoops();

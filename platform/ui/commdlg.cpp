@@ -58,7 +58,7 @@ using PersonAsk = std::function<void(plat::CommonDialogAnswer*)>;
 plat::CommonDialogAnswer Ask(const std::string& kind, const std::string& caption, const PersonAsk& person) {
   plat::CommonDialogAnswer a;
   if (TakeCommonDialogAnswer(kind, caption, &a)) {
-  } else if (plat::IsHeadless()) {
+  } else if (NoPersonToAsk()) {
     ReportHeadless(kind, caption, "IDCANCEL");
   } else {
     person(&a);

@@ -220,14 +220,18 @@ void RunMenuBar(HWND h, int index, bool open, bool keyboard) {
       bool press = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN ||
                    m.message == WM_MBUTTONDOWN || m.message == WM_NCLBUTTONDOWN ||
                    m.message == WM_NCRBUTTONDOWN;
-      if (press) {
-        // The press ends menu mode and then does what it does.
+      // The press ends menu mode and then does what it does; so does a
+      // command of the window system (a window manager that took Alt+F4
+      // asks for the close after the lone Alt's release came).
+      if (press || m.message == WM_SYSCOMMAND) {
         DispatchMessage(&m);
         leave = true;
         break;
       }
       TranslateMessage(&m);
       DispatchMessage(&m);
+      // A window hidden or disabled meanwhile (a dialog ended) has no menu mode.
+      if (!IsWindowVisible(h) || !IsWindowEnabled(h)) leave = true;
     }
   }
   g_barHot = -1;

@@ -2,8 +2,12 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <deque>
 #include <mutex>
+
+#include "platform/ui/application.h"
 
 namespace {
 
@@ -81,6 +85,26 @@ void SetCommonDialogHandler(
 }  // namespace plat
 
 namespace mirt_ui {
+
+bool PersonCanSeeDisplay() {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  if (!named("QT_QPA_PLATFORM")) return named("DISPLAY") || named("WAYLAND_DISPLAY");
+  const std::string_view platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string_view name = platform.substr(0, platform.find(':'));
+  if (name == "offscreen" || name.starts_with("minimal")) return false;
+  if (name == "xcb") return named("DISPLAY");
+  if (name.starts_with("wayland")) return named("WAYLAND_DISPLAY");
+  return true;  // a screen of its own (frame buffer, remote viewer)
+}
+
+bool NoPersonToAsk() {
+  // A host's own application too: the layer's real box is installed with it.
+  if (qApp || PersonCanSeeDisplay()) EnsureApplication();
+  return plat::IsHeadless();
+}
 
 void RecordModal(const std::string& kind, const std::string& caption, INT_PTR result) {
   std::lock_guard<std::mutex> lock(State().m);

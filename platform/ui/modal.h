@@ -22,7 +22,8 @@ struct ModalRecord {
 std::vector<ModalRecord> ModalRecords();
 void ClearModalRecords();  // also drops pending actions and answers
 
-// True when no person can answer (Qt's offscreen or minimal platform).
+// True when no person can answer (Qt's offscreen or minimal platform; no
+// application yet).
 bool IsHeadless();
 
 // Modal dialogs: the action runs once the dialog is initialised and shown;
@@ -53,6 +54,15 @@ void SetCommonDialogHandler(
 }  // namespace plat
 
 namespace mirt_ui {
+// Whether the toolkit's application, once made, will show its windows to a
+// person: the platform named for it is not offscreen or minimal, and a
+// display is named. Asks nothing of the display.
+bool PersonCanSeeDisplay();
+// Asked before something is put to a person (a box, a common dialog): before
+// the program has made the toolkit's application, on a display a person
+// sees, it makes the application as the first window would, so that what is
+// asked is shown, not answered unseen. True when nobody can answer.
+bool NoPersonToAsk();
 // For the layer: record a modal end, fetch a scripted dialog action,
 // menu answer or common-dialog answer (false when none and headless
 // runs should cancel; `person` tells whether a person may answer).

@@ -163,6 +163,11 @@ int Answer(const plat::MessageBoxRecord& r) {
 
 const bool kInstalled = AddSystemClass(&InstallMessageBoxDialog);
 
+// A box before the first window: on a display a person sees, asking makes
+// the application, which installs the real box.
+void BeforeUnhandledBox() { (void)NoPersonToAsk(); }
+const bool kBeforeBoxes = (plat::SetBeforeUnhandledBox(&BeforeUnhandledBox), true);
+
 }  // namespace
 
 // Installed as soon as the application object tells whether a display is

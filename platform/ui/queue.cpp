@@ -18,6 +18,7 @@
 #include "platform/ui/hooks.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/foreign_loop.h"
+#include "platform/ui/host_call.h"
 #include "platform/ui/input.h"
 #include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
@@ -675,6 +676,7 @@ void ServeInForeignLoop() {
       QCoreApplication::exit(static_cast<int>(m.wParam));
       return;
     }
+    if (OfferToHostLoopFilters(&m)) continue;
     TranslateMessage(&m);
     DispatchMessage(&m);
   }

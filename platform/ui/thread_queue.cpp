@@ -52,21 +52,37 @@ bool QueueNotifier::event(QEvent* e) {
   return QObject::event(e);
 }
 
+namespace {
+bool OnToolkitThread() {
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Called with g_queuesMutex held.
+void MakeGuiQueue(ThreadQueue* q) {
+  q->guiThread = true;
+  q->notifier = new QueueNotifier(q);
+  g_guiTid = q->tid;
+}
+}  // namespace
+
 ThreadQueue* ThreadQueue::Current() {
   if (!t_holder.q) {
     auto* q = new ThreadQueue;
     q->tid = CurrentThreadId();
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-      q->guiThread = true;
-      q->notifier = new QueueNotifier(q);
-    }
     t_holder.q.reset(q);
     t_currentQueue = q;
     std::lock_guard<std::mutex> lock(g_queuesMutex);
     g_queues[q->tid] = q;
-    if (q->guiThread) g_guiTid = q->tid;
+    if (OnToolkitThread()) MakeGuiQueue(q);
   }
   return t_holder.q.get();
+}
+
+void ThreadQueue::NoteToolkitThread() {
+  ThreadQueue* q = t_holder.q.get();
+  if (!q || q->guiThread || !OnToolkitThread()) return;
+  std::lock_guard<std::mutex> lock(g_queuesMutex);
+  MakeGuiQueue(q);
 }
 
 std::unique_lock<std::mutex> ThreadQueue::HoldQueues() { return std::unique_lock<std::mutex>(g_queuesMutex); }

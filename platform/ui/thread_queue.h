@@ -87,6 +87,11 @@ class ThreadQueue {
   static ThreadQueue* EndedThreads();
   static ThreadQueue* ForThreadHeld(DWORD tid);  // the thread's queue (under HoldQueues), or null
   static ThreadQueue* GuiHeld();                 // the toolkit thread's queue (under HoldQueues), or null
+  // The calling thread's queue, made before the toolkit's application, becomes
+  // the toolkit thread's queue once the application lives on this thread: its
+  // waits then serve the toolkit's input (a host's first call may ask for the
+  // active window before the first window makes the application).
+  static void NoteToolkitThread();
   ~ThreadQueue();
 
   void Wake();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/afx/modulestate.h"
+#include "platform/ui/host_call.h"
 #include "plugins/common/settings_tree_dialog.h"
 
 void CopySettingText(char* buffer, const char* text) {
@@ -16,15 +17,17 @@ void CopySettingText(char* buffer, const char* text) {
 
 int RunProjectSettings(const PluginTables& table, ProjectSettingsData* current, int* defaultsSet,
                        ProjectSettingsData* defaults, int noBoardPages, HWND parent) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (defaultsSet) *defaultsSet = 0;
-  if (!current) return 0;
-  CSettingsTreeDialog dialog(table, noBoardPages ? BoardPages::kLeftOut : BoardPages::kShown,
-                             CWnd::FromHandle(parent));
-  dialog.LoadSettings(*current);
-  dialog.SetDefaultsRecord(defaults);
-  INT_PTR result = dialog.DoModal();
-  dialog.WriteSettings(current);
-  if (defaultsSet) *defaultsSet = dialog.DefaultsWereSet() ? 1 : 0;
-  return result == IDOK ? 1 : 0;
+  return mirt_ui::HostCall([&] {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (defaultsSet) *defaultsSet = 0;
+    if (!current) return 0;
+    CSettingsTreeDialog dialog(table, noBoardPages ? BoardPages::kLeftOut : BoardPages::kShown,
+                               CWnd::FromHandle(parent));
+    dialog.LoadSettings(*current);
+    dialog.SetDefaultsRecord(defaults);
+    INT_PTR result = dialog.DoModal();
+    dialog.WriteSettings(current);
+    if (defaultsSet) *defaultsSet = dialog.DefaultsWereSet() ? 1 : 0;
+    return result == IDOK ? 1 : 0;
+  });
 }

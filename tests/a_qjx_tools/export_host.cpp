@@ -1,62 +1,61 @@
 // A host of the board tools and the settings plug-ins as any program may
-// be: it links none of our libraries, has made no window and no toolkit
-// application, loads a library and calls one dialog export first thing.
-//   export_host <library> <export> <board type>
-// It prints "window" when a tool's export gave a window, then "returned",
-// and ends with 0.
+// be: it links none of our libraries and no toolkit, loads a library and
+// calls one dialog export first thing.
+//   export_host <library> <export> <board type> [none|xlib]
+// Without a fourth argument it prints "window" when a tool's export gave a
+// window, then "returned <value>", and ends with 0 (a modeless tool is
+// left open, as a host killed then would). With one, it is a host that
+// lives on: "xlib" first makes and maps a plain X window of its own with
+// Xlib, and after the call runs its own X event loop; "none" makes no
+// window and after the call only waits. A modal export's host ends with
+// the export's value (its low byte) as exit status.
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "plugins/common/project_settings_data.h"
-#include "tests/plugins/settings_record.h"
+#include "tests/a_qjx_tools/export_call.h"
 
 namespace {
 
-using WindowExport = void* (*)(uint32_t);
-using WordExport = uint16_t (*)(uint32_t);
-using VoidExport = void (*)(uint32_t);
-using SegmentOffsetExport = uint32_t (*)(uint32_t, uint32_t, uint32_t, uint32_t);
-using SettingsExport = int (*)(ProjectSettingsData*, int*, ProjectSettingsData*, int, void*);
-
-// The exports that give their tool's window.
-bool GivesWindow(const std::string& name) {
-  for (const char* n : {"a_qjx_cpu", "a_qjx_fpga", "a_qjx_memory", "a_qjx_task", "a_qjx_led",
-                        "a_qjx_time_date", "a_qjx_timer", "a_qjx_serial_interface", "a_qjx_interrupt"})
-    if (name == n) return true;
-  return false;
+// A plain window of the host's, white, with a frame.
+Display* MakeHostWindow() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  const int screen = DefaultScreen(display);
+  Window w = XCreateSimpleWindow(display, RootWindow(display, screen), 20, 20, 320, 200, 1,
+                                 BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, w, "export host");
+  XSelectInput(display, w, ExposureMask | KeyPressMask | StructureNotifyMask);
+  XMapWindow(display, w);
+  XFlush(display);
+  return display;
 }
 
-using plugins_test::SettingsRecord;
-
-int Call(void* symbol, const std::string& name, uint32_t type) {
-  if (GivesWindow(name)) {
-    if (reinterpret_cast<WindowExport>(symbol)(type)) std::printf("window\n");
-  } else if (name == "ProjectSettings") {
-    SettingsRecord current, defaults;
-    int defaultsSet = 0;
-    reinterpret_cast<SettingsExport>(symbol)(&current.data, &defaultsSet, &defaults.data, 0, nullptr);
-  } else if (name == "SegmentOffset") {
-    reinterpret_cast<SegmentOffsetExport>(symbol)(0, 0, 0, 0);
-  } else if (name == "a_qjx_eeprom") {
-    reinterpret_cast<WordExport>(symbol)(type);
-  } else {
-    reinterpret_cast<VoidExport>(symbol)(type);  // the other modal tools
+[[noreturn]] void LiveOn(Display* display) {
+  if (!display)
+    for (;;) pause();
+  for (;;) {
+    XEvent e;
+    XNextEvent(display, &e);
   }
-  std::printf("returned\n");
-  std::fflush(stdout);
-  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: export_host <library> <export> <board type>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: export_host <library> <export> <board type> [none|xlib]\n");
+    return 2;
+  }
+  const bool livesOn = argc == 5;
+  Display* display = livesOn && std::strcmp(argv[4], "xlib") == 0 ? MakeHostWindow() : nullptr;
+  if (livesOn && std::strcmp(argv[4], "xlib") == 0 && !display) {
+    std::fprintf(stderr, "no display\n");
     return 2;
   }
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -69,9 +68,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", dlerror());
     return 2;
   }
-  const int code = Call(symbol, argv[2], uint32_t(std::strtoul(argv[3], nullptr, 10)));
-  // A modeless tool is still open: the host ends without taking it down,
-  // as a host killed then would.
+  const export_call::Outcome out =
+      export_call::Call(symbol, argv[2], uint32_t(std::strtoul(argv[3], nullptr, 10)));
+  if (out.window) std::printf("window\n");
+  std::printf("returned %ld\n", out.result);
   std::fflush(stdout);
-  _exit(code);
+  if (!livesOn) _exit(0);
+  if (out.modeless) LiveOn(display);
+  _exit(int(out.result & 0xFF));
 }

@@ -67,7 +67,7 @@ TEST_P(ExportAsFirstCall, OpensItsDialogAndReturns) {
   ASSERT_TRUE(WIFEXITED(run.status)) << c.name << (WIFSIGNALED(run.status) ? " died of a signal" : "") << "\n"
                                      << run.output;
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-  EXPECT_NE(run.output.find("returned\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("returned "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(c.opened), std::string::npos) << c.name << "\n" << run.output;
 }
 

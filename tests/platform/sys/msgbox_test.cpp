@@ -70,6 +70,33 @@ TEST_F(MessageBoxTest, BoxesBeforeTheHandlerAreShownWhenItComes) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
+// A box that finds no handler asks the hook first (the window layer makes its
+// application there on a display, which installs its real box): the handler
+// installed then answers it, shown; a hook that installs none leaves the
+// default button's answer, once.
+TEST_F(MessageBoxTest, ABoxWithoutAHandlerLetsTheHookInstallOne) {
+  static int hookCalls = 0;
+  static bool installs = false;
+  hookCalls = 0;
+  plat::SetBeforeUnhandledBox([] {
+    ++hookCalls;
+    if (installs) plat::SetMessageBoxHandler([](const plat::MessageBoxRecord&) { return IDNO; });
+  });
+  installs = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(IDYES, MessageBox(nullptr, "unseen", "Cap", MB_YESNO));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, hookCalls);
+  installs = true;
+  EXPECT_EQ(IDNO, MessageBox(nullptr, "shown", "Cap", MB_YESNO));
+  EXPECT_EQ(2, hookCalls);
+  EXPECT_EQ(IDNO, MessageBox(nullptr, "shown again", "Cap", MB_YESNO));
+  EXPECT_EQ(2, hookCalls) << "a handler there is not asked for again";
+  plat::PushMessageBoxAnswer(IDYES);
+  EXPECT_EQ(IDYES, MessageBox(nullptr, "scripted", "Cap", MB_YESNO));
+  plat::SetBeforeUnhandledBox(nullptr);
+}
+
 TEST_F(MessageBoxTest, ScriptedAnswersComeFirstThenTheHandler) {
   plat::PushMessageBoxAnswer(IDNO);
   plat::PushMessageBoxAnswer(IDCANCEL);
