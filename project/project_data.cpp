@@ -1,5 +1,7 @@
 #include "project/project_data.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -79,7 +81,22 @@ void ProjectData::AddUnique(ProjectFileList& list, const char* name) {
   list.Add(name);
 }
 
-void ProjectData::AddSourceFile(const char* name) { AddUnique(sources, name); }
+WORD ProjectData::KindOfSources() const {
+  constexpr size_t kPascalSuffixLength = 4;
+  if (sources.GetCount() == 0) return kProjectKindMake;
+  for (POSITION pos = sources.GetHeadPosition(); pos;) {
+    const char* name = sources.GetNext(pos);
+    size_t n = strlen(name);
+    if (n < kPascalSuffixLength || strcasecmp(name + n - kPascalSuffixLength, ".pas") != 0)
+      return kProjectKindMake;
+  }
+  return kProjectKindPascal;
+}
+
+void ProjectData::AddSourceFile(const char* name) {
+  AddUnique(sources, name);
+  kind = KindOfSources();
+}
 void ProjectData::AddHeaderFile(const char* name) { AddUnique(headers, name); }
 void ProjectData::AddLibrary(const char* name) { AddUnique(libs, name); }
 void ProjectData::AddObjectFile(const char* name) { AddUnique(objs, name); }
@@ -87,6 +104,7 @@ void ProjectData::AddObjectFile(const char* name) { AddUnique(objs, name); }
 void ProjectData::RemoveFile(const char* name) {
   dirty = TRUE;
   sources.Remove(name) || headers.Remove(name) || libs.Remove(name) || objs.Remove(name);
+  kind = KindOfSources();
 }
 
 void ProjectData::Clear() {

@@ -58,7 +58,7 @@ class ProjectData {
   WORD debuggeeNum = 0;
   WORD kernelNum = 255;
   char* kernelDir = nullptr;  // ends with a separator after loading
-  WORD kind = 0;              // kProjectKindMake or kProjectKindPascal, set by Load
+  WORD kind = 0;              // kProjectKindMake or kProjectKindPascal: KindOfSources
   BOOL dirty = FALSE;
   ProjectFileList libs;
   ProjectFileList objs;
@@ -97,6 +97,11 @@ class ProjectData {
   void SetDebuggeeNum(WORD value);
   void SetKernelNum(WORD value);
   void SetBaudRate(DWORD value);
+
+  // The kind the sources give: Pascal when there are sources and every one
+  // ends in ".pas" (any case), else make. Load, AddSourceFile and
+  // RemoveFile set `kind` by it, so reopening a project keeps its kind.
+  WORD KindOfSources() const;
 
   // Each marks the project modified, then adds the name unless the list
   // has it already (ignoring case).

@@ -38,11 +38,6 @@ DWORD ReadDecimal(const char* text) {
   return negative ? DWORD(0) - value : value;
 }
 
-bool EndsWithNoCase(const char* text, const char* tail) {
-  size_t n = strlen(text), m = strlen(tail);
-  return n >= m && CString(text + n - m).CompareNoCase(tail) == 0;
-}
-
 void ReplaceField(char*& field, HeapText& value) {
   free(field);
   field = value.release();
@@ -286,10 +281,7 @@ int ProjectData::Load(int mode) {
     ShowError(StopText(what, r).c_str());
     return 0;
   }
-  kind = kProjectKindMake;
-  for (POSITION pos = sources.GetHeadPosition(); pos;) {
-    if (EndsWithNoCase(sources.GetNext(pos), ".pas")) kind = kProjectKindPascal;
-  }
+  kind = KindOfSources();
   for (size_t i = 0; i < kProjectKeyCount; ++i) {
     const ProjectKey& k = kProjectKeys[i];
     if (k.text && !(this->*k.text)) ReplaceText(this->*k.text, "");

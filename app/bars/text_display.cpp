@@ -172,6 +172,24 @@ void CTextDisplay::OnLButtonDblClk(UINT nFlags, CPoint point) {
   OpenMessageAt(start);
 }
 
+namespace {
+
+// gcc counts columns as shown, a tab reaching the next multiple of 8: the
+// byte offset in the line's text of the (1-based) column.
+int TextOffsetOfColumn(const std::string& text, int column) {
+  constexpr int kGccTabStop = 8;
+  int shown = 1, offset = 0;
+  while (offset < static_cast<int>(text.size()) && shown < column) {
+    shown = text[static_cast<size_t>(offset)] == '\t'
+                ? (shown - 1) / kGccTabStop * kGccTabStop + kGccTabStop + 1
+                : shown + 1;
+    ++offset;
+  }
+  return offset;
+}
+
+}  // namespace
+
 void CTextDisplay::OpenMessageAt(int selectionStart) {
   size_t limit = std::min(static_cast<size_t>(std::max(selectionStart, 0)), m_text.size());
   int lineIndex = 0;
@@ -191,5 +209,16 @@ void CTextDisplay::OpenMessageAt(int selectionStart) {
   // never makes a file outside the project's folder.
   CView* view = m_pOwner->OpenFileAtLine(location.file.c_str(), location.line,
                                          CMainFrame::MissingFileMade::kInsideProjectOnly);
-  if (auto* source = dynamic_cast<CMirt2View*>(view)) source->MarkMessageLine(TRUE);
+  auto* source = dynamic_cast<CMirt2View*>(view);
+  if (!source) return;
+  if (location.column > 1) {
+    CString text;
+    source->GetLineText(text, location.line);
+    for (int n = TextOffsetOfColumn(
+             std::string(static_cast<const char*>(text), static_cast<size_t>(text.GetLength())),
+             location.column);
+         n > 0; --n)
+      source->CharRight(TRUE);
+  }
+  source->MarkMessageLine(TRUE);
 }

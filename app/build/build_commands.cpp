@@ -50,30 +50,50 @@ std::string MakeCommandLine(const ProjectData& project, BuildKind kind) {
   return make + (kind == BuildKind::kBuildAll ? " rebuild" : " ");
 }
 
+namespace {
+
+// Free Pascal ("fpc", and its compilers "ppc386", "ppcx64", ...) makes the
+// units a source uses on its own, and reads "-M" as a language mode that
+// needs a name; the Borland-style compilers need "-M" to make them.
+bool MakesUnitsByItself(const std::string& program) {
+  std::string name = program.substr(program.find_last_of('/') + 1);
+  return name.rfind("fpc", 0) == 0 || name.rfind("ppc", 0) == 0;
+}
+
+}  // namespace
+
 std::vector<std::string> PascalCommandLines(const ProjectData& project) {
-  std::string compiler = plat::CommandLineProgram(ToolProgram(project, project.pascalCompiler));
+  std::string program = ToolProgram(project, project.pascalCompiler);
+  std::string compiler = plat::CommandLineProgram(program);
+  std::string makeSwitch = MakesUnitsByItself(program) ? "" : " -M";
   std::string units = BuildCommandsText(project.unitDirs);
   std::vector<std::string> lines;
   for (POSITION pos = project.sources.GetHeadPosition(); pos;) {
     std::string source = static_cast<const char*>(project.sources.GetNext(pos));
     if (!BuildCommandsIsPascalSource(source)) continue;
-    lines.push_back(compiler + (units.empty() ? "" : " " + plat::CommandLineArgument("-U" + units)) + " -M " +
-                    BuildCommandsSourceArgument(source));
+    lines.push_back(compiler + (units.empty() ? "" : " " + plat::CommandLineArgument("-U" + units)) +
+                    makeSwitch + " " + BuildCommandsSourceArgument(source));
   }
   return lines;
 }
 
 namespace {
 
+// Whether the Tools page of the environment's settings names the tool.
+enum class OnToolsPage { kEveryEnvironment, kBorlandStyleOnly };
+
 // A tool a build runs. Legend: field = the project's name of the program;
-// what = the tool as the message calls it.
+// what = the tool as the message calls it; page = where the Tools page
+// shows it (the GNU settings have no Pascal compiler field).
 struct BuildTool {
   char* ProjectData::*field;
   const char* what;
+  OnToolsPage page;
 };
-constexpr BuildTool kMakeTool = {&ProjectData::makeCommand, "make program"};
-constexpr BuildTool kCompilerTool = {&ProjectData::compiler, "compiler"};
-constexpr BuildTool kPascalTool = {&ProjectData::pascalCompiler, "Pascal compiler"};
+constexpr BuildTool kMakeTool = {&ProjectData::makeCommand, "make program", OnToolsPage::kEveryEnvironment};
+constexpr BuildTool kCompilerTool = {&ProjectData::compiler, "compiler", OnToolsPage::kEveryEnvironment};
+constexpr BuildTool kPascalTool = {&ProjectData::pascalCompiler, "Pascal compiler",
+                                   OnToolsPage::kBorlandStyleOnly};
 
 std::vector<BuildTool> ToolsOfBuild(const ProjectData& project) {
   if (project.kind != kProjectKindMake) return {kPascalTool};
@@ -91,8 +111,10 @@ std::string MissingBuildToolMessage(const ProjectData& project) {
     std::string dir = BuildCommandsText(project.toolDir);
     std::string where = dir.empty() ? "was not found on the PATH"
                                     : "was found neither in the tool folder \"" + dir + "\" nor on the PATH";
+    const bool named = tool.page == OnToolsPage::kEveryEnvironment || UsesBorlandToolchain(project);
     return "The " + std::string(tool.what) + " \"" + name + "\" " + where +
-           ". Install it, or name its folder on the Tools page of Project Settings.";
+           (named ? ". Install it, or name its folder on the Tools page of Project Settings."
+                  : ". Install it.");
   }
   return "";
 }

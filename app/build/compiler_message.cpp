@@ -35,15 +35,47 @@ bool CompilerMsgBorland(const std::string& line, size_t skip, CompilerMessageLoc
   return CompilerMsgReadNumber(number, out.line);
 }
 
-// gcc: "main.c:15: text".
-bool CompilerMsgGcc(const std::string& line, CompilerMessageLocation& out) {
+// Only digits, at least one.
+bool CompilerMsgAllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// gcc: "main.c:15: text", or with the column "main.c:15:7: text".
+bool CompilerMsgGccAt(const std::string& line, CompilerMessageLocation& out) {
   size_t colon = line.find(':');
   out.file = line.substr(0, colon);
   if (colon == std::string::npos) return false;
   size_t next = line.find(':', colon + 1);
   std::string number =
       line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
-  return CompilerMsgReadNumber(number, out.line);
+  if (!CompilerMsgReadNumber(number, out.line)) return false;
+  if (next == std::string::npos) return true;
+  size_t after = line.find(':', next + 1);
+  if (after == std::string::npos) return true;
+  std::string column = line.substr(next + 1, after - next - 1);
+  if (CompilerMsgAllDigits(column)) CompilerMsgReadNumber(column, out.column);
+  return true;
+}
+
+// The GNU linker by the name its messages begin with: "ld", "ld.bfd",
+// "ld.gold", a cross linker "xscale-elf-ld", with or without its folder.
+bool CompilerMsgIsLinker(const std::string& tool) {
+  std::string name = tool.substr(tool.find_last_of('/') + 1);
+  std::string base = name.substr(0, name.find('.'));
+  return base == "ld" || (base.size() > 3 && base.compare(base.size() - 3, 3, "-ld") == 0);
+}
+
+// A gcc message, also behind the linker's name: "/usr/bin/ld: main.c:4:
+// undefined reference to 'x'".
+bool CompilerMsgGcc(const std::string& line, CompilerMessageLocation& out) {
+  if (CompilerMsgGccAt(line, out)) return true;
+  size_t tool = line.find(": ");
+  if (tool == std::string::npos || !CompilerMsgIsLinker(line.substr(0, tool))) return false;
+  out = CompilerMessageLocation();
+  return CompilerMsgGccAt(line.substr(tool + 2), out);
 }
 
 // Pascal: "demo.pas(12): Error 3: text".
@@ -69,9 +101,5 @@ bool ParseCompilerMessage(const std::string& line, WORD projectKind, CompilerMes
   if (CompilerMsgStartsWith(line, kCompilerMsgErrorWord)) return CompilerMsgBorland(line, 6, out);
   if (CompilerMsgStartsWith(line, kCompilerMsgWarningWord)) return CompilerMsgBorland(line, 8, out);
   if (line.find(kCompilerMsgGccWarning) != std::string::npos) return CompilerMsgGcc(line, out);
-  size_t colon = line.find(':');
-  if (colon != std::string::npos && colon + 1 < line.size() && line[colon + 1] >= '0' &&
-      line[colon + 1] <= '9')
-    return CompilerMsgGcc(line, out);
-  return false;
+  return CompilerMsgGcc(line, out);
 }

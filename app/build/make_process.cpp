@@ -13,6 +13,8 @@
 namespace {
 
 constexpr DWORD kMakeChunkSize = 1024;
+// How long the tools of an ended build get to remove their temporary files.
+constexpr DWORD kMakeEndGraceMs = 2000;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ CMakeProcess::~CMakeProcess() {
 }
 
 void CMakeProcess::End() {
-  if (m_hProcess && IsRunning()) TerminateProcess(m_hProcess, 1);
+  if (m_hProcess && IsRunning()) plat::EndProcessGroup(m_hProcess, 1, kMakeEndGraceMs);
 }
 
 void CMakeProcess::WriteTextChunk(FILE* file, const char* chunk, DWORD length) {
@@ -78,7 +80,11 @@ void CMakeProcess::SendOutput() {
 void CMakeProcess::Report(bool failed, bool compiled) {
   if (m_series) {
     m_reported = true;
-    if (!m_series->Finish(failed)) return;
+    if (!m_series->Finish(failed)) {
+      // The frame starts the series' next call.
+      if (m_hOwner) PostMessage(m_hOwner, WM_BUILD_NEXT_CALL, 0, 0);
+      return;
+    }
     failed = m_series->Failed();
   }
   UINT message = failed ? WM_BUILD_FAILED : compiled ? WM_BUILD_OK : WM_BUILD_UP_TO_DATE;

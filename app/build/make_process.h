@@ -17,8 +17,9 @@
 #include "debugger/session/ext_console_process.h"
 #include "debugger/session/output_batch.h"
 
-// The compiler calls of one Pascal build: the build is judged by all of
-// them, and only the last one to finish reports.
+// The compiler calls of one Pascal build, one after the other: the build is
+// judged by all of them, and only the last one reports its result; each
+// other one posts WM_BUILD_NEXT_CALL when it ends.
 class CBuildSeries {
  public:
   explicit CBuildSeries(int calls) : m_remaining(calls) {}
@@ -63,7 +64,9 @@ class CMakeProcess final : public CExtConsoleProcess {
   bool ReaderDone() const { return m_readerDone.load(); }
   // The build's result has gone to the owner: the build is over.
   bool ResultSent() const { return m_resultSent.load(); }
-  // Ends the tool and everything it started, while it runs.
+  // Ends the tool and everything it started, while it runs: asks first,
+  // so that the compilers remove their temporary files, then kills what
+  // is left after a grace period.
   void End();
 
  private:

@@ -1,5 +1,7 @@
 #include "app/build/makefile_names.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "project/project_data.h"
@@ -30,6 +32,55 @@ std::string ObjectNameOf(const char* source, const char* suffix) {
   if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
     return name + "." + NameOrEmpty(suffix);
   return name.substr(0, dot + 1) + NameOrEmpty(suffix);
+}
+
+namespace {
+
+bool IsOutsideProject(const std::string& source) {
+  return !source.empty() && (source[0] == '/' || source == ".." || source.rfind("../", 0) == 0);
+}
+
+// An outside source's place under the object folder: "/" at the start
+// left out, each ".." as "up".
+std::string OutsidePlaceOf(const std::string& source) {
+  std::string out;
+  size_t start = source[0] == '/' ? 1 : 0;
+  while (start <= source.size()) {
+    size_t end = source.find('/', start);
+    if (end == std::string::npos) end = source.size();
+    std::string part = source.substr(start, end - start);
+    if (!part.empty() && part != ".") out += "/" + (part == ".." ? std::string("up") : part);
+    start = end + 1;
+  }
+  return kOutsideObjectFolder + out;
+}
+
+}  // namespace
+
+std::vector<std::string> GnuObjectNames(const std::vector<std::string>& sources, const char* suffix) {
+  std::vector<std::string> objects;
+  for (const std::string& entry : sources) {
+    std::string source = MakefileName(entry);
+    std::string place = IsOutsideProject(source) ? OutsidePlaceOf(source) : source;
+    std::string object = ObjectNameOf(place.c_str(), suffix);
+    for (const std::string& taken : objects)
+      if (taken == object) object = place + "." + NameOrEmpty(suffix);
+    objects.push_back(object);
+  }
+  return objects;
+}
+
+std::string DependencyNameOf(const std::string& object) {
+  size_t dot = object.rfind('.');
+  if (dot == std::string::npos || object.find('/', dot) != std::string::npos) return object + ".d";
+  return object.substr(0, dot) + ".d";
+}
+
+bool IsArchiveName(const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+  std::string ext = name.substr(dot + 1);
+  return strcasecmp(ext.c_str(), "a") == 0 || strcasecmp(ext.c_str(), "lib") == 0;
 }
 
 std::string GnuToolDir(const char* toolDir) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ProjectData;
 
@@ -14,6 +15,21 @@ std::string MakefilePathOf(const ProjectData& project);
 // The source entry with the text after its last "." replaced by the
 // suffix; an entry whose file name has no "." gets "." and the suffix.
 std::string ObjectNameOf(const char* source, const char* suffix);
+// The GNU makefile's object of each source, in the sources' order: as
+// ObjectNameOf for a source in the project folder or below it; a source
+// outside it (an absolute path or one that climbs with "..") gets its
+// object under kOutsideObjectFolder, "/" standing for the root and "up"
+// for each ".."; a name an earlier source's object has already taken
+// becomes the source's whole name, "." and the suffix ("x.cpp.o" beside
+// "x.o"), so every source has an object of its own.
+std::vector<std::string> GnuObjectNames(const std::vector<std::string>& sources, const char* suffix);
+// The folder of the project that holds the objects of outside sources.
+constexpr const char* kOutsideObjectFolder = "obj";
+// The compiler's dependency file of an object: its name with the text from
+// its last "." on replaced by ".d".
+std::string DependencyNameOf(const std::string& object);
+// True for a name of a static library archive (".a", ".lib", any case).
+bool IsArchiveName(const std::string& name);
 // TOOLDIR from its first "\usr\" on (all of it without one), with "/" for
 // every "\".
 std::string GnuToolDir(const char* toolDir);

@@ -1,5 +1,7 @@
 #include "app/build/makefile_writer.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <vector>
 
@@ -131,24 +133,89 @@ bool IsCxxSource(const std::string& source) {
   return false;
 }
 
-// The tool and flags by the source's extension, as make's built-in rules
-// choose them; the names quoted for the shell.
-std::string CompileRecipe(const std::string& source, const std::string& object) {
-  std::string in = RecipeText(ShellWord(source)), out = RecipeText(ShellWord(object));
+// True when the source goes to the assembler, which writes no dependency
+// file.
+bool IsAssemblerSource(const std::string& source) {
   std::string ext = ExtensionOf(source);
-  if (ext == ".s") return "$(AS) $(ASFLAGS) -o " + out + " " + in;
-  if (ext == ".S") return "$(CC) $(ASFLAGS) -c -o " + out + " " + in;
-  if (IsCxxSource(source)) return "$(CXX) $(CXXFLAGS) -c -o " + out + " " + in;
-  return "$(CC) $(CFLAGS) -c -o " + out + " " + in;
+  return ext == ".s" || strcasecmp(ext.c_str(), ".asm") == 0;
 }
 
-// The board environments link with CC; the host links a program with C++
-// sources by CXX, which brings the C++ library.
-const char* LinkingCompiler(const ProjectData& project, const std::vector<std::string>& sources) {
-  if (UsesHostToolchain(project))
-    for (const std::string& source : sources)
-      if (IsCxxSource(source)) return "$(CXX)";
-  return "$(CC)";
+bool IsPascalSource(const std::string& source) {
+  constexpr size_t kLength = 4;
+  return source.size() >= kLength && strcasecmp(source.c_str() + source.size() - kLength, ".pas") == 0;
+}
+
+// The sources the GNU makefile compiles: a Pascal source is the Pascal
+// compiler's, never gcc's.
+std::vector<std::string> CompiledSourcesOf(const ProjectData& project) {
+  std::vector<std::string> sources;
+  for (const std::string& source : NamesOf(project.sources))
+    if (!IsPascalSource(source)) sources.push_back(source);
+  return sources;
+}
+
+// The tool and flags by the source's extension, as make's built-in rules
+// choose them; the names quoted for the shell. The compilers also write
+// the object's dependency file: every header it read is a prerequisite on
+// the next run. ".asm" goes to the assembler as ".s" does.
+std::string CompileRecipe(const std::string& source, const std::string& object) {
+  std::string in = RecipeText(ShellWord(source)), out = RecipeText(ShellWord(object));
+  std::string deps = " -MMD -MP -MF " + RecipeText(ShellWord(DependencyNameOf(object)));
+  std::string ext = ExtensionOf(source);
+  if (IsAssemblerSource(source)) return "$(AS) $(ASFLAGS) -o " + out + " " + in;
+  if (ext == ".S") return "$(CC) $(ASFLAGS) -c -o " + out + " " + in + deps;
+  if (IsCxxSource(source)) return "$(CXX) $(CXXFLAGS) -c -o " + out + " " + in + deps;
+  return "$(CC) $(CFLAGS) -c -o " + out + " " + in + deps;
+}
+
+bool HasCxxSource(const std::vector<std::string>& sources) {
+  for (const std::string& source : sources)
+    if (IsCxxSource(source)) return true;
+  return false;
+}
+
+// The board environments link with CC (their LINK is the bare linker,
+// which takes no gcc options); the host links with LINK, and a program
+// with C++ sources whose LINK is the C compiler by its C++ twin, which
+// brings the C++ library.
+const char* LinkingTool(const ProjectData& project) {
+  return UsesHostToolchain(project) ? "$(LINK)" : "$(CC)";
+}
+
+std::string HostLinker(const ProjectData& project, const std::vector<std::string>& sources) {
+  std::string linker = TextOrEmpty(project.linker), cc = TextOrEmpty(project.compiler);
+  if (linker.empty()) linker = cc;
+  if (linker == cc && HasCxxSource(sources)) return CxxCompilerOf(project);
+  return linker;
+}
+
+// The library words of the link, which stand after the objects: "-lNAME"
+// for a bare name, "-l:FILE" for a file found in the library folders, the
+// path itself for one named with its folder; then the archives the project
+// lists among its objects.
+std::string LibraryWords(const ProjectData& project) {
+  std::string out;
+  for (const std::string& lib : NamesOf(project.libs)) {
+    const char* prefix = lib.find('/') != std::string::npos   ? ""
+                         : lib.find('.') != std::string::npos ? "-l:"
+                                                              : "-l";
+    out += prefix + RecipeText(ShellWord(lib)) + " ";
+  }
+  for (const std::string& object : NamesOf(project.objs))
+    if (IsArchiveName(object)) out += RecipeText(ShellWord(object)) + " ";
+  return out;
+}
+
+std::vector<std::string> PrebuiltObjectsOf(const ProjectData& project) {
+  std::vector<std::string> objects;
+  for (const std::string& object : NamesOf(project.objs))
+    if (!IsArchiveName(object)) objects.push_back(object);
+  return objects;
+}
+
+std::string FolderOf(const std::string& name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string::npos ? "" : name.substr(0, slash);
 }
 
 // Writes the file only when its text differs, so that its time tells when
@@ -169,7 +236,8 @@ CMakefileWriter::GnuLines CMakefileWriter::GnuVariableLines() const {
   GnuLines l;
   l.cc = "CC = " + tool(TextOrEmpty(p.compiler));
   l.cxx = "CXX = " + tool(CxxCompilerOf(p));
-  l.link = "LINK = " + tool(TextOrEmpty(p.linker));
+  l.link =
+      "LINK = " + tool(UsesHostToolchain(p) ? HostLinker(p, CompiledSourcesOf(p)) : TextOrEmpty(p.linker));
   l.as = "AS = " + tool(TextOrEmpty(p.assembler));
   l.cFlags = "CFLAGS = " + AssignedText(TextOrEmpty(p.cFlags)) + "\n";
   l.cxxFlags = "CXXFLAGS = " + AssignedText(CxxFlagsOf(p)) + "\n";
@@ -177,8 +245,8 @@ CMakefileWriter::GnuLines CMakefileWriter::GnuVariableLines() const {
   l.asFlags = "ASFLAGS = " + AssignedText(TextOrEmpty(p.asmFlags)) + "\n";
   l.lFlags =
       "LFLAGS = " + AssignedText(JoinLinkerOptions(p.linkFlags) + LibraryFolderWords(p.libDirs)) + "\n";
-  l.libs = "LIBS = " + AssignedText(RecipeWords(NamesOf(p.libs), "-l")) + "\n";
-  l.objs = "OBJS = " + AssignedText(RecipeWords(NamesOf(p.objs))) + "\n";
+  l.libs = "LIBS = " + AssignedText(LibraryWords(p)) + "\n";
+  l.objs = "OBJS = " + AssignedText(RecipeWords(PrebuiltObjectsOf(p))) + "\n";
   return l;
 }
 
@@ -189,7 +257,7 @@ std::string CMakefileWriter::CompileFlagsText() const {
 
 std::string CMakefileWriter::LinkFlagsText() const {
   GnuLines l = GnuVariableLines();
-  return l.cc + l.exe + l.lFlags + l.libs + l.objs;
+  return l.cc + l.link + l.exe + l.lFlags + l.libs + l.objs;
 }
 
 std::string CMakefileWriter::GnuMakefileText() const {
@@ -197,23 +265,36 @@ std::string CMakefileWriter::GnuMakefileText() const {
   GnuLines l = GnuVariableLines();
   std::string exe = MakefileName(TextOrEmpty(p.exeFile));
   RuleNames names;
-  std::vector<std::string> sources = NamesOf(p.sources), objects;
-  std::string objectRefs;
-  for (const std::string& source : sources) {
-    objects.push_back(ObjectNameOf(source.c_str(), p.objSuffix));
-    objectRefs += names.Ref(objects.back(), MakeNameUse::kPrerequisite) + " ";
+  std::vector<std::string> sources = CompiledSourcesOf(p);
+  std::vector<std::string> objects = GnuObjectNames(sources, p.objSuffix), made = objects;
+  std::string objectRefs, dependencyRefs;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    objectRefs += names.Ref(objects[i], MakeNameUse::kPrerequisite) + " ";
+    if (!IsAssemblerSource(sources[i])) {
+      made.push_back(DependencyNameOf(objects[i]));
+      dependencyRefs += " " + names.Ref(made.back(), MakeNameUse::kPrerequisite);
+    }
   }
+  for (const std::string& object : PrebuiltObjectsOf(p))
+    objectRefs += names.Ref(object, MakeNameUse::kPrerequisite) + " ";
   std::string rules;
   rules += names.Ref(exe, MakeNameUse::kTarget) + ": " + objectRefs + kLinkFlagsFile + "\n";
-  rules += "\t" + std::string(LinkingCompiler(p, sources)) + " $(LFLAGS) $(LIBS) $(OBJS) " +
-           RecipeWords(objects) + "-o $(EXE)\n";
+  rules += "\t" + std::string(LinkingTool(p)) + " $(LFLAGS) $(OBJS) " + RecipeWords(objects) +
+           "$(LIBS) -o $(EXE)\n";
   rules += "\n\n";
   for (size_t i = 0; i < sources.size(); ++i) {
     rules += names.Ref(objects[i], MakeNameUse::kTarget) + ": " +
              names.Ref(sources[i], MakeNameUse::kPrerequisite) + " " + kCompileFlagsFile + "\n";
+    std::string folder = FolderOf(objects[i]);
+    if (folder.rfind(kOutsideObjectFolder, 0) == 0)
+      rules += "\tmkdir -p " + RecipeText(ShellWord(folder)) + "\n";
     rules += "\t" + CompileRecipe(sources[i], objects[i]) + "\n\n";
   }
-  rules += "\nclean:\n\trm -f *.o\n\trm -f " + RecipeText(ShellWord(exe)) + "\n\n";
+  if (!dependencyRefs.empty()) rules += "-include" + dependencyRefs + "\n\n";
+  // Clean removes what the rules make, nothing the user put there.
+  rules += "\nclean:\n";
+  if (!made.empty()) rules += "\trm -f " + RecipeWords(made) + "\n";
+  rules += "\trm -f " + RecipeText(ShellWord(exe)) + "\n\n";
   rules += "rebuild: clean " + names.Ref(exe, MakeNameUse::kPrerequisite) + "\n\n";
   std::string m =
       l.cc + l.cxx + l.link + l.as + l.cFlags + l.cxxFlags + l.exe + l.asFlags + l.lFlags + l.libs + l.objs;

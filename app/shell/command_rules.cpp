@@ -6,6 +6,7 @@ namespace {
 
 // Enable rules. Legend:
 //   Always, Never; Session, Project, NoProject, NoSession;
+//   ProjectIdle       a project and no build running;
 //   NoSessionProject  no session and a project;
 //   SessionIdle       session and not running;
 //   StartOrIdle       session: not running; no session: a project (they start
@@ -23,6 +24,7 @@ enum class EnableRule {
   kSession,
   kSessionTarget,
   kProject,
+  kProjectIdle,
   kNoProject,
   kNoSession,
   kNoSessionProject,
@@ -53,6 +55,7 @@ enum class CheckRule {
 
 constexpr const char kNoProjectToDebug[] = "No project open: open or make a project to debug its program";
 constexpr const char kNoProjectOpen[] = "No project open: open or make a project first";
+constexpr const char kBuildRunning[] = "A build is running: Make and Build All wait until it ends";
 constexpr const char kNoTargetInGdbSession[] =
     "Not in a gdb session: registers, disassembly and memory are shown for programs on a board";
 constexpr const char kNoRunControlInGdbSession[] =
@@ -76,8 +79,8 @@ constexpr CommandRule kCommandRules[] = {
     {ID_VIEW_REGISTERS, EnableRule::kSessionTarget, CheckRule::kSessionRegisters},
     {ID_VIEW_DOCUMENT_TABS, EnableRule::kAlways, CheckRule::kDocumentTabs},
     {ID_PROJECT_INSERT_FILE, EnableRule::kProject, CheckRule::kNone},
-    {ID_PROJECT_MAKE, EnableRule::kProject, CheckRule::kNone},
-    {ID_PROJECT_BUILD_ALL, EnableRule::kProject, CheckRule::kNone},
+    {ID_PROJECT_MAKE, EnableRule::kProjectIdle, CheckRule::kNone},
+    {ID_PROJECT_BUILD_ALL, EnableRule::kProjectIdle, CheckRule::kNone},
     {ID_PROJECT_INSTALL, EnableRule::kNoSessionProject, CheckRule::kNone},
     {ID_PROJECT_CLOSE, EnableRule::kProject, CheckRule::kNone},
     {ID_PROJECT_NEW, EnableRule::kNoProject, CheckRule::kNone},
@@ -126,6 +129,8 @@ bool RuleEnabled(EnableRule rule, const CommandContext& c) {
       return c.session && c.targetAccess;
     case EnableRule::kProject:
       return c.project;
+    case EnableRule::kProjectIdle:
+      return c.project && !c.building;
     case EnableRule::kNoProject:
       return !c.project;
     case EnableRule::kNoSession:
@@ -199,6 +204,7 @@ const char* NoProjectReason(const CommandRule& rule) {
     case EnableRule::kNoSessionProject:
       return rule.id == ID_DEBUG_START ? kNoProjectToDebug : kNoProjectOpen;
     case EnableRule::kProject:
+    case EnableRule::kProjectIdle:
       return kNoProjectOpen;
     default:
       return nullptr;
@@ -208,6 +214,9 @@ const char* NoProjectReason(const CommandRule& rule) {
 }  // namespace
 
 const char* CommandGreyedReason(UINT id, const CommandContext& context) {
+  if (context.project && context.building)
+    for (const CommandRule& rule : kCommandRules)
+      if (rule.id == id && rule.enable == EnableRule::kProjectIdle) return kBuildRunning;
   if (!context.session && !context.project) {
     for (const CommandRule& rule : kCommandRules)
       if (rule.id == id) return NoProjectReason(rule);

@@ -13,6 +13,7 @@ enum class ActiveViewKind {
 
 struct CommandContext {
   bool project = false;             // a project is open
+  bool building = false;            // a build of the project runs
   bool session = false;             // a debug session is active
   bool debugger = false;            // the current debugger exists
   bool running = false;             // the debugger reports the program running

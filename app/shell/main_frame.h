@@ -4,10 +4,13 @@
 // documents through its operations.
 #pragma once
 
+#include <deque>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/build/make_process.h"
 #include "app/shell/command_rules.h"
 #include "app/shell/frame_session_port.h"
 #include "app/bars/output_control_bar.h"
@@ -27,7 +30,6 @@ class CDisview0Doc;
 class CMakeProcess;
 class CProjectTree;
 enum class BuildKind;
-struct BuildToolSetup;
 struct NewProjectValues;
 class CView;
 class SECControlBar;
@@ -115,6 +117,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   bool BuildRunning();
   // Ends a running build and says so in the Build pane.
   void EndBuild();
+  // Empties the Build pane when another project opens or is made.
+  void ClearPreviousBuildOutput();
   // The tree of the project bar, or null before the bar exists.
   CProjectTree* GetProjectTree();
   // Fills the tree from g_project: root EXE, sources, headers, libraries,
@@ -125,6 +129,10 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   bool ReportMissingBuildTool();
   // StartMakeProcess with the tool's output file and series (Pascal).
   DWORD StartBuildProcess(const char* commandLine, const BuildToolSetup& setup);
+  // A Pascal build's compiler calls still to start, one when the call
+  // before it ends (WM_BUILD_NEXT_CALL), and how they start.
+  std::deque<std::string> m_pendingBuildCalls;
+  BuildToolSetup m_pendingBuildSetup;
   // The two halves of CanCloseProject: the questions (FALSE: cancelled),
   // then forgetting the project file.
   BOOL AskCloseProject();
@@ -197,6 +205,7 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   LRESULT OnBuildOk(WPARAM wParam, LPARAM lParam);
   LRESULT OnBuildUpToDate(WPARAM wParam, LPARAM lParam);
   LRESULT OnBuildFailed(WPARAM wParam, LPARAM lParam);
+  LRESULT OnBuildNextCall(WPARAM wParam, LPARAM lParam);
   LRESULT OnSystemCrashed(WPARAM wParam, LPARAM lParam);
   // gdb's answer to a breakpoint: the mark moves to the line gdb chose, or
   // goes (with the list's entry) when gdb set none, and the user is told.

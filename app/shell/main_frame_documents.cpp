@@ -6,6 +6,7 @@
 #include "project/project_data.h"
 #include "project/text_helpers.h"
 #include "app/build/borland_names.h"
+#include "app/build/source_admission.h"
 #include "app/build/make_words.h"
 #include "app/build/makefile_names.h"
 #include "app/shell/start_folders.h"
@@ -182,6 +183,8 @@ void CMainFrame::AddFileToProject(const char* path) {
   ProjectFileRoute route = RouteProjectFile(path, g_project.projectDir, g_project.libDirs);
   const char* name = route.name.c_str();
   std::string refusal = BorlandRefusalOf(route);
+  if (refusal.empty() && route.group == ProjectFileGroup::kSource)
+    refusal = SourceRefusal(g_project, route.name);
   if (!refusal.empty()) {
     ::MessageBox(m_hWnd, refusal.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
     return;

@@ -188,6 +188,8 @@ void CMainFrame::OnMake() { Build(BuildKind::kMake); }
 void CMainFrame::OnBuildAll() { Build(BuildKind::kBuildAll); }
 
 void CMainFrame::Build(BuildKind kind) {
+  // Greyed while a build runs; a key that still arrives starts nothing.
+  if (BuildRunning()) return;
   PrepareSourceViews();
   if (g_project.kind != kProjectKindMake) {
     BuildPascalProject();
@@ -215,15 +217,27 @@ void CMainFrame::BuildPascalProject() {
   host.ClearBuildPane();
   if (ReportMissingBuildTool()) return;
   std::vector<std::string> lines = PascalCommandLines(g_project);
-  BuildToolSetup setup;
-  setup.outputFile = MfProjectText(g_project.projectDir) + "/" + kPascalOutputFile;
-  setup.series = std::make_shared<CBuildSeries>(static_cast<int>(lines.size()));
+  m_pendingBuildSetup = BuildToolSetup();
+  m_pendingBuildSetup.outputFile = MfProjectText(g_project.projectDir) + "/" + kPascalOutputFile;
+  m_pendingBuildSetup.series = std::make_shared<CBuildSeries>(static_cast<int>(lines.size()));
+  m_pendingBuildCalls.clear();
   for (const std::string& line : lines) {
     m_wndOutputBar.AppendBuildLines(("Executing " + line + "\n").c_str());
-    StartBuildProcess(line.c_str(), setup);
-    setup.outputMode = OutputFileMode::kAppend;
+    m_pendingBuildCalls.push_back(line);
   }
   m_wndOutputBar.AppendBuildLines(kPascalBuildRule);
+  // Each call starts when the one before it has ended: the IDE answers
+  // meanwhile.
+  OnBuildNextCall(0, 0);
+}
+
+LRESULT CMainFrame::OnBuildNextCall(WPARAM, LPARAM) {
+  if (m_pendingBuildCalls.empty()) return 0;
+  std::string line = m_pendingBuildCalls.front();
+  m_pendingBuildCalls.pop_front();
+  StartBuildProcess(line.c_str(), m_pendingBuildSetup);
+  m_pendingBuildSetup.outputMode = OutputFileMode::kAppend;
+  return 0;
 }
 
 DWORD CMainFrame::StartMakeProcess(const char* commandLine) { return StartBuildProcess(commandLine, {}); }
@@ -245,15 +259,23 @@ DWORD CMainFrame::StartBuildProcess(const char* commandLine, const BuildToolSetu
 }
 
 bool CMainFrame::BuildRunning() {
+  if (!m_pendingBuildCalls.empty()) return true;
   return m_pMakeProcess && !m_pMakeProcess->ResultSent() &&
          (m_pMakeProcess->IsRunning() || !m_pMakeProcess->ReaderDone());
 }
 
 void CMainFrame::EndBuild() {
+  m_pendingBuildCalls.clear();
   if (!BuildRunning()) return;
   m_pMakeProcess->End();
   DeleteBuildProcess();
   if (m_wndOutputBar.m_hWnd) m_wndOutputBar.AppendBuildText(kMfProjectBuildEnded);
+}
+
+// The Build pane shows the builds of the project open; another project's
+// output is gone when the next project opens or is made.
+void CMainFrame::ClearPreviousBuildOutput() {
+  if (m_wndOutputBar.m_hWnd) m_wndOutputBar.ClearBuild();
 }
 
 void CMainFrame::DeleteBuildProcess() {
@@ -329,6 +351,7 @@ void CMainFrame::OpenProjectFile(const char* path) {
   g_project.MarkSaved();
   const std::string refused = RefuseUnusableLoadedNames(g_project);
   if (!refused.empty()) ::MessageBox(m_hWnd, refused.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+  ClearPreviousBuildOutput();
   FillProjectTree();
   m_pRecentProjects->Add(file.c_str());
   if (!MfProjectEnterDirectory())
@@ -532,6 +555,7 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
     }
     AddFileToProject(plan.mainSource.c_str());
   }
+  ClearPreviousBuildOutput();
   FillProjectTree();
   // The project made is the project opened: it joins the recent projects.
   m_pRecentProjects->Add(plan.projectFile.c_str());

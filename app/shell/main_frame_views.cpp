@@ -214,6 +214,7 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
 CommandContext CMainFrame::CurrentCommandContext() {
   CommandContext context;
   context.project = g_project.filePath != nullptr;
+  context.building = BuildRunning();
   context.session = m_bSessionActive != FALSE;
   context.debugger = g_pCurrentDebugger != nullptr;
   context.running = g_pCurrentDebugger && g_pCurrentDebugger->IsRunning();

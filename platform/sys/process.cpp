@@ -8,6 +8,7 @@
 #include <unistd.h>  // also environ
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -263,6 +264,26 @@ BOOL TerminateProcess(HANDLE h, UINT code) {
     p->terminateCode = code;
   }
   kill(-p->pid, SIGKILL);  // the child has not been reaped: its group id is still its own
+  return TRUE;
+}
+
+BOOL plat::EndProcessGroup(HANDLE h, UINT code, DWORD graceMs) {
+  auto p = plat::FindHandle<ProcessObject>(h);
+  if (!p) return FALSE;
+  std::lock_guard<std::mutex> lock(plat::WaitMutex());
+  if (p->finished) return TRUE;
+  if (!p->terminated) {
+    p->terminated = true;
+    p->terminateCode = code;
+  }
+  const pid_t group = p->pid;
+  kill(-group, SIGTERM);
+  // The group outlives its leader while a member runs; process ids are
+  // handed out in turn, so the id does not name another group this soon.
+  std::thread([group, graceMs] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(graceMs));
+    kill(-group, SIGKILL);
+  }).detach();
   return TRUE;
 }
 

@@ -93,4 +93,10 @@ std::string CommandLineProgram(const std::string& word);
 // of searchPath (":"-separated). "" when there is none.
 std::string FindProgram(const std::string& name, const std::string& searchPath);
 
+// Asks the child's whole process group to end (SIGTERM), so that its tools
+// can remove their temporary files, and kills what is left of the group
+// (SIGKILL) after graceMs. The exit code reads exitCode. TRUE also when the
+// child had already ended.
+BOOL EndProcessGroup(HANDLE process, UINT exitCode, DWORD graceMs);
+
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "plugins/common/option_page.h"
 
+#include <string>
+
 #include "platform/ui/afxctrl.h"
 #include "plugins/common/number_combo_box.h"
 
@@ -18,6 +20,21 @@ COptionPage::COptionPage(const PageEntry& entry)
       m_entry(entry),
       m_values(InitialOptionValues(*entry.table)),
       m_read(m_values) {}
+
+bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler) {
+  const char* prefix = tables.boardCompilerPrefix;
+  if (!prefix) return false;
+  std::string name = compiler ? compiler : "";
+  return !name.empty() && name.rfind(prefix, 0) != 0;
+}
+
+void COptionPage::WithholdBoardOnlyControls() {
+  m_boardOnlyWithheld = true;
+  for (const BoardOnlyControl& c : m_entry.table->boardOnly) {
+    int& value = m_values.num[static_cast<size_t>(c.member)];
+    if (value == c.value) value = 0;
+  }
+}
 
 void COptionPage::ParseOptions(const char* options) {
   ParseOptionPage(*m_entry.table, options, m_values);
@@ -56,6 +73,9 @@ BOOL COptionPage::OnInitDialog() {
     if (members[i].kind == MemberKind::kCombo || members[i].kind == MemberKind::kNumberCombo)
       FillCombo(members[i], m_values.text[i]);
   }
+  if (m_boardOnlyWithheld)
+    for (const BoardOnlyControl& c : m_entry.table->boardOnly)
+      if (CWnd* control = GetDlgItem(c.control)) control->EnableWindow(FALSE);
   return TRUE;
 }
 

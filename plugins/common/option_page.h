@@ -16,6 +16,10 @@ class COptionPage : public CPropertyPage {
   void ParseOptions(const char* options);
   CString BuildOptions();
 
+  // The board-only controls are greyed and not chosen: a value read that
+  // chose one goes back to "not ticked" or the group's first button.
+  void WithholdBoardOnlyControls();
+
   const PageEntry& Entry() const { return m_entry; }
   OptionValues& Values() { return m_values; }
   const OptionValues& ReadValues() const { return m_read; }
@@ -32,6 +36,7 @@ class COptionPage : public CPropertyPage {
   void FillCombo(const OptionMember& member, const CString& text);
 
   const PageEntry& m_entry;
+  bool m_boardOnlyWithheld = false;
   OptionValues m_values;
   OptionValues m_read;
 };

@@ -148,9 +148,21 @@ struct BuildStep {
 // Which option string of the record a page reads and writes.
 enum class OptionString : uint8_t { kNone, kCompiler, kAssembler, kLinker };
 
+// A control that only the board environments offer: the switch it stands
+// for cannot work with this machine's own tools (a relocatable "-r" link
+// is no program, "-S" output is no object). Legend: control = its id;
+// member and value = what choosing it sets (a check box: 1; a radio
+// button: its index).
+struct BoardOnlyControl {
+  int control;
+  int member;
+  int value;
+};
+
 struct OptionPageTable {
   const char* className;
   std::vector<OptionMember> members;
   std::vector<ParseStep> parse;
   std::vector<BuildStep> build;
+  std::vector<BoardOnlyControl> boardOnly = {};
 };

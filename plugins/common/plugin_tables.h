@@ -44,7 +44,16 @@ struct PluginTables {
   PascalFields pascal;
   std::vector<PageEntry> pages;
   FlagsRecipe cFlags, asmFlags, linkFlags;
+  // The compiler name's start that marks a board environment; a project
+  // whose compiler has another name builds with this machine's own tools
+  // and is not offered the pages' board-only controls. Null: every
+  // project is a board's.
+  const char* boardCompilerPrefix = nullptr;
 };
+
+// True when the project with this compiler (named, and not a board's)
+// builds with this machine's own tools (PluginTables::boardCompilerPrefix).
+bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler);
 
 // The branch pages' table: no members, no switches.
 const OptionPageTable& EmptyOptionPage();

@@ -110,6 +110,8 @@ void CSettingsTreeDialog::LoadSettings(const ProjectSettingsData& d) {
       if (ReadsString(page->Entry(), which)) page->ParseOptions(options);
     m_stored[static_cast<int>(which)] = text;
   }
+  if (BuildsOnThisMachine(m_tables, d.compiler))
+    for (const auto& page : m_options) page->WithholdBoardOnlyControls();
   m_includesRead = m_directories.m_includes.str();
 }
 

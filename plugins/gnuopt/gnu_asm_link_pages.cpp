@@ -30,6 +30,8 @@ const OptionPageTable kAsmMessages = {
      {B::kWhenIndex, 0, "--no-warn", 0},
      {B::kWhenIndex, 0, "--warn", 1},
      {B::kWhenIndex, 0, "--fatal-warnings", 2}},
+    // The x86 assembler has no difference tables ("-K").
+    {{1129, 1, 1}},
 };
 
 // Members: 0 listing, 1 omit debugging directives, 2 omit false conditionals.
@@ -59,6 +61,9 @@ const OptionPageTable kLinkerGeneralDialog = {
      {B::kWhenChecked, 0, "--sort-common"},
      {B::kWhenChecked, 2, "-S"},
      {B::kWhenChecked, 3, "-nostdlib"}},
+    // An incremental link ("-r") makes an object, and the host's gcc links
+    // position-independent programs, which "-r" cannot be.
+    {{1003, 1, 1}},
 };
 
 // Members: 0 generate map file, 1 cross reference, 2 mangled names.

@@ -10,11 +10,13 @@ using B = BuildOp;
 
 namespace gnu {
 
+// "do not assemble" and "stop after preprocessor" leave no object to link.
 const OptionPageTable kCCOutput = {
     "CCOutput",
     {{K::kRadio, 1161}},
     {{P::kSet, 0, nullptr, 0}, {P::kTok, 0, "-S", 1}, {P::kTok, 0, "-E", 2}},
     {{B::kWhenIndex, 0, "-S", 1}, {B::kWhenIndex, 0, "-E", 2}},
+    {{1162, 0, 1}, {1165, 0, 2}},
 };
 
 // Members: 0 compatibility, 1 no builtin functions, 2 freestanding.

@@ -6,7 +6,7 @@ using K = MemberKind;
 using P = ParseOp;
 using B = BuildOp;
 // Directives and definitions are split at these characters.
-constexpr const char* kTbcAsmListSeparators = " ,;";
+constexpr const char* kTbcAsmListSeparators = " ,;\r\n";
 }  // namespace
 
 namespace tbc {

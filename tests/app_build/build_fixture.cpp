@@ -52,6 +52,10 @@ void CCollectingProcess::Kill() {
   if (m_hProcess) TerminateProcess(m_hProcess, 1);
 }
 
+void CCollectingProcess::End(DWORD graceMs) {
+  if (m_hProcess) plat::EndProcessGroup(m_hProcess, 1, graceMs);
+}
+
 void BuildTest::SetUp() {
   dir = mirt_test::MakeTempDir("project");
   char cwd[4096];

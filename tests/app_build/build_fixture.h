@@ -31,6 +31,8 @@ class CCollectingProcess : public CExtConsoleProcess {
   DWORD ChildExitCode() { return ExitCode(); }
   DWORD ChildId();
   void Kill();
+  // Ends the child's group gently: SIGTERM, SIGKILL after graceMs.
+  void End(DWORD graceMs);
 
  private:
   std::mutex m_mutex;

@@ -7,6 +7,7 @@
 #include "debugger/session/api_error.h"
 #include "platform/base/winerror.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "tests/app_build/build_fixture.h"
 
 namespace {
@@ -75,6 +76,30 @@ TEST_F(BuildTest, DeletingEndsTheReaderLeavesTheChildAndLeaksNothing) {
   EXPECT_EQ(kill(child, 0), 0);  // the child goes on
   EXPECT_EQ(OpenDescriptors(), before);
   kill(-child, SIGKILL);
+}
+
+// An ended build asks its tools to end first, so that gcc removes its
+// temporary files; a tool that does not end is killed after the grace.
+TEST_F(BuildTest, EndingAGroupAsksFirstAndKillsAfterTheGrace) {
+  const std::string marker = InProject("cleaned");
+  CCollectingProcess polite(
+      ("sh -c \"trap 'echo x > " + marker + "; exit 3' TERM; echo started; while :; do sleep 0.1; done\"")
+          .c_str());
+  CCollectingProcess stubborn("sh -c \"trap '' TERM; echo started; while :; do sleep 0.1; done\"");
+  for (CCollectingProcess* p : {&polite, &stubborn}) {
+    p->ResumeReader();
+    for (int i = 0; i < 1000 && p->Output().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(p->Output(), "started\n");
+  }
+  const auto start = std::chrono::steady_clock::now();
+  polite.End(5000);
+  stubborn.End(300);
+  EXPECT_TRUE(polite.WaitDone());
+  EXPECT_TRUE(stubborn.WaitDone());
+  EXPECT_TRUE(plat::FileExists(marker)) << "the tool was asked and cleaned up";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
+      << "the stubborn one was killed";
 }
 
 TEST_F(BuildTest, DeletingAReaderThatNeverRanIsQuick) {

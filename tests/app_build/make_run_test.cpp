@@ -67,7 +67,7 @@ TEST_F(MakeRunTest, GnuMakefileBuildsARealProgram) {
   EXPECT_EQ(Run(Quoted(InProject("demo.elf")), &code), "42\n");
   out = Run("\"" + tools + "\\make\" rebuild", &code);
   EXPECT_EQ(code, 0u) << out;
-  EXPECT_NE(out.find("rm -f *.o"), std::string::npos) << out;
+  EXPECT_NE(out.find("rm -f main.o util.o main.d util.d"), std::string::npos) << out;
 }
 
 TEST_F(MakeRunTest, BorlandMakefileRunsTheToolsOnThePath) {
@@ -242,7 +242,7 @@ TEST_F(HostMakeTest, ProgramNamesAndSourcesUpTheTree) {
   std::string out = Make(&code);
   EXPECT_EQ(code, 0u) << out;
   EXPECT_EQ(access(InProject(std::string("up/project/") + kProgram).c_str(), X_OK), 0) << out;
-  EXPECT_TRUE(plat::FileExists(InProject("up/shared dir/util.o"))) << out;
+  EXPECT_TRUE(plat::FileExists(InProject("up/project/obj/up/shared dir/util.o"))) << out;
   EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos);
   out = Make(&code, "rebuild");
   EXPECT_EQ(code, 0u) << out;
@@ -297,9 +297,7 @@ TEST_F(HostMakeTest, LibraryFoldersWithBlanksAndDollarsAreOneWordEach) {
   project.AddSourceFile("main.c");
   project.SetLibDirs((std::string("/nowhere;") + kLibraryFolder).c_str());
   project.AddLibrary("helper");
-  // The link line names the libraries before the objects: the shared
-  // library is kept though nothing before it needs it.
-  project.SetLinkFlags("--no-as-needed ");
+
   std::string out = Make(&code);
   EXPECT_EQ(code, 0u) << out;
   EXPECT_EQ(access(InProject("libs/demo.elf").c_str(), X_OK), 0) << out;
@@ -320,3 +318,120 @@ TEST_F(HostMakeTest, AnEmptyToolFolderTakesTheToolsOnThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a program of the project and returns what it printed.
+std::string RunProgram(const std::string& path) {
+  CCollectingProcess run(('"' + path + '"').c_str());
+  run.ResumeReader();
+  EXPECT_TRUE(run.WaitDone()) << path;
+  return run.Output();
+}
+
+// The shared header of the project below, with the value it gives.
+void WriteHeader(const std::string& folder, int value) {
+  mirt_test::WriteFile(folder + "/p1/common.h", "#define VALUE " + std::to_string(value) + "\n");
+}
+
+}  // namespace
+
+// A project as a C programmer has one: sources in a subfolder sharing a
+// header, a prebuilt object without a source, a static library and an
+// assembler source. Make and Build All rebuild what a changed header
+// touches, and Build All deletes nothing the user put there.
+TEST_F(HostMakeTest, HeaderChangesRebuildAndCleanKeepsTheUsersFiles) {
+  const std::string folder = InProject("full");
+  HostProject(folder);
+  std::filesystem::create_directories(folder + "/p1");
+  std::filesystem::create_directories(folder + "/lib");
+  WriteHeader(folder, 1);
+  mirt_test::WriteFile(folder + "/p1/main.c",
+                       "#include <stdio.h>\n#include \"common.h\"\n"
+                       "int util(void); int vend(void); int lib_value(void); int asm_value(void);\n"
+                       "int main(void) { printf(\"%d %d %d %d %d\\n\", VALUE, util(), vend(), lib_value(), "
+                       "asm_value()); return 0; }\n");
+  mirt_test::WriteFile(folder + "/p1/util.c",
+                       "#include \"common.h\"\nint util(void) { return 2 * VALUE; }\n");
+  mirt_test::WriteFile(folder + "/p1/value.asm",
+                       ".text\n.globl asm_value\nasm_value:\n  movl $9, %eax\n  ret\n"
+                       ".section .note.GNU-stack,\"\",@progbits\n");
+  mirt_test::WriteFile(folder + "/vendor.c", "int vend(void) { return 7; }\n");
+  mirt_test::WriteFile(folder + "/foo.c", "int lib_value(void) { return 5; }\n");
+  DWORD code = 99;
+  std::string made =
+      Run("gcc -c -o " + Quoted(folder + "/vendor.o") + " " + Quoted(folder + "/vendor.c"), &code);
+  ASSERT_EQ(code, 0u) << made;
+  made = Run("gcc -c -o " + Quoted(folder + "/foo.o") + " " + Quoted(folder + "/foo.c"), &code);
+  ASSERT_EQ(code, 0u) << made;
+  made = Run("ar rcs " + Quoted(folder + "/lib/libfoo.a") + " " + Quoted(folder + "/foo.o"), &code);
+  ASSERT_EQ(code, 0u) << made;
+  project.AddSourceFile("p1/main.c");
+  project.AddSourceFile("p1/util.c");
+  project.AddSourceFile("p1/value.asm");
+  project.AddObjectFile("vendor.o");
+  project.AddObjectFile("lib/libfoo.a");
+
+  std::string out = Make(&code);
+  ASSERT_EQ(code, 0u) << out;
+  EXPECT_EQ(RunProgram(folder + "/demo.elf"), "1 2 7 5 9\n") << out;
+
+  WriteHeader(folder, 3);
+  out = Make(&code);
+  ASSERT_EQ(code, 0u) << out;
+  EXPECT_EQ(RunProgram(folder + "/demo.elf"), "3 6 7 5 9\n")
+      << "Make rebuilt what includes the header: " << out;
+  EXPECT_EQ(out.find("value.asm"), std::string::npos) << "nothing else: " << out;
+
+  WriteHeader(folder, 4);
+  out = Make(&code, "rebuild");
+  ASSERT_EQ(code, 0u) << out;
+  EXPECT_EQ(RunProgram(folder + "/demo.elf"), "4 8 7 5 9\n") << "Build All rebuilt the subfolder: " << out;
+  EXPECT_TRUE(plat::FileExists(folder + "/vendor.o")) << out;
+  EXPECT_TRUE(plat::FileExists(folder + "/lib/libfoo.a")) << out;
+  EXPECT_NE(out.find("-c -o p1/main.o p1/main.c"), std::string::npos) << out;
+  EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos);
+}
+
+// Two sources that would make one object each get their own, so both link;
+// and a source outside the project has its object under the project.
+TEST_F(HostMakeTest, EverySourceHasAnObjectOfItsOwnInsideTheProject) {
+  const std::string folder = InProject("twins/project");
+  HostProject(folder);
+  std::filesystem::create_directories(InProject("twins/shared"));
+  mirt_test::WriteFile(folder + "/x.c", "int x_c(void) { return 1; }\n");
+  mirt_test::WriteFile(folder + "/x.cpp", "extern \"C\" int x_cpp(void) { return 2; }\n");
+  mirt_test::WriteFile(folder + "/main.c",
+                       "#include <stdio.h>\nint x_c(void); int x_cpp(void); int far(void);\n"
+                       "int main(void) { printf(\"%d%d%d\\n\", x_c(), x_cpp(), far()); return 0; }\n");
+  mirt_test::WriteFile(InProject("twins/shared/far.c"), "int far(void) { return 3; }\n");
+  project.AddSourceFile("main.c");
+  project.AddSourceFile("x.c");
+  project.AddSourceFile("x.cpp");
+  project.AddSourceFile("../shared/far.c");
+  DWORD code = 99;
+  std::string out = Make(&code);
+  ASSERT_EQ(code, 0u) << out;
+  EXPECT_EQ(RunProgram(folder + "/demo.elf"), "123\n") << out;
+  EXPECT_TRUE(plat::FileExists(folder + "/x.o"));
+  EXPECT_TRUE(plat::FileExists(folder + "/x.cpp.o"));
+  EXPECT_TRUE(plat::FileExists(folder + "/obj/up/shared/far.o")) << out;
+  EXPECT_FALSE(plat::FileExists(InProject("twins/shared/far.o"))) << "nothing is written beside it";
+}
+
+// "Name of Linker" is what links the host program.
+TEST_F(HostMakeTest, TheLinkerNamedOnTheToolsPageLinks) {
+  const std::string folder = InProject("linker");
+  HostProject(folder);
+  const std::string log = folder + "/linker.log";
+  Script(folder + "/mylink", "echo \"mylink $*\" >> '" + log + "'\nexec gcc \"$@\"\n");
+  project.SetToolDir("");
+  project.SetLinker((folder + "/mylink").c_str());
+  mirt_test::WriteFile(folder + "/main.c", kHostMain);
+  project.AddSourceFile("main.c");
+  DWORD code = 99;
+  std::string out = Make(&code);
+  ASSERT_EQ(code, 0u) << out;
+  EXPECT_NE(mirt_test::ReadFile(log).find("main.o"), std::string::npos) << out;
+  EXPECT_EQ(access((folder + "/demo.elf").c_str(), X_OK), 0) << out;
+}

@@ -2,6 +2,7 @@
 // output.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 
 #include "app/build/build_commands.h"
 #include "app/build/compile_detector.h"
+#include "app/build/source_admission.h"
 #include "project/project_data.h"
 #include "platform/sys/process.h"
 #include "tests/support/test_support.h"
@@ -143,6 +145,74 @@ TEST(CompileDetectorTest, VerdictFollowsTheLastSignInTheOutput) {
     CCompileDetector detector({"xscale-elf-gcc", "xscale-elf-g++", "/usr/bin/gcc"});
     for (const std::string& chunk : c.chunks) detector.Feed(chunk.data(), chunk.size());
     EXPECT_EQ(detector.Compiled(), c.compiled) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Free Pascal makes units by itself and reads "-M" as a mode needing a
+// name: it really compiles the program that the call names.
+TEST(BuildCommandsTest, FreePascalCompilesWithoutTheMakeSwitch) {
+  const std::string fpc = plat::FindProgram("fpc", std::getenv("PATH") ? std::getenv("PATH") : "");
+  if (fpc.empty()) GTEST_SKIP() << "no fpc on this machine";
+  ProjectData p;
+  BuildTestProject(p, "gcc");
+  const std::string dir = mirt_test::MakeTempDir("fpc");
+  p.SetProjectDir(dir.c_str());
+  p.SetToolDir("/usr/bin");
+  p.SetPascalCompiler("fpc");
+  p.AddSourceFile("hello.pas");
+  mirt_test::WriteFile(dir + "/hello.pas", "program hello;\nbegin\n  writeln('hi');\nend.\n");
+  std::vector<std::string> lines = PascalCommandLines(p);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find(" -M"), std::string::npos) << lines[0];
+  const std::string run = "cd '" + dir + "' && " + lines[0] + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(run.c_str()), 0) << run;
+  EXPECT_EQ(access((dir + "/hello").c_str(), X_OK), 0) << run;
+}
+
+struct RefusalCase {
+  const char* what;
+  const char* compiler;
+  std::vector<const char*> sources;  // in the project already
+  const char* inserted;
+  const char* refusal;  // a part of the message; empty: taken
+};
+
+// Every source kind Insert File offers is built by the environment's tools
+// or refused at the insert with its reason.
+TEST(SourceAdmissionTest, SourcesTheEnvironmentCannotBuildAreRefusedWithTheReason) {
+  const RefusalCase kCases[] = {
+      {"a C source", "gcc", {"main.c"}, "util.c", ""},
+      {"an .asm source on the host", "gcc", {"main.c"}, "start.asm", ""},
+      {"an .s source on the host", "gcc", {"main.c"}, "start.s", ""},
+      {"the same source again", "gcc", {"main.c"}, "main.c", ""},
+      {"x.cpp beside x.c", "gcc", {"x.c"}, "x.cpp", "its object \"x.o\" is the object of \"x.c\""},
+      {"sub/x.s beside sub/x.c", "xscale-elf-gcc", {"sub/x.c"}, "sub/x.s", "is the object of \"sub/x.c\""},
+      {"x.c in another folder", "gcc", {"x.c"}, "sub/x.c", ""},
+      {"Pascal on the host", "gcc", {}, "hello.pas", "this environment has no Pascal compiler"},
+      {"Pascal on the board", "xscale-elf-gcc", {}, "hello.pas", "this environment has no Pascal compiler"},
+      {"Pascal into an empty Borland project", "bcc", {}, "hello.pas", ""},
+      {"Pascal beside C", "bcc", {"main.c"}, "hello.pas", "builds C, C++ and assembler sources with make"},
+      {"C beside Pascal", "bcc", {"hello.pas"}, "main.c", "builds Pascal sources"},
+      {"ARM assembler in Borland", "bcc", {"main.c"}, "start.s", "no assembler for ARM sources"},
+      {"i386 assembler in Borland", "bcc", {"main.c"}, "start.asm", ""},
+  };
+  for (const RefusalCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ProjectData p;
+    BuildTestProject(p, c.compiler);
+    p.SetObjSuffix("o");
+    for (const char* s : c.sources) p.AddSourceFile(s);
+    std::string refusal = SourceRefusal(p, c.inserted);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(refusal, "");
+    } else {
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find(c.inserted), std::string::npos) << "the message names the file: " << refusal;
+    }
   }
 }
 

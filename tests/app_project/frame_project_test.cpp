@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/shell/command_ids.h"
 #include "project/project_data.h"
@@ -87,16 +89,25 @@ class ProjectFrameTest : public shell_test::ShellTest {
     GetCurrentDirectory(sizeof buffer, buffer);
     return buffer;
   }
+  bool HasBuildResult() {
+    std::string text = BuildPane();
+    return text.find("Build terminated successfully") != std::string::npos ||
+           text.find("Executable is up to date") != std::string::npos ||
+           text.find("Executable could not be built") != std::string::npos;
+  }
   // Waits, serving the build's messages, until the Build pane shows a result.
   bool WaitForBuildResult() {
-    return WaitServingMessages(
-        [this] {
-          std::string text = BuildPane();
-          return text.find("Build terminated successfully") != std::string::npos ||
-                 text.find("Executable is up to date") != std::string::npos ||
-                 text.find("Executable could not be built") != std::string::npos;
-        },
-        kBuildWaitMs);
+    return WaitServingMessages([this] { return HasBuildResult(); }, kBuildWaitMs);
+  }
+  // The same through the message loop, which also starts a Pascal build's
+  // next compiler call (a posted message).
+  bool PumpUntilBuildResult() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBuildWaitMs);
+    while (!HasBuildResult() && std::chrono::steady_clock::now() < end) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return HasBuildResult();
   }
 };
 
@@ -399,6 +410,38 @@ TEST_F(ProjectFrameTest, InstallRunsTheInstallationFileOnASimulatedBoard) {
   EXPECT_TRUE(plat::MessageBoxRecords().empty());
 }
 
+// While a build runs, Make and Build All are greyed, and a Make that still
+// arrives (a key) returns at once instead of waiting for the build; they
+// come back when it ends. The next project opens with an empty Build pane.
+TEST_F(ProjectFrameTest, ASecondMakeDuringABuildIsGreyedAndNeverWaits) {
+  Start();
+  OpenDemoProject();
+  std::string tools = dir + "/slow";
+  ASSERT_EQ(mkdir(tools.c_str(), 0755), 0);
+  std::string make = mirt_test::WriteFile(tools + "/make", "#!/bin/sh\necho slow build\nsleep 2\n");
+  chmod(make.c_str(), 0755);
+  g_project.SetToolDir(tools.c_str());
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_MAKE);
+  EXPECT_FALSE(frame->CommandEnabledNow(ID_PROJECT_MAKE));
+  EXPECT_FALSE(frame->CommandEnabledNow(ID_PROJECT_BUILD_ALL));
+  EXPECT_TRUE(frame->CommandEnabledNow(ID_PROJECT_SETTINGS));
+  for (UINT command : {ID_PROJECT_MAKE, ID_PROJECT_BUILD_ALL}) {
+    const auto start = std::chrono::steady_clock::now();
+    frame->SendMessage(WM_COMMAND, command);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(WaitForBuildResult()) << BuildPane();
+  EXPECT_EQ(BuildPane().find("slow build"), BuildPane().rfind("slow build"))
+      << "one build ran: " << BuildPane();
+  EXPECT_TRUE(frame->CommandEnabledNow(ID_PROJECT_MAKE));
+
+  std::string other = MakeFile("other.kpj", kProjectText);
+  g_project.MarkSaved();
+  frame->OpenProjectFile(other.c_str());
+  Pump();
+  EXPECT_EQ(BuildPane(), "") << "the other project's output is gone";
+}
+
 // Two Pascal sources: two compiler calls into one "out", the rule line,
 // and a verdict that a failing first call decides.
 TEST_F(ProjectFrameTest, PascalBuildRunsTheCompilerPerSourceAndJudgesThemAll) {
@@ -415,7 +458,8 @@ TEST_F(ProjectFrameTest, PascalBuildRunsTheCompilerPerSourceAndJudgesThemAll) {
   for (const char* s : {"a.pas", "b.PAS", "c.c"}) g_project.AddSourceFile(s);
   g_project.kind = kProjectKindPascal;
   frame->SendMessage(WM_COMMAND, ID_PROJECT_BUILD_ALL);
-  ASSERT_TRUE(WaitForBuildResult()) << BuildPane();
+  EXPECT_FALSE(frame->CommandEnabledNow(ID_PROJECT_MAKE)) << "greyed until the last call has ended";
+  ASSERT_TRUE(PumpUntilBuildResult()) << BuildPane();
   std::string pane = BuildPane();
   EXPECT_NE(pane.find("Executing " + tools + "/pc -M a.pas\r\nExecuting " + tools + "/pc -M b.PAS\r\n"),
             std::string::npos)

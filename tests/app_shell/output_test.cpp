@@ -58,6 +58,30 @@ TEST_F(ShellTest, AGccErrorDoubleClickedInTheBuildPaneOpensTheSourceAtItsLine) {
   Picture(frame->m_hWnd, "build_message_opened");
 }
 
+// The linker's messages name the source behind its own name, and gcc's
+// column puts the caret on the character it names.
+TEST_F(ShellTest, ALinkerLineOpensItsSourceAndAColumnPlacesTheCaret) {
+  MakeFile("main.c", "int a;\nint b;\nabcdefgh\nint x_c(void);\n");
+  Start();
+  g_project.kind = kProjectKindMake;
+  constexpr auto kOutput =
+      "/usr/bin/ld: main.c:4: undefined reference to `x_c'\nmain.c:3:5: error: expected ';'\n";
+  frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(kOutput));
+  CTextDisplay& pane = frame->GetOutputBar().GetBuildPane();
+  DoubleClickLine(pane, 0);
+  Pump();
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  CMirt2Doc* doc = CMirt2Doc::OpenDocuments()[0];
+  POSITION pos = doc->GetFirstViewPosition();
+  auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(pos));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetCaretLineNumber(), 4);
+  DoubleClickLine(pane, 1);
+  Pump();
+  EXPECT_EQ(view->GetCaretLineNumber(), 3);
+  EXPECT_EQ(view->m_nCaretColumn, 4) << "on the 'e', gcc's column 5";
+}
+
 // The Build pane also shows what a debugged program printed: a message that
 // names a missing file makes it only inside the project's folder; elsewhere
 // the double click says the file cannot be read and makes nothing.

@@ -21,6 +21,7 @@ struct MessageCase {
   bool found;
   const char* file;
   int lineNumber;
+  int column = 0;
 };
 
 constexpr MessageCase kMessageCases[] = {
@@ -28,7 +29,12 @@ constexpr MessageCase kMessageCases[] = {
     {"Warning io.c 7: Possible use of 'p' before definition", kProjectKindMake, true, "io.c", 7},
     {"main.c:15: warning: unused variable 'i'", kProjectKindMake, true, "main.c", 15},
     {"main.c:15: parse error before ';'", kProjectKindMake, true, "main.c", 15},
-    {"main.c:15:5: error: expected ';' before '}' token", kProjectKindMake, true, "main.c", 15},
+    {"main.c:15:5: error: expected ';' before '}' token", kProjectKindMake, true, "main.c", 15, 5},
+    {"/usr/bin/ld: /w/p/main.c:4: undefined reference to `x_c'", kProjectKindMake, true, "/w/p/main.c", 4},
+    {"/usr/bin/ld: main.c:4:(.text+0x9): undefined reference to `x_c'", kProjectKindMake, true, "main.c", 4},
+    {"xscale-elf-ld: sub/u.c:12: warning: x", kProjectKindMake, true, "sub/u.c", 12},
+    {"/usr/bin/ld: cannot find -lfoo: No such file or directory", kProjectKindMake, false, "", 0},
+    {"make: *** [Makefile:12: main.o] Error 1", kProjectKindMake, false, "", 0},
     {"C:\\src\\main.c:15: warning: x", kProjectKindMake, false, "C", 0},
     {"make: *** [all] Error 1", kProjectKindMake, false, "", 0},
     {"Error", kProjectKindMake, false, "", 0},
@@ -49,6 +55,7 @@ TEST(CompilerMessage, TheMessagesOfEachToolchainNameTheirFileAndLine) {
     if (c.found) {
       EXPECT_EQ(where.file, c.file) << c.line;
       EXPECT_EQ(where.line, c.lineNumber) << c.line;
+      EXPECT_EQ(where.column, c.column) << c.line;
     }
   }
 }
@@ -70,6 +77,7 @@ CommandContext RuleContext(const char* situation) {
   c.session = s.find("session") != std::string::npos;
   c.debugger = c.session;
   c.running = s.find("running") != std::string::npos;
+  c.building = s.find("building") != std::string::npos;
   c.breakFlag = s.find("break") != std::string::npos;
   c.breakpointsAllowed = s.find("allowed") != std::string::npos;
   c.targetAccess = s.find("target") != std::string::npos;
@@ -82,6 +90,11 @@ CommandContext RuleContext(const char* situation) {
 }
 
 const RuleCase kRuleCases[] = {
+    {"project building", ID_PROJECT_MAKE, kOff, kAny},
+    {"project building", ID_PROJECT_BUILD_ALL, kOff, kAny},
+    {"project building", ID_PROJECT_SETTINGS, kOn, kAny},
+    {"project building", ID_PROJECT_CLOSE, kOn, kAny},
+    {"project", ID_PROJECT_MAKE, kOn, kAny},
     {"", ID_PROJECT_MAKE, kOff, kAny},
     {"", ID_PROJECT_BUILD_ALL, kOff, kAny},
     {"", ID_PROJECT_INSTALL, kOff, kAny},
@@ -227,6 +240,16 @@ TEST(CommandRules, CommandsThatNeedAProjectSayWhyTheyAreGreyedWithoutOne) {
   }
   EXPECT_EQ(CommandGreyedReason(ID_PROJECT_NEW, RuleContext("")), nullptr);
   EXPECT_EQ(CommandGreyedReason(ID_DEBUG_OPEN_DEBUGEE, RuleContext("")), nullptr);
+}
+
+// While a build runs, Make and Build All are greyed and say why.
+TEST(CommandRules, BuildCommandsSayABuildIsRunning) {
+  for (UINT id : {ID_PROJECT_MAKE, ID_PROJECT_BUILD_ALL}) {
+    const char* reason = CommandGreyedReason(id, RuleContext("project building"));
+    ASSERT_NE(reason, nullptr) << id;
+    EXPECT_NE(std::string(reason).find("A build is running"), std::string::npos) << reason;
+  }
+  EXPECT_EQ(CommandGreyedReason(ID_PROJECT_SETTINGS, RuleContext("project building")), nullptr);
 }
 
 TEST(CommandRules, CommandsOfOthersAreLeftToThem) {

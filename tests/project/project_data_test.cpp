@@ -208,3 +208,25 @@ TEST(ProjectData, FilePathAndFolderDoNotMarkModified) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kind follows the sources as Load reads them: inserting and removing
+// sources gives the kind that reopening the project gives.
+TEST(ProjectData, TheKindIsTheSourcesKindAfterEveryInsertAndRemove) {
+  ProjectData p;
+  EXPECT_EQ(p.KindOfSources(), kProjectKindMake);
+  p.AddSourceFile("hello.pas");
+  EXPECT_EQ(p.kind, kProjectKindPascal);
+  p.AddSourceFile("unit.PAS");
+  EXPECT_EQ(p.kind, kProjectKindPascal);
+  p.AddSourceFile("main.c");
+  EXPECT_EQ(p.kind, kProjectKindMake) << "C sources are never left unbuilt";
+  p.RemoveFile("main.c");
+  EXPECT_EQ(p.kind, kProjectKindPascal);
+  p.RemoveFile("hello.pas");
+  p.RemoveFile("unit.PAS");
+  EXPECT_EQ(p.kind, kProjectKindMake);
+}
+
+}  // namespace

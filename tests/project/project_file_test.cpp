@@ -302,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"KERNELDIR=C:\\K\\", KernelDir, "C:\\K\\"},
         ValueCase{"KERNELDIR=/opt/k/", KernelDir, "/opt/k/"}, ValueCase{"KERNELDIR=", KernelDir, ""},
         ValueCase{"SOURCEFILES=main.PAS", Kind, "2"}, ValueCase{"SOURCEFILES=main.c x.pas.c", Kind, "1"},
+        ValueCase{"SOURCEFILES=main.c x.pas", Kind, "1"}, ValueCase{"SOURCEFILES=a.pas b.PAS", Kind, "2"},
         ValueCase{"ENVIRON=Gnu", Environment, "Gnu"}, ValueCase{"ENVIRON=gnu", Environment, "(none)"}));
 
 struct RefusedCase {

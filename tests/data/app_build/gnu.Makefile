@@ -13,19 +13,21 @@ LIBS = -lm -lc
 OBJS = start.o crt.o 
 
 
-demo.elf: main.o sub/util.o Makefile.lflags
-	$(CC) $(LFLAGS) $(LIBS) $(OBJS) main.o sub/util.o -o $(EXE)
+demo.elf: main.o sub/util.o start.o crt.o Makefile.lflags
+	$(CC) $(LFLAGS) $(OBJS) main.o sub/util.o $(LIBS) -o $(EXE)
 
 
 main.o: main.c Makefile.cflags
-	$(CC) $(CFLAGS) -c -o main.o main.c
+	$(CC) $(CFLAGS) -c -o main.o main.c -MMD -MP -MF main.d
 
 sub/util.o: sub/util.cpp Makefile.cflags
-	$(CXX) $(CXXFLAGS) -c -o sub/util.o sub/util.cpp
+	$(CXX) $(CXXFLAGS) -c -o sub/util.o sub/util.cpp -MMD -MP -MF sub/util.d
+
+-include main.d sub/util.d
 
 
 clean:
-	rm -f *.o
+	rm -f main.o sub/util.o main.d sub/util.d 
 	rm -f demo.elf
 
 rebuild: clean demo.elf
