@@ -65,9 +65,13 @@ const char* const kStepNames[] = {
 constexpr long long kFloatInMainWindowCommand = 43042;  // the bar's context menu item
 constexpr int kDocumentCaptionReach = 8;  // a point this far into a document window lies on its caption
 
-unsigned Seed() {
-  if (const char* s = std::getenv(kSeedVariable)) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-  return std::random_device{}();
+// Without the variable each window manager walks a fixed seed, so that one
+// commit gives one answer; MIRT_SCREEN_SEED=random draws a new walk.
+unsigned Seed(WindowManager wm) {
+  const char* s = std::getenv(kSeedVariable);
+  if (s && std::string(s) == "random") return std::random_device{}();
+  if (s) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+  return wm == WindowManager::kOpenbox ? 715754008u : 1106070899u;
 }
 
 const WindowState* BarWindow(const ProgramState& s, long long id) {
@@ -363,7 +367,7 @@ class ScreenRepaintJourney : public testing::TestWithParam<WindowManager> {};
 
 TEST_P(ScreenRepaintJourney, EveryStepShowsWhatAWholeRepaintDraws) {
   const bool openbox = GetParam() == WindowManager::kOpenbox;
-  const unsigned seed = Seed();
+  const unsigned seed = Seed(GetParam());
   std::cout << "screen walk seed " << seed << " (" << kSeedVariable << "=" << seed << " repeats the walk)"
             << std::endl;
   RecordProperty("seed", std::to_string(seed));
