@@ -44,6 +44,7 @@ void EditBuffer::Init() {
   ForgetBlockStatesAfter(0);
   m_pLines = CreateLine(64);
   m_pUndoRing = static_cast<UndoRecord*>(std::calloc(kUndoRecords, sizeof(UndoRecord)));
+  m_nUndoCapacity = m_pUndoRing != nullptr ? kUndoRecords : 0;
   SetModified(FALSE);
   SetReadOnly(FALSE);
   m_hLockFile = nullptr;
@@ -63,6 +64,7 @@ void EditBuffer::ClearBuffer() {
   FreeUndo();
   std::free(m_pUndoRing);
   m_pUndoRing = nullptr;
+  m_nUndoCapacity = 0;
   FreeKeywordData();
 }
 

@@ -179,6 +179,10 @@ class EditBuffer : public TextModel {
   UINT GetUndoGroup() { return m_nUndoGroup; }
   void ResetUndo();
   void FreeUndo();
+  // Takes back what the open group has done so far and forgets it, for a
+  // command refused part way: the text is as before the command. False
+  // when a record could not be replayed (the history is then emptied).
+  bool TakeBackOpenGroup();
   bool CanUndo() const { return m_pUndoRing != nullptr && m_nUndoPos > 0; }
   bool CanRedo() const { return m_nUndoPos < m_nUndoCount || HasSwapStepsToRedo(); }
   // Where the last undo or redo step leaves the caret: the start of what it
@@ -262,7 +266,10 @@ class EditBuffer : public TextModel {
   std::vector<DelimiterPair> m_delimiterPairs;  // block delimiters, kinds 3 and up
   BOOL m_bPadWithSpaces = FALSE;
   EditLine* m_pLines = nullptr;  // the first line
+  // The history: kUndoRecords records, more while its newest step alone
+  // holds more (m_nUndoCapacity slots).
   UndoRecord* m_pUndoRing = nullptr;
+  int m_nUndoCapacity = 0;
   int m_nUndoPos = 0;
   UINT m_nUndoGroup = 0;
   int m_nUndoCount = 0;
@@ -315,12 +322,19 @@ class EditBuffer : public TextModel {
   // 0 or why the record could not be replayed.
   int Replay(UndoRecord& rec, bool redo, LineCache& cache);
   int ReplayDeletedFile(UndoRecord& rec);
+  // Records upper - 1 and upper of the ring undo and redo in one step.
+  bool StepJoins(int upper) const;
   // Replays records [from, to) of the ring the other way round (undone
   // ones redone in order, redone ones undone from the last), after a step
   // failed part way; false when one of them fails too.
   bool TakeBackStep(int from, int to, bool redo);
   int m_nUndoError = 0;
   UndoRecord* NextUndoSlot();
+  // Drops the oldest whole steps, at least kUndoDrop records where there
+  // are as many before the newest step, which always stays.
+  void DropOldestUndoSteps();
+  // Room for one more record: the ring grown, false when memory runs out.
+  bool GrowUndoRing();
   // A new record that holds block (taken over: freed when there is no
   // room); null then.
   UndoRecord* PushBlockRecord(char* block);
@@ -356,6 +370,9 @@ class EditBuffer : public TextModel {
   int LineWidth(const EditLine* line);
   void SetLineEnd(EditLine* line);
   bool RemoveLineEnd(EditLine* line);
+  // Records, when `record`, that the last line (without a line end) is
+  // given one by the edit recorded next.
+  void RecordLineEndAdded(const EditLine* line, BOOL record);
   // editbuffer_range.cpp
   char* ToCrLf(char* text, int len);
   // The line's content with the cells [left, right) taken out; false when

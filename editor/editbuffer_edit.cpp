@@ -17,6 +17,17 @@ void EditBuffer::SetLineEnd(EditLine* line) {
   line->text[line->length] = '\0';
 }
 
+// The last line, without a line end, is about to be given one by an edit
+// that records itself next: the record that takes it back goes first, and
+// undoes and redoes with the record above it.
+void EditBuffer::RecordLineEndAdded(const EditLine* line, BOOL record) {
+  if (!record || line->next() != nullptr || HasLineEnd(line)) return;
+  UndoRecord rec{};
+  rec.type = UNDO_ADD_LINE_END;
+  rec.line = rec.endLine = line->lineNumber;
+  AddUndoRecord(rec, nullptr);
+}
+
 bool EditBuffer::RemoveLineEnd(EditLine* line) {
   int content = ContentLength(line);
   if (content == line->length || !MakeWritable(line)) return false;
@@ -51,6 +62,7 @@ int EditBuffer::PadToOffset(EditPos& at, BOOL record) {
   bool hasEnd = content != line->length;
   if (!ReserveLine(line, content + padLength + m_nLineEndLength + 1))
     return RoomRefused(long{content} + padLength + m_nLineEndLength + 1);
+  RecordLineEndAdded(line, record);
   std::memmove(line->text + content + padLength, line->text + content, line->length - content);
   std::memcpy(line->text + content, pad.data(), padLength);
   line->length += padLength;
@@ -74,6 +86,7 @@ int EditBuffer::InsertChar(EditPos at, char ch, BOOL insert, BOOL record) {
     return RoomRefused(long{line->length} + m_nLineEndLength + 1);
   int content = ContentLength(line);
   int off = std::min(at.offset, content);
+  RecordLineEndAdded(line, record);
   if (record) {
     UndoRecord rec{};
     rec.line = line->lineNumber;
@@ -157,6 +170,7 @@ int EditBuffer::InsertString(EditPos& at, const char* text, BOOL insert, BOOL re
     return RoomRefused(long{line->length} + n + m_nLineEndLength + 1);
   int content = ContentLength(line);
   int start = std::min(at.offset, content);
+  RecordLineEndAdded(line, record);
   int overwritten = insert ? 0 : std::min(n, content - start);
   int grow = n - overwritten;
   std::memmove(line->text + start + n, line->text + start + overwritten, line->length - start - overwritten);
@@ -231,6 +245,11 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
         headText ? (line->flags & LINE_BREAKPOINT) ||
                        ((next->flags & LINE_BREAKPOINT) && HasTextBetween(next, 0, next->length))
                  : (next->flags & LINE_BREAKPOINT) != 0;
+    // A line cut for width has no line end: splitting it again would write
+    // one, so the two lines are kept whole instead.
+    LineSnapshot cut;
+    const bool cutForWidth = !HasLineEnd(line);
+    if (record && cutForWidth) cut.before = BytesOfLines(line, 2);
     if (!ReserveLine(line, content + next->length + m_nLineEndLength + 1)) {
       rc = RoomRefused(long{content} + next->length + m_nLineEndLength + 1);
     } else {
@@ -249,7 +268,10 @@ int EditBuffer::JoinLines(EditPos& at, BOOL record) {
       RenumberFrom(line);
       --m_nLineCount;
       SetModified(TRUE);
-      if (record) {
+      if (record && cutForWidth) {
+        cut.after = BytesOfLines(line, 1);
+        AddLinesUndo(cut, line->lineNumber, content);
+      } else if (record) {
         UndoRecord rec{};
         rec.type = UNDO_JOIN_LINES;
         rec.line = line->lineNumber;

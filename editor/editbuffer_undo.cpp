@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,6 +38,17 @@ bool Belongs(const UndoRecord& done, const UndoRecord& other) {
   return IsCharRecord(done.type) && other.type == done.type && other.line == done.line;
 }
 
+// A record of a command of its own: no other record shares its group
+// (the line end added with it aside).
+bool Alone(const UndoRecord* ring, int count, int i) {
+  const UINT group = ring[i].group;
+  if (group == 0) return true;
+  auto other = [&](int j) {
+    return j >= 0 && j < count && ring[j].group == group && ring[j].type != UNDO_ADD_LINE_END;
+  };
+  return !other(i - 1) && !other(i + 1);
+}
+
 void ClearSlot(UndoRecord& slot) {
   std::free(slot.text);
   slot = UndoRecord{};
@@ -53,7 +66,7 @@ BOOL EditBuffer::AddLineTextUndo(UndoType type, const EditLine* line, int from, 
 }
 
 // The slot for a new record, emptied; null while the step being recorded
-// has outgrown the ring.
+// could not be kept whole (memory).
 UndoRecord* EditBuffer::NextUndoSlot() {
   if (m_nUndoGroup != 0 && m_nUndoGroup == m_nLostGroup) return nullptr;
   // The redo tail goes first, so that a full ring never drops records at or
@@ -62,34 +75,64 @@ UndoRecord* EditBuffer::NextUndoSlot() {
   for (int i = m_nUndoPos; i < m_nUndoCount; ++i) ClearSlot(m_pUndoRing[i]);
   if (m_nSavedUndoPos > m_nUndoPos) m_nSavedUndoPos = -1;  // the saved text was undone and left
   m_nUndoCount = m_nUndoPos;
-  if (m_nUndoCount >= kUndoRecords) {
-    // Steps go whole: the records after the cut that undo with the last
-    // one dropped go with it.
-    int drop = kUndoDrop;
-    while (drop < m_nUndoCount && m_pUndoRing[drop].group != 0 &&
-           m_pUndoRing[drop].group == m_pUndoRing[drop - 1].group)
-      ++drop;
-    if (drop >= m_nUndoCount) {
-      // One step fills the ring: it cannot be given back, nor anything
-      // before it; the rest of the step is not recorded either.
-      const bool open = m_nUndoGroup != 0 && m_pUndoRing[m_nUndoCount - 1].group == m_nUndoGroup;
-      ForgetUndo();
-      if (open) {
-        m_nLostGroup = m_nUndoGroup;
-        return nullptr;
-      }
-    } else {
-      m_nSavedUndoPos = m_nSavedUndoPos >= drop ? m_nSavedUndoPos - drop : -1;
-      for (int i = 0; i < drop; ++i) ClearSlot(m_pUndoRing[i]);
-      std::memmove(m_pUndoRing, m_pUndoRing + drop, (kUndoRecords - drop) * sizeof(UndoRecord));
-      for (int i = kUndoRecords - drop; i < kUndoRecords; ++i) m_pUndoRing[i] = UndoRecord{};
-      m_nUndoPos -= drop;
-      m_nUndoCount -= drop;
+  if (m_nUndoCount >= kUndoRecords) DropOldestUndoSteps();
+  if (m_nUndoCount >= m_nUndoCapacity && !GrowUndoRing()) {
+    // The step cannot be given back whole, nor anything before it; the
+    // rest of it is not recorded either.
+    const bool open =
+        m_nUndoGroup != 0 && m_nUndoCount > 0 && m_pUndoRing[m_nUndoCount - 1].group == m_nUndoGroup;
+    ForgetUndo();
+    if (open) {
+      m_nLostGroup = m_nUndoGroup;
+      return nullptr;
     }
   }
   UndoRecord& slot = m_pUndoRing[m_nUndoPos];
   ClearSlot(slot);
   return &slot;
+}
+
+void EditBuffer::DropOldestUndoSteps() {
+  // Records i - 1 and i are of one command (a line end added goes with the
+  // record above it).
+  auto sameStep = [this](int i) {
+    const UndoRecord& below = m_pUndoRing[i - 1];
+    return below.type == UNDO_ADD_LINE_END || (below.group != 0 && below.group == m_pUndoRing[i].group);
+  };
+  // The newest step: the one the top record belongs to.
+  int newest = m_nUndoCount - 1;
+  while (newest > 0 && sameStep(newest)) --newest;
+  // Steps go whole: the records after the cut that undo with the last one
+  // dropped go with it.
+  int drop = std::min(kUndoDrop, newest);
+  while (drop > 0 && drop < newest && sameStep(drop)) ++drop;
+  if (drop <= 0) return;
+  m_nSavedUndoPos = m_nSavedUndoPos >= drop ? m_nSavedUndoPos - drop : -1;
+  for (int i = 0; i < drop; ++i) ClearSlot(m_pUndoRing[i]);
+  std::memmove(m_pUndoRing, m_pUndoRing + drop, (m_nUndoCapacity - drop) * sizeof(UndoRecord));
+  for (int i = m_nUndoCapacity - drop; i < m_nUndoCapacity; ++i) m_pUndoRing[i] = UndoRecord{};
+  m_nUndoPos -= drop;
+  m_nUndoCount -= drop;
+  // A ring grown for a step since dropped gives its room back.
+  if (m_nUndoCapacity > kUndoRecords && m_nUndoCount < kUndoRecords) {
+    if (auto* smaller =
+            static_cast<UndoRecord*>(std::realloc(m_pUndoRing, kUndoRecords * sizeof(UndoRecord)))) {
+      m_pUndoRing = smaller;
+      m_nUndoCapacity = kUndoRecords;
+    }
+  }
+}
+
+bool EditBuffer::GrowUndoRing() {
+  if (m_pUndoRing == nullptr || m_nUndoCapacity > INT_MAX / 2) return false;
+  const int capacity = std::max(m_nUndoCapacity * 2, kUndoRecords);
+  auto* grown =
+      static_cast<UndoRecord*>(std::realloc(m_pUndoRing, static_cast<size_t>(capacity) * sizeof(UndoRecord)));
+  if (grown == nullptr) return false;
+  for (int i = m_nUndoCapacity; i < capacity; ++i) grown[i] = UndoRecord{};
+  m_pUndoRing = grown;
+  m_nUndoCapacity = capacity;
+  return true;
 }
 
 BOOL EditBuffer::AddUndoRecord(const UndoRecord& rec, const char* text) {
@@ -200,6 +243,13 @@ int EditBuffer::Replay(UndoRecord& rec, bool redo, LineCache& cache) {
     case UNDO_INSERT_FILE:
       if (redo) return InsertFile(at, text, FALSE);
       return ReplayDeletedFile(rec);
+    case UNDO_ADD_LINE_END:
+      if (!redo) return RemoveLineEnd(at.line) || !HasLineEnd(at.line) ? 0 : EDIT_NO_MEMORY;
+      if (HasLineEnd(at.line)) return 0;
+      if (!ReserveLine(at.line, at.line->length + m_nLineEndLength + 1))
+        return RoomRefused(long{at.line->length} + m_nLineEndLength + 1);
+      SetLineEnd(at.line);
+      return 0;
     case UNDO_REPLACE_LINES: {
       LineSnapshot lines;
       if (!UnpackLineSnapshot(rec.text, &lines)) return EDIT_NO_MEMORY;
@@ -230,6 +280,19 @@ int EditBuffer::ReplayDeletedFile(UndoRecord& rec) {
   rec.text = block;
   rec.type = UNDO_REPLACE_LINES;
   return 0;
+}
+
+// Records upper - 1 and upper undo and redo in one step: one command's
+// records, a line end added with the record above it, or a run of typed
+// characters on one line, each a command of its own.
+bool EditBuffer::StepJoins(int upper) const {
+  const UndoRecord& above = m_pUndoRing[upper];
+  const UndoRecord& below = m_pUndoRing[upper - 1];
+  if (below.type == UNDO_ADD_LINE_END && below.line == above.line && above.type != UNDO_SWAP_LINES)
+    return true;
+  if (!Belongs(above, below)) return false;
+  if (above.group != 0 && above.group == below.group) return true;
+  return Alone(m_pUndoRing, m_nUndoCount, upper) && Alone(m_pUndoRing, m_nUndoCount, upper - 1);
 }
 
 bool EditBuffer::TakeBackStep(int from, int to, bool redo) {
@@ -282,7 +345,7 @@ BOOL EditBuffer::Undo() {
     m_undoPlace = UndoPlace{static_cast<int>(rec.line), static_cast<int>(rec.offset)};
     --m_nUndoPos;
     ++done;
-    if (m_nUndoPos == 0 || !Belongs(rec, m_pUndoRing[m_nUndoPos - 1])) break;
+    if (m_nUndoPos == 0 || !StepJoins(m_nUndoPos)) break;
   }
   return done;
 }
@@ -323,7 +386,7 @@ BOOL EditBuffer::Redo() {
     m_undoPlace = UndoPlace{static_cast<int>(rec.line), static_cast<int>(rec.offset) + past};
     ++m_nUndoPos;
     ++done;
-    if (m_nUndoPos + 1 > m_nUndoCount || !Belongs(rec, m_pUndoRing[m_nUndoPos])) break;
+    if (m_nUndoPos + 1 > m_nUndoCount || !StepJoins(m_nUndoPos)) break;
   }
   return done;
 }
@@ -340,6 +403,21 @@ int EditBuffer::BeginUndoGroup(BOOL begin) {
   return g_undoDepth;
 }
 
+bool EditBuffer::TakeBackOpenGroup() {
+  if (m_pUndoRing == nullptr || m_nUndoGroup == 0) return true;
+  int first = m_nUndoPos;
+  while (first > 0 && m_pUndoRing[first - 1].group == m_nUndoGroup) --first;
+  if (first == m_nUndoPos) return true;
+  if (!TakeBackStep(first, m_nUndoPos, false)) {
+    ForgetUndo();
+    return false;
+  }
+  for (int i = first; i < m_nUndoCount; ++i) ClearSlot(m_pUndoRing[i]);
+  m_nUndoPos = m_nUndoCount = first;
+  if (IsAtSavedState()) SetModified(FALSE);
+  return true;
+}
+
 void EditBuffer::ResetUndo() {
   m_nUndoPos = 0;
   m_nSavedUndoPos = 0;
@@ -350,7 +428,7 @@ void EditBuffer::ResetUndo() {
 
 void EditBuffer::FreeUndo() {
   if (m_pUndoRing != nullptr) {
-    for (int i = 0; i < kUndoRecords; ++i) ClearSlot(m_pUndoRing[i]);
+    for (int i = 0; i < m_nUndoCapacity; ++i) ClearSlot(m_pUndoRing[i]);
   }
   m_nUndoPos = 0;
   m_nUndoCount = 0;

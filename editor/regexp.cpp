@@ -32,7 +32,13 @@ enum { HASWIDTH = 1, SIMPLE = 2, SPSTART = 4, WORST = 0 };
 const char kMeta[] = "^$.[()|?+*\\";
 const long kMaxProgram = 0x7FFF;  // next offsets are 16 bits
 const long kMaxSteps = 4000000;   // work allowed for one Exec
-const int kMaxDepth = 8000;       // nesting of the backtracking matcher on the caller's stack
+// A run that has done this much keeps the places that failed; its work is
+// then bounded by the program's size times the text's, and allowed up to
+// that bound (at most kMostMemoSteps), its memo at most kMostMemoBits.
+const long kMemoAfterSteps = 20000;
+const size_t kMostMemoBits = size_t{1} << 25;
+const long kMostMemoSteps = 100000000;
+const int kMaxDepth = 8000;  // nesting of the backtracking matcher on the caller's stack
 // A match that nests deeper (a repeated group over a long line: a few
 // levels per byte) runs again on a stack of its own, deep enough for the
 // longest line at many levels a byte.
@@ -498,11 +504,54 @@ void RegExp::ForgetRun() {
   for (int i = 0; i < kGroups; ++i) m_startp[i] = m_endp[i] = nullptr;
 }
 
+void RegExp::StartFailureMemo() {
+  const size_t columns = static_cast<size_t>(m_end - m_bol) + 1;
+  const size_t bits = (static_cast<size_t>(m_size) + 1) * columns;
+  if (bits > kMostMemoBits) {
+    m_memoColumns = -1;
+    return;
+  }
+  m_failedAt.assign((bits + 63) / 64, 0);
+  m_memoColumns = static_cast<long>(columns);
+  // Each place is worked out once: its nodes in a row, or a repeat's counts.
+  const size_t bound = bits * (static_cast<size_t>(m_size) + columns + 2);
+  m_stepLimit = m_steps + static_cast<long>(std::min<size_t>(bound, kMostMemoSteps));
+}
+
+const char* RegExp::LastRequiredStart(const char* from, const char* end) const {
+  const char* last = end;
+  if (m_regmust != nullptr) {
+    size_t at = std::string_view(from, end - from).rfind(std::string_view(m_regmust, m_regmlen));
+    if (at == std::string_view::npos) return nullptr;
+    last = from + at;
+  }
+  if (!m_requiredScan.Empty()) {
+    long at = m_requiredScan.FindLast(from, end - from);
+    if (at < 0) return nullptr;
+    last = std::min(last, from + at);
+  }
+  return last;
+}
+
 // The leftmost match in [from, m_end) of the text that begins at `text`.
 int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
   const char* end = m_end;
   m_groupsAt = nullptr;
   m_aborted = m_depthStopped = false;
+  m_stepLimit = kMaxSteps;
+  m_memoColumns = 0;
+  // A match holds a required string from its start on: no attempt after
+  // the last place one stands can match. Looked for once a second attempt
+  // is due.
+  bool lastKnown = m_regmust == nullptr && m_requiredScan.Empty();
+  const char* lastStart = end;
+  auto pastRequired = [&](const char* s) {
+    if (!lastKnown) {
+      lastStart = LastRequiredStart(from, end);
+      lastKnown = true;
+    }
+    return lastStart == nullptr || s > lastStart;
+  };
   if (prefilter == Prefilter::kLookFirst && m_literals.empty()) {
     if (m_regmust != nullptr &&
         std::string_view(from, end - from).find(std::string_view(m_regmust, m_regmlen)) ==
@@ -536,6 +585,7 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
       if (s == end) break;
       // Attempts inside the run would try a part of the same ends.
       if (m_leadRepeat != nullptr) s += std::max<size_t>(RunLength(m_leadRepeat, s), 1) - 1;
+      if (pastRequired(s + 1)) break;
     }
   } else {
     const char* s = from;
@@ -544,7 +594,7 @@ int RegExp::Run(const char* text, const char* from, Prefilter prefilter) {
         hit = s;
         break;
       }
-    } while (s++ != end && !m_aborted);
+    } while (s++ != end && !m_aborted && !pastRequired(s));
   }
   if (hit == nullptr && m_depthStopped && m_depthLimit < kDeepMaxDepth) {
     // Nested too deep for the caller's stack: no miss is known yet.
@@ -591,19 +641,38 @@ bool RegExp::FailsAtOnce(Node prog) {
   if (OpOf(prog) != EXACTLY || (m_input != m_end && *Operand(prog) == static_cast<unsigned char>(*m_input)))
     return false;
   if (m_depth + 1 > m_depthLimit) m_aborted = m_depthStopped = true;
-  if (++m_steps > kMaxSteps) m_aborted = true;
+  if (++m_steps > m_stepLimit) m_aborted = true;
   return true;
 }
 
 // Runs the program from prog at m_input; on success m_input is past the match.
 bool RegExp::Match(Node prog) {
+  if (m_memoColumns > 0 && prog != nullptr) {
+    const size_t bit = MemoBit(prog, m_input);
+    if (m_failedAt[bit / 64] >> (bit % 64) & 1) {
+      if (++m_steps > m_stepLimit) m_aborted = true;
+      return false;
+    }
+  }
+  const char* at = m_input;
+  const bool matched = MatchFrom(prog);
+  if (matched || m_aborted || prog == nullptr) return matched;
+  if (m_memoColumns == 0 && m_steps > kMemoAfterSteps) StartFailureMemo();
+  if (m_memoColumns > 0) {
+    const size_t bit = MemoBit(prog, at);
+    m_failedAt[bit / 64] |= 1ull << (bit % 64);
+  }
+  return false;
+}
+
+bool RegExp::MatchFrom(Node prog) {
   if (++m_depth > m_depthLimit) m_aborted = m_depthStopped = true;
   struct Leave {
     int& depth;
     ~Leave() { --depth; }
   } leave{m_depth};
   for (Node scan = prog; scan != nullptr;) {
-    if (m_aborted || ++m_steps > kMaxSteps) {
+    if (m_aborted || ++m_steps > m_stepLimit) {
       m_aborted = true;
       return false;
     }
@@ -723,7 +792,7 @@ bool RegExp::MatchRepeat(Node scan, Node next) {
       if (Match(next)) return true;
       if (m_aborted) return false;
     }
-    if (++m_steps > kMaxSteps) {
+    if (++m_steps > m_stepLimit) {
       m_aborted = true;
       return false;
     }
@@ -770,16 +839,21 @@ int RegExp::MatchLength() const {
   return static_cast<int>(m_endp[0] - m_startp[0]);
 }
 
-char* RegExp::Substitute(const char* source) {
+char* RegExp::Substitute(const char* source, const char* original) {
   if (!m_bValid || source == nullptr || m_startp[0] == nullptr) return nullptr;
   if (const char* at = m_groupsAt) {
     m_groupsAt = nullptr;
     m_steps = 0;
+    m_stepLimit = kMaxSteps;
+    m_memoColumns = 0;
     m_aborted = false;
     Try(at);  // the one string there matches
   }
   // Walks the template once to measure (out null) and once to build.
-  auto walk = [this, source](char* out) {
+  auto bytesOf = [this, original](const char* at) {
+    return original != nullptr ? original + (at - m_bol) : at;
+  };
+  auto walk = [this, source, &bytesOf](char* out) {
     size_t n = 0;
     for (const char* s = source; *s != '\0'; ++s) {
       int no = -1;
@@ -794,7 +868,7 @@ char* RegExp::Substitute(const char* source) {
         ++n;
       } else if (m_startp[no] != nullptr && m_endp[no] != nullptr && m_endp[no] > m_startp[no]) {
         size_t len = m_endp[no] - m_startp[no];
-        if (out != nullptr) std::memcpy(out + n, m_startp[no], len);
+        if (out != nullptr) std::memcpy(out + n, bytesOf(m_startp[no]), len);
         n += len;
       }
     }

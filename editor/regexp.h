@@ -41,7 +41,11 @@ class RegExp {
   // A new heap text (free()) with & and \0..\9 replaced by the groups of
   // the last match; null when nothing was matched or memory runs out. The
   // groups of a match found by its strings alone are worked out here.
-  char* Substitute(const char* source);
+  char* Substitute(const char* source) { return Substitute(source, nullptr); }
+  // The same with the groups' bytes taken from `original` at their offsets
+  // in the text matched: that text was a case-folded copy of it, of the
+  // same length.
+  char* Substitute(const char* source, const char* original);
   int MatchLength() const;
   // True when the last Exec gave up (its work ran out) before it knew
   // whether the text matches: its -1 is no miss.
@@ -90,6 +94,7 @@ class RegExp {
   bool Try(const char* s);
   bool FailsAtOnce(Node prog);
   bool Match(Node prog);
+  bool MatchFrom(Node prog);
   bool MatchRepeat(Node scan, Node next);
   int Repeat(Node p);
   const char* NextStart(const char* s, const char* end) const;
@@ -117,6 +122,23 @@ class RegExp {
   int m_depthLimit;  // the nesting allowed on the current stack
   bool m_aborted = false;
   bool m_depthStopped = false;  // the last run stopped at m_depthLimit
+  long m_stepLimit = 0;         // the work allowed for the current run
+
+  // Where a run's work grows, the places (node, text position) whose
+  // attempt failed are kept: the program has no back references, so the
+  // same node at the same place fails again, whichever attempt reaches it.
+  // Nested repeats then cost the program's size times the text's, not an
+  // exponent of it.
+  void StartFailureMemo();
+  size_t MemoBit(Node prog, const char* at) const {
+    return static_cast<size_t>(prog - m_program) * static_cast<size_t>(m_memoColumns) +
+           static_cast<size_t>(at - m_bol);
+  }
+  std::vector<unsigned long long> m_failedAt;
+  long m_memoColumns = 0;  // text positions per node; 0: no memo yet, -1: none for this run
+  // The last place in [from, end) where a required string can start, found
+  // once a second attempt is due: no match starts after it.
+  const char* LastRequiredStart(const char* from, const char* end) const;
 
   // Where an attempt can succeed: at a byte of m_startByte (scanned for
   // m_startKeys when there are few), at the end when m_startAtEnd; every

@@ -333,7 +333,7 @@ struct Search {
         if (re.Undecided()) rec->undecided = true;
         return -1;
       }
-      Take();
+      Take(text);
       return at;
     }
     int found = -1;
@@ -343,7 +343,7 @@ struct Search {
       if (at < 0 || at > to) break;
       if (at + re.MatchLength() <= to) {
         found = at;
-        Take();
+        Take(text);
       }
       s = at + 1;
     }
@@ -355,13 +355,15 @@ struct Search {
     return p->regex ? Regex(text, len, from, to, seen) : Plain(text, from, to, seen);
   }
 
-  void Take() {
+  // `text`: the line as it is, whose bytes the groups put back (the text
+  // matched may be its case-folded copy).
+  void Take(const char* text) {
     rec->matchLength = p->re.MatchLength();
     if (rec->replacement.IsEmpty()) {
       if (!rec->substituted.IsEmpty()) rec->substituted.Empty();
       return;
     }
-    char* sub = p->re.Substitute(rec->replacement);
+    char* sub = p->re.Substitute(rec->replacement, p->matchCase ? nullptr : text);
     rec->substituted = sub != nullptr ? sub : "";
     std::free(sub);
   }

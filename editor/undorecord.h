@@ -17,6 +17,7 @@ enum UndoType : UINT {
   UNDO_INSERT_FILE = 11,
   UNDO_SWAP_LINES = 12,     // text: the lines' other contents (lineswap.h)
   UNDO_REPLACE_LINES = 13,  // text: lines before and after, whole (linesnapshot.h)
+  UNDO_ADD_LINE_END = 14,   // the last line was given a line end (with the record above it)
 };
 
 struct UndoRecord {

@@ -241,6 +241,21 @@ class SECEditCore : public TBase, public LineWatcher {
   // marker first for a column selection); empty without a selection.
   virtual std::string SelectionClipText();
   int PasteStream(const std::string& text);
+  // The end column the caret's line has once the stream selection is gone
+  // (the caret's line as it is without one).
+  int EndColumnWithoutSelection();
+  // EDIT_LINE_TOO_LONG when the text pasted over the selection would make
+  // a line too wide: told before the selection goes.
+  int PasteRefusal(const std::string& text);
+  // A stream or column selection by line numbers, to be given back after
+  // the lines it was on were made anew.
+  struct SelectionPlace {
+    bool selected = false;
+    int mode = 0;
+    int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+  };
+  SelectionPlace KeepSelectionPlace() const;
+  void RestoreSelectionPlace(const SelectionPlace& place);
   BOOL CanUndo();
   BOOL CanRedo();
   BOOL HasBookmarks();

@@ -183,7 +183,13 @@ void SECEditCore<TBase>::OnEditPaste() {
                nullptr) {
       result = PasteColumnBlock(m_bRedraw, TRUE);
     } else {
-      if (m_bSelection) result = DeleteSelection(FALSE, TRUE);
+      const SelectionPlace selected = KeepSelectionPlace();
+      result = PasteRefusal(text);
+      bool deleted = false;
+      if (result == 0 && m_bSelection) {
+        result = DeleteSelection(FALSE, TRUE);
+        deleted = result == 0;
+      }
       if (result == EDIT_NO_TEXT) result = 0;  // an empty selection
       if (result != 0) {
         // The selection stays, and nothing is pasted over it.
@@ -192,6 +198,8 @@ void SECEditCore<TBase>::OnEditPaste() {
       } else if (!text.empty()) {
         result = PasteLine(text.c_str(), m_bRedraw, TRUE);
       }
+      // A paste refused once the selection went gives it back.
+      if (result != 0 && deleted && buf->TakeBackOpenGroup()) RestoreSelectionPlace(selected);
       if (m_bRedraw) FinishTextChange(TRUE);
       UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
     }
@@ -199,17 +207,72 @@ void SECEditCore<TBase>::OnEditPaste() {
   if (result != 0) DoError(result, m_bRedraw);
 }
 
-template <class TBase>
-int SECEditCore<TBase>::PasteStream(const std::string& text) {
-  EditBuffer* buf = Buf();
-  EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
-  // No pasted line may grow past the widest line.
+namespace seceditcore_detail {
+// The longest run of bytes between line ends.
+inline int WidestLine(const std::string& text) {
   int widest = 0, run = 0;
   for (char c : text) {
     run = (c == '\r' || c == '\n') ? 0 : run + 1;
     widest = std::max(widest, run);
   }
-  if (EndColumn(m_pCaretLine) + widest >= kMaxColumn) return EDIT_LINE_TOO_LONG;
+  return widest;
+}
+}  // namespace seceditcore_detail
+
+template <class TBase>
+int SECEditCore<TBase>::EndColumnWithoutSelection() {
+  EditBuffer* buf = Buf();
+  if (!m_bSelection || m_nSelMode == SEL_COLUMN || m_pSelStartLine == nullptr || m_pSelEndLine == nullptr)
+    return EndColumn(m_pCaretLine);
+  EditPos start{m_pSelStartLine, ColumnOffset(m_pSelStartLine, m_nSelStartColumn)};
+  EditPos end{m_pSelEndLine, ColumnOffset(m_pSelEndLine, m_nSelEndColumn)};
+  if (!buf->IsBefore(start, end)) std::swap(start, end);
+  const int head = std::min(start.offset, buf->ContentLength(start.line));
+  const int endContent = buf->ContentLength(end.line);
+  const int tail = std::min(end.offset, endContent);
+  std::string joined(start.line->text != nullptr ? start.line->text : "", head);
+  if (end.line->text != nullptr) joined.append(end.line->text + tail, endContent - tail);
+  return buf->TextWidth(joined.data(), static_cast<int>(joined.size()));
+}
+
+template <class TBase>
+typename SECEditCore<TBase>::SelectionPlace SECEditCore<TBase>::KeepSelectionPlace() const {
+  SelectionPlace place;
+  if (!m_bSelection || m_pSelStartLine == nullptr || m_pSelEndLine == nullptr) return place;
+  place.selected = true;
+  place.mode = m_nSelMode;
+  place.startLine = m_pSelStartLine->lineNumber;
+  place.startColumn = m_nSelStartColumn;
+  place.endLine = m_pSelEndLine->lineNumber;
+  place.endColumn = m_nSelEndColumn;
+  return place;
+}
+
+template <class TBase>
+void SECEditCore<TBase>::RestoreSelectionPlace(const SelectionPlace& place) {
+  EditBuffer* buf = Buf();
+  if (buf == nullptr || !place.selected) return;
+  buf->m_nLineCount = buf->Renumber(buf->m_pLines);
+  RefreshLineCount();
+  CaretTo(buf->GetLine(place.startLine), place.startColumn);
+  StartSelection(place.mode);
+  CaretTo(buf->GetLine(place.endLine), place.endColumn);
+  UpdateSelection(m_bRedraw);
+  RevalidateTopLine(m_pCaretLine);
+}
+
+template <class TBase>
+int SECEditCore<TBase>::PasteRefusal(const std::string& text) {
+  // No pasted line may grow past the widest line.
+  return EndColumnWithoutSelection() + seceditcore_detail::WidestLine(text) >= kMaxColumn ? EDIT_LINE_TOO_LONG
+                                                                                          : 0;
+}
+
+template <class TBase>
+int SECEditCore<TBase>::PasteStream(const std::string& text) {
+  EditBuffer* buf = Buf();
+  EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
+  if (EndColumn(m_pCaretLine) + seceditcore_detail::WidestLine(text) >= kMaxColumn) return EDIT_LINE_TOO_LONG;
   int inserted = 0;
   int result = buf->InsertText(at, text.c_str(), static_cast<int>(text.size()), TRUE, &inserted);
   if (result != 0) return result;

@@ -88,6 +88,8 @@ void SECEditCore<TBase>::ProcessChar(UINT ch, UINT, UINT) {
     DoError(EDIT_LINE_TOO_LONG, m_bRedraw);
     return;
   }
+  const SelectionPlace selected = KeepSelectionPlace();
+  bool deleted = false;
   if (m_bSelection) {
     // A selection that cannot go is not typed over.
     int removed = DeleteSelection(m_bRedraw, TRUE);
@@ -95,11 +97,14 @@ void SECEditCore<TBase>::ProcessChar(UINT ch, UINT, UINT) {
       DoError(removed, m_bRedraw);
       return;
     }
+    deleted = removed == 0;
   }
   EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   // Padding first, so that the caret knows where the character went.
   int result = buf->PadToOffset(at, TRUE);
   if (result == 0) result = buf->InsertChar(at, c, buf->m_bInsertMode, TRUE);
+  // A character refused gives back what the command did before it.
+  if (result != 0 && buf->TakeBackOpenGroup() && deleted) RestoreSelectionPlace(selected);
   if (result == 0) {
     RepaintForChar(c);
     if (m_bRedraw) UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
@@ -394,7 +399,10 @@ void SECEditCore<TBase>::OnTab() {
       EditPos at{m_pCaretLine, offset + i};
       int result = buf->InsertChar(at, ' ', TRUE, TRUE);
       if (result != 0) {
+        // The blanks typed so far go again: the tab is refused whole.
+        buf->TakeBackOpenGroup();
         DoError(result, m_bRedraw);
+        n = 0;
         break;
       }
     }
@@ -464,6 +472,8 @@ int SECEditCore<TBase>::IndentSelection(BOOL outdent, BOOL redraw, BOOL record) 
     }
     if (stop == nullptr && l->next() == nullptr) break;
   }
+  // A line that could not change refuses the command whole.
+  if (failed != 0 && record) buf->TakeBackOpenGroup();
   m_bSelection = TRUE;
   if (endWasInside && stop == nullptr) m_nSelEndColumn = EndColumn(m_pSelEndLine);
   m_pSelOriginLine = m_pSelStartLine;

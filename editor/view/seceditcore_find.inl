@@ -171,9 +171,9 @@ BOOL SECEditCore<TBase>::SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* 
   EditPos limit;
   BOOL found = SearchText(pos, limit, &rec);
   if (!found && wrap) {
-    // The other part: up to the caret, or back down to the caret and the
-    // text's length.
-    limit = {start.line, forward ? start.offset : start.offset + rec.pattern.GetLength()};
+    // The other part, the caret's line whole: a match there that the
+    // first part did not take may start before the caret and end after it.
+    limit = {start.line, forward ? static_cast<int>(start.line->length) : 0};
     found = SearchTextFromEnd(limit, &rec, &pos);
     if (found && inSequence() && TextPlace{pos.line->lineNumber, pos.offset} == m_findSequenceStart) {
       // A line given up on may hold a match the sequence never showed.
@@ -307,10 +307,15 @@ BOOL SECEditCore<TBase>::ReplaceSelected(const FindRecord& rec, BOOL record) {
   CString replacement = (rec.flags & FIND_REGEX) ? rec.substituted : rec.replacement;
   if (EndColumn(m_pSelStartLine) + replacement.GetLength() >= kMaxColumn) return FALSE;
   seceditcore_detail::UndoGroup group(buf);
+  const SelectionPlace match = KeepSelectionPlace();
   if (DeleteSelection(FALSE, record) != 0 && m_bSelection) return FALSE;
   EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   int start = at.offset;
-  if (!replacement.IsEmpty()) buf->InsertString(at, replacement, TRUE, record);
+  if (!replacement.IsEmpty() && buf->InsertString(at, replacement, TRUE, record) != 0) {
+    // The match stays as it was, selected.
+    if (record && buf->TakeBackOpenGroup()) RestoreSelectionPlace(match);
+    return FALSE;
+  }
   bool forward = (rec.flags & FIND_FORWARD) != 0;
   m_nCaretColumn = buf->OffsetToColumn(m_pCaretLine, forward ? start + replacement.GetLength() : start);
   return TRUE;
@@ -320,7 +325,8 @@ BOOL SECEditCore<TBase>::ReplaceSelected(const FindRecord& rec, BOOL record) {
 // it (the view may not scroll far enough to bring the row out from under).
 template <class TBase>
 void SECEditCore<TBase>::KeepMatchOffDialog(OEFindDlg* dialog) {
-  if (dialog == nullptr || dialog->m_hWnd == nullptr || !::IsWindow(dialog->m_hWnd) || this->m_hWnd == nullptr)
+  if (dialog == nullptr || dialog->m_hWnd == nullptr || !::IsWindow(dialog->m_hWnd) ||
+      this->m_hWnd == nullptr)
     return;
   CPoint row(0, (m_nCaretLine - m_nTopLine) * m_nLineHeight);
   this->ClientToScreen(&row);

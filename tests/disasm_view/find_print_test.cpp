@@ -223,25 +223,28 @@ TEST_F(DisviewFindTest, AReplaceSequenceThatComesRoundIsFinished) {
   EXPECT_EQ(view->m_pReplaceDialog, nullptr);
 }
 
-// Every search command of the disassembly reports a line the matcher
-// gave up on as such, with the editor's message.
-TEST_F(DisviewFindTest, EverySearchCommandSaysWhenTheMatcherGivesUpOnALine) {
-  // Tries every way to cut the text before an "int" in pieces of one and
-  // two characters, three times over, before "$" fails.
+// Every search command of the disassembly decides a pattern of nested
+// repeats on its short lines: nothing matches, and it says so, never that
+// the pattern is too complex.
+TEST_F(DisviewFindTest, EverySearchCommandDecidesNestedRepeatsOnItsShortLines) {
+  // Every way to cut the text before an "int" in pieces of one and two
+  // characters, three times over, fails at "$".
   constexpr auto kRunaway = "(.|..)*(.|..)*(.|..)*int$";
-  const std::string kTooComplex =
-      std::string("The pattern '") + kRunaway + "' is too complex for a line searched.";
+  const std::string kNotFound = std::string("The string '") + kRunaway + "' was not found.";
   std::vector<BYTE> code(kCodeBytes, kNop);
   code[0x20] = 0xCD;  // one int 21
   code[0x21] = 0x21;
   enum Search { kFind, kFindUp, kFindNextKey, kMarkAll, kReplace, kReplaceAll };
-  // Legend: the command run with kRunaway.
+  const std::vector<std::string> kMissed{kNotFound};
+  // Legend: the command run with kRunaway, the messages it shows (Mark All
+  // marks nothing, silently).
   const struct {
     const char* name;
     Search command;
+    std::vector<std::string> messages;
   } kCases[] = {
-      {"Find", kFind},        {"Find up", kFindUp},  {"F3", kFindNextKey},
-      {"Mark All", kMarkAll}, {"Replace", kReplace}, {"Replace All", kReplaceAll},
+      {"Find", kFind, kMissed},   {"Find up", kFindUp, kMissed},  {"F3", kFindNextKey, kMissed},
+      {"Mark All", kMarkAll, {}}, {"Replace", kReplace, kMissed}, {"Replace All", kReplaceAll, kMissed},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -271,7 +274,7 @@ TEST_F(DisviewFindTest, EverySearchCommandSaysWhenTheMatcherGivesUpOnALine) {
                                                     : IDOK;
       Press(d, button);
     }
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTooComplex});
+    EXPECT_EQ(Messages(), c.messages);
     EXPECT_FALSE(view->m_bSelection);
     EXPECT_EQ(view->m_bookmarks.Count(), 0);
     if (view->m_pFindDialog != nullptr) Press(view->m_pFindDialog, IDCANCEL);

@@ -203,7 +203,8 @@ TEST(RegExp, EachMatchIsCopiedWholeAndAFailureLeavesNone) {
 TEST(RegExp, ARunForgetsTheLastRunsGiveUpAndGroups) {
   RegExp re;
   ASSERT_TRUE(re.Compile("(a|aa)+b"));
-  const std::string runaway = std::string(60, 'a') + "c" + "b";
+  // A text far longer than a line, too long for the memo of failed places.
+  const std::string runaway = std::string(size_t{1} << 21, 'a') + "c" + "b";
   ASSERT_EQ(re.Exec(runaway.c_str()), -1);
   ASSERT_TRUE(re.Undecided());  // a true give-up
   const struct {

@@ -81,7 +81,8 @@ TEST(FindText, BackwardFindsTheLastMatchEndingBeforeTheStart) {
 // miss: the search says it was not decided; a line it decides is.
 TEST(FindText, ALineTheMatcherGivesUpOnIsNotAMiss) {
   constexpr auto kRunaway = "(a|aa)+(b|bb)+c";
-  const std::string line = std::string(5000, 'a') + std::string(5000, 'b') + "xc";
+  // Far longer than a line may be: too long for the matcher's memo.
+  const std::string line = std::string(size_t{1} << 20, 'a') + std::string(size_t{1} << 20, 'b') + "xc";
   FindRecord rec;
   rec.flags = FIND_REGEX | FIND_FORWARD;
   rec.pattern = kRunaway;

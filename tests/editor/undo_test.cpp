@@ -237,10 +237,11 @@ TEST(Undo, AColumnBlockPasteUndoesItsPaddingAndAddedLines) {
   EXPECT_EQ(Lines(buffer), pasted);
 }
 
-// A full ring drops whole steps: a group cut by the oldest quarter goes with
-// it, and a group too big for the ring leaves no history that would give
-// back only part of it.
-TEST(Undo, AFullRingDropsWholeStepsAndForgetsAStepThatFillsIt) {
+// A full ring drops whole steps, the oldest first: a group cut by the
+// oldest quarter goes with it. A step bigger than the ring is kept whole
+// (the ring grows for it) and undone and redone by one Undo and one Redo;
+// the steps before it make room, the one after it is kept too.
+TEST(Undo, AFullRingDropsTheOldestWholeStepsAndKeepsTheNewestWhateverItsSize) {
   constexpr int kGroup = kUndoDrop + 88;
   EditBuffer buffer;
   SetText(buffer, "\n");
@@ -257,12 +258,78 @@ TEST(Undo, AFullRingDropsWholeStepsAndForgetsAStepThatFillsIt) {
   while (buffer.Undo() != 0) {
   }
   EXPECT_EQ(Lines(buffer).size(), static_cast<size_t>(kGroup + 1));  // the group's lines all stay
+  const size_t before = Lines(buffer).size();
   buffer.MarkSaved();
   buffer.BeginUndoGroup();
-  for (int i = 0; i < kUndoRecords + 10; ++i) split();
+  for (int i = 0; i < 2 * kUndoRecords + 10; ++i) split();
   buffer.EndUndoGroup();
+  const size_t big = Lines(buffer).size();
+  ASSERT_TRUE(buffer.CanUndo());
+  EXPECT_EQ(buffer.Undo(), 2 * kUndoRecords + 10);
+  EXPECT_EQ(Lines(buffer).size(), before);
+  EXPECT_TRUE(buffer.IsAtSavedState());
   EXPECT_FALSE(buffer.CanUndo());
-  EXPECT_FALSE(buffer.IsAtSavedState());
-  split();  // a step after it is recorded again
+  EXPECT_EQ(buffer.Redo(), 2 * kUndoRecords + 10);
+  EXPECT_EQ(Lines(buffer).size(), big);
+  split();  // a step after it is kept, and so is the big one
   EXPECT_EQ(buffer.Undo(), 1);
+  EXPECT_EQ(buffer.Undo(), 2 * kUndoRecords + 10);
+  EXPECT_EQ(Lines(buffer).size(), before);
+  // Once it is no longer the newest, it is the oldest, and makes room:
+  // the ring is back to its size.
+  ASSERT_EQ(buffer.Redo(), 2 * kUndoRecords + 10);
+  split();
+  split();
+  EXPECT_EQ(buffer.m_nUndoCapacity, kUndoRecords);
+  EXPECT_EQ(buffer.Undo(), 1);
+  EXPECT_EQ(buffer.Undo(), 1);
+  EXPECT_FALSE(buffer.CanUndo());
+  EXPECT_EQ(Lines(buffer).size(), big);
+}
+
+// Lines cut for width have no line end between them: joining two of them
+// changes no byte, and its undo and redo write none either. The same for
+// the last line, which typing gives a line end: undo takes it back.
+TEST(Undo, JoiningLinesCutForWidthAndTypingIntoAnEndlessLastLineUndoByteForByte) {
+  const std::string wide(kMaxLineColumns, 'w');
+  EditBuffer buffer;
+  buffer.SetLineEndType(LINEEND_LF);
+  SetText(buffer, "a\n" + wide + wide + "tail\nz");
+  ASSERT_EQ(Lines(buffer).size(), 5u);  // a, two pieces of kMaxLineColumns, the rest, z
+  const std::string text = edit_test::Text(buffer);
+  EditPos second = At(buffer, 3, 0);
+  EditPos end = At(buffer, 3, kMaxLineColumns);
+  ASSERT_EQ(buffer.DeleteRange(second, end, TRUE), 0);  // the second piece emptied
+  const std::string emptied = edit_test::Text(buffer);
+  EditPos join = At(buffer, 3, 0);
+  ASSERT_EQ(buffer.JoinLines(join, TRUE), 0);
+  EXPECT_TRUE(edit_test::Text(buffer) == emptied);
+  ASSERT_TRUE(buffer.Undo());
+  EXPECT_EQ(Lines(buffer)[2], "");
+  EXPECT_EQ(edit_test::Text(buffer).size(), emptied.size()) << "no line end written";
+  EXPECT_TRUE(edit_test::Text(buffer) == emptied);
+  ASSERT_TRUE(buffer.Redo());
+  EXPECT_TRUE(edit_test::Text(buffer) == emptied);
+  ASSERT_TRUE(buffer.Undo());
+  ASSERT_TRUE(buffer.Undo());
+  EXPECT_TRUE(edit_test::Text(buffer) == text);
+  // The last line "z" has no line end; typing gives it one.
+  const int last = static_cast<int>(Lines(buffer).size());
+  ASSERT_EQ(buffer.InsertChar(At(buffer, last, 1), '!', TRUE, TRUE), 0);
+  ASSERT_EQ(buffer.InsertChar(At(buffer, last, 2), '?', TRUE, TRUE), 0);
+  EXPECT_TRUE(edit_test::Text(buffer) == text + "!?\n");
+  EXPECT_EQ(buffer.Undo(), 3);
+  EXPECT_EQ(edit_test::Text(buffer).size(), text.size()) << "the line end taken away";
+  EXPECT_TRUE(edit_test::Text(buffer) == text);
+  EXPECT_EQ(buffer.Redo(), 3);
+  EXPECT_TRUE(edit_test::Text(buffer) == text + "!?\n");
+  ASSERT_TRUE(buffer.Undo());
+  EditPos past = At(buffer, last, 4);  // padding, then a string, as one command
+  buffer.BeginUndoGroup();
+  ASSERT_EQ(buffer.InsertString(past, "xy", TRUE, TRUE), 0);
+  buffer.EndUndoGroup();
+  const std::string padded = edit_test::Text(buffer);
+  EXPECT_EQ(padded.substr(padded.size() - 3), "xy\n");
+  EXPECT_TRUE(buffer.Undo());
+  EXPECT_EQ(Lines(buffer).back(), "z");
 }

@@ -347,7 +347,9 @@ TEST_F(FindTest, TheDialogsOpenOnScreenBelowTheMenuBarAndOffTheCaretsRow) {
 // Every search command reports a line the matcher gave up on as such,
 // with Find's message, and with what it did when it did something.
 TEST_F(FindTest, EverySearchCommandSaysWhenTheMatcherGivesUpOnALine) {
-  constexpr auto kRunaway = "(a|aa)+(b|bb)+c";
+  // Five repeats of anything after each "a" of a long line: the work grows
+  // with the line's square five times over, past what a line is allowed.
+  constexpr auto kRunaway = "a.*.*.*.*.*q|abc";
   const std::string kTooComplex =
       std::string("The pattern '") + kRunaway + "' is too complex for a line searched.";
   // A line the matcher gives up on, although "abc" stands at its end.
