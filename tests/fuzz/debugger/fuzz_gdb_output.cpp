@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as gdb's output. The first byte chooses the
-// answers expected (two bits per command) and the read size; every value
+// Reads arbitrary bytes as gdb's output. The first two bytes choose the
+// answers expected (four bits per command) and the read size; every value
 // answer must give exactly one watch value, and no line handed on may be
 // longer than the parser's limit.
 #include <cstdint>
@@ -21,6 +21,13 @@ class FuzzGdbWatcher : public GdbOutputWatcher {
     ++values;
   }
   void OnOutputText(const char* line) override { Check(line); }
+  void OnBreakpointAnswer(const GdbBreakpointAnswer& answer) override { Check(answer.refusal.c_str()); }
+  void OnStopWithoutSource(const GdbPlaceWithoutSource& place) override {
+    Check(place.frame.c_str());
+    Check(place.function.c_str());
+    Check(place.library.c_str());
+  }
+  void OnAssignRefused(const char* text) override { Check(text); }
   static void Check(const char* text) {
     if (std::strlen(text) > GdbOutputParser::kMaxLine + 2) abort();
   }
@@ -30,8 +37,8 @@ class FuzzGdbWatcher : public GdbOutputWatcher {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Four answer kinds of the five, three bits each; then the read size.
-  constexpr int kKinds = 5, kPlanBytes = 2;
+  // Four answer kinds of the nine, four bits each; then the read size.
+  constexpr int kKinds = 9, kPlanBytes = 2;
   if (size < kPlanBytes + 1) return 0;
   FuzzGdbWatcher watcher;
   GdbOutputParser parser(watcher);
@@ -39,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t piece = 1 + data[kPlanBytes] % 64;
   size_t valueQueries = 0;
   for (int i = 0; i < 4; ++i) {
-    GdbAnswerKind kind = GdbAnswerKind((plan >> (3 * i)) % 8 % kKinds);
+    GdbAnswerKind kind = GdbAnswerKind((plan >> (4 * i)) % 16 % kKinds);
     if (kind == GdbAnswerKind::kValue) ++valueQueries;
     parser.ExpectAnswer(kind);
   }
