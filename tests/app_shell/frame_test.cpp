@@ -167,6 +167,23 @@ TEST_F(ShellTest, EachBuildResultEndsTheBuildPane) {
   }
 }
 
+// A build that ends well while a session lives says that the session goes
+// on with the program it started with.
+TEST_F(ShellTest, ABuildDuringASessionSaysTheSessionDebugsTheOldProgram) {
+  Start();
+  g_project.kind = kProjectKindMake;
+  frame->m_bSessionActive = TRUE;
+  frame->GetOutputBar().ClearBuild();
+  frame->SendMessage(WM_BUILD_OK);
+  frame->m_bSessionActive = FALSE;
+  const std::string text = PaneText(frame->GetOutputBar().GetBuildPane());
+  EXPECT_EQ(
+      text.rfind("Build terminated successfully\r\nThe debug session goes on with the program as it was", 0),
+      0u)
+      << text;
+  EXPECT_NE(text.find("Shift+F5"), std::string::npos) << text;
+}
+
 // The compiler's "out" file as the Build pane shows it. Legend: kOut is the
 // file's bytes, kShown the pane's text before the build result line.
 TEST_F(ShellTest, APascalBuildShowsTheCompilersOutputFileLineByLine) {
