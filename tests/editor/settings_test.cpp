@@ -17,7 +17,7 @@ TEST(EditSettings, OptionsComeFromTheApplicationsOwnKeyAndAreBounded) {
   Write("", "Keep tabs", "0");
   Write("", "Font name", "Mono");
   EditBuffer buffer;
-  EXPECT_EQ(buffer.GetTabSize(), 1);
+  EXPECT_EQ(buffer.GetTabSize(), 3);  // out of range: the default
   EXPECT_EQ(buffer.m_nLineEndType, LINEEND_CRLF);
   EXPECT_STREQ(buffer.m_szLineEnd, "\r\n");
   EXPECT_FALSE(buffer.m_bKeepTabs);
