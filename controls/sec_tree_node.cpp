@@ -29,6 +29,7 @@ SECTreeNode* SECTreeNode::GetLastSibling() const {
 }
 
 SECTreeNode* SECTreeNode::GetLastChild() const {
+  if (!HasHiddenLevel()) return m_pLastChild;
   SECTreeNode* child = GetFirstChildNode();
   return child ? child->GetLastSibling() : nullptr;
 }
@@ -80,6 +81,7 @@ void SECTreeNode::Detach() {
   if (m_pPrevSibling) m_pPrevSibling->m_pNextSibling = m_pNextSibling;
   if (m_pNextSibling) m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
   if (m_pParent && m_pParent->m_pFirstChild == this) m_pParent->m_pFirstChild = m_pNextSibling;
+  if (m_pParent && m_pParent->m_pLastChild == this) m_pParent->m_pLastChild = m_pPrevSibling;
   m_pParent = nullptr;
 }
 
@@ -87,7 +89,7 @@ BOOL SECTreeNode::AddChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
   pChild->m_pParent = this;
   if (m_pFirstChild == nullptr) {
     pChild->m_pPrevSibling = pChild->m_pNextSibling = nullptr;
-    m_pFirstChild = pChild;
+    m_pFirstChild = m_pLastChild = pChild;
     return TRUE;
   }
   const auto where = reinterpret_cast<UINT_PTR>(pWhere);
@@ -100,7 +102,7 @@ BOOL SECTreeNode::AddChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
   }
   SECTreeNode* after = m_pFirstChild;
   if (where == 1 || where == 2) {
-    while (after->m_pNextSibling) after = after->m_pNextSibling;
+    after = m_pLastChild;
   } else {
     while (after && after != pWhere) after = after->m_pNextSibling;
     if (after == nullptr) {
@@ -112,6 +114,7 @@ BOOL SECTreeNode::AddChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
   pChild->m_pNextSibling = after->m_pNextSibling;
   if (after->m_pNextSibling) after->m_pNextSibling->m_pPrevSibling = pChild;
   after->m_pNextSibling = pChild;
+  if (after == m_pLastChild) m_pLastChild = pChild;
   return TRUE;
 }
 
@@ -127,6 +130,7 @@ void SECTreeNode::MoveUp() {
   prev->m_pPrevSibling = this;
   prev->m_pNextSibling = after;
   if (m_pParent && m_pParent->m_pFirstChild == prev) m_pParent->m_pFirstChild = this;
+  if (m_pParent && m_pParent->m_pLastChild == this) m_pParent->m_pLastChild = prev;
 }
 
 void SECTreeNode::DeleteAllChildren() {

@@ -25,6 +25,8 @@ class SECTreeNode {
   virtual BOOL MatchNode(DWORD, DWORD) const { return FALSE; }
   virtual BOOL IsExpanded() const { return FALSE; }
   virtual void SetExpanded(BOOL) {}
+  // Whether navigation skips a level, so the stored links are not the ones seen.
+  virtual BOOL HasHiddenLevel() const { return FALSE; }
 
   WORD GetDepth() const;
   int GetStoredDepth() const;
@@ -51,6 +53,8 @@ class SECTreeNode {
   SECTreeNode* m_pNextSibling = nullptr;
   SECTreeNode* m_pPrevSibling = nullptr;
   SECTreeNode* m_pFirstChild = nullptr;
+  // Kept with the first, so that appending does not walk the children.
+  SECTreeNode* m_pLastChild = nullptr;
 };
 
 class SECTreeNodeX : public SECTreeNode {
@@ -59,6 +63,7 @@ class SECTreeNodeX : public SECTreeNode {
   SECTreeNode* GetNextSiblingNode() const override;
   SECTreeNode* GetPrevSiblingNode() const override;
   SECTreeNode* GetFirstChildNode() const override;
+  BOOL HasHiddenLevel() const override { return GetHiddenLevel() != 0; }
 
   // Kept in the top node of the tree; 0 hides no level.
   WORD GetHiddenLevel() const;

@@ -71,6 +71,9 @@ T* GdiAs(HGDIOBJ h, int type) {
   return static_cast<T*>(GdiFind(h, type));
 }
 HGDIOBJ GdiAdd(GdiObj* o);
+// Told of each handle that DeleteObject has freed (one listener; null for none).
+using GdiDeleteListener = void (*)(HGDIOBJ);
+void SetGdiDeleteListener(GdiDeleteListener listener);
 QString MapFontFace(const LOGFONT& lf);
 void RealizeFont(FontObj& f);
 HBITMAP MakeBitmap(const QImage& img, bool mono, int bpp);

@@ -21,6 +21,7 @@ uintptr_t g_nextObject = 0x60000000;
 // Counts deletions, so that remembered finds of a deleted object are not used.
 std::atomic<unsigned> g_gdiGeneration{0};
 constexpr size_t kGdiFindCacheSlots = 8;
+std::atomic<GdiDeleteListener> g_deleteListener{nullptr};
 
 HGDIOBJ AddStock(GdiObj* o) {
   o->stock = true;
@@ -90,6 +91,10 @@ HGDIOBJ GdiAdd(GdiObj* o) {
   g_nextObject += 4;
   g_objects[h] = o;
   return h;
+}
+
+void SetGdiDeleteListener(GdiDeleteListener listener) {
+  g_deleteListener.store(listener, std::memory_order_release);
 }
 
 HBRUSH MakeStockBrush(COLORREF c) { return StockBrush(BS_SOLID, c); }
@@ -299,6 +304,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     g_gdiGeneration.fetch_add(1, std::memory_order_release);
   }
   delete o;
+  if (GdiDeleteListener tell = g_deleteListener.load(std::memory_order_acquire)) tell(h);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/cdc.h"
+#include "platform/ui/gdi_obj.h"
 #include "platform/ui/sysmetrics.h"
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
@@ -18,31 +19,49 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 namespace {
 std::mutex g_gdiobjMutex;
 // Temporary wrappers, one per handle; dropped when the handle is deleted
-// through a wrapper, or replaced when the handle value comes back.
-// (Never destroyed: the wrappers do not own their handles.)
+// (however it is deleted), or replaced when a wrapper of another class is asked
+// for. The wrappers do not own their handles.
 std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& g_temps = *new std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>;
+
+void ForgetTemp(HGDIOBJ h) {
+  std::unique_ptr<CGdiObject> gone;
+  {
+    std::lock_guard<std::mutex> lock(g_gdiobjMutex);
+    auto it = g_temps.find(h);
+    if (it == g_temps.end()) return;
+    gone = std::move(it->second);
+    g_temps.erase(it);
+  }
+  // Destroyed unlocked and without its handle: its destructor deletes nothing.
+  gone->m_hObject = nullptr;
+}
+
+void ListenForDeletes() {
+  static std::once_flag once;
+  std::call_once(once, [] { mirt_ui::SetGdiDeleteListener(&ForgetTemp); });
+}
 
 template <class T>
 T* Temp(HGDIOBJ h) {
   if (!h) return nullptr;
+  ListenForDeletes();
+  std::unique_ptr<CGdiObject> replaced;
   std::lock_guard<std::mutex> lock(g_gdiobjMutex);
   auto& slot = g_temps[h];
   if (!slot || !dynamic_cast<T*>(slot.get())) {
     if (slot) slot->m_hObject = nullptr;
+    replaced = std::move(slot);
     slot = std::make_unique<T>();
   }
   slot->m_hObject = h;
   return static_cast<T*>(slot.get());
 }
-
-void ForgetTemp(HGDIOBJ h) {
-  std::lock_guard<std::mutex> lock(g_gdiobjMutex);
-  auto it = g_temps.find(h);
-  if (it == g_temps.end()) return;
-  it->second->m_hObject = nullptr;
-  g_temps.erase(it);
-}
 }  // namespace
+
+size_t CGdiObject::TempWrapperCount() {
+  std::lock_guard<std::mutex> lock(g_gdiobjMutex);
+  return g_temps.size();
+}
 
 CGdiObject::~CGdiObject() {
   if (m_hObject) ::DeleteObject(m_hObject);
@@ -64,9 +83,8 @@ HGDIOBJ CGdiObject::Detach() {
 
 BOOL CGdiObject::DeleteObject() {
   if (!m_hObject) return FALSE;
-  HGDIOBJ h = Detach();
-  ForgetTemp(h);
-  return ::DeleteObject(h);
+  // Deleting the handle drops its temporary wrapper, which may be this one.
+  return ::DeleteObject(Detach());
 }
 
 int CGdiObject::GetObject(int n, LPVOID p) const { return ::GetObject(m_hObject, n, p); }

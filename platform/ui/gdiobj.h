@@ -1,6 +1,8 @@
 // CGdiObject and its kinds: CPen, CBrush, CFont, CBitmap, CRgn, CPalette.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/ui/gdi.h"
 #include "platform/ui/resources.h"
 
@@ -17,6 +19,8 @@ class CGdiObject : public CObject {
 
   // A temporary wrapper for a handle (kept until the handle is deleted).
   static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
+  // How many temporary wrappers are alive (for tests of their lifetime).
+  static size_t TempWrapperCount();
   HGDIOBJ GetSafeHandle() const { return m_hObject; }
   operator HGDIOBJ() const { return m_hObject; }
   BOOL Attach(HGDIOBJ hObject);

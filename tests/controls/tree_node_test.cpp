@@ -1,6 +1,8 @@
 // The tree nodes on their own: links, walks, the hidden level and freeing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "controls/sec_tree_node.h"
@@ -59,6 +61,53 @@ TEST(TreeNode, AddChildLinksFirstLastAfterAndRefusesAStranger) {
   EXPECT_EQ(chain, (std::vector<SECTreeNode*>{first, middle, last}));
   EXPECT_EQ(last->GetPrevSiblingNode(), middle);
   EXPECT_EQ(parent.GetLastChild(), last);
+}
+
+// Each of the parent's links agrees with the expected order of its children.
+void ExpectChildren(const SECTreeNode& parent, const std::vector<SECTreeNode*>& want) {
+  std::vector<SECTreeNode*> forward;
+  for (SECTreeNode* n = parent.m_pFirstChild; n; n = n->m_pNextSibling) {
+    EXPECT_EQ(n->m_pParent, &parent);
+    forward.push_back(n);
+  }
+  std::vector<SECTreeNode*> backward;
+  for (SECTreeNode* n = parent.m_pLastChild; n; n = n->m_pPrevSibling) backward.push_back(n);
+  std::reverse(backward.begin(), backward.end());
+  ASSERT_EQ(forward, want);
+  ASSERT_EQ(backward, want);
+  EXPECT_EQ(parent.GetLastChild(), want.empty() ? nullptr : want.back());
+}
+
+TEST(TreeNode, LastChildFollowsAppendsInsertsMovesAndRemovals) {
+  SECTreeNode root;
+  std::vector<SECTreeNode*> want;
+  std::mt19937 random(91);
+  for (int step = 0; step < 3000; ++step) {
+    const int op = want.empty() ? 0 : static_cast<int>(random() % 6);
+    const size_t at = want.empty() ? 0 : random() % want.size();
+    SCOPED_TRACE(testing::Message() << "step " << step << ", op " << op << ", at " << at);
+    if (op <= 1) {  // append (kLast, or the value 2)
+      auto* n = new SECTreeNode;
+      ASSERT_TRUE(root.AddChild(n, op == 0 ? SECTreeNode::kLast : reinterpret_cast<SECTreeNode*>(2)));
+      want.push_back(n);
+    } else if (op == 2) {  // insert first
+      auto* n = new SECTreeNode;
+      ASSERT_TRUE(root.AddChild(n, SECTreeNode::kFirst));
+      want.insert(want.begin(), n);
+    } else if (op == 3) {  // insert after a child (the last one included)
+      auto* n = new SECTreeNode;
+      ASSERT_TRUE(root.AddChild(n, want[at]));
+      want.insert(want.begin() + static_cast<long>(at) + 1, n);
+    } else if (op == 4) {  // remove a child (the first and last ones included)
+      want[at]->Detach();
+      delete want[at];
+      want.erase(want.begin() + static_cast<long>(at));
+    } else {  // move a child up
+      want[at]->MoveUp();
+      if (at > 0) std::swap(want[at - 1], want[at]);
+    }
+    ExpectChildren(root, want);
+  }
 }
 
 TEST(TreeNode, HiddenLevelJoinsTheGrandchildrenIntoOneChain) {
