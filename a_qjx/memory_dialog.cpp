@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "a_qjx/board_family.h"
+#include "a_qjx/board_memory_filter.h"
 #include "a_qjx/memory_dump.h"
 #include "a_qjx/memory_editors.h"
 #include "a_qjx/tool_ids.h"
@@ -250,6 +251,7 @@ void CMemoryDialog::WriteRow(DWORD address, const BYTE* bytes, int count) {
   qj8_set_ram_pointer(address);
   for (int i = 0; i < count; ++i) qj8_write_ram(1, &bytes[i]);
   family_.CheckDriverError();
+  if (g_pBoardMemoryFilter && count > 0) g_pBoardMemoryFilter->Written(address, DWORD(count));
 }
 
 // While a save runs the Save button cancels it, the caption shows how far

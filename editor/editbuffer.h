@@ -148,6 +148,8 @@ class EditBuffer : public TextModel {
   // ---- files (editbuffer_file.cpp) ----
   int LoadFile(const char* path);
   int SaveFile(const char* path);
+  // The text written to `path` (SaveFile's write): 0, or why not.
+  int WriteWhole(const char* path);
   // The bytes SaveFile writes.
   std::string TextBytes();
   // Hands the text to `emit` in blocks of whole lines, each but the last

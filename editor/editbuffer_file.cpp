@@ -9,6 +9,7 @@
 #include "platform/base/format.h"
 #include "platform/base/winerror.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/in_place_save.h"
 #include "platform/sys/errno_map.h"
 #include "platform/sys/file.h"
 
@@ -172,22 +173,42 @@ std::string EditBuffer::TextBytes() {
 }
 
 // Writes a new file beside the old one and renames it over it, so that a
-// failed save leaves the old file whole.
+// failed save leaves the old file whole. Where the folder takes no new file
+// but the file may be written, it is written in place with a copy of the
+// old one kept in the safety folder until the write is done and synced.
+int EditBuffer::WriteWhole(const char* path) {
+  plat::AtomicFileWriter writer(path);
+  if (!writer.Open() && plat::FolderRefusesOnlyNewFiles(path, writer.ErrorCode())) {
+    int err = 0;
+    std::string keptCopy;
+    switch (plat::ReplaceFileInPlace(path, TextBytes(), &err, &keptCopy)) {
+      case plat::InPlaceResult::kSaved:
+        return 0;
+      case plat::InPlaceResult::kNoCopy:
+        return EDIT_FOLDER_READ_ONLY;
+      case plat::InPlaceResult::kWriteFailed:
+        // The old bytes are back, rewritten by this save: no other
+        // program's change.
+        if (keptCopy.empty()) RememberFile(path);
+        return err ? static_cast<int>(plat::Win32ErrorFromErrno(err)) : ERROR_WRITE_FAULT;
+    }
+  }
+  bool ok =
+      writer.ErrorCode() == 0 && EmitText([&writer](std::string_view block) { return writer.Write(block); });
+  if (ok) ok = writer.Commit();
+  if (ok) return 0;
+  writer.Discard();
+  const int rc = static_cast<int>(plat::Win32ErrorFromErrno(writer.ErrorCode()));
+  return rc == 0 ? ERROR_WRITE_FAULT : rc;
+}
+
 int EditBuffer::SaveFile(const char* path) {
   if (IsReadOnlyFile(path)) return EDIT_READ_ONLY;
   if (ChangedByAnotherProgram(path) && !EditAsk((std::string(path) + kChangedByAnotherProgram).c_str()))
     return ERROR_CANCELLED;
   Unlock();
-  plat::AtomicFileWriter writer(path);
-  bool ok = writer.Open() && EmitText([&writer](std::string_view block) { return writer.Write(block); });
-  if (ok) ok = writer.Commit();
-  if (ok) RememberFile(path);
-  int rc = 0;
-  if (!ok) {
-    writer.Discard();
-    rc = static_cast<int>(plat::Win32ErrorFromErrno(writer.ErrorCode()));
-    if (rc == 0) rc = ERROR_WRITE_FAULT;
-  }
+  int rc = WriteWhole(path);
+  if (rc == 0) RememberFile(path);
   if (m_bLockFiles) {
     int lockRc = HoldLock(path);
     if (rc == 0) rc = lockRc;

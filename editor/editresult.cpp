@@ -34,6 +34,9 @@ const IdText kTexts[] = {
     {EDIT_TEXT_SPACE_FULL,
      "Cannot complete operation.  The texts of the open files would take more than 4 GB, the most the editor "
      "holds."},
+    {EDIT_FOLDER_READ_ONLY,
+     "The folder %s takes no new file, and no copy of the file could be kept while it is written in place: "
+     "it was not saved."},
     {EDIT_LINES_WRAPPED,
      "This file contains lines longer than the %d character maximum.\r\nThe lines will be wrapped."},
 };

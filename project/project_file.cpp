@@ -258,11 +258,8 @@ int ProjectData::Load(int mode) {
   HeapText key;
   HeapText value;
   KeyValueRead r = ReadKeyValueLine(file, key, value);
-  // The first line must be the header: anything else is no file of ours.
-  if (r == kKeyValueEnd || (r == kKeyValueLine && strcmp(key.get(), "VERSION") != 0)) {
-    ShowError(wrongVersion);
-    return 0;
-  }
+  // The VERSION line is checked wherever it stands; a file without one is
+  // taken as it is.
   for (; r == kKeyValueLine; r = ReadKeyValueLine(file, key, value)) {
     if (strcmp(key.get(), "VERSION") == 0) {
       if (strcmp(value.get(), project ? kProjectMagic : kTemplateMagic) == 0) continue;

@@ -33,13 +33,16 @@ const char* FileNameFromPath(const char* path) {
 CString MakeRelativePath(const char* path, const char* directory) {
   if (!path) return CString();
   if (!directory) return CString(path);
+  // A folder named with a trailing separator is the same folder.
   size_t dirLength = strlen(directory);
-  if (FolderLength(path) < dirLength || !SameFolderPrefix(path, directory, dirLength)) {
+  while (dirLength > 1 && IsSeparator(directory[dirLength - 1])) --dirLength;
+  const bool root = dirLength == 1 && IsSeparator(directory[0]);
+  // Inside the folder only at a folder boundary: "prj2/x.c" is not in "prj".
+  const size_t boundary = root ? 0 : dirLength;
+  if (FolderLength(path) < boundary || !SameFolderPrefix(path, directory, dirLength) ||
+      !IsSeparator(path[boundary]))
     return CString(path);
-  }
-  const char* rest = path + dirLength;
-  if (IsSeparator(*rest)) ++rest;
-  return CString(rest);
+  return CString(path + boundary + 1);
 }
 
 int SafeStrEqual(const char* a, const char* b) {

@@ -1,6 +1,8 @@
 // Real-mode addresses: a physical address below 1 MB as segment and
 // offset ("%.4lX" each) and back ("%lX"); texts that are not hex count as 0.
 #pragma once
+#include <cstdint>
+
 #include "platform/base/cstring.h"
 #include "platform/base/windef.h"
 
@@ -14,5 +16,14 @@ bool IsHexText(const CString& text);
 void SplitPhysicalAddress(DWORD physical, CString* segment, CString* offset);
 // Segment (low 16 bits) shifted left by 4 plus the offset, without limit.
 CString JoinSegmentOffset(const CString& segment, const CString& offset);
+
+// What the physical address field's text names, blanks around it aside: a
+// hex address of any length ("B8000", "000B8000") or a segment and offset
+// of one to four hex digits each ("B800:0000"). False for anything else
+// ("B800:", "12G", ""); an address beyond 32 bits reads as 0x100000000.
+bool ReadPhysicalText(const CString& text, uint64_t* physical);
+// The physical address of a segment and an offset field: each empty (0) or
+// hex; "" when either is neither.
+CString JoinSegmentOffsetFields(const CString& segment, const CString& offset);
 
 }  // namespace ytn1

@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT kConverterTemplate = 129;
 constexpr DWORD kConverterLimit = 0x100000;
-constexpr int kConverterPhysicalChars = 8, kConverterPartChars = 4;
+constexpr int kConverterPartChars = 4;
 
 }  // namespace
 
@@ -41,8 +41,9 @@ BOOL CAddressConverterDialog::OnInitDialog() {
 void CAddressConverterDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kConverterOffset, offsetText);
   DDV_MaxChars(dx, offsetText, kConverterPartChars);
+  // The physical field takes any length: what is typed or pasted is read
+  // whole, never cut.
   DDX_Text(dx, kConverterPhysical, physicalText);
-  DDV_MaxChars(dx, physicalText, kConverterPhysicalChars);
   DDX_Text(dx, kConverterSegment, segmentText);
   DDV_MaxChars(dx, segmentText, kConverterPartChars);
 }
@@ -61,12 +62,18 @@ void CAddressConverterDialog::OnPhysicalChanged() {
   if (converting_) return;
   converting_ = true;
   ReadFields();
-  DWORD physical = ReadHexText(physicalText);
-  if (physical >= kConverterLimit) {
-    ShowMessage("Error!\r\n\r\nPhysical address out of range.", nullptr, MB_OK | MB_ICONSTOP);
-    physical = 0;
+  uint64_t physical = 0;
+  if (!ReadPhysicalText(physicalText, &physical)) {
+    // No address (yet): nothing to convert.
+    segmentText.Empty();
+    offsetText.Empty();
+  } else {
+    if (physical >= kConverterLimit) {
+      ShowMessage("Error!\r\n\r\nPhysical address out of range.", nullptr, MB_OK | MB_ICONSTOP);
+      physical = 0;
+    }
+    SplitPhysicalAddress(DWORD(physical), &segmentText, &offsetText);
   }
-  SplitPhysicalAddress(physical, &segmentText, &offsetText);
   WriteField(kConverterSegment, segmentText);
   WriteField(kConverterOffset, offsetText);
   converting_ = false;
@@ -76,7 +83,7 @@ void CAddressConverterDialog::OnSegmentOffsetChanged() {
   if (converting_) return;
   converting_ = true;
   ReadFields();
-  physicalText = JoinSegmentOffset(segmentText, offsetText);
+  physicalText = JoinSegmentOffsetFields(segmentText, offsetText);
   WriteField(kConverterPhysical, physicalText);
   converting_ = false;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 #include <cstring>
 
-#include "project/number_text.h"
+#include "app/bars/edited_number.h"
 #include "debugger/debug_access.h"
 #include "debugger/debug_message.h"
 #include "debugger/eval/eval.h"
@@ -116,6 +116,11 @@ void CVariableTree::SetValue(const char* name, const char* valueText, const char
   // A text the reader cannot take apart shows as it came: no box stops
   // the debugger's answers.
   ApplyValue(*entry, ParseValueText(valueText, first));
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CVariableTree::ForgetValues() {
+  for (auto& [item, value] : m_values) value.Empty();
   if (m_hWnd) Invalidate(TRUE);
 }
 
@@ -259,44 +264,28 @@ namespace {
 constexpr char kWatchCaption[] = "MIRT";
 constexpr char kWatchCannotAssign[] = "This session cannot assign values.";
 
-// The number an edited value cell shows: marked hex ("0x1F", "$1F", "1Fh")
-// or a decimal or floating-point number, blanks around it allowed. False
-// for anything else, which no assignment takes.
-bool ReadEditedNumber(const CString& text, double* value) {
-  CString trimmed = text;
-  trimmed.TrimLeft();
-  trimmed.TrimRight();
-  if (trimmed.FindOneOf("xX$hH") >= 0) {
-    if (!IsMarkedHexNumberText(trimmed)) return false;
-    *value = double(ParseNumberText(trimmed));
-    return true;
-  }
-  const char* begin = trimmed;
-  char* end = nullptr;
-  *value = std::strtod(begin, &end);
-  return end != begin && *end == '\0';
-}
-
-CString NumberForGdb(double value) {
-  CString text;
-  text.Format("%.17g", value);
-  return text;
-}
+// A whole number the session's evaluators cannot take exactly.
+constexpr char kWatchNotExact[] =
+    "\"%s\" cannot be assigned exactly: this session takes whole numbers up to 2^53.";
 
 }  // namespace
 
 BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
   m_refused = nullptr;
   m_lastEdited = item;
-  double value = 0;
-  if (!ReadEditedNumber(text, &value)) {
-    CString message;
-    message.Format("\"%s\" is not a number.", static_cast<const char*>(text));
-    DebugMessageBox(message, kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
+  EditedNumber number;
+  CString problem;
+  if (!ReadEditedNumber(text, &number, &problem)) {
+    DebugMessageBox(problem, kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  if (!Assign(ExpressionOf(item), value)) {
-    DebugMessageBox(kWatchCannotAssign, kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
+  const AssignResult result = Assign(ExpressionOf(item), number);
+  if (result != AssignResult::kAssigned) {
+    if (result == AssignResult::kNotExact)
+      problem.Format(kWatchNotExact, static_cast<const char*>(number.exact));
+    DebugMessageBox(
+        result == AssignResult::kNotExact ? static_cast<const char*>(problem) : kWatchCannotAssign,
+        kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_values[item] = text;
@@ -304,19 +293,21 @@ BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
   return TRUE;
 }
 
-// A board session assigns through its evaluators; a host session (gdb)
-// through its debugger.
-BOOL CVariableTree::Assign(const CString& expression, double value) {
-  if (m_assign == WatchAssign::kRegisters) {
-    if (!g_pDebugAccess) return FALSE;
-    g_pDebugAccess->SetRegisterByName(expression, value);
-    return TRUE;
-  }
-  if (m_pEval) {
+// A board session assigns through its evaluators, which take a double; a
+// host session (gdb) through its debugger, which takes the number's text.
+CVariableTree::AssignResult CVariableTree::Assign(const CString& expression, const EditedNumber& number) {
+  if (m_assign == WatchAssign::kRegisters || m_pEval) {
+    if (m_assign == WatchAssign::kRegisters && !g_pDebugAccess) return AssignResult::kCannot;
+    if (!number.exactInDouble) return AssignResult::kNotExact;
+    if (m_assign == WatchAssign::kRegisters) {
+      g_pDebugAccess->SetRegisterByName(expression, number.value);
+      return AssignResult::kAssigned;
+    }
     const CAddr context = m_pRegisters ? m_pRegisters->code : CAddr();
-    m_pEval->Write(expression, &context, value);
-    return TRUE;
+    m_pEval->Write(expression, &context, number.value);
+    return AssignResult::kAssigned;
   }
-  return g_pCurrentDebugger && g_pCurrentDebugger->AssignWatch(expression, NumberForGdb(value)) ? TRUE
-                                                                                                : FALSE;
+  return g_pCurrentDebugger && g_pCurrentDebugger->AssignWatch(expression, number.exact)
+             ? AssignResult::kAssigned
+             : AssignResult::kCannot;
 }

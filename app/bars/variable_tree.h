@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/bars/edited_number.h"
 #include "app/bars/variable_list.h"
 #include "controls/sec_tree_ctrl.h"
 
@@ -58,6 +59,9 @@ class CVariableTree : public SECTreeCtrl {
   void AssignRefused(const char* why);
   // What the cell of `item` says of a refused edit ("" when nothing).
   CString RefusalOf(HTREEITEM item) const;
+  // Empties every Value cell (the rows stay): values of a session that has
+  // ended are not the next one's.
+  void ForgetValues();
 
   CVariableList& Variables() { return m_variables; }
   // The Value column of an item.
@@ -94,7 +98,8 @@ class CVariableTree : public SECTreeCtrl {
   void DeleteSelected();
   BOOL EditName(HTREEITEM item, const CString& text);
   BOOL EditValue(HTREEITEM item, const CString& text);
-  BOOL Assign(const CString& expression, double value);
+  enum class AssignResult { kAssigned, kCannot, kNotExact };
+  AssignResult Assign(const CString& expression, const EditedNumber& number);
 
   CVariableList m_variables;
   std::unordered_map<HTREEITEM, CString> m_values;

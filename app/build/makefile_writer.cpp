@@ -396,6 +396,12 @@ void PutToolDirOnPath(const char* toolDir) {
   DWORD size = GetEnvironmentVariable("PATH", nullptr, 0);
   std::string path(size, '\0');
   if (size) path.resize(GetEnvironmentVariable("PATH", path.data(), size));
-  if (path.find(dir) != std::string::npos) return;
+  // An entry of its own, not a part of another ("/opt/bc" is not in "/opt/bc5/bin").
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, dir) == 0 && end - start == dir.size()) return;
+    start = end + 1;
+  }
   SetEnvironmentVariable("PATH", (dir + ":" + path).c_str());
 }

@@ -196,6 +196,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   LRESULT OnStopLocation(WPARAM wParam, LPARAM lParam);
   LRESULT OnWatchValue(WPARAM wParam, LPARAM lParam);
   LRESULT OnRegisterText(WPARAM wParam, LPARAM lParam);
+  // A board tool wrote the target's memory: the watches read again.
+  LRESULT OnTargetMemoryWritten(WPARAM wParam, LPARAM lParam);
   LRESULT OnProgramEnd(WPARAM wParam, LPARAM lParam);
   LRESULT OnWatchSelection(WPARAM wParam, LPARAM lParam);
   LRESULT OnDisassemblyUpdate(WPARAM wParam, LPARAM lParam);
@@ -325,6 +327,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   CString ProjectProgramPath() const;
   // Marks the session up: the source views reach its debugger.
   void SessionStarted();
+  // Empties the Value cells of the Variable and Registers bars.
+  void ForgetSessionValues();
   // A pane the keys may go to, and its tab in the output bar (-1: none).
   struct KeyPane {
     HWND window;

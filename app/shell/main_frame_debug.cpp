@@ -70,7 +70,14 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   SetMessageText(kNoAnswerText);
 }
 
+void CMainFrame::ForgetSessionValues() {
+  for (CVariableControlBar* bar : {GetVariableBar(), GetRegistersBar()})
+    if (bar) bar->m_tree.ForgetValues();
+}
+
 BOOL CMainFrame::StartDebugger(const char* path, int* pSessionActive, int* pSpare, DWORD startFlag) {
+  // The bars show nothing of the last session: the first stop fills them.
+  ForgetSessionValues();
   const bool up = m_debugSession.StartDebugger(path, pSessionActive, pSpare, startFlag);
   SessionStarted();
   return up ? TRUE : FALSE;
@@ -112,6 +119,7 @@ void CMainFrame::OnDebugGo() {
   if (!m_bSessionActive && !CommandEnabledNow(ID_DEBUG_GO)) return;
   int spare = 0;
   const BOOL wasActive = m_bSessionActive;
+  if (!wasActive) ForgetSessionValues();
   m_debugSession.Go(ProjectProgramPath(), &m_bSessionActive, &spare);
   if (wasActive) return;
   SessionStarted();

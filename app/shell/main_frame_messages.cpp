@@ -170,6 +170,11 @@ LRESULT CMainFrame::OnRegisterText(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+LRESULT CMainFrame::OnTargetMemoryWritten(WPARAM, LPARAM) {
+  if (m_bSessionActive && g_pCurrentDebugger && m_pVariableBar) m_pVariableBar->RefreshAll();
+  return 0;
+}
+
 LRESULT CMainFrame::OnProgramEnd(WPARAM, LPARAM) {
   ClearExecutionMarkers();
   ::MessageBox(m_hWnd, "End of Program reached", "Message", MB_OK);

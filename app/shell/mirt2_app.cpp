@@ -13,6 +13,7 @@
 #include "debugger/session/debugger_gdb.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/placement_text.h"
+#include "app/shell/recovery_file.h"
 #include "app/shell/text_view.h"
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "disasm/view/disview0doc.h"
@@ -22,6 +23,7 @@
 #include "framework/sec_layout_damage.h"
 #include "platform/sys/file.h"
 #include "platform/sys/file_kind.h"
+#include "platform/sys/in_place_save.h"
 #include "platform/sys/path.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/profile_entry.h"
@@ -141,6 +143,9 @@ BOOL CMirt2App::InitInstance() {
   SetRegistryKey(kMirtAppRegistryKey);
   afx::SetHelpHandler(&ShowProgramHelp);
   UseGdbForHostPrograms();
+  // A file saved in place (its folder takes no new file) keeps its old
+  // copy beside the recovery files until the write is done.
+  plat::SetSafetyCopyFolder(RecoveredFolderIn(plat::SettingsDir()));
   WriteEditorDefaults();
   m_environments.ReadConfigFile();
   g_project.SetEnvironmentList(&m_environments);

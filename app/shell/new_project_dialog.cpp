@@ -116,6 +116,16 @@ void CNewProjectDialog::OnCreate() {
     m_nameEdit.SetFocus();
     return;
   }
+  // A program number the board cannot take is refused with its range.
+  const std::string number = ProgramNumberProblem(static_cast<const char*>(m_programNumber));
+  if (!number.empty()) {
+    ::MessageBox(m_hWnd, number.c_str(), "MIRT Error", MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* field = GetDlgItem(IDC_NEWPROJ_PROGRAM_NUMBER)) {
+      field->SetFocus();
+      field->SendMessage(EM_SETSEL, 0, -1);
+    }
+    return;
+  }
   if (m_type.IsEmpty()) ::MessageBox(m_hWnd, "project type not specified", nullptr, MB_OK);
   EndDialog(IDC_NEWPROJ_CREATE);
 }

@@ -36,8 +36,13 @@ NewProjectPlan PlanNewProject(const NewProjectValues& values);
 // when the name can be taken.
 std::string NewProjectNameProblem(const std::string& name);
 
-// The program number text without "x" and "h", read in hexadecimal and
-// written as "0x%x": "1Fh", "0x1f" and "1f" all give "0x1f".
+// Why the board cannot take a program number text, or "" when it can: a
+// hex number ("1f", "0x1f", "1Fh") from 1 to FFFF. The message gives the
+// range.
+std::string ProgramNumberProblem(const std::string& text);
+
+// A program number the board takes (ProgramNumberProblem says ""), read in
+// hexadecimal and written as "0x%x": "1Fh", "0x1f" and "1f" all give "0x1f".
 std::string NormalizeProgramNumber(const std::string& text);
 
 // The template file's name in the installation folder.

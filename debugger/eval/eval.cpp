@@ -416,6 +416,10 @@ void CEval::Variable(CEvalValue& v) {
   }
   v.NewData();
   if (m_writing) {
+    if (!m_writeRefused && !HoldsValue(v, m_writeValue)) {
+      DebugMessageBox("The value is out of the range of the variable's type: nothing was written.", "Error");
+      m_writeRefused = true;
+    }
     if (!m_writeRefused) {
       SetDouble(v, m_writeValue);
       if (!WriteMemory(&v.address, v.data, uint16_t(v.size)))

@@ -233,6 +233,32 @@ void CEvalBorland::SetDouble(CEvalValue& v, double d) {
   }
 }
 
+// A whole-number type of `bytes` takes its signed and its unsigned values
+// alike (0xFFFF and -1 both fit an int).
+bool CEvalBorland::HoldsValue(CEvalValue& v, double d) {
+  if (!v.type || !v.basic) return true;
+  int bytes = 0;
+  switch (*v.type) {
+    case kTypeSignedChar:
+    case kTypeUnsignedChar:
+      bytes = 1;
+      break;
+    case kTypeInt:
+    case kTypeUnsignedInt:
+      bytes = 2;
+      break;
+    case kTypeLong:
+    case kTypeUnsignedLong:
+    case kTypeFarPointer:
+      bytes = 4;
+      break;
+    default:
+      return true;
+  }
+  const double span = std::ldexp(1.0, 8 * bytes);
+  return d >= -span / 2 && d < span;
+}
+
 void CEvalBorland::MakeInteger(CEvalValue& v) {
   v.SetType(kTypeLong);
   v.size = 4;

@@ -15,6 +15,7 @@ class CEvalBorland : public CEval {
   double GetDouble(CEvalValue& v) override;
   void SetInteger(CEvalValue& v, uint32_t n) override;
   void SetDouble(CEvalValue& v, double d) override;
+  bool HoldsValue(CEvalValue& v, double d) override;
   void MakeInteger(CEvalValue& v) override;
   void MakeFloating(CEvalValue& v) override;
   void PromoteTypes(CEvalValue& left, CEvalValue& right) override;

@@ -2,6 +2,7 @@
 
 #include "project/number_text.h"
 #include "debugger/ui/help_request.h"
+#include "platform/sys/msgbox.h"
 
 CString g_goToEntry;
 CString g_goToLabel = "Memory Address";
@@ -19,6 +20,7 @@ namespace {
 const DWORD kGoToHelpIds[] = {
     CGoToDialog::kEntry, CGoToDialog::kEntry, CGoToDialog::kGoTo, CGoToDialog::kGoTo, 0, 0};
 constexpr auto kGoToHelpTopic = "zeduvodo.chm::/gotohelp.txt";
+constexpr uint64_t kGoToMax = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -39,8 +41,15 @@ void CGoToDialog::DoDataExchange(CDataExchange* pDX) {
 
 void CGoToDialog::OnGoTo() {
   UpdateData(TRUE);
-  DWORD number = ParseNumberText(g_goToEntry);
-  if (m_target) m_target->GoToLineOrAddress(m_view, number);
+  // A text that is no number, or too large, goes nowhere: the box says why.
+  const std::string problem = NumberFieldProblem(g_goToEntry, kGoToMax, "a line or an address");
+  if (!problem.empty()) {
+    ::MessageBox(m_hWnd, problem.c_str(), "Go To", MB_OK | MB_ICONEXCLAMATION);
+    m_edit.SetFocus();
+    m_edit.SetSel(0, -1);
+    return;
+  }
+  if (m_target) m_target->GoToLineOrAddress(m_view, DWORD(ReadNumberText(g_goToEntry).value));
 }
 
 void CGoToDialog::OnClose() { OnCancel(); }

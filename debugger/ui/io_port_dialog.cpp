@@ -2,6 +2,7 @@
 
 #include "project/number_text.h"
 #include "debugger/boards/kalven_board.h"
+#include "platform/sys/msgbox.h"
 
 BEGIN_MESSAGE_MAP(CIOPortDialog, CDialog)
 ON_COMMAND(CIOPortDialog::kWrite, OnWrite)
@@ -37,13 +38,43 @@ void CIOPortDialog::RememberTexts() {
   m_valueCombo.AddIfNew(m_valueText);
 }
 
+namespace {
+
+constexpr char kIOPortCaption[] = "I/O-Port Access";
+constexpr uint64_t kIOPortMax = 0xFFFF, kIOByteMax = 0xFF, kIOWordMax = 0xFFFF;
+
+}  // namespace
+
+// A text the field cannot take is refused with why; the field gets the
+// keys back with its text selected.
+bool CIOPortDialog::TakeNumber(CHexNumericComboBox& combo, const CString& text, uint64_t max,
+                               const char* takes, WORD* number) {
+  const std::string problem = NumberFieldProblem(text, max, takes);
+  if (problem.empty()) {
+    *number = WORD(ReadNumberText(text).value);
+    return true;
+  }
+  ::MessageBox(m_hWnd, problem.c_str(), kIOPortCaption, MB_OK | MB_ICONEXCLAMATION);
+  combo.SetFocus();
+  combo.SetEditSel(0, -1);
+  return false;
+}
+
+bool CIOPortDialog::TakePort(WORD* port) {
+  return TakeNumber(m_addressCombo, m_addressText, kIOPortMax, "a port address", port);
+}
+
 void CIOPortDialog::OnWrite() {
   UpdateData(TRUE);
-  const WORD port = WORD(ParseNumberText(m_addressText));
-  const DWORD value = ParseNumberText(m_valueText);
+  WORD port = 0, value = 0;
+  if (!TakePort(&port)) return;
+  const bool word = m_width == kWord;
+  if (!TakeNumber(m_valueCombo, m_valueText, word ? kIOWordMax : kIOByteMax, word ? "a word" : "a byte",
+                  &value))
+    return;
   if (!m_board) return;
-  if (m_width == kWord)
-    m_board->Out16(port, WORD(value));
+  if (word)
+    m_board->Out16(port, value);
   else
     m_board->Out8(port, BYTE(value));
   RememberTexts();
@@ -51,7 +82,8 @@ void CIOPortDialog::OnWrite() {
 
 void CIOPortDialog::OnRead() {
   UpdateData(TRUE);
-  const WORD port = WORD(ParseNumberText(m_addressText));
+  WORD port = 0;
+  if (!TakePort(&port)) return;
   if (!m_board) return;
   const WORD value = m_width == kWord ? m_board->In16(port) : m_board->In8(port);
   m_valueText = ValueText(value);

@@ -1,8 +1,11 @@
 // The I/O-Port Access dialog: reads and writes one of the board's I/O
 // ports, a byte or a word wide, through the board object. Addresses and
-// values are typed in decimal or hexadecimal; each one used is kept in its
-// combo box's list.
+// values are typed in decimal or marked hexadecimal; a text that is no
+// number, or one too large for its field, is refused with why. Each one
+// used is kept in its combo box's list.
 #pragma once
+
+#include <cstdint>
 
 #include "debugger/ui/hex_numeric_combo.h"
 #include "platform/ui/afxdlg.h"
@@ -30,6 +33,9 @@ class CIOPortDialog : public CDialog {
 
  private:
   void RememberTexts();
+  bool TakeNumber(CHexNumericComboBox& combo, const CString& text, uint64_t max, const char* takes,
+                  WORD* number);
+  bool TakePort(WORD* port);
 
   CKalvenBoard* m_board;
   CHexNumericComboBox m_addressCombo;

@@ -145,8 +145,7 @@ BOOL CMirt2Doc::LoadSourceFile(LPCSTR pathIn) {
   CString title(plat::FileNamePart(native).c_str());
   SetTitle(title);
   m_strPathName = path;
-  CString section = SectionForPath(path);
-  if (!section.IsEmpty()) m_editBuffer.SetSection(section);
+  m_editBuffer.SetSection(SectionForPath(path));
   m_editBuffer.LoadLanguageSettings();
   for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
     if (auto* view = dynamic_cast<CMirt2View*>(GetNextView(pos))) view->ForgetLines();
@@ -284,10 +283,11 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
 }
 
 void CMirt2Doc::TakeLanguageOf(LPCSTR path) {
-  // Saved under a name of a language ("main.c" for a new text), the text
-  // is shown in that language at once, as when the file is opened.
+  // Saved under a new name, the text is shown at once as when the file is
+  // opened: in that name's language ("main.c" for a new text), or plain
+  // for a name of none ("notes.txt" from "main.c").
   const CString section = SectionForPath(path);
-  if (section.IsEmpty() || section == m_editBuffer.m_strSection) return;
+  if (section == m_editBuffer.m_strSection) return;
   m_editBuffer.SetSection(section);
   m_editBuffer.LoadLanguageSettings();
   m_editBuffer.ForgetBlockStatesAfter(0);

@@ -3,10 +3,17 @@
 #include "editor/editresult.h"
 #include "platform/sys/cfile.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 
 CString SourceFileErrorText(LPCSTR path, int code) {
   if (code == 0 || code == ERROR_CANCELLED) return CString();
   const CString name = path != nullptr ? path : "";
+  // The folder is the reason: it is named.
+  if (code == EDIT_FOLDER_READ_ONLY) {
+    CString text;
+    text.Format(EditResultText(code), plat::DirectoryPart(static_cast<LPCSTR>(name)).c_str());
+    return name + "\n" + text;
+  }
   if (const char* text = EditResultText(code)) return name + "\n" + text;
   CFileException error(CFileException::OsErrorToException(code), code, name);
   char reason[512];

@@ -221,6 +221,56 @@ TEST_P(ToolsRealInputTest, AddressConverterKeepsThePhysicalAddressAsTyped) {
   display->SavePicture("ytn1_address_converter_typed");
 }
 
+// The Address Converter reads the physical field whole, never cut: a
+// segment and offset typed there ("B800:0000", nine keys) name that
+// address, a text on the way to one converts to nothing, and an address of
+// more than eight digits is out of range, not wrapped.
+TEST_P(ToolsRealInputTest, AddressConverterReadsThePhysicalFieldWhole) {
+  StartTool({"converter"});
+  ClickOn("EDIT", kConverterPhysical);
+  display->Key("Home");
+  display->Key("shift+End");
+  // Legend: text typed key by key after what stands there, the three fields afterwards.
+  const struct {
+    const char* typed;
+    const char* physical;
+    const char* segment;
+    const char* offset;
+  } steps[] = {
+      {"B800", "B800", "0B80", "0000"},
+      {":", "B800:", "", ""},
+      {"0000", "B800:0000", "B800", "0000"},
+  };
+  for (const auto& step : steps) {
+    TypeKeys(step.typed);
+    const ProgramState s = display->Sync();
+    EXPECT_EQ(EditText(s, kConverterPhysical), step.physical) << step.typed;
+    EXPECT_EQ(EditText(s, kConverterSegment), step.segment) << step.typed;
+    EXPECT_EQ(EditText(s, kConverterOffset), step.offset) << step.typed;
+  }
+  display->SavePicture("ytn1_address_converter_segment_offset");
+  display->Key("Home");
+  display->Key("shift+End");
+  TypeKeys("10000");
+  EXPECT_EQ(EditText(display->Sync(), kConverterSegment), "1000");
+  // From 100000 on each key is out of range; the ninth digit too (beyond
+  // 32 bits), not read as 0.
+  for (int digits = 6; digits <= 9; ++digits) {
+    SCOPED_TRACE(digits);
+    display->Type("0");
+    AnswerMessage("Error!    Physical address out of range.");  // line ends as the report shows them
+    display->WaitFor(
+        [this](const ProgramState& p) {
+          const auto* dialog = p.Find("#32770");
+          return dialog && display->HasInputFocus(dialog->xid);
+        },
+        "the keys back in the converter");
+  }
+  const ProgramState s = display->Sync();
+  EXPECT_EQ(EditText(s, kConverterPhysical), "100000000");
+  EXPECT_EQ(EditText(s, kConverterSegment), "0000");
+}
+
 // Change writes the word the decimal field shows, or refuses the field with
 // a message and writes nothing: above 65535, or emptied with Backspace.
 TEST_P(ToolsRealInputTest, EepromChangeWritesTheDecimalFieldOrRefusesIt) {

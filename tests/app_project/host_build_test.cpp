@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,30 @@ TEST_F(HostBuildTest, NewHostProjectBuildsAndRebuilds) {
   EXPECT_EQ(Build(BuildKind::kMake), WM_BUILD_FAILED);
   EXPECT_NE(g_hostBuild.text.find("demo.c:1:"), std::string::npos) << g_hostBuild.text;
   EXPECT_TRUE(plat::MessageBoxRecords().empty());
+}
+
+// The project's tool folder goes in front of PATH unless PATH has it as an
+// entry of its own: a longer folder that begins alike is not it.
+TEST(PutToolDirOnPath, TakesWholeEntriesOnly) {
+  const char* old = std::getenv("PATH");
+  const std::string kept = old ? old : "";
+  // Legend: PATH before, the tool folder, PATH after.
+  const struct {
+    const char* before;
+    const char* tool;
+    const char* after;
+  } kCases[] = {
+      {"/opt/bc5/bin:/usr/bin", "/opt/bc", "/opt/bc:/opt/bc5/bin:/usr/bin"},
+      {"/usr/bin:/opt/bc", "/opt/bc", "/usr/bin:/opt/bc"},
+      {"/opt/bc:/usr/bin", "/opt/bc", "/opt/bc:/usr/bin"},
+      {"/x/opt/bc:/usr/bin", "/opt/bc", "/opt/bc:/x/opt/bc:/usr/bin"},
+  };
+  for (const auto& c : kCases) {
+    setenv("PATH", c.before, 1);
+    PutToolDirOnPath(c.tool);
+    EXPECT_STREQ(std::getenv("PATH"), c.after) << c.before;
+  }
+  setenv("PATH", kept.c_str(), 1);
 }
 
 }  // namespace

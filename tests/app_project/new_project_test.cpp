@@ -55,9 +55,27 @@ TEST(NewProjectPlanTest, DerivesFilesAndBoardFromLocationAndEnvironment) {
 
 TEST(NewProjectPlanTest, ProgramNumberIsReadInHex) {
   const std::pair<const char*, const char*> kNumbers[] = {
-      {"1Fh", "0x1f"}, {"0x1f", "0x1f"}, {"1f", "0x1f"}, {"12h", "0x12"}, {"0x7e57", "0x7e57"}, {"", "0x0"},
+      {"1Fh", "0x1f"}, {"0x1f", "0x1f"},     {"1f", "0x1f"},
+      {"12h", "0x12"}, {"0x7e57", "0x7e57"}, {"FFFF", "0xffff"},
   };
-  for (auto [text, expected] : kNumbers) EXPECT_EQ(NormalizeProgramNumber(text), expected) << text;
+  for (auto [text, expected] : kNumbers) {
+    EXPECT_EQ(ProgramNumberProblem(text), "") << text;
+    EXPECT_EQ(NormalizeProgramNumber(text), expected) << text;
+  }
+}
+
+// A number the board cannot take is refused with the range, never written
+// as another number ("zz" as 0x0, "123456789" as 0x123456789).
+TEST(NewProjectPlanTest, ProgramNumbersTheBoardCannotTakeAreRefusedWithTheRange) {
+  constexpr auto kRange = ": the board takes program numbers 1 to FFFF (hex).";
+  // Legend: text, why it is refused.
+  const std::pair<const char*, const char*> kRefused[] = {
+      {"zz", "is not a hex number"},  {"", "is not a hex number"},     {"0x", "is not a hex number"},
+      {"1 2", "is not a hex number"}, {"12hh", "is not a hex number"}, {"123456789", "is out of range"},
+      {"10000", "is out of range"},   {"0", "is out of range"},        {"0x0000", "is out of range"},
+  };
+  for (auto [text, why] : kRefused)
+    EXPECT_EQ(ProgramNumberProblem(text), std::string("The program number \"") + text + "\" " + why + kRange);
 }
 
 constexpr auto kZorTemplate =

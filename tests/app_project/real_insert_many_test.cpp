@@ -55,6 +55,30 @@ TEST_P(InsertManyRealInput, EveryChosenNameJoinsTheProject) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/sources/" + marker)) << marker;
 }
 
+// A file of a folder beside the project's whose name begins like it
+// ("many names2" beside "many names") is no file of the project's folder:
+// the project file names it by its whole path, not as "2/x.c".
+TEST_P(InsertManyRealInput, AFileOfAFolderBesideTheProjectsKeepsItsWholePath) {
+  const std::string base = mirt_test::MakeTempDir("realsibling") + "/projects dir";
+  const std::string folder = base + "/" + kName;
+  std::filesystem::create_directories(folder);
+  mirt_test::WriteFile(folder + "/" + kName + ".c", "int main(void) { return 0; }\n");
+  const std::string sibling = base + "/" + kName + "2/x.c";
+  std::filesystem::create_directories(base + "/" + kName + "2");
+  mirt_test::WriteFile(sibling, kSourceText);
+  {
+    RealIde ide(GetParam());
+    ASSERT_TRUE(ide.Start());
+    ASSERT_TRUE(ide.NewHostProject(base, kName));
+    ASSERT_TRUE(ide.InsertFileByName(sibling));
+    ide.ExitSaving();
+  }
+  const std::string project = mirt_test::ReadFile(folder + "/" + kName + ".kpj");
+  EXPECT_NE(project.find(sibling), std::string::npos) << project;
+  EXPECT_EQ(project.find(" 2/x.c"), std::string::npos) << project;
+  EXPECT_EQ(project.find("=2/x.c"), std::string::npos) << project;
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, InsertManyRealInput,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());

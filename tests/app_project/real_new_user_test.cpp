@@ -37,7 +37,8 @@ constexpr auto kCyrillicLetter = "Ж";
 constexpr auto kRefusal = "\"Ж\" cannot be typed here";
 constexpr auto kNoType = "project type not specified";
 constexpr auto kNewProjectTitle = "New Project";
-constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013, kBrowseButton = 3;
+constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013, kBrowseButton = 3,
+                    kProgramNumberEdit = 1021;
 constexpr int kArrowWidth = 20, kFaceInset = 4;
 constexpr auto kFolderChooserTitle = "Choose a directory";
 constexpr auto kOpenTitle = "Open A File";
@@ -227,6 +228,36 @@ TEST_P(NewUserRealInput, NewProjectMakesOnlyTheTypeChosen) {
       "the chosen type shown in the box");
   ide.Display().SavePicture("new_user_type_chosen");
   EscapeDialog(ide, kNewProjectTitle);
+  ide.End();
+}
+
+// A program number the board cannot take is refused in the dialog with the
+// range, and the dialog stays for another; nothing is made.
+TEST_P(NewUserRealInput, NewProjectRefusesAProgramNumberTheBoardCannotTake) {
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start());
+  ProgramState s = OpenNewProject(ide);
+  ASSERT_TRUE(ide.ClickControl(s, kNewProjectTitle, kNameEdit));
+  ide.Display().Type("x3");
+  // Legend: the program number typed, the start of the message it brings.
+  const std::pair<const char*, const char*> kRefused[] = {
+      {"zz",
+       "The program number \"zz\" is not a hex number: the board takes program numbers 1 to FFFF (hex)."},
+      {"123456789",
+       "The program number \"123456789\" is out of range: the board takes program numbers 1 to FFFF (hex)."},
+  };
+  for (auto [typed, message] : kRefused) {
+    SCOPED_TRACE(typed);
+    TypeInto(ide, s, kProgramNumberEdit, typed);
+    ide.Display().Key("Return");  // Create
+    const unsigned long dialog = Dialog(ide.Display().Sync(), kNewProjectTitle)->xid;
+    AnswerMessage(ide, message, "the program number refused", dialog);
+    s = ide.Display().Sync();
+    ASSERT_TRUE(Dialog(s, kNewProjectTitle)) << "the dialog stays";
+  }
+  ide.Display().SavePicture("new_user_program_number_refused");
+  EscapeDialog(ide, kNewProjectTitle);
+  EXPECT_FALSE(std::filesystem::exists(m_home + "/projects/x3"));
   ide.End();
 }
 

@@ -390,5 +390,70 @@ TEST_F(BoardSessionTest, MemoryOpensTheBoardsMemoryTool) {
   EXPECT_FALSE(IsToolWindowOpen(ToolWindow::Memory, &tool));
 }
 
+// A session's start shows nothing of the last session's registers or watch
+// values: the bars stay empty until its first stop fills them.
+TEST_F(BoardSessionTest, ANewSessionShowsNoValuesOfTheLastOne) {
+  Start();
+  const std::string source = PrepareBoardProject();
+  auto* view = dynamic_cast<CMirt2View*>(frame->OpenFileAtLine(source.c_str(), kIncrementLine));
+  ASSERT_NE(view, nullptr);
+  view->OnToggleBreakpoint();
+  frame->ShowControlBar(frame->GetRegistersBar(), TRUE, FALSE);
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_START);
+  Pump();
+  ASSERT_TRUE(frame->m_bSessionActive);
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_GO);
+  ASSERT_TRUE(PumpUntil([&] { return StoppedAt(view, kIncrementLine); }));
+  frame->SendMessage(WM_WATCH_SELECTION, 0, reinterpret_cast<LPARAM>(kBoardWatched));
+  ASSERT_TRUE(PumpUntil([&] { return !Rows(frame->GetRegistersBar()->m_tree).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return WatchValue(kBoardWatched) == kCounterBefore; }));
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_END);
+  Pump();
+  ASSERT_FALSE(frame->m_bSessionActive);
+
+  frame->SendMessage(WM_COMMAND, ID_DEBUG_START);
+  ASSERT_TRUE(frame->m_bSessionActive);
+  CVariableTree& registers = frame->GetRegistersBar()->m_tree;
+  ASSERT_NE(registers.GetRootItem(), nullptr);
+  for (HTREEITEM item = registers.GetRootItem(); item; item = registers.GetNextSiblingItem(item))
+    EXPECT_EQ(std::string(registers.ValueOf(item)), "") << registers.GetItemText(item);
+  EXPECT_EQ(WatchValue(kBoardWatched), "");
+}
+
+// A byte the memory tool writes into a watched variable shows in the
+// Variable bar at once, not at the next step.
+TEST_F(BoardSessionTest, AWatchShowsWhatTheMemoryToolWrote) {
+  constexpr auto kWrittenBytes = "2A 00", kCounterWritten = "42 (0x2a)";
+  ASSERT_NE(StopAtIncrementLine(), nullptr);
+  frame->ShowControlBar(frame->GetVariableBar(), TRUE, FALSE);
+  frame->SendMessage(WM_WATCH_SELECTION, 0, reinterpret_cast<LPARAM>(kBoardWatched));
+  ASSERT_TRUE(PumpUntil([&] { return WatchValue(kBoardWatched) == kCounterBefore; }));
+  frame->SendMessage(WM_COMMAND, ID_VIEW_MEMORY);
+  Pump();
+  HWND tool = nullptr;
+  ASSERT_TRUE(IsToolWindowOpen(ToolWindow::Memory, &tool));
+  const CAddr counter(g_pRegisters->code.segment, session_test::kCounterOffset);
+  char address[16];
+  std::snprintf(address, sizeof address, "%lX", static_cast<unsigned long>(counter.Linear()));
+  SetDlgItemText(tool, IDC_MEMORY_GOTO_TEXT, address);
+  SendMessage(tool, WM_COMMAND, MAKEWPARAM(IDC_MEMORY_GOTO, BN_CLICKED),
+              LPARAM(GetDlgItem(tool, IDC_MEMORY_GOTO)));
+  Pump();
+  // The first row (below the list's empty line) starts at the counter:
+  // its editor takes two bytes.
+  HWND list = GetDlgItem(tool, IDC_MEMORY_LIST);
+  SendMessage(list, LB_SETCURSEL, 1, 0);
+  plat::PushDialogAction([&](HWND editor) {
+    SetDlgItemText(editor, IDC_MEMORY_BYTES, kWrittenBytes);
+    SendMessage(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(editor, IDOK)));
+  });
+  SendMessage(tool, WM_COMMAND, MAKEWPARAM(IDC_MEMORY_LIST, LBN_DBLCLK), LPARAM(list));
+  EXPECT_EQ(sim::Simulator::Instance().FindBoard(0)->memory.Read8(counter.Linear()), 0x2A);
+  EXPECT_TRUE(PumpUntil([&] { return WatchValue(kBoardWatched) == kCounterWritten; }))
+      << WatchValue(kBoardWatched);
+  DestroyWindow(tool);
+  Pump();
+}
+
 }  // namespace
 }  // namespace shell_test

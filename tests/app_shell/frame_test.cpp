@@ -451,6 +451,28 @@ TEST_F(ShellTest, ANewDocumentSavedUnderACNameTakesTheCSettingsAtOnce) {
   EXPECT_EQ(std::string(opened.GetEditBuffer().m_strKeywordFile), std::string(buffer.m_strKeywordFile));
 }
 
+// A C file saved as "notes.txt" is shown as a plain text at once, as the
+// same file opened fresh: no C colours kept by the old name.
+TEST_F(ShellTest, ACFileSavedUnderANameOfNoLanguageIsShownPlain) {
+  Start();
+  const std::string source = mirt_test::WriteFile(dir + "/main.c", "int main(void) { return 0; }\n");
+  frame->OpenFileAtLine(source.c_str(), 1);
+  Pump();
+  auto* view = dynamic_cast<CMirt2View*>(frame->GetActiveMDIView());
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<CMirt2Doc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  EditBuffer& buffer = doc->GetEditBuffer();
+  ASSERT_EQ(std::string(buffer.m_strSection), "Editor\\C Files");
+  ASSERT_TRUE(doc->OnSaveDocument((dir + "/notes.txt").c_str()));
+  CMirt2Doc opened;
+  ASSERT_TRUE(opened.LoadSourceFile((dir + "/notes.txt").c_str()));
+  EXPECT_EQ(std::string(buffer.m_strSection), std::string(opened.GetEditBuffer().m_strSection));
+  EXPECT_EQ(buffer.m_bChroma, opened.GetEditBuffer().m_bChroma);
+  EXPECT_EQ(std::string(buffer.m_strKeywordFile), std::string(opened.GetEditBuffer().m_strKeywordFile));
+  EXPECT_STRNE(buffer.m_szCommentStart1, "//");
+}
+
 namespace {
 
 // A debugger whose first answer to a command has been awaited this long.

@@ -1,9 +1,10 @@
 // The watch probe: a frame with the Variable bar, driven by the real-input
 // test. Without arguments the bar holds a structure and a number, and
 // edited values go to a recording evaluator (a board session). With
-//   host <program> <source> <line>
+//   host <program> <source> <line> [<expression>]
 // it runs this machine's gdb on the program up to the line and watches
-// "a" there (a host session: no evaluator); with "none" it has neither an
+// the expression ("a" when none is given) there (a host session: no
+// evaluator); with "none" it has neither an
 // evaluator nor a debugger. It reports through the test hook:
 //   cell<row>.<column> <x> <y>   the centre of a cell on the screen (rows 0-3)
 //   editing <row being edited, -1 when none>
@@ -65,7 +66,7 @@ class ProbeFrame : public CFrameWnd {
           if (*c != '\r') g_output += *c == '\n' ? '|' : *c;
         return 0;
       case WM_STOP_LOCATION:
-        if (!g_stopped) g_bar->RequestWatchValue("a", nullptr);
+        if (!g_stopped) g_bar->RequestWatchValue(g_args.size() > 4 ? g_args[4].c_str() : "a", nullptr);
         g_stopped = true;
         return 0;
       case WM_WATCH_VALUE:
@@ -120,7 +121,7 @@ class WatchProbeApp : public CWinApp {
     g_bar->EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(g_bar, AFX_IDW_DOCKBAR_BOTTOM);
     const std::string session = g_args.empty() ? "board" : g_args[0];
-    if (session == "host" && g_args.size() == 4) {
+    if (session == "host" && g_args.size() >= 4) {
       // The bar asks the debugger itself; the answers come to the frame.
       g_pCurrentDebugger = new CDebuggerGDB(g_args[1].c_str(), frame->m_hWnd, &g_sessionActive);
       g_pCurrentDebugger->SetLineBreakpoint(g_args[2].c_str(), std::stoi(g_args[3]), 1);

@@ -138,6 +138,52 @@ TEST_P(WatchRealInputTest, AValueEditedInAHostSessionIsAssignedByGdb) {
   EXPECT_NE(s.Value("output").find("total=79|"), std::string::npos) << s.Value("output");
 }
 
+// A host session's long takes the number typed whole: 64 bits, not cut
+// to 32 ("0x100000005" stays 4294967301, not 5), and a decimal beyond a
+// double's 53 bits arrives exactly (not ...992); the program reads back
+// what was typed.
+TEST_P(WatchRealInputTest, AHostSessionsLongTakesTheNumberTypedExactly) {
+  constexpr int kStopLine = 5;  // the printf: big is assigned just before it runs
+  constexpr auto kLongProgram =
+      "#include <stdio.h>\n"
+      "int main(void) {\n"
+      "  long big = 1;\n"
+      "  big = big * 1;\n"
+      "  printf(\"big=%ld\\n\", big);\n"
+      "  return 0;\n"
+      "}\n";
+  // Legend: typed into the value, what the program prints.
+  const struct {
+    const char* typed;
+    const char* printed;
+  } kCases[] = {{"0x100000005", "big=4294967301|"}, {"9007199254740993", "big=9007199254740993|"}};
+  const std::string dir = mirt_test::MakeTempDir("watch_long");
+  const std::string source = mirt_test::WriteFile(dir + "/big.c", kLongProgram);
+  const std::string program = dir + "/big";
+  ASSERT_EQ(std::system(("gcc -g -O0 -o '" + program + "' '" + source + "'").c_str()), 0);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    StartProbe({"host", program, source, std::to_string(kStopLine), "big"}, "cell0.1");
+    display->WaitFor([](const ProgramState& p) { return p.Value("value0") == "1"; }, "big's value from gdb",
+                     kGdbWaitMs);
+    ClickCell(0, 1);
+    display->WaitFor([&](const ProgramState& p) { return p.Value("row") == "0.1"; }, "the clicked row");
+    display->Key("F2");
+    display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "0"; }, "the value editor");
+    display->Key("ctrl+a");
+    for (const char* k = c.typed; *k; ++k) display->Type(std::string(1, *k));
+    display->Key("Return");
+    ProgramState s = display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "-1"; },
+                                      "the edit to end", kGdbWaitMs);
+    EXPECT_EQ(MessageBoxText(s), "");
+    display->Key("F5");
+    s = display->WaitFor(
+        [](const ProgramState& p) { return p.Value("output").find("big=") != std::string::npos; },
+        "the program's end", kGdbWaitMs);
+    EXPECT_NE(s.Value("output").find(c.printed), std::string::npos) << s.Value("output");
+  }
+}
+
 // An edit nothing can take is refused with a message saying why; nothing
 // is written and the cell keeps its value.
 TEST_P(WatchRealInputTest, AnEditThatCannotBeAssignedIsRefusedWithAMessage) {
@@ -151,6 +197,10 @@ TEST_P(WatchRealInputTest, AnEditThatCannotBeAssignedIsRefusedWithAMessage) {
   const Case kCases[] = {
       {"none", "77", "This session cannot assign values."},
       {"board", "1F", "\"1F\" is not a number."},
+      {"board", "0x10000000000000000",
+       "\"0x10000000000000000\" is too large: a value takes at most 64 bits."},
+      {"board", "9007199254740993",
+       "\"9007199254740993\" cannot be assigned exactly: this session takes whole numbers up to 2^53."},
   };
   const std::string numberCell = std::to_string(kNumberRow) + ".1";
   for (const Case& c : kCases) {

@@ -176,12 +176,42 @@ TEST_F(EvalTest, WriteStoresIntoTheAssignableExpression) {
       {"s.b", 9, kEvalData + 0x12, 4, 9},
       {"p->a", 11, kEvalData + 0x10, 2, 11},
       {"arr[1]", 99, kEvalData + 0x32, 2, 99},
-      {"i", 70000, kEvalData, 2, 70000 - 65536},
+      // an int takes its unsigned values too
+      {"i", 0xFFFF, kEvalData, 2, -1},
+      {"l", 4294967295.0, kEvalData + 2, 4, -1},
   };
   for (auto& c : cases) {
     eval.Write(c.text, &context, c.value);
     int64_t got = c.width == 2 ? target.Get<int16_t>(c.at) : target.Get<int32_t>(c.at);
     EXPECT_EQ(got, c.stored) << c.text;
+  }
+}
+
+// A value the variable's type cannot hold is refused with a message and
+// nothing is written, never cut to the type's size.
+TEST_F(EvalTest, AValueOutOfTheTypesRangeIsRefused) {
+  // Legend: expression, value, where it is, its width.
+  const struct {
+    const char* text;
+    double value;
+    uint32_t at;
+    int width;
+  } cases[] = {
+      {"i", 70000, kEvalData, 2},
+      {"i", -32769, kEvalData, 2},
+      {"l", 4294967301.0, kEvalData + 2, 4},
+      {"l", -2147483649.0, kEvalData + 2, 4},
+  };
+  for (const auto& c : cases) {
+    const int64_t before = c.width == 2 ? target.Get<int16_t>(c.at) : target.Get<int32_t>(c.at);
+    const int writes = target.writes;
+    fixture::ClearBoxes();
+    eval.Write(c.text, &context, c.value);
+    EXPECT_EQ(fixture::BoxesShown(),
+              "[Error] The value is out of the range of the variable's type: nothing was written.\n")
+        << c.text << " " << c.value;
+    EXPECT_EQ(target.writes, writes) << c.text << " " << c.value;
+    EXPECT_EQ(c.width == 2 ? target.Get<int16_t>(c.at) : target.Get<int32_t>(c.at), before) << c.text;
   }
 }
 

@@ -207,11 +207,12 @@ TEST_F(IOPortDialogTest, WriteGoesOutAtTheChosenWidth) {
   CIOPortDialog dialog(&board);
   plat::PushDialogAction([&](HWND h) {
     SetWindowText(GetDlgItem(h, CIOPortDialog::kAddress), "$80");
-    SetWindowText(GetDlgItem(h, CIOPortDialog::kValue), "0x1234");
+    SetWindowText(GetDlgItem(h, CIOPortDialog::kValue), "0x34");
     Click(h, CIOPortDialog::kWrite);
     EXPECT_EQ(board.In8(kPort), 0x34);
     EXPECT_EQ(board.In8(kPort + 1), kUnwrittenPort);  // a byte only
     SendDlgItemMessage(h, kWordWidth, BM_CLICK, 0, 0);
+    SetWindowText(GetDlgItem(h, CIOPortDialog::kValue), "0x1234");
     Click(h, CIOPortDialog::kWrite);
     EXPECT_EQ(board.In16(kPort), 0x1234);
     SetWindowText(GetDlgItem(h, CIOPortDialog::kAddress), "128");

@@ -113,6 +113,43 @@ TEST_P(HexFieldRealInputTest, KeysAreJudgedWhereTheCaretIsAndGoToUsesWhatTheFiel
   display->SavePicture("hex_field_go_to");
 }
 
+// Go To takes a number by the rule of every number field of the debugger:
+// letters without a hex marker make no number ("1F" is refused with a
+// message, not taken as 10), and the field gets the keys back.
+TEST_P(HexFieldRealInputTest, GoToRefusesATextThatIsNoNumber) {
+  display = std::make_unique<RealDisplay>(GetParam());
+  ASSERT_TRUE(display->Start(mirt_test::ProgramDir() + "/hex_field_probe")) << display->Error();
+  WaitForOpening(1);
+  ClickEntry();
+  TypeKeys("1F");
+  const ProgramState s = display->Sync();
+  const auto* button = s.Find("BUTTON", kGoTo);
+  ASSERT_TRUE(button);
+  display->Click(button->rect.CenterX(), button->rect.CenterY());
+  constexpr long long kMessageTextId = 0xFFFF;
+  auto message = [](const ProgramState& p) {
+    for (const auto& w : p.windows)
+      if (w.id == kMessageTextId && w.visible) return w.text;
+    return std::string();
+  };
+  const ProgramState shown =
+      display->WaitFor([&](const ProgramState& p) { return !message(p).empty(); }, "the message");
+  EXPECT_EQ(message(shown), "\"1F\" is not a number.");
+  display->WaitFor(
+      [&](const ProgramState& p) {
+        for (const auto& w : p.windows)
+          if (w.id == kMessageTextId && w.visible)
+            if (const auto* box = p.ByHandle(w.parent); box && box->xid) return display->KeysGoTo(box->xid);
+        return false;
+      },
+      "the keys in the message");
+  display->Key("Return");
+  const ProgramState after =
+      display->WaitFor([&](const ProgramState& p) { return message(p).empty(); }, "the message answered");
+  EXPECT_EQ(after.Value("goto"), "");
+  EXPECT_EQ(after.Value("entry"), "1F");
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, HexFieldRealInputTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());

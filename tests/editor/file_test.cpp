@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,7 +7,10 @@
 #include "tests/editor/edit_test_util.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/file.h"
+#include "platform/sys/in_place_save.h"
 #include "platform/sys/msgbox.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/no_access_override.h"
 #include "tests/support/test_support.h"
 
 using edit_test::Lines;
@@ -178,6 +182,59 @@ TEST(FileAccess, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   ASSERT_EQ(buffer.SaveFile(path.c_str()), 0);
   EXPECT_FALSE(buffer.IsModified());
   EXPECT_EQ(mirt_test::ReadFile(path), "new text\n");
+}
+
+// A file that may be written, in a folder that takes no new file: the
+// save writes it in place, with a copy of the old file kept in the safety
+// folder until the write is done (gone afterwards); without a place for the
+// copy the folder is the reason and the file stays as it was; a write that
+// fails half-way puts the old text back.
+TEST(FileAccess, AWritableFileInAReadOnlyFolderIsSavedInPlaceSafely) {
+  const std::string dir = mirt_test::MakeTempDir("rofolder");
+  const std::string path = mirt_test::WriteFile(dir + "/ro.c", "old text\n");
+  const std::string safety = mirt_test::MakeTempDir("safety") + "/Recovered";
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  {
+    mirt_test::NoAccessOverride heldToPermissions;
+    EditBuffer buffer;
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    EXPECT_FALSE(buffer.IsReadOnly());
+
+    plat::SetSafetyCopyFolder("");
+    edit_test::SetText(buffer, "no copy\n");
+    buffer.SetModified(TRUE);
+    EXPECT_EQ(buffer.SaveFile(path.c_str()), EDIT_FOLDER_READ_ONLY);
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_EQ(mirt_test::ReadFile(path), "old text\n");
+
+    plat::SetSafetyCopyFolder(safety);
+    {
+      // More than the file may grow to: the write fails half-way.
+      mirt_test::FileSizeLimit limit(64);
+      edit_test::SetText(buffer, std::string(200, 'x') + "\n");
+      EXPECT_NE(buffer.SaveFile(path.c_str()), 0);
+    }
+    EXPECT_EQ(mirt_test::ReadFile(path), "old text\n");
+
+    edit_test::SetText(buffer, "new text\n");
+    ASSERT_EQ(buffer.SaveFile(path.c_str()), 0);
+    EXPECT_FALSE(buffer.IsModified());
+  }
+  chmod(dir.c_str(), 0755);
+  plat::SetSafetyCopyFolder("");
+  EXPECT_EQ(mirt_test::ReadFile(path), "new text\n");
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  int copies = 0;
+  if (DIR* d = opendir(safety.c_str())) {
+    while (dirent* e = readdir(d)) copies += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(copies, 0);
 }
 
 TEST(FileAccess, LockFilesKeepsTheFileOpenAfterLoadAndSave) {

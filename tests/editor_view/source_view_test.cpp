@@ -10,6 +10,8 @@
 
 #include "debugger/breakpoints/breakpoint_list.h"
 #include "debugger/session/source_breakpoint_link.h"
+#include "editor/editresult.h"
+#include "editor/view/source_file_error.h"
 #include "editor/view/sourcedebugport.h"
 #include "platform/sys/msgbox.h"
 #include "view_fixture.h"
@@ -393,6 +395,14 @@ TEST(SourceDocument, LanguageByExtension) {
       {"readme.txt", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(CMirt2Doc::SectionForPath(c.path)), c.section) << c.path;
+}
+
+// A save the folder refused names the folder as the reason.
+TEST(SourceFileError, AFolderThatTakesNoNewFileIsNamed) {
+  EXPECT_EQ(
+      std::string(SourceFileErrorText("/work/ro/ro.c", EDIT_FOLDER_READ_ONLY)),
+      "/work/ro/ro.c\nThe folder /work/ro takes no new file, and no copy of the file could be kept while "
+      "it is written in place: it was not saved.");
 }
 
 TEST_F(SourceViewTest, DocumentListAndLines) {

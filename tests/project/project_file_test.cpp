@@ -328,17 +328,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "kpt file has wrong version"},
         RefusedCase{"BinaryGarbage", core_test::Bytes("\x89PNG\r\nVERSION=\x1a\n\0\xff"), kProjectFile,
                     "kpj file has wrong version"},
-        RefusedCase{"EmptyProject", "", kProjectFile, "kpj file has wrong version"},
-        RefusedCase{"EmptyTemplate", "", kProjectTemplate, "kpt file has wrong version"},
-        RefusedCase{"TextWithoutHeader", "hello world\r\n", kProjectFile, "kpj file has wrong version"},
-        RefusedCase{"HeaderNotFirst", CrLf({"CC=gcc", "VERSION=MIRT-KPJ0"}), kProjectFile,
+        RefusedCase{"WrongVersionNotFirst", CrLf({"CC=gcc", "VERSION=MIRT-KPT0"}), kProjectFile,
                     "kpj file has wrong version"},
+        RefusedCase{"WrongTemplateVersionLast", CrLf({"CC=gcc", "LINK=ld", "VERSION=MIRT-KPJ0"}),
+                    kProjectTemplate, "kpt file has wrong version"},
         RefusedCase{"NulInsideAList", core_test::Bytes("VERSION=MIRT-KPJ0\r\nSOURCEFILES=a.c \0b.c c.c \r\n"),
                     kProjectFile, "Project File is not a text file"},
         RefusedCase{"LineTooLong",
                     CrLf({"VERSION=MIRT-KPT0", "CFLAGS=" + std::string(kKeyValueMaxLength + 1, 'O')}),
                     kProjectTemplate, "Project Template has a line that is too long"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// The VERSION line is checked wherever it stands; a file without one is
+// taken as it is.
+TEST_F(ProjectFileTest, TheVersionIsCheckedWhereverItsLineStands) {
+  // Legend: the file's bytes, the mode it is loaded in.
+  const struct {
+    const char* name;
+    std::string bytes;
+    int mode;
+  } kCases[] = {
+      {"VersionAfterOtherLines", CrLf({"CC=gcc", "SOURCEFILES=a.c ", "VERSION=MIRT-KPJ0"}), kProjectFile},
+      {"TemplateVersionLast", CrLf({"CC=gcc", "VERSION=MIRT-KPT0"}), kProjectTemplate},
+      {"NoVersion", CrLf({"CC=gcc", "SOURCEFILES=a.c "}), kProjectFile},
+      {"EmptyProject", "", kProjectFile},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    core_test::ClearBoxes();
+    ProjectData loaded;
+    loaded.SetEnvironmentList(&environments);
+    const std::string path = mirt_test::WriteFile(dir + "/version.kpj", c.bytes);
+    loaded.SetFilePath(path.c_str());
+    EXPECT_EQ(loaded.Load(c.mode), 1);
+    EXPECT_EQ(core_test::ShownBoxes(), Boxes{});
+    if (!c.bytes.empty()) EXPECT_STREQ(loaded.compiler, "gcc");
+  }
+}
 
 TEST_F(ProjectFileTest, WrongVersionKeepsTheLinesReadBefore) {
   EXPECT_EQ(LoadBytes(CrLf({"VERSION=MIRT-KPJ0", "CC=gcc", "VERSION=MIRT-KPT0", "LINK=ld"}), kProjectFile),
