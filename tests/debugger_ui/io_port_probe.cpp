@@ -7,6 +7,7 @@
 //   ports <each port of the simulated board written so far, "port=value"
 //          in hex, joined by ",">
 //   clicks <count of left button releases handled so far>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -44,7 +45,9 @@ void ProbeReport(std::string& out) {
   out += "ports " + ports + "\n";
   if (!g_dialog || !IsWindow(g_dialog)) return;
   char handle[32];
-  std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(g_dialog));
+  // As the hook prints window handles.
+  std::snprintf(handle, sizeof handle, "%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_dialog)));
   out += std::string("tool ") + handle + "\n";
   out += "address " + FieldText(CIOPortDialog::kAddress) + "\n";
   out += "value " + FieldText(CIOPortDialog::kValue) + "\n";
