@@ -1,6 +1,7 @@
 // Commands that fail say why in a message box, and leave the documents and
 // the files on disk as they were. The tests hold themselves to file and
 // folder permissions also when they run as root.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "project/project_data.h"
+#include "platform/sys/in_place_save.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui.h"
@@ -120,16 +122,26 @@ const FailingCommand kFailingCommands[] = {
        view->SendMessage(WM_CHAR, 'x');
        plat::ClearMessageBoxRecords();
        chmod(folder.c_str(), kReadOnlyFolder);
+       // No place for the old file's copy: no save in place either.
+       const std::string safety = plat::SafetyCopyFolder();
+       plat::SetSafetyCopyFolder("");
        {
          mirt_test::NoAccessOverride held;
          t.frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
          t.Pump();
        }
+       plat::SetSafetyCopyFolder(safety);
        chmod(folder.c_str(), kFolder);
        EXPECT_TRUE(CMirt2Doc::OpenDocuments()[0]->GetEditBuffer().IsModified());
        EXPECT_EQ(mirt_test::ReadFile(path), kText);
      },
-     [](const std::string& dir) { return "Access to " + dir + "/shared/note.c was denied."; }},
+     [](const std::string& dir) {
+       // The folder is named as the reason.
+       return dir + "/shared/note.c\nThe folder " + dir +
+              "/shared takes no new file, and no copy of the file could be kept while it is written in "
+              "place: it "
+              "was not saved.";
+     }},
     {"OpenAFolder",
      [](FailuresTest& t, const std::string& dir) {
        const std::string folder = dir + "/folder.c";
@@ -203,6 +215,39 @@ TEST_P(FailingCommandTest, SaysWhyAndChangesNothing) {
   const std::vector<plat::MessageBoxRecord> boxes = plat::MessageBoxRecords();
   ASSERT_FALSE(boxes.empty()) << "no message";
   EXPECT_EQ(boxes.back().text, c.message(dir));
+}
+
+// A file that may be written in a folder that takes no new file is saved
+// in place: Ctrl+S writes it, the copy of the old file kept meanwhile in
+// the recovery folder is gone afterwards, and nothing is said.
+TEST_F(FailuresTest, SaveWhenTheFoldersWriteAccessIsGoneWritesInPlace) {
+  Start();
+  const std::string folder = dir + "/shared";
+  ASSERT_EQ(mkdir(folder.c_str(), kFolder), 0);
+  const std::string path = mirt_test::WriteFile(folder + "/note.c", kText);
+  OpenThroughDialog(path);
+  CMirt2View* view = OnlyView();
+  ASSERT_NE(view, nullptr);
+  view->SendMessage(WM_CHAR, 'x');
+  plat::ClearMessageBoxRecords();
+  const std::string safety = plat::SafetyCopyFolder();
+  ASSERT_FALSE(safety.empty()) << "the program keeps copies in its recovery folder";
+  chmod(folder.c_str(), kReadOnlyFolder);
+  {
+    mirt_test::NoAccessOverride held;
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    Pump();
+  }
+  chmod(folder.c_str(), kFolder);
+  EXPECT_TRUE(plat::MessageBoxRecords().empty()) << plat::MessageBoxRecords().front().text;
+  EXPECT_FALSE(CMirt2Doc::OpenDocuments()[0]->GetEditBuffer().IsModified());
+  EXPECT_EQ(mirt_test::ReadFile(path), std::string("x") + kText);
+  int copies = 0;
+  if (DIR* d = opendir(safety.c_str())) {
+    while (dirent* e = readdir(d)) copies += std::strstr(e->d_name, ".saving-") != nullptr;
+    closedir(d);
+  }
+  EXPECT_EQ(copies, 0);
 }
 
 void PrintTo(const FailingCommand& c, std::ostream* out) { *out << c.what; }
