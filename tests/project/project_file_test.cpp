@@ -362,7 +362,9 @@ TEST_F(ProjectFileTest, TheVersionIsCheckedWhereverItsLineStands) {
     loaded.SetFilePath(path.c_str());
     EXPECT_EQ(loaded.Load(c.mode), 1);
     EXPECT_EQ(core_test::ShownBoxes(), Boxes{});
-    if (!c.bytes.empty()) EXPECT_STREQ(loaded.compiler, "gcc");
+    if (!c.bytes.empty()) {
+      EXPECT_STREQ(loaded.compiler, "gcc");
+    }
   }
 }
 
