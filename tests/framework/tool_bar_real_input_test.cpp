@@ -2,7 +2,6 @@
 // and clicking a button runs its command once, and in customise mode a
 // button dragged onto the other bar moves there; a button's tip shows by
 // the pointer and keeps the place and size the layer gave it.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +11,9 @@
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
+
+// After the toolkit's headers: Xlib's Status macro breaks them.
+#include <X11/Xlib.h>
 
 using mirt_test::ProgramState;
 using mirt_test::RealDisplay;

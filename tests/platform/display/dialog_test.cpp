@@ -3,7 +3,6 @@
 // dialogs give back their native windows and memory, the keys move the
 // focus, the message box shows in the state and takes clicks and keys, and
 // each shows where it stays.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +12,9 @@
 
 #include "probe_fixture.h"
 #include "tests/support/test_support.h"
+
+// After the toolkit's headers: Xlib's Status macro breaks them.
+#include <X11/Xlib.h>
 
 namespace display_test {
 namespace {
