@@ -54,7 +54,7 @@ TEST_F(DisassTextModel, ProfileValuesAreBounded) {
   const struct {
     const char* value;
     int tabSize;
-  } tabs[] = {{"0", 1}, {"-4", 1}, {"8", 8}, {"100000", TextModel::kMaxTabSize}};
+  } tabs[] = {{"0", 3}, {"-4", 3}, {"8", 8}, {"100000", 3}};  // out of range: the default
   for (const auto& t : tabs) {
     Write("Tab size", t.value);
     DisassEdit m;
