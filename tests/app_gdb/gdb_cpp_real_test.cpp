@@ -131,9 +131,7 @@ void ExpectNoBoxAndNoSilence(const ProgramState& s, const std::string& when) {
   }
 }
 
-// Off until the refused line's box is found again: with every test alone in
-// CI the box titled "Error" never showed (both window managers).
-TEST_P(GdbCppReal, DISABLED_ABreakpointGdbMovedIsRemovedWhereItStandsAndARefusedOneIsTold) {
+TEST_P(GdbCppReal, ABreakpointGdbMovedIsRemovedWhereItStandsAndARefusedOneIsTold) {
   RealIde ide(GetParam());
   ASSERT_TRUE(StartStopped(ide));
   RealDisplay& display = ide.Display();
