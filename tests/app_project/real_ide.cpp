@@ -584,7 +584,8 @@ int AltF4KeepingChanges(RealDisplay& display) {
   display.Key("alt+F4");
   if (!display.WaitForExitOr([](const ProgramState& p) { return p.Find("#32770") != nullptr; },
                              "the question to keep the project's changes")) {
-    if (const WindowState* box = display.Sync().Find("#32770"))
+    const ProgramState state = display.Sync();
+    if (const WindowState* box = state.Find("#32770"))
       display.WaitForKeysIn(box->xid, "the keys in the question");
     display.Key("Return");
     display.WaitForExit();

@@ -74,7 +74,8 @@ class IOPortRealInputTest : public ::testing::TestWithParam<WindowManager> {
   }
   // Replaces a field's text by `text`, typed key by key.
   void TypeInto(int combo, const std::string& text) {
-    const WindowState* field = FieldOf(display->Sync(), combo);
+    const ProgramState state = display->Sync();
+    const WindowState* field = FieldOf(state, combo);
     ASSERT_TRUE(field) << combo;
     ClickAt(*field);
     display->WaitFor([&](const ProgramState& p) { return p.focus == field->hwnd; }, "the field's focus");

@@ -310,7 +310,8 @@ class ScreenWalk {
 
   // Another program's window mapped over the main window, then taken away.
   void Uncover() {
-    const WindowState* main = Main(Display().Sync());
+    const ProgramState state = Display().Sync();
+    const WindowState* main = Main(state);
     ASSERT_NE(main, nullptr);
     real_ide::ScreenRect area = main->rect;
     area.x += Pick(std::max(1, area.width / 2));
