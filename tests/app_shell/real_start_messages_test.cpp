@@ -119,6 +119,14 @@ TEST_P(StartMessagesRealInput, ASettingsFolderThatIsAFileIsToldOnTheDisplay) {
   AnswerBox(display, "The settings could not be saved", Picture("start_settings_not_a_folder"), kMainTitle);
   display.WaitForKeysInTopLevel(kMainTitle, "the main window", kStartTimeoutMs);
   display.Key("alt+F4");
+  // At the end the person is told again, with the file, that the session's
+  // settings are lost.
+  constexpr auto kLost = "are lost when the program ends";
+  const ProgramState atEnd =
+      display.WaitFor([&](const ProgramState& p) { return BoxSaying(p, kLost) != nullptr; },
+                      "the box at the end", kStartTimeoutMs);
+  EXPECT_NE(BoxSaying(atEnd, notAFolder), nullptr) << "the box names the settings file";
+  AnswerBox(display, kLost, Picture("end_settings_not_a_folder"));
   EXPECT_TRUE(display.WaitForExit());
 }
 
