@@ -7,7 +7,7 @@
 
 // Posted by the frame to itself: shows the boxes its handlers of the
 // debugger's reports gathered.
-constexpr UINT WM_SHOW_TOLD_BOXES = kFrameMessageBase + 19;  // 0, 0
+constexpr UINT WM_SHOW_TOLD_BOXES = kFrameMessageEnd + 0;  // 0, 0
 // Posted by a Pascal build's compiler call that ended before the last: the
 // frame starts the next one.
-constexpr UINT WM_BUILD_NEXT_CALL = kFrameMessageBase + 20;  // 0, 0
+constexpr UINT WM_BUILD_NEXT_CALL = kFrameMessageEnd + 1;  // 0, 0

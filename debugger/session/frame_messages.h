@@ -31,6 +31,8 @@ constexpr UINT WM_BREAKPOINT_ANSWER = kFrameMessageBase + 16;      // 0, Breakpo
 constexpr UINT WM_STOP_WITHOUT_SOURCE = kFrameMessageBase + 17;    // 0, text: where it stands
 constexpr UINT WM_ASSIGN_REFUSED = kFrameMessageBase + 18;         // 0, text: the debugger's words
 constexpr UINT WM_TARGET_MEMORY_WRITTEN = kFrameMessageBase + 19;  // posted, length, linear address
+// The first number after these: the frame numbers its own messages from here.
+constexpr UINT kFrameMessageEnd = kFrameMessageBase + 20;
 
 // Output panes named by WM_OUTPUT_TEXT's wParam.
 constexpr WPARAM kOutputPaneBuild = 0;
