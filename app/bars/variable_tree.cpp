@@ -6,6 +6,7 @@
 #include <vector>
 #include <cstring>
 
+#include "app/bars/array_type_text.h"
 #include "app/bars/edited_number.h"
 #include "debugger/debug_access.h"
 #include "debugger/debug_message.h"
@@ -181,12 +182,40 @@ bool CVariableTree::IsMoreRow(HTREEITEM item, long long* from) {
   return true;
 }
 
+std::string CVariableTree::TypeTextOf(HTREEITEM item) {
+  const HTREEITEM parent = GetParentItem(item);
+  if (!parent || parent == TVI_ROOT) {
+    const CExpressionEntry* entry = m_variables.FindByNode(item);
+    return entry && entry->type ? static_cast<const char*>(*entry->type) : "";
+  }
+  const std::string name = static_cast<const char*>(GetItemText(item));
+  const std::string owner = TypeTextOf(parent);
+  return !name.empty() && name.front() == '[' ? ElementTypeOf(owner) : MemberTypeOf(owner, name);
+}
+
+long long CVariableTree::ArrayEndOf(HTREEITEM array) {
+  long long length = ArrayLengthOf(TypeTextOf(array));
+  if (length < 0) length = ContainerLengthOf(static_cast<const char*>(ValueOf(array)));
+  if (length < 0) return -1;
+  // An element range counts from its first index.
+  const HTREEITEM parent = GetParentItem(array);
+  CString base;
+  long long first = 0;
+  if ((parent && parent != TVI_ROOT) || !ReadElementRange(GetItemText(array), &base, &first)) first = 0;
+  return first + length;
+}
+
 CString CVariableTree::MoreRowExpression(HTREEITEM item) {
   long long from = 0;
   HTREEITEM array = GetParentItem(item);
   if (!IsMoreRow(item, &from) || !array || array == TVI_ROOT) return CString();
+  // Never past the array's end, where its length is known.
+  long long count = kMoreElements;
+  const long long end = ArrayEndOf(array);
+  if (end >= 0) count = std::min(count, end - from);
+  if (count <= 0) return CString();
   CString expression;
-  expression.Format("%s[%lld]@%lld", static_cast<const char*>(BaseExpressionOf(array)), from, kMoreElements);
+  expression.Format("%s[%lld]@%lld", static_cast<const char*>(BaseExpressionOf(array)), from, count);
   return expression;
 }
 

@@ -4,8 +4,9 @@
 // so an unchanged structure keeps its expanded items, and a member the new
 // value lacks goes. An array gdb cut ends in a row "[200...]": a double
 // click or Return on it watches the next elements ("a[200]@200", whose
-// elements keep their indices). Editing a name asks for the new
-// expression's value; editing a value assigns it in the target.
+// elements keep their indices), never past the array's known end. Editing
+// a name asks for the new expression's value; editing a value assigns it
+// in the target.
 #pragma once
 
 #include <string>
@@ -68,7 +69,8 @@ class CVariableTree : public SECTreeCtrl {
   CString ValueOf(HTREEITEM item) const;
   // The expression an item stands for: "s.a", "arr[2]", "s.arr[0].x".
   CString ExpressionOf(HTREEITEM item);
-  // The element range a cut array's rest row watches ("arr[200]@200"), ""
+  // The element range a cut array's rest row watches ("arr[200]@200", or
+  // fewer to the array's end where its type or value tells its length), ""
   // for another item.
   CString MoreRowExpression(HTREEITEM item);
 
@@ -88,6 +90,10 @@ class CVariableTree : public SECTreeCtrl {
   void ApplyMember(CExpressionEntry& entry, const char* name, const ParsedValue& value);
   void DropMembersBut(CExpressionEntry& entry, const std::vector<std::string>& kept);
   static std::string MoreRowName(long long from);
+  // The type text of an item: its entry's, or read from its owner's.
+  std::string TypeTextOf(HTREEITEM item);
+  // The index past an array's last element, -1 when its length is unknown.
+  long long ArrayEndOf(HTREEITEM array);
   bool IsMoreRow(HTREEITEM item, long long* from);
   // A cut array's rest row watches its next elements; false for another row.
   BOOL WatchMoreElements(HTREEITEM item);

@@ -182,6 +182,59 @@ TEST_F(WatchBarTest, TheRestOfACutArrayIsWatchedFromItsLastRow) {
   EXPECT_EQ(std::string(Tree().ExpressionOf(Tree().GetChildItem(range))), "big[200]");
 }
 
+// The rest of a cut array is asked for up to the array's end, where its
+// type text (of the array, or of the structure holding it) or a
+// container's value text tells its length: never elements past it.
+TEST_F(WatchBarTest, TheRestOfACutArrayStopsAtTheArraysEnd) {
+  std::string cut = "{";
+  for (int i = 0; i < 200; ++i) cut += std::to_string(i) + (i + 1 < 200 ? ", " : "...}");
+  struct Case {
+    const char* name;
+    std::string value;
+    const char* type;
+    std::vector<const char*> path;  // the items from the watched one to the cut array
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"big", cut, "int [300]", {}, "big[200]@100"},
+      {"big", cut, "int [400]", {}, "big[200]@200"},
+      {"s",
+       "{a = 1, arr = " + cut + "}",
+       "struct S {int a;int arr[250];char c[3];}",
+       {"arr"},
+       "s.arr[200]@50"},
+      {"rows", "{" + cut + ", {1}}", "int [2][230]", {"[0]"}, "rows[0][200]@30"},
+      {"ss",
+       "{{in = {x = " + cut + "}}}",
+       "struct T {struct {int x[210];} in;} [1]",
+       {"[0]", "in", "x"},
+       "ss[0].in.x[200]@10"},
+      {"v", "std::vector of length 205, capacity 256 = " + cut, "std::vector<int>", {}, "v[200]@5"},
+      {"p", cut, "", {}, "p[200]@200"},  // length unknown: gdb's print limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree().SetValue(c.name, c.value.c_str(), c.type, nullptr);
+    HTREEITEM array = Find(Tree(), c.name);
+    for (const char* step : c.path) {
+      HTREEITEM child = Tree().GetChildItem(array);
+      while (child && std::string(Tree().GetItemText(child)) != step)
+        child = Tree().GetNextSiblingItem(child);
+      ASSERT_TRUE(child) << step;
+      array = child;
+    }
+    HTREEITEM more = Tree().GetChildItem(array);
+    while (Tree().GetNextSiblingItem(more)) more = Tree().GetNextSiblingItem(more);
+    EXPECT_EQ(std::string(Tree().MoreRowExpression(more)), c.expected);
+    Tree().EnsureVisible(more);
+    Tree().SelectItem(more);
+    requester_.requests.clear();
+    SendMessage(Tree().m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_EQ(requester_.requests.size(), 1u);
+    EXPECT_EQ(requester_.requests[0].first, c.expected);
+  }
+}
+
 TEST_F(WatchBarTest, TheNameColumnIsTitledWithTheBarsName) {
   EXPECT_EQ(std::string(Tree().GetColumnHeading(CVariableTree::kNameColumn)), "Variable");
   EXPECT_EQ(std::string(Tree().GetColumnHeading(CVariableTree::kValueColumn)), "Value");
