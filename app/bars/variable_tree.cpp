@@ -1,6 +1,7 @@
 #include "app/bars/variable_tree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "debugger/session_globals.h"
 #include "debugger/session/debugger.h"
 #include "debugger/boards/target_registers.h"
+#include "debugger/eval/register_by_name.h"
 #include "platform/sys/msgbox.h"
 #include "debugger/debuginfo/value_text_parse.h"
 
@@ -296,6 +298,17 @@ constexpr char kWatchCannotAssign[] = "This session cannot assign values.";
 // A whole number the session's evaluators cannot take exactly.
 constexpr char kWatchNotExact[] =
     "\"%s\" cannot be assigned exactly: this session takes whole numbers up to 2^53.";
+// A number a board register cannot hold.
+constexpr char kWatchNotInRegister[] = "\"%s\" does not fit the register: it takes whole numbers of %d bits.";
+
+// Whether a register of `bits` holds the number: a whole number, negative
+// ones as their two's complement.
+bool FitsRegister(const EditedNumber& number, int bits) {
+  if (bits <= 0) return true;
+  const double limit = std::ldexp(1.0, bits);
+  return number.exactInDouble && number.value == std::trunc(number.value) && number.value >= -limit / 2 &&
+         number.value < limit;
+}
 
 }  // namespace
 
@@ -308,13 +321,16 @@ BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
     DebugMessageBox(problem, kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  const AssignResult result = Assign(ExpressionOf(item), number);
+  const CString expression = ExpressionOf(item);
+  const AssignResult result = Assign(expression, number);
   if (result != AssignResult::kAssigned) {
     if (result == AssignResult::kNotExact)
       problem.Format(kWatchNotExact, static_cast<const char*>(number.exact));
-    DebugMessageBox(
-        result == AssignResult::kNotExact ? static_cast<const char*>(problem) : kWatchCannotAssign,
-        kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (result == AssignResult::kNotInRegister)
+      problem.Format(kWatchNotInRegister, static_cast<const char*>(number.exact),
+                     RegisterBitsByName(expression));
+    DebugMessageBox(result == AssignResult::kCannot ? kWatchCannotAssign : static_cast<const char*>(problem),
+                    kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_values[item] = text;
@@ -325,13 +341,14 @@ BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
 // A board session assigns through its evaluators, which take a double; a
 // host session (gdb) through its debugger, which takes the number's text.
 CVariableTree::AssignResult CVariableTree::Assign(const CString& expression, const EditedNumber& number) {
-  if (m_assign == WatchAssign::kRegisters || m_pEval) {
-    if (m_assign == WatchAssign::kRegisters && !g_pDebugAccess) return AssignResult::kCannot;
+  if (m_assign == WatchAssign::kRegisters) {
+    if (!g_pDebugAccess) return AssignResult::kCannot;
+    if (!FitsRegister(number, RegisterBitsByName(expression))) return AssignResult::kNotInRegister;
+    g_pDebugAccess->SetRegisterByName(expression, number.value);
+    return AssignResult::kAssigned;
+  }
+  if (m_pEval) {
     if (!number.exactInDouble) return AssignResult::kNotExact;
-    if (m_assign == WatchAssign::kRegisters) {
-      g_pDebugAccess->SetRegisterByName(expression, number.value);
-      return AssignResult::kAssigned;
-    }
     const CAddr context = m_pRegisters ? m_pRegisters->code : CAddr();
     m_pEval->Write(expression, &context, number.value);
     return AssignResult::kAssigned;

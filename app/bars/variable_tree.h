@@ -104,7 +104,7 @@ class CVariableTree : public SECTreeCtrl {
   void DeleteSelected();
   BOOL EditName(HTREEITEM item, const CString& text);
   BOOL EditValue(HTREEITEM item, const CString& text);
-  enum class AssignResult { kAssigned, kCannot, kNotExact };
+  enum class AssignResult { kAssigned, kCannot, kNotExact, kNotInRegister };
   AssignResult Assign(const CString& expression, const EditedNumber& number);
 
   CVariableList m_variables;

@@ -67,3 +67,11 @@ int ApplyRegisterByName(KernelRegisterRecord& rec, const char* name, double valu
   }
   return 0;
 }
+
+int RegisterBitsByName(const char* name) {
+  if (std::strchr(name, '.')) return 0;
+  KernelRegisterRecord probe{};
+  if (RegisterByNameLong(probe, name)) return 32;
+  if (RegisterByNameWord(probe, name)) return 16;
+  return 0;
+}

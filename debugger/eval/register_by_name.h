@@ -10,3 +10,6 @@
 // other letter bit 12): 0.0 clears it, any other value sets it. Returns 0
 // for an unknown name, which changes nothing.
 int ApplyRegisterByName(KernelRegisterRecord& rec, const char* name, double value);
+// The bits a whole register of that name takes (32 or 16); 0 for a flag,
+// which takes any value, and for an unknown name.
+int RegisterBitsByName(const char* name);

@@ -360,4 +360,50 @@ TEST_F(WatchBarTest, RegisterEditsGoStraightToTheTarget) {
   EXPECT_EQ(std::string(tree.ValueOf(Find(tree, "EBX"))), "1234h");
 }
 
+// A board register takes a whole number of its width (a negative one as
+// its two's complement); a number it cannot hold is refused, never cut.
+TEST_F(WatchBarTest, ARegisterRefusesANumberItCannotHold) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    uint32_t held;    // what the register holds afterwards
+    const char* box;  // the refusal, nullptr when assigned
+  };
+  const Case cases[] = {
+      {"EBX", "0xFFFFFFFF", 0xFFFFFFFFu, nullptr},
+      {"EBX", "-1", 0xFFFFFFFFu, nullptr},
+      {"EBX", "-2147483648", 0x80000000u, nullptr},
+      {"EBX", "0x100000005", 7u,
+       "\"0x100000005\" does not fit the register: it takes whole numbers of 32 bits."},
+      {"EBX", "-2147483649", 7u,
+       "\"-2147483649\" does not fit the register: it takes whole numbers of 32 bits."},
+      {"EBX", "1.5", 7u, "\"1.5\" does not fit the register: it takes whole numbers of 32 bits."},
+      {"DS", "0xFFFF", 0xFFFFu, nullptr},
+      {"DS", "0x10005", 7u, "\"0x10005\" does not fit the register: it takes whole numbers of 16 bits."},
+      {"DS", "-32769", 7u, "\"-32769\" does not fit the register: it takes whole numbers of 16 bits."},
+  };
+  fixture::FakeTarget target;
+  g_pDebugAccess = &target;
+  registers_.SetRegisterText("EBX = 00000007\r\nDS = 0007\r\n");
+  CVariableTree& tree = registers_.m_tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+    KernelRegisterRecord rec = target.registers.Record();
+    rec.ebx = 7;
+    rec.ds = 7;
+    target.registers.SetRecord(rec);
+    plat::ClearMessageBoxRecords();
+    EditCell(tree, Find(tree, c.name), CVariableTree::kValueColumn, c.typed);
+    const KernelRegisterRecord after = target.registers.Record();
+    EXPECT_EQ(std::string(c.name) == "EBX" ? after.ebx : uint32_t(after.ds), c.held);
+    const std::vector<plat::MessageBoxRecord> boxes = plat::MessageBoxRecords();
+    if (!c.box) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.box);
+  }
+}
+
 }  // namespace
