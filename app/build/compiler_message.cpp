@@ -51,7 +51,8 @@ bool CompilerMsgGccAt(const std::string& line, CompilerMessageLocation& out) {
   size_t next = line.find(':', colon + 1);
   std::string number =
       line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
-  if (!CompilerMsgReadNumber(number, out.line)) return false;
+  // Digits right after the colon: "Total: 12 errors" names no file.
+  if (!CompilerMsgAllDigits(number) || !CompilerMsgReadNumber(number, out.line)) return false;
   if (next == std::string::npos) return true;
   size_t after = line.find(':', next + 1);
   if (after == std::string::npos) return true;
