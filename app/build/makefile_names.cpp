@@ -83,6 +83,19 @@ bool IsArchiveName(const std::string& name) {
   return strcasecmp(ext.c_str(), "a") == 0 || strcasecmp(ext.c_str(), "lib") == 0;
 }
 
+bool IsLibraryFileName(const std::string& name) {
+  if (IsArchiveName(name)) return true;
+  // ".so" and any version numbers after it.
+  std::string rest = name;
+  for (size_t dot = rest.rfind('.'); dot != std::string::npos; dot = rest.rfind('.')) {
+    const std::string part = rest.substr(dot + 1);
+    if (strcasecmp(part.c_str(), "so") == 0) return dot > 0;
+    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    rest.erase(dot);
+  }
+  return false;
+}
+
 std::string GnuToolDir(const char* toolDir) {
   std::string dir = NameOrEmpty(toolDir);
   size_t usr = dir.find("\\usr\\");

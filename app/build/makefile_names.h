@@ -30,6 +30,10 @@ constexpr const char* kOutsideObjectFolder = "obj";
 std::string DependencyNameOf(const std::string& object);
 // True for a name of a static library archive (".a", ".lib", any case).
 bool IsArchiveName(const std::string& name);
+// True for a library's file name: an archive, or a shared library (".so",
+// ".so.2", ".so.1.2"); false for a library's bare name, also a versioned
+// one ("lua5.3", "python3.11").
+bool IsLibraryFileName(const std::string& name);
 // TOOLDIR from its first "\usr\" on (all of it without one), with "/" for
 // every "\".
 std::string GnuToolDir(const char* toolDir);

@@ -190,15 +190,13 @@ std::string HostLinker(const ProjectData& project, const std::vector<std::string
 }
 
 // The library words of the link, which stand after the objects: "-lNAME"
-// for a bare name, "-l:FILE" for a file found in the library folders, the
-// path itself for one named with its folder; then the archives the project
-// lists among its objects.
+// for a bare name ("m", "lua5.3"), "-l:FILE" for a library's file found in
+// the library folders, the path itself for one named with its folder; then
+// the archives the project lists among its objects.
 std::string LibraryWords(const ProjectData& project) {
   std::string out;
   for (const std::string& lib : NamesOf(project.libs)) {
-    const char* prefix = lib.find('/') != std::string::npos   ? ""
-                         : lib.find('.') != std::string::npos ? "-l:"
-                                                              : "-l";
+    const char* prefix = lib.find('/') != std::string::npos ? "" : IsLibraryFileName(lib) ? "-l:" : "-l";
     out += prefix + RecipeText(ShellWord(lib)) + " ";
   }
   for (const std::string& object : NamesOf(project.objs))

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/build/makefile_names.h"
 #include "app/build/makefile_writer.h"
@@ -302,6 +304,52 @@ TEST_F(HostMakeTest, LibraryFoldersWithBlanksAndDollarsAreOneWordEach) {
   EXPECT_EQ(code, 0u) << out;
   EXPECT_EQ(access(InProject("libs/demo.elf").c_str(), X_OK), 0) << out;
   EXPECT_FALSE(plat::FileExists(InProject("libs/") + mirt_test::kInjectionMarker)) << out;
+}
+
+// A library entry links by its bare name, also a versioned one ("lua5.3"
+// is "-llua5.3"), or as a file when it names one (".a", ".so", ".so.N").
+TEST_F(HostMakeTest, LibrariesLinkByVersionedNamesAndByFileNames) {
+  HostProject(InProject("versioned"));
+  const std::string folder = InProject("versioned/lib");
+  std::filesystem::create_directories(folder);
+  struct Library {
+    const char* entry;  // as the project lists it
+    const char* file;   // as it is made in the library folder
+    const char* function;
+  };
+  const Library libraries[] = {
+      {"calc5.3", "libcalc5.3.a", "calc"},
+      {"libpart.a", "libpart.a", "part"},
+      {"libshared.so.2", "libshared.so.2", "shared"},
+  };
+  std::string declarations, calls;
+  DWORD code = 99;
+  for (const Library& lib : libraries) {
+    const std::string source = folder + "/" + lib.function + ".c";
+    mirt_test::WriteFile(source, std::string("int ") + lib.function + "(void) { return 0; }\n");
+    const std::string file = Quoted(folder + "/" + lib.file);
+    const bool shared = std::string(lib.file).find(".so") != std::string::npos;
+    const std::vector<std::string> steps =
+        shared ? std::vector<std::string>{"gcc -shared -fPIC -o " + file + " " + Quoted(source)}
+               : std::vector<std::string>{"gcc -c -o " + Quoted(source + ".o") + " " + Quoted(source),
+                                          "ar rcs " + file + " " + Quoted(source + ".o")};
+    for (const std::string& step : steps) {
+      std::string made = Run(step, &code);
+      ASSERT_EQ(code, 0u) << made;
+    }
+    project.AddLibrary(lib.entry);
+    declarations += std::string("int ") + lib.function + "(void);\n";
+    calls += std::string(" + ") + lib.function + "()";
+  }
+  mirt_test::WriteFile(InProject("versioned/main.c"),
+                       declarations + "int main(void) { return 0" + calls + "; }\n");
+  project.AddSourceFile("main.c");
+  project.SetLibDirs("lib");
+
+  std::string out = Make(&code);
+  EXPECT_EQ(code, 0u) << out;
+  EXPECT_NE(out.find("-lcalc5.3 -l:libpart.a -l:libshared.so.2"), std::string::npos) << out;
+  EXPECT_EQ(access(InProject("versioned/demo.elf").c_str(), X_OK), 0) << out;
 }
 
 // An empty tool folder means the tools on the PATH.
