@@ -168,10 +168,12 @@ function(mirt_test name)
   endif()
   if(MIRT_TEST_PER_PROGRAM)
     # One CTest test runs all of the program's tests (each alone in its own
-    # process with MIRT_TEST_EACH_ALONE=1).
+    # process with MIRT_TEST_EACH_ALONE=1, where each test keeps its TIMEOUT
+    # and the program ends its run in time to write its summary).
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     math(EXPR program_timeout "900 + ${A_TIMEOUT} - 120")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout} ${labels})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout} ${labels}
+      ENVIRONMENT "MIRT_TEST_ALONE_TIMEOUT=${A_TIMEOUT};MIRT_TEST_PROGRAM_TIMEOUT=${program_timeout}")
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/sys/registry.h"
 
 extern char** environ;
 
@@ -63,8 +67,11 @@ bool FilterSelects(const std::string& filter, const std::string& name) {
   return dash == std::string::npos || !AnyMatches(std::string_view(filter).substr(dash + 1), name);
 }
 
+// As gtest has it: a suite or a test whose name, or whose last part after
+// an instantiation's prefix, starts with DISABLED_.
 bool IsDisabled(const char* suite, const char* test) {
-  return std::strncmp(suite, "DISABLED_", 9) == 0 || std::strncmp(test, "DISABLED_", 9) == 0;
+  constexpr std::string_view kDisabled = "DISABLED_*:*/DISABLED_*";
+  return AnyMatches(kDisabled, suite) || AnyMatches(kDisabled, test);
 }
 
 std::vector<std::string> SelectedTests() {
@@ -92,10 +99,20 @@ int ThreadCount() {
   return 0;
 }
 
-std::string MakeRoot() {
+enum class Start { kFork, kExec };
+
+// A fresh folder for the child's settings. A forked child takes the settings
+// the program wrote while it loaded (a child started afresh writes its own),
+// so that it finds what a fresh start would.
+std::string MakeRoot(Start start) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "mirt-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return {};
-  std::filesystem::create_directories(tmpl + "/config");
+  const std::filesystem::path config = tmpl + "/config";
+  std::error_code ec;
+  const char* loaded = std::getenv("MIRT_CONFIG_DIR");
+  if (start == Start::kFork && loaded)
+    std::filesystem::copy(loaded, config, std::filesystem::copy_options::recursive, ec);
+  std::filesystem::create_directories(config, ec);
   return tmpl;
 }
 
@@ -114,54 +131,113 @@ std::vector<std::string> ChildEnvironment(const std::string& root) {
   return env;
 }
 
-enum class Start { kFork, kExec };
+// The parent's arguments for a child started afresh: its gtest flags stay
+// (disabled tests run, failures break, ...), those that choose and order the
+// tests give way to the one test.
+std::vector<std::string> ChildArguments(const std::vector<std::string>& parent, const std::string& name) {
+  static constexpr std::string_view kReplaced[] = {
+      "--gtest_filter=", "--gtest_shuffle", "--gtest_random_seed=", "--gtest_repeat=", "--gtest_brief"};
+  std::vector<std::string> args;
+  for (const std::string& arg : parent) {
+    auto replaced = [&](std::string_view flag) {
+      return std::string_view(arg).substr(0, flag.size()) == flag;
+    };
+    if (args.empty() || std::none_of(std::begin(kReplaced), std::end(kReplaced), replaced))
+      args.push_back(arg);
+  }
+  args.push_back("--gtest_filter=" + name);
+  args.push_back("--gtest_brief=1");
+  return args;
+}
 
-[[noreturn]] void RunInChild(Start start, const char* program, const std::string& name,
-                             const std::vector<std::string>& env) {
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+[[noreturn]] void RunInChild(Start start, const std::vector<std::string>& parent_args,
+                             const std::string& name, const std::vector<std::string>& env) {
   setpgid(0, 0);
-  std::string filter = "--gtest_filter=" + name;
   if (start == Start::kExec) {
     // Threads of the parent do not exist here: start afresh instead.
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     // The maker variable stays the parent's: the folder is the parent's to remove.
-    char* argv[] = {const_cast<char*>(program), filter.data(), const_cast<char*>("--gtest_brief=1"), nullptr};
-    execve("/proc/self/exe", argv, envp.data());
+    std::vector<std::string> args = ChildArguments(parent_args, name);
+    execve("/proc/self/exe", Pointers(args).data(), Pointers(env).data());
     _exit(127);
   }
   clearenv();
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  // The registry fixed its files in the parent's settings folder when it was
+  // first used (libraries read it while they load): read it again from here.
+  plat::ReloadRegistry();
   GTEST_FLAG_SET(filter, name);
   GTEST_FLAG_SET(brief, true);
   GTEST_FLAG_SET(shuffle, false);
   std::exit(RUN_ALL_TESTS());
 }
 
-// Waits for the child; past the limit its process group is killed.
-int WaitFor(pid_t pid, std::chrono::seconds limit) {
-  int status = 0;
+using Clock = std::chrono::steady_clock;
+
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Waits until the child ends or the deadline passes; false when it passed.
+// The child's process descriptor wakes the wait; without one it looks now
+// and then.
+bool EndsBefore(pid_t pid, Clock::time_point deadline) {
   int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd >= 0) {
+  bool ended = false;
+  while (!(ended = Ended(pid))) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    if (fd < 0) {
+      usleep(static_cast<useconds_t>(std::min<long long>(left.count(), 20) * 1000));
+      continue;
+    }
     pollfd p{fd, POLLIN, 0};
-    int ready = poll(&p, 1, static_cast<int>(limit.count() * 1000));
-    close(fd);
-    if (ready == 0) {
-      std::fprintf(stderr, "[each test alone] killed after %lld s\n", static_cast<long long>(limit.count()));
-      kill(-pid, SIGKILL);
+    if (poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX))) < 0 && errno != EINTR) {
+      close(fd);
+      fd = -1;
     }
   }
-  waitpid(pid, &status, 0);
+  if (fd >= 0) close(fd);
+  return ended;
+}
+
+// Waits for the child, past the deadline killing its process group; returns
+// its exit code.
+int WaitFor(pid_t pid, Clock::time_point deadline) {
+  const auto start = Clock::now();
+  if (!EndsBefore(pid, deadline)) {
+    kill(-pid, SIGKILL);
+    std::fprintf(stderr, "[each test alone] killed after %lld s\n",
+                 static_cast<long long>(
+                     std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()));
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   // What the test left running in its group goes with it.
   kill(-pid, SIGKILL);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-std::chrono::seconds Limit() {
-  const char* v = std::getenv("MIRT_TEST_ALONE_TIMEOUT");
+std::chrono::seconds SecondsFrom(const char* variable, long otherwise) {
+  const char* v = std::getenv(variable);
   long s = v ? std::atol(v) : 0;
-  return std::chrono::seconds(s > 0 ? s : 600);
+  return std::chrono::seconds(s > 0 ? s : otherwise);
+}
+
+Clock::time_point ProgramStart() {
+  const char* v = std::getenv(kStartedVar);
+  if (!v) return Clock::now();
+  const auto started = Clock::time_point(std::chrono::nanoseconds(std::atoll(v)));
+  return std::min(started, Clock::now());
 }
 
 unsigned Seed() {
@@ -178,7 +254,16 @@ bool WantsEachTestAlone() {
   return v && std::string_view(v) == "1" && !GTEST_FLAG_GET(list_tests);
 }
 
-int RunEachTestAlone(const char* program) {
+int RunEachTestAlone(const std::vector<std::string>& args) {
+  // The program's whole run ends a fifth of its limit (at most 30 s) before
+  // the limit, so that the summary is written before the program is killed.
+  const auto start = ProgramStart();
+  const auto program_limit =
+      std::chrono::duration_cast<std::chrono::milliseconds>(SecondsFrom(kProgramTimeoutVar, 24 * 3600));
+  const auto program_end = start + program_limit -
+                           std::min<std::chrono::milliseconds>(program_limit / 5, std::chrono::seconds(30));
+  const auto per_test = SecondsFrom(kTestTimeoutVar, 600);
+
   std::vector<std::string> names = SelectedTests();
   unsigned seed = Seed();
   std::shuffle(names.begin(), names.end(), std::mt19937(seed));
@@ -186,24 +271,28 @@ int RunEachTestAlone(const char* program) {
               names.size(), seed, seed);
   std::fflush(nullptr);
   std::vector<std::string> failed;
-  const auto limit = Limit();
+  std::vector<std::string> not_run;
   for (const std::string& name : names) {
-    std::string root = MakeRoot();
+    if (Clock::now() >= program_end) {
+      not_run.push_back(name);
+      continue;
+    }
+    const Start how = ThreadCount() > 1 ? Start::kExec : Start::kFork;
+    std::string root = MakeRoot(how);
     if (root.empty()) {
       std::perror("[each test alone] mkdtemp");
       return 2;
     }
     std::printf("[each test alone] run %s\n", name.c_str());
     std::vector<std::string> env = ChildEnvironment(root);
-    const Start start = ThreadCount() > 1 ? Start::kExec : Start::kFork;
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
       std::perror("[each test alone] fork");
       return 2;
     }
-    if (pid == 0) RunInChild(start, program, name, env);
-    int rc = WaitFor(pid, limit);
+    if (pid == 0) RunInChild(how, args, name, env);
+    int rc = WaitFor(pid, std::min(Clock::now() + per_test, program_end));
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     if (rc != 0) {
@@ -212,10 +301,13 @@ int RunEachTestAlone(const char* program) {
       std::fflush(nullptr);
     }
   }
-  std::printf("[each test alone] %zu of %zu passed, seed %u\n", names.size() - failed.size(), names.size(),
-              seed);
+  const size_t passed = names.size() - failed.size() - not_run.size();
+  std::printf("[each test alone] %zu of %zu passed, seed %u\n", passed, names.size(), seed);
   for (const std::string& name : failed) std::printf("[each test alone] failed: %s\n", name.c_str());
-  return failed.empty() ? 0 : 1;
+  for (const std::string& name : not_run)
+    std::printf("[each test alone] not run, the program's time was up: %s\n", name.c_str());
+  std::fflush(nullptr);
+  return passed == names.size() ? 0 : 1;
 }
 
 }  // namespace mirt_test

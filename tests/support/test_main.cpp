@@ -12,9 +12,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,9 @@ int RestartWithPrivateSettings(char** argv) {
   setenv("MIRT_CONFIG_DIR", config.c_str(), 1);
   setenv("HOME", root, 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const auto started = std::chrono::steady_clock::now().time_since_epoch();
+  setenv(mirt_test::kStartedVar,
+         std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(started).count()).c_str(), 1);
   execv("/proc/self/exe", argv);
   return 2;
 }
@@ -45,8 +50,9 @@ bool MadeTheRoot() {
 
 int main(int argc, char** argv) {
   if (!std::getenv(kRootVar) || !std::getenv(kMakerVar)) return RestartWithPrivateSettings(argv);
+  const std::vector<std::string> args(argv, argv + argc);
   testing::InitGoogleTest(&argc, argv);
-  int rc = mirt_test::WantsEachTestAlone() ? mirt_test::RunEachTestAlone(argv[0]) : RUN_ALL_TESTS();
+  int rc = mirt_test::WantsEachTestAlone() ? mirt_test::RunEachTestAlone(args) : RUN_ALL_TESTS();
   if (MadeTheRoot()) {
     std::error_code ec;
     std::filesystem::remove_all(std::getenv(kRootVar), ec);
