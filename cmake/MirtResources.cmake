@@ -4,6 +4,33 @@
 # resources through FindResource and friends with its own module handle.
 find_program(MIRT_WINDRES NAMES llvm-windres-14 llvm-windres x86_64-w64-mingw32-windres windres)
 
+# The resource scripts `rc` includes ("#include \"x.rc\"", found beside it,
+# from the source tree's top or in `dirs`), and theirs, into `out`: a
+# changed included script compiles the image again.
+function(mirt_included_scripts rc dirs out)
+  set(found)
+  set(todo ${rc})
+  while(todo)
+    list(POP_FRONT todo script)
+    file(STRINGS ${script} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\\.rc\"")
+    get_filename_component(here ${script} DIRECTORY)
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" name "${line}")
+      foreach(d ${here} ${PROJECT_SOURCE_DIR} ${dirs})
+        if(EXISTS ${d}/${name})
+          get_filename_component(path ${d}/${name} ABSOLUTE)
+          if(NOT path IN_LIST found)
+            list(APPEND found ${path})
+            list(APPEND todo ${path})
+          endif()
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(mirt_resources target rc)
   cmake_parse_arguments(A "" "" "INCLUDE" ${ARGN})
   if(NOT MIRT_WINDRES)
@@ -20,9 +47,10 @@ function(mirt_resources target rc)
   endforeach()
   # Art files named in the script are dependencies too.
   file(GLOB art CONFIGURE_DEPENDS ${rc_dir}/*.bmp ${rc_dir}/*.ico ${rc_dir}/*.cur ${rc_dir}/res/*)
+  mirt_included_scripts(${rc_abs} "${A_INCLUDE}" scripts)
   add_custom_command(OUTPUT ${res}
     COMMAND ${MIRT_WINDRES} -c 1252 ${incs} -O res -i ${rc_abs} -o ${res}
-    DEPENDS ${rc_abs} ${art}
+    DEPENDS ${rc_abs} ${art} ${scripts}
     WORKING_DIRECTORY ${rc_dir}
     COMMENT "Compiling resources ${rc_name}.rc")
   add_custom_command(OUTPUT ${cpp}

@@ -1,5 +1,7 @@
 #include "ytn1/trace_error_dialog.h"
 
+#include "platform/ui/commctrl.h"
+
 namespace ytn1 {
 
 namespace {
@@ -23,8 +25,10 @@ BOOL CTraceErrorDialog::OnInitDialog() {
   return TRUE;
 }
 
+// A line wider than the list is reached by scrolling sideways.
 void CTraceErrorDialog::OnTraceLine(const std::string& line) {
-  SendDlgItemMessage(kTraceLines, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+  const LRESULT at = SendDlgItemMessage(kTraceLines, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+  if (at >= 0) SendDlgItemMessage(kTraceLines, LB_FITHORIZONTALEXTENT, WPARAM(at), 0);
 }
 
 // OK and "Abbrechen" end the window like its close box: a hidden window

@@ -1,8 +1,10 @@
 #include "app/shell/debug_state_report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/shell/main_frame.h"
+#include "debugger/ui/edit_bp_dialog.h"
 #include "disasm/view/disview0view.h"
 #include "editor/editline.h"
 #include "editor/view/cmirt2view.h"
@@ -13,6 +15,7 @@ namespace {
 // The board memory tool opened last, and its list of memory rows.
 HWND g_reportedMemoryTool = nullptr;
 constexpr int kReportMemoryList = 1017;
+constexpr auto kReportBreakpointsTitle = "Breakpoints";
 
 // The memory tool's first row of memory (the list begins with a blank row)
 // while it is open.
@@ -120,6 +123,36 @@ void DebugReportCallStack(CMainFrame& frame, std::string& out) {
   if (display.m_hWnd) out += "callstack-top-line " + std::to_string(display.GetFirstVisibleLine()) + "\n";
 }
 
+// The Edit Breakpoints list while it shows: its client area on the screen
+// as "breakpoint-list X Y W H", and each row it shows as
+// "breakpoint-list-row X Y W H TEXT" (the row's rectangle on the screen).
+void DebugReportBreakpointList(std::string& out) {
+  HWND dialog = ::FindWindow(nullptr, kReportBreakpointsTitle);
+  HWND list = dialog && ::IsWindowVisible(dialog) ? ::GetDlgItem(dialog, CEditBPDialog::kList) : nullptr;
+  if (!list) return;
+  auto onScreen = [list](RECT r) {
+    ::MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+           " " + std::to_string(r.bottom - r.top);
+  };
+  RECT client;
+  ::GetClientRect(list, &client);
+  out += "breakpoint-list " + onScreen(client) + "\n";
+  const LRESULT rows = ::SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = ::SendMessage(list, LB_GETTOPINDEX, 0, 0); i < rows; ++i) {
+    RECT row;
+    if (::SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&row)) ==
+            LB_ERR ||
+        row.top >= client.bottom)
+      break;
+    const LRESULT length = ::SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+    out += "breakpoint-list-row " + onScreen(row) + " " + text + "\n";
+  }
+}
+
 void DebugReportState(std::string& out) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !::IsWindow(frame->m_hWnd)) return;
@@ -139,6 +172,7 @@ void DebugReportState(std::string& out) {
     DebugReportWatchRows(watches->m_tree, watches->m_tree.GetRootItem(), rows, out);
   }
   DebugReportCallStack(*frame, out);
+  DebugReportBreakpointList(out);
   CVariableControlBar* registers = frame->GetRegistersBar();
   if (registers && registers->IsWindowVisible()) DebugReportTreeRows(registers, "register", out);
 }

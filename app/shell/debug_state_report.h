@@ -1,8 +1,9 @@
 // What the frame tells a test driver about its debug session: the session
 // flag, the lines of the source or disassembly view in front (screen
 // rectangles, the caret, execution and breakpoint lines), the watches of
-// the Variable bar, the rows of the Registers bar while it is shown, and
-// the first row of the board memory tool.
+// the Variable bar, the rows of the Registers bar while it is shown, the
+// first row of the board memory tool and the rows of the Edit Breakpoints
+// list.
 #pragma once
 
 #include "platform/base/windef.h"

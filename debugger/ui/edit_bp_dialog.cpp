@@ -6,6 +6,7 @@
 #include "editor/editline.h"
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/sourcedebugport.h"
+#include "platform/ui/commctrl.h"
 #include "platform/afx/winapp.h"
 #include "platform/afx/doctemplate.h"
 
@@ -58,8 +59,12 @@ BOOL CEditBPDialog::OnInitDialog() {
     m_working.AddTail(bp);
   }
   SendDlgItemMessage(kList, LB_SETCURSEL, 0, 0);
+  FitListToRows();
   return TRUE;
 }
+
+// A long path scrolls sideways to its line number.
+void CEditBPDialog::FitListToRows() { SendDlgItemMessage(kList, LB_FITHORIZONTALEXTENT, 0, 0); }
 
 void CEditBPDialog::EnableRemoving(BOOL enable) {
   ::EnableWindow(::GetDlgItem(m_hWnd, kRemove), enable);
@@ -76,6 +81,7 @@ void CEditBPDialog::OnRemove() {
   if (ParseBreakpointListText(text.c_str(), bp))
     if (POSITION found = m_working.FindBreakpoint(bp)) m_working.RemoveAt(found);
   SendDlgItemMessage(kList, LB_DELETESTRING, WPARAM(at), 0);
+  FitListToRows();
   const int left = int(SendDlgItemMessage(kList, LB_GETCOUNT, 0, 0));
   if (left == 0) {
     EnableRemoving(FALSE);
@@ -87,6 +93,7 @@ void CEditBPDialog::OnRemove() {
 void CEditBPDialog::OnRemoveAll() {
   m_working.RemoveAll();
   SendDlgItemMessage(kList, LB_RESETCONTENT, 0, 0);
+  FitListToRows();
   EnableRemoving(FALSE);
 }
 

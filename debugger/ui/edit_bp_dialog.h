@@ -23,6 +23,7 @@ class CEditBPDialog : public CDialog {
 
  private:
   void EnableRemoving(BOOL enable);
+  void FitListToRows();
 
   CBreakpointList m_working;
 };

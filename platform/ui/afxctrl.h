@@ -110,6 +110,8 @@ class CListBox : public CWnd {
   int GetCount() const { return I(LB_GETCOUNT); }
   int GetHorizontalExtent() const { return I(LB_GETHORIZONTALEXTENT); }
   void SetHorizontalExtent(int cx) { I(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(cx)); }
+  // The layer's LB_FITHORIZONTALEXTENT: the extent of the widest row.
+  int FitHorizontalExtent() { return I(LB_FITHORIZONTALEXTENT); }
   int GetTopIndex() const { return I(LB_GETTOPINDEX); }
   int SetTopIndex(int i) { return I(LB_SETTOPINDEX, static_cast<WPARAM>(i)); }
   DWORD_PTR GetItemData(int i) const {

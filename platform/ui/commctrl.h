@@ -123,6 +123,14 @@ typedef struct _TT_HITTESTINFOA {
 // repaint and one scroll bar update. A plain list keeps its items' storage.
 // Returns the number of items, LB_ERR for a negative number or no array.
 constexpr UINT LB_REPLACECONTENT = 0x01C0;
+// The layer's own: the list's horizontal extent fits its rows as the list
+// draws them (margins and tab stops included), so that a list made with
+// WS_HSCROLL scrolls to the end of every row. wParam: the first row
+// measured. From 0 the extent becomes the widest row's width; from a later
+// row it only grows (the rows before are known to fit), as a list that
+// gains rows one at a time wants. Returns the extent. A list without
+// strings keeps its extent.
+constexpr UINT LB_FITHORIZONTALEXTENT = 0x01C1;
 
 // The common controls register with the standard ones; kept for callers.
 inline void InitCommonControls() {}

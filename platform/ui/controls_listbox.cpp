@@ -22,6 +22,7 @@ struct Item {
 };
 
 constexpr size_t kSpareTexts = 256;
+constexpr int kTextMargin = 2;  // pixels before a row's text, and after it in a fitted extent
 
 struct ListState {
   std::vector<Item> items;
@@ -36,6 +37,9 @@ struct ListState {
   bool noRedraw = false;
   bool scrollStale = false;  // items changed while redraw was off
   bool vscroll = false;      // made with WS_VSCROLL: the bar comes and goes with the items
+  bool hscroll = false;      // made with WS_HSCROLL: the bar comes when the extent is wider
+  int extent = 0;            // LB_SETHORIZONTALEXTENT, pixels
+  int left = 0;              // pixels scrolled sideways
 };
 
 bool OwnerDraw(HWND h) { return StyleOf(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
@@ -88,6 +92,60 @@ void UpdateScroll(HWND h, ListState& s) {
 
 void Redraw(HWND h, ListState& s) {
   if (!s.noRedraw) InvalidateRect(h, nullptr, TRUE);
+}
+
+int ClientWidth(HWND h) {
+  RECT c;
+  GetClientRect(h, &c);
+  return c.right;
+}
+
+// Rows wider than the list are reached sideways when the list was made
+// with WS_HSCROLL: the bar shows while the extent is wider than the list.
+void UpdateHorzScroll(HWND h, ListState& s) {
+  if (!s.hscroll) {
+    s.left = 0;
+    return;
+  }
+  const int width = ClientWidth(h);
+  s.left = std::clamp(s.left, 0, std::max(0, s.extent - width));
+  SCROLLINFO si{sizeof si,
+                SIF_RANGE | SIF_PAGE | SIF_POS,
+                0,
+                s.extent > width ? s.extent - 1 : 0,
+                static_cast<UINT>(std::max(0, width)),
+                s.left,
+                0};
+  if (StyleOf(h) & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+  SetScrollInfo(h, SB_HORZ, &si, TRUE);
+}
+
+void SetLeft(HWND h, ListState& s, int left) {
+  left = std::clamp(left, 0, std::max(0, s.extent - ClientWidth(h)));
+  if (!s.hscroll || left == s.left) return;
+  s.left = left;
+  UpdateHorzScroll(h, s);
+  Redraw(h, s);
+}
+
+void SetExtent(HWND h, ListState& s, int extent) {
+  s.extent = std::max(0, extent);
+  UpdateHorzScroll(h, s);
+  Redraw(h, s);
+}
+
+// One step sideways: an average character.
+int HorzLine(HWND h) { return std::max(1, static_cast<int>(FontBaseUnits(ControlFont(h)).cx)); }
+
+int ScrolledLeft(HWND h, ListState& s, WPARAM wp) {
+  switch (LOWORD(wp)) {
+    case SB_LINELEFT:
+      return s.left - HorzLine(h);
+    case SB_LINERIGHT:
+      return s.left + HorzLine(h);
+    default:
+      return ScrolledTop(wp, s.left, ClientWidth(h), s.extent);
+  }
 }
 
 void SetTop(HWND h, ListState& s, int top) {
@@ -263,8 +321,16 @@ int Find(HWND h, ListState& s, int after, LPCSTR str, bool exact) {
   return LB_ERR;
 }
 
-void DrawItem(HWND h, ListState& s, HDC dc, int i, const RECT& r, bool focused) {
+// The row's rectangle as drawn: scrolled sideways, and as wide as the extent.
+RECT DrawnRow(const ListState& s, RECT r) {
+  if (s.hscroll) r.right = std::max<LONG>(r.right, s.extent);
+  OffsetRect(&r, -s.left, 0);
+  return r;
+}
+
+void DrawItem(HWND h, ListState& s, HDC dc, int i, const RECT& row, bool focused) {
   const Item& it = s.items[i];
+  const RECT r = DrawnRow(s, row);
   bool selected = MultiSel(h) ? it.selected : i == s.cur;
   if (OwnerDraw(h)) {
     DRAWITEMSTRUCT dis{};
@@ -289,11 +355,31 @@ void DrawItem(HWND h, ListState& s, HDC dc, int i, const RECT& r, bool focused) 
   }
   SetBkMode(dc, TRANSPARENT);
   bool tabs = StyleOf(h) & LBS_USETABSTOPS;
-  TabbedTextOut(dc, r.left + 2, r.top, it.text.c_str(), static_cast<int>(it.text.size()),
+  TabbedTextOut(dc, r.left + kTextMargin, r.top, it.text.c_str(), static_cast<int>(it.text.size()),
                 tabs ? static_cast<int>(s.tabs.size()) : 0, tabs && !s.tabs.empty() ? s.tabs.data() : nullptr,
-                r.left + 2);
+                r.left + kTextMargin);
   SetTextColor(dc, oldText);
   if (focused && i == s.caret) DrawFocusRect(dc, &r);
+}
+
+// The width of the widest row's text from row `first` on as the rows draw
+// it, with its margins.
+int WidestRow(HWND h, ListState& s, int first) {
+  if (!HasStrings(h)) return s.extent;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, ControlFont(h));
+  const bool tabs = StyleOf(h) & LBS_USETABSTOPS;
+  int widest = 0;
+  for (int i = std::max(0, first); i < Count(s); ++i) {
+    const Item& it = s.items[i];
+    const DWORD size = GetTabbedTextExtent(dc, it.text.c_str(), static_cast<int>(it.text.size()),
+                                           tabs ? static_cast<int>(s.tabs.size()) : 0,
+                                           tabs && !s.tabs.empty() ? s.tabs.data() : nullptr);
+    widest = std::max(widest, static_cast<int>(LOWORD(size)));
+  }
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return widest ? widest + 2 * kTextMargin : 0;
 }
 
 RECT ItemRect(HWND h, ListState& s, int i) {
@@ -391,6 +477,10 @@ void UserSelect(HWND h, ListState& s, int i, WPARAM keys, bool toggle) {
 }
 
 void KeyDown(HWND h, ListState& s, WPARAM vk) {
+  if (vk == VK_LEFT || vk == VK_RIGHT) {
+    SetLeft(h, s, ScrolledLeft(h, s, vk == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT));
+    return;
+  }
   if (Count(s) == 0) return;
   int from = MultiSel(h) ? s.caret : (s.cur < 0 ? 0 : s.cur);
   int to = from;
@@ -591,11 +681,13 @@ LRESULT Command(HWND h, ListState& s, UINT msg, WPARAM wp, LPARAM lp) {
       return MAKELONG(idx, outside ? 1 : 0);
     }
     case LB_SETHORIZONTALEXTENT:
+      SetExtent(h, s, i);
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return s.extent;
     case LB_SETCOLUMNWIDTH:
     case LB_INITSTORAGE:
     case LB_SETCOUNT:
-      return 0;
-    case LB_GETHORIZONTALEXTENT:
       return 0;
   }
   return 0;
@@ -628,6 +720,12 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) return Command(h, *s, msg, wp, lp);
   if (msg == LB_REPLACECONTENT)
     return ListReplaceContent(h, *s, static_cast<int>(wp), reinterpret_cast<const LPCSTR*>(lp));
+  if (msg == LB_FITHORIZONTALEXTENT) {
+    const int first = static_cast<int>(wp);
+    const int widest = WidestRow(h, *s, first);
+    SetExtent(h, *s, first > 0 ? std::max(s->extent, widest) : widest);
+    return s->extent;
+  }
   // A combo box's list never takes the activation from the dialog it drops in.
   if (msg == WM_MOUSEACTIVATE && IsComboList(h)) return MA_NOACTIVATE;
   if (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK && IsComboList(h) && !IsComboListDropped(h)) {
@@ -637,8 +735,10 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       s->vscroll = StyleOf(h) & WS_VSCROLL;
+      s->hscroll = StyleOf(h) & WS_HSCROLL;
       SetTabStops(h, *s, 0, nullptr);
       UpdateScroll(h, *s);
+      UpdateHorzScroll(h, *s);
       return 0;
     case WM_DESTROY:
       if (OwnerDraw(h)) {
@@ -720,8 +820,12 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL:
       SetTop(h, *s, s->top - 3 * static_cast<short>(HIWORD(wp)) / 120);
       return 0;
+    case WM_HSCROLL:
+      SetLeft(h, *s, ScrolledLeft(h, *s, wp));
+      return 0;
     case WM_SIZE:
       UpdateScroll(h, *s);
+      UpdateHorzScroll(h, *s);
       return 0;
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);

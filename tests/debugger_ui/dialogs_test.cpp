@@ -21,6 +21,7 @@
 #include "platform/ui/modal.h"
 #include "tests/debugger_boards/board_fixture.h"
 #include "tests/debugger_ui/dialog_fixture.h"
+#include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/test_support.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/registry.h"
@@ -321,6 +322,42 @@ TEST_F(EditBPDialogTest, RemovedBreakpointsLeaveTheProgramAndTheSessionOnOk) {
   const std::vector<std::string> told = {"clear /src/a.c:3", "clear /src/b, c.c:7", "clear /src/a.c:9",
                                          "set /src/b, c.c:7"};
   EXPECT_EQ(port_.calls, told);
+}
+
+// A breakpoint in a deep folder: its row is wider than the list, which
+// scrolls sideways to the row's end, its line number; once that row is
+// removed, every row fits and the bar goes.
+TEST_F(EditBPDialogTest, ALongPathScrollsSidewaysToItsLineNumber) {
+  const std::string deep = "/home/user/projects/a folder with a rather long name/and another one/src/main.c";
+  g_breakpointList.RemoveAll();
+  g_breakpointList.AddTail(CBreakpoint("/src/a.c", 3));
+  g_breakpointList.AddTail(CBreakpoint(deep.c_str(), 12345));
+  plat::PushDialogAction([&](HWND h) {
+    HWND list = GetDlgItem(h, CEditBPDialog::kList);
+    const int row = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_HSCROLL) << "the sideways bar shows";
+    SCROLLINFO bar{sizeof bar, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
+    EXPECT_GT(bar.nMax + 1, client.right);
+    EXPECT_EQ(SendMessage(list, LB_GETHORIZONTALEXTENT, 0, 0), bar.nMax + 1);
+    UpdateWindow(list);
+    EXPECT_GE(ui_test::RightmostInk(list, row, 2 * row), client.right - 3) << "cut off at first";
+    SendMessage(list, WM_HSCROLL, SB_RIGHT, 0);
+    UpdateWindow(list);
+    dbgui_test::SavePicture(h, "breakpoints_scrolled_to_the_line");
+    const int end = ui_test::RightmostInk(list, row, 2 * row);
+    EXPECT_LT(end, client.right - 1) << "the row's end shows inside the list";
+    EXPECT_GT(end, client.right - 10);
+
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    Click(h, CEditBPDialog::kRemove);
+    EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_HSCROLL) << "every row fits";
+    EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
+    Click(h, IDCANCEL);
+  });
+  EXPECT_EQ(CEditBPDialog().DoModal(), IDCANCEL);
 }
 
 TEST_F(EditBPDialogTest, RemoveAllDisablesRemovingAndCancelKeepsEverything) {

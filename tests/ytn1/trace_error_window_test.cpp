@@ -76,6 +76,28 @@ TEST_F(TraceErrorWindowTest, LinesGoIntoOneWindowInOrder) {
   ui_test::Picture(windows[0]).save(QString::fromStdString(mirt_test::PicturePath("ytn1_trace_error")));
 }
 
+// Lines come one at a time; one wider than the list brings the sideways
+// bar, and scrolled to its end the line's error code shows inside the list.
+TEST_F(TraceErrorWindowTest, AWideLineScrollsSidewaysToItsEnd) {
+  TraceError("read", 1, "task", 1);
+  ASSERT_EQ(TraceWindows().size(), 1u);
+  HWND list = GetDlgItem(TraceWindows()[0], ytn1::kTraceLines);
+  EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_HSCROLL) << "a short line fits";
+  const std::string wide(200, 'w');
+  TraceError(wide.c_str(), 2, "task", 0xBEEF);
+  TraceError("read", 3, "task", 3);
+  EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_HSCROLL);
+  RECT client;
+  GetClientRect(list, &client);
+  SendMessage(list, WM_HSCROLL, SB_RIGHT, 0);
+  for (int i = 0; i < 3; ++i) PumpWaitingMessages();
+  UpdateWindow(list);
+  const int row = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  const int end = ui_test::RightmostInk(list, row, 2 * row);
+  EXPECT_LT(end, client.right - 1) << "the wide line ends inside the list";
+  EXPECT_GT(end, client.right - 10);
+}
+
 // Every way of closing destroys the window; the next line opens a fresh,
 // empty one instead of filling a hidden list.
 TEST_F(TraceErrorWindowTest, ClosedWindowIsReplacedByAFreshOne) {

@@ -31,6 +31,10 @@ void Wheel(HWND h, int x, int y, int delta);
 // Pixels of a window's backing image, as COLORREF.
 COLORREF Pixel(HWND h, int x, int y);
 QImage Picture(HWND h);
+// The rightmost column of the window's client area holding ink (anything
+// but the window background colour) between client rows `top` and
+// `bottom`; -1 when none does.
+int RightmostInk(HWND h, int top, int bottom);
 // Registers a plain class (once) and makes a visible top-level window.
 HWND MakeTop(int w, int h, DWORD style = WS_POPUP | WS_VISIBLE, WNDPROC proc = nullptr);
 

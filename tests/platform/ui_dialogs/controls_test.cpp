@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -346,6 +347,92 @@ TEST_F(ControlsTest, ListBoxScrollCodesMoveItsTopRow) {
     SendMessage(l, WM_VSCROLL, MAKEWPARAM(step.code, kThumb), 0);
     EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), step.top) << step.code;
   }
+}
+
+// A row wider than the list: the extent fitted to it brings the sideways
+// bar, and scrolled to its end the row's last character shows inside the
+// list, where it was cut off before; an extent the list holds takes the
+// bar away again. Without WS_HSCROLL the extent is kept but never scrolls.
+TEST_F(ControlsTest, ListBoxScrollsSidewaysToTheEndOfItsWidestRow) {
+  constexpr auto kLongRow = "file /home/user/projects/a rather long folder name/src/main.c, line 12345";
+  constexpr int kThumb = 30;
+  HWND l = Make("LISTBOX", WS_VSCROLL | WS_HSCROLL, 9);
+  SendMessage(l, LB_ADDSTRING, 0, (LPARAM) "short");
+  SendMessage(l, LB_ADDSTRING, 0, (LPARAM)kLongRow);
+  const int row = int(SendMessage(l, LB_GETITEMHEIGHT, 0, 0));
+  RECT before;
+  GetClientRect(l, &before);
+  EXPECT_FALSE(GetWindowLong(l, GWL_STYLE) & WS_HSCROLL) << "no bar while no extent asks for one";
+  UpdateWindow(l);
+  EXPECT_GE(ui_test::RightmostInk(l, row, 2 * row), before.right - 3) << "the long row runs past the edge";
+
+  const int extent = int(SendMessage(l, LB_FITHORIZONTALEXTENT, 0, 0));
+  EXPECT_GT(extent, before.right);
+  EXPECT_EQ(SendMessage(l, LB_GETHORIZONTALEXTENT, 0, 0), extent);
+  EXPECT_TRUE(GetWindowLong(l, GWL_STYLE) & WS_HSCROLL);
+  RECT client;
+  GetClientRect(l, &client);
+  EXPECT_LT(client.bottom, before.bottom) << "the bar takes its room";
+  SCROLLINFO bar{sizeof bar, SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(l, SB_HORZ, &bar));
+  EXPECT_EQ(bar.nMax, extent - 1);
+  EXPECT_EQ(int(bar.nPage), client.right);
+
+  SendMessage(l, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), extent - client.right);
+  UpdateWindow(l);
+  const int end = ui_test::RightmostInk(l, row, 2 * row);
+  EXPECT_LT(end, client.right - 1) << "the row ends inside the list";
+  EXPECT_GT(end, client.right - 10);
+  EXPECT_EQ(ui_test::RightmostInk(l, 0, row), -1) << "the short row is scrolled out of sight";
+
+  // The other ways sideways: a step each way, a page, the thumb, the keys.
+  SendMessage(l, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), 0);
+  SendMessage(l, WM_HSCROLL, SB_LINERIGHT, 0);
+  const int line = GetScrollPos(l, SB_HORZ);
+  EXPECT_GT(line, 0);
+  EXPECT_LT(line, client.right / 4);
+  SendMessage(l, WM_HSCROLL, SB_LINELEFT, 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), 0);
+  SendMessage(l, WM_HSCROLL, SB_PAGERIGHT, 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), std::min(int(client.right), extent - int(client.right)));
+  SendMessage(l, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kThumb), 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), kThumb);
+  SendMessage(l, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), kThumb + line);
+  SendMessage(l, WM_KEYDOWN, VK_LEFT, 0);
+  SendMessage(l, WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), kThumb - line);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), LB_ERR) << "the keys sideways select nothing";
+
+  SendMessage(l, LB_SETHORIZONTALEXTENT, client.right / 2, 0);
+  EXPECT_FALSE(GetWindowLong(l, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), 0);
+  UpdateWindow(l);
+  EXPECT_GE(ui_test::RightmostInk(l, row, 2 * row), before.right - 3) << "the row starts at the left again";
+
+  HWND plain = Make("LISTBOX", WS_VSCROLL, 10);
+  SendMessage(plain, LB_ADDSTRING, 0, (LPARAM)kLongRow);
+  EXPECT_EQ(SendMessage(plain, LB_FITHORIZONTALEXTENT, 0, 0), extent);
+  SendMessage(plain, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_FALSE(GetWindowLong(plain, GWL_STYLE) & WS_HSCROLL);
+  UpdateWindow(plain);
+  EXPECT_GE(ui_test::RightmostInk(plain, 0, row), before.right - 3)
+      << "a list without the style never scrolls";
+
+  // Rows added one at a time, each measured alone: the extent only grows.
+  const std::string longer = std::string(kLongRow) + " and more";
+  LRESULT at = SendMessage(plain, LB_ADDSTRING, 0, (LPARAM) "x");
+  EXPECT_EQ(SendMessage(plain, LB_FITHORIZONTALEXTENT, WPARAM(at), 0), extent);
+  at = SendMessage(plain, LB_ADDSTRING, 0, (LPARAM)longer.c_str());
+  const int grown = int(SendMessage(plain, LB_FITHORIZONTALEXTENT, WPARAM(at), 0));
+  EXPECT_GT(grown, extent);
+  SendMessage(plain, LB_DELETESTRING, WPARAM(at), 0);
+  SendMessage(plain, LB_DELETESTRING, 0, 0);
+  EXPECT_LT(SendMessage(plain, LB_FITHORIZONTALEXTENT, 0, 0), extent / 4) << "measured whole, it narrows";
+  SendMessage(plain, LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(SendMessage(plain, LB_FITHORIZONTALEXTENT, 0, 0), 0);
 }
 
 // Emptied and filled again with redraw off (as a page of rows is shown):
