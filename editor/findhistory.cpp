@@ -7,8 +7,6 @@
 #include "platform/sys/profile.h"
 
 namespace {
-constexpr const char* kFindSection = "Settings\\Find";
-
 CString KeyOf(HistoryKind kind, int index) {
   CString key;
   key.Format(kind == HistoryKind::Find ? "Find%d" : "Replace%d", index);

@@ -9,6 +9,8 @@
 // Which history: search texts ("Find%d") or replacements ("Replace%d").
 enum class HistoryKind { Find, Replace };
 
+// The profile section of the find dialog's options and histories.
+constexpr const char* kFindSection = "Settings\\Find";
 constexpr int kHistorySize = 10;
 // How an empty replacement is stored.
 constexpr const char* kEmptyReplacement = "<OE empty string>";

@@ -5,6 +5,8 @@
 
 #include "editor/findhistory.h"
 #include "platform/afx/afx.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/registry.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/typed_text.h"
@@ -19,6 +21,29 @@ BOOL OEFindDlg::CreateFor(BOOL replace, CWnd* owner) {
   m_fr.lpTemplateName = MAKEINTRESOURCE(replace ? m_layout.replaceTemplate : m_layout.findTemplate);
   // The templates' whole-word box stands under Match Case; nothing reads it.
   return Create(!replace, m_strFind, m_strReplace, FR_DOWN | FR_ENABLETEMPLATE | FR_HIDEWHOLEWORD, owner);
+}
+
+void OEFindDlg::KeepSettings() {
+  plat::RegistryWritesLater later;
+  auto& profile = plat::Profile::App();
+  profile.WriteProfileInt(kFindSection, "Regular expressions", m_bRegex);
+  profile.WriteProfileInt(kFindSection, "Match case", m_bMatchCase);
+  profile.WriteProfileInt(kFindSection, "Forward", m_nDirection);
+  profile.WriteProfileInt(kFindSection, "Wrap search", m_bWrap);
+  std::vector<CString> searches = LoadHistory(HistoryKind::Find);
+  AddToHistory(searches, m_strFind, HistoryKind::Find);
+  SaveHistory(searches, HistoryKind::Find);
+  if (m_bReplaceDialog) {
+    std::vector<CString> replacements = LoadHistory(HistoryKind::Replace);
+    AddToHistory(replacements, m_strReplace, HistoryKind::Replace);
+    SaveHistory(replacements, HistoryKind::Replace);
+  }
+}
+
+// What the presses kept goes to disk once, as the dialog closes by any way.
+void OEFindDlg::PostNcDestroy() {
+  plat::FlushRegistry();
+  CFindReplaceDialog::PostNcDestroy();
 }
 
 void OEFindDlg::DoDataExchange(CDataExchange* pDX) {

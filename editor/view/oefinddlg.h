@@ -49,6 +49,10 @@ class OEFindDlg : public CFindReplaceDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void EnableReplaceButtons(BOOL on);
+  // Puts the options and the texts of a press into the settings
+  // ("Settings\Find"): at once for whoever reads them, on disk when the
+  // dialog closes or with the next write of the settings.
+  void KeepSettings();
   // The screen row of the caret in the view that opens the dialog.
   void SetCaretRow(int screenY, int lineHeight) {
     m_nCaretY = screenY;
@@ -73,4 +77,7 @@ class OEFindDlg : public CFindReplaceDialog {
   int m_nCaretY = -1;
   int m_nLineHeight = 0;
   void SyncHiddenText();
+
+ protected:
+  void PostNcDestroy() override;
 };

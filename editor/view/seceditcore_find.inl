@@ -16,8 +16,6 @@ namespace seceditcore_detail {
 // Whether the search has found something since its sequence started.
 inline BOOL g_bFindSequence = FALSE;
 
-constexpr const char* kFindSection = "Settings\\Find";
-
 inline UINT FindReplaceMessage() {
   static UINT message = ::RegisterWindowMessage(FINDMSGSTRING);
   return message;
@@ -28,7 +26,6 @@ template <class TBase>
 void SECEditCore<TBase>::LoadFindSettings(OEFindDlg* dialog) {
   GetWordAtCaret(dialog->m_strFind);
   auto& profile = plat::Profile::App();
-  using seceditcore_detail::kFindSection;
   dialog->m_bRegex = static_cast<int>(profile.GetProfileInt(kFindSection, "Regular expressions", 0));
   dialog->m_bMatchCase = static_cast<int>(profile.GetProfileInt(kFindSection, "Match case", 0));
   dialog->m_nDirection = static_cast<int>(profile.GetProfileInt(kFindSection, "Forward", 1));
@@ -103,7 +100,6 @@ void SECEditCore<TBase>::OnFindNext() {
   // Only the Find dialog takes Find Next over; an open Replace dialog does not.
   if (m_pFindDialog == nullptr && !last.IsEmpty()) {
     auto& profile = plat::Profile::App();
-    using seceditcore_detail::kFindSection;
     FindRecord rec;
     if (profile.GetProfileInt(kFindSection, "Regular expressions", 0)) rec.flags |= FIND_REGEX;
     if (profile.GetProfileInt(kFindSection, "Match case", 0)) rec.flags |= FIND_MATCH_CASE;
@@ -231,20 +227,7 @@ LRESULT SECEditCore<TBase>::OnFindReplace(WPARAM, LPARAM) {
     m_strLastMatch.Empty();
     return 0;
   }
-  auto& profile = plat::Profile::App();
-  using seceditcore_detail::kFindSection;
-  profile.WriteProfileInt(kFindSection, "Regular expressions", dialog->m_bRegex);
-  profile.WriteProfileInt(kFindSection, "Match case", dialog->m_bMatchCase);
-  profile.WriteProfileInt(kFindSection, "Forward", dialog->m_nDirection);
-  profile.WriteProfileInt(kFindSection, "Wrap search", dialog->m_bWrap);
-  std::vector<CString> searches = LoadHistory(HistoryKind::Find);
-  AddToHistory(searches, dialog->m_strFind, HistoryKind::Find);
-  SaveHistory(searches, HistoryKind::Find);
-  if (dialog->m_bReplaceDialog) {
-    std::vector<CString> replacements = LoadHistory(HistoryKind::Replace);
-    AddToHistory(replacements, dialog->m_strReplace, HistoryKind::Replace);
-    SaveHistory(replacements, HistoryKind::Replace);
-  }
+  dialog->KeepSettings();
   FindRecord rec;
   if (dialog->m_bRegex) rec.flags |= FIND_REGEX;
   if (dialog->m_nDirection == 1) rec.flags |= FIND_FORWARD;

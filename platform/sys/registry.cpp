@@ -526,6 +526,10 @@ RegistryWriteBatch::~RegistryWriteBatch() {
   Store().EndBatch();
 }
 
+RegistryWritesLater::RegistryWritesLater() { RegistryStore::BeginLater(); }
+
+RegistryWritesLater::~RegistryWritesLater() { RegistryStore::EndLater(); }
+
 RegistryNoticesLater::RegistryNoticesLater() { Store().HoldNotices(1); }
 
 RegistryNoticesLater::~RegistryNoticesLater() { Store().HoldNotices(-1); }

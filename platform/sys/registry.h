@@ -3,7 +3,7 @@
 // in the registry-export format ("REGEDIT4") in the settings folder
 // ($MIRT_CONFIG_DIR, else ~/.config/mirt2): "HKEY_CURRENT_USER.reg" and so
 // on. Every change is written at once (atomically) unless a
-// plat::RegistryWriteBatch is alive. Names are compared without letter case
+// plat::RegistryWriteBatch or plat::RegistryWritesLater is alive. Names are compared without letter case
 // and keep the case they were created with; subkeys enumerate sorted by
 // name, values in the order they were first set. All functions are
 // thread-safe.
@@ -148,6 +148,19 @@ class RegistryWriteBatch {
   ~RegistryWriteBatch();
   RegistryWriteBatch(const RegistryWriteBatch&) = delete;
   RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+};
+
+// Changes the thread makes while an object of this class lives are kept in
+// memory (reads see them) and reach their file with its next write,
+// FlushRegistry or the program's end; its end writes nothing. For settings
+// that change at every press of a key while a window is open: the window
+// flushes when it closes.
+class RegistryWritesLater {
+ public:
+  RegistryWritesLater();
+  ~RegistryWritesLater();
+  RegistryWritesLater(const RegistryWritesLater&) = delete;
+  RegistryWritesLater& operator=(const RegistryWritesLater&) = delete;
 };
 
 // While an object of this class lives, what the registry has to tell the

@@ -450,6 +450,11 @@ std::string RegNode::Path() const {
   return path;
 }
 
+namespace {
+// How many RegistryWritesLater the thread holds.
+thread_local int t_later = 0;
+}  // namespace
+
 RegistryStore& RegistryStore::Instance() {
   static RegistryStore store;
   return store;
@@ -571,8 +576,12 @@ LONG RegistryStore::Changed(RegNode* node) {
   if (!n) return ERROR_SUCCESS;
   if (node->isVolatile && n != node) return ERROR_SUCCESS;  // volatile keys never reach the file
   n->hive->dirty = true;
-  return m_batch == 0 ? Write(*n->hive) : ERROR_SUCCESS;
+  return m_batch == 0 && t_later == 0 ? Write(*n->hive) : ERROR_SUCCESS;
 }
+
+void RegistryStore::BeginLater() { ++t_later; }
+
+void RegistryStore::EndLater() { --t_later; }
 
 void RegistryStore::Remember(RegHive& hive, std::string bytes) {
   hive.text = std::move(bytes);
@@ -765,7 +774,9 @@ LONG RegistryStore::FlushAll() {
 }
 
 LONG RegistryStore::EndBatch() {
-  if (m_batch > 0 && --m_batch == 0) return FlushAll();
+  // A batch ended by a thread that leaves its changes for later (the keys a
+  // value's write made) writes nothing either.
+  if (m_batch > 0 && --m_batch == 0 && t_later == 0) return FlushAll();
   return ERROR_SUCCESS;
 }
 

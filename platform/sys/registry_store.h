@@ -72,14 +72,19 @@ class RegistryStore {
   static const char* RootName(HKEY predefined);
 
   // Records a change of the node: its time and its hive's dirty mark; the
-  // hive is written at once unless writes are batched. Returns the Windows
-  // error of a failed write (the change stays in memory for a later one).
+  // hive is written at once unless writes are batched or left for later.
+  // Returns the Windows error of a failed write (the change stays in memory
+  // for a later one).
   LONG Changed(RegNode* node);
   // Writes one hive / every dirty hive; the error of a failed write.
   LONG Flush(RegNode* node);
   LONG FlushAll();
   void BeginBatch() { ++m_batch; }
   LONG EndBatch();
+  // Changes the calling thread makes between these wait for the next write
+  // of their hive.
+  static void BeginLater();
+  static void EndLater();
   // Takes in what other processes wrote to the node's hive file since this
   // process read or wrote it, when nothing here waits to be written.
   void Refresh(RegNode* node);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/cwnd.h"
+#include "platform/ui/gdi_obj.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)
@@ -13,8 +14,33 @@ IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 namespace {
 std::mutex g_cdcMutex;
+// Temporary wrappers, one per handle; dropped when the handle is freed
+// (released, ended or deleted). The wrappers do not own their handles.
 std::map<HDC, std::unique_ptr<CDC>>& g_tempDCs = *new std::map<HDC, std::unique_ptr<CDC>>;
+
+void ForgetTemp(HDC h) {
+  std::unique_ptr<CDC> gone;
+  {
+    std::lock_guard<std::mutex> lock(g_cdcMutex);
+    auto it = g_tempDCs.find(h);
+    if (it == g_tempDCs.end()) return;
+    gone = std::move(it->second);
+    g_tempDCs.erase(it);
+  }
+  // Destroyed unlocked and without its handle: its destructor deletes nothing.
+  gone->m_hDC = gone->m_hAttribDC = nullptr;
+}
+
+void ListenForRemoves() {
+  static std::once_flag once;
+  std::call_once(once, [] { mirt_ui::SetDcRemoveListener(&ForgetTemp); });
+}
 }  // namespace
+
+size_t CDC::TempWrapperCount() {
+  std::lock_guard<std::mutex> lock(g_cdcMutex);
+  return g_tempDCs.size();
+}
 
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(m_hDC);
@@ -22,6 +48,7 @@ CDC::~CDC() {
 
 CDC* PASCAL CDC::FromHandle(HDC h) {
   if (!h) return nullptr;
+  ListenForRemoves();
   std::lock_guard<std::mutex> lock(g_cdcMutex);
   auto& slot = g_tempDCs[h];
   if (!slot) slot = std::make_unique<CDC>();

@@ -18,8 +18,11 @@ class CDC : public CObject {
   CDC(const CDC&) = delete;
   CDC& operator=(const CDC&) = delete;
 
+  // A temporary wrapper for a handle (kept until the handle is freed).
   static CDC* PASCAL FromHandle(HDC hDC);
   static void PASCAL DeleteTempMap();
+  // How many temporary wrappers are alive (for tests of their lifetime).
+  static size_t TempWrapperCount();
   HDC GetSafeHdc() const { return m_hDC; }
   operator HDC() const { return m_hDC; }
   BOOL Attach(HDC hDC);

@@ -94,9 +94,18 @@ HDC DcAdd(Dc* dc) {
   return h;
 }
 
+namespace {
+std::atomic<DcRemoveListener> g_dcRemoveListener{nullptr};
+}  // namespace
+
+void SetDcRemoveListener(DcRemoveListener listener) {
+  g_dcRemoveListener.store(listener, std::memory_order_release);
+}
+
 void DcRemove(HDC h) {
   Dc* dc = DcFind(h);
   if (!dc) return;
+  if (DcRemoveListener tell = g_dcRemoveListener.load(std::memory_order_acquire)) tell(h);
   EndPainter(*dc);
   ShowTouched(*dc);
   ReleaseState(dc->st);

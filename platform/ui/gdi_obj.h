@@ -151,6 +151,10 @@ inline void DcStateChanged(Dc& dc) {
 Dc* DcFind(HDC h);
 HDC DcAdd(Dc* dc);
 void DcRemove(HDC h);
+// Told of each device context handle freed (released, ended or deleted; one
+// listener; null for none).
+using DcRemoveListener = void (*)(HDC);
+void SetDcRemoveListener(DcRemoveListener listener);
 QImage* Surface(Dc& dc);
 bool SurfaceMono(Dc& dc);
 // Ends every painter open on a surface (before pixel access).

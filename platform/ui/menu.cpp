@@ -133,6 +133,20 @@ std::string MenuAccelText(const std::string& text) {
   return tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
+void ForgetWindowMenus(HWND w) {
+  HMENU system = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_menuMutex);
+    Bars().erase(w);
+    auto it = SystemMenus().find(w);
+    if (it != SystemMenus().end()) {
+      system = it->second;
+      SystemMenus().erase(it);
+    }
+  }
+  if (system) DestroyMenu(system);
+}
+
 std::string MenuSummary(HMENU h) {
   std::string s;
   if (MenuObj* m = FindMenu(h))

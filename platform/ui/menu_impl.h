@@ -34,6 +34,9 @@ std::string MenuAccelText(const std::string& text);
 // Menu bars: the default window procedure offers messages here first,
 // and paints the bar after the frame.
 bool MenuBarMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+// A window is destroyed: its system menu goes with it, and its menu bar is
+// no longer its (the menu itself stays its owner's).
+void ForgetWindowMenus(HWND w);
 void PaintMenuBar(HWND h);
 
 // A menu bar's popup: opened from the keyboard it highlights its first

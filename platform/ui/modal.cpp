@@ -13,7 +13,7 @@ namespace {
 
 struct ModalState {
   std::mutex m;
-  std::vector<plat::ModalRecord> records;
+  std::deque<plat::ModalRecord> records;  // the newest kModalRecordLimit
   std::deque<plat::DialogAction> dialogActions;
   plat::DialogAction dialogHandler;
   std::deque<UINT> menuAnswers;
@@ -33,7 +33,7 @@ namespace plat {
 
 std::vector<ModalRecord> ModalRecords() {
   std::lock_guard<std::mutex> lock(State().m);
-  return State().records;
+  return {State().records.begin(), State().records.end()};
 }
 
 void ClearModalRecords() {
@@ -109,6 +109,7 @@ bool NoPersonToAsk() {
 void RecordModal(const std::string& kind, const std::string& caption, INT_PTR result) {
   std::lock_guard<std::mutex> lock(State().m);
   State().records.push_back(plat::ModalRecord{kind, caption, result});
+  if (State().records.size() > plat::kModalRecordLimit) State().records.pop_front();
 }
 
 bool TakeDialogAction(plat::DialogAction* action) {

@@ -19,6 +19,9 @@ struct ModalRecord {
   std::string caption;  // dialog caption, or the menu's item texts joined by "|"
   INT_PTR result = 0;   // EndDialog value, chosen command, IDOK/IDCANCEL
 };
+// Records kept: a program that runs for days keeps only the newest ones.
+constexpr size_t kModalRecordLimit = 1000;
+// The records, oldest first.
 std::vector<ModalRecord> ModalRecords();
 void ClearModalRecords();  // also drops pending actions and answers
 

@@ -17,6 +17,7 @@
 #include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/listbox_impl.h"
+#include "platform/ui/menu_impl.h"
 #include "platform/ui/message.h"
 #include "platform/ui/next_active.h"
 #include "platform/ui/paint.h"
@@ -450,6 +451,7 @@ void DestroyTree(HWND h, bool top) {
   std::vector<HWND> kids = w->children;
   for (HWND c : kids) DestroyTree(c, false);
   SendMessage(h, WM_NCDESTROY, 0, 0);
+  ForgetWindowMenus(h);
   if (q->focus == h) q->focus = nullptr;
   if (q->active == h) q->active = nullptr;
   if (q->mouseWindow == h) q->mouseWindow = nullptr;

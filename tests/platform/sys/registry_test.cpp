@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/registry.h"
@@ -282,6 +283,54 @@ TEST_F(RegistryTest, BatchedWritesReachTheFileWhenTheBatchEnds) {
     EXPECT_EQ(std::string::npos, mirt_test::ReadFile(file).find("Batched"));
   }
   EXPECT_NE(std::string::npos, mirt_test::ReadFile(file).find("Batched"));
+}
+
+// The default value of the key `path` under HKEY_CURRENT_USER.
+std::string DefaultText(const char* path) {
+  char buffer[64] = {};
+  LONG size = sizeof buffer;
+  if (RegQueryValue(HKEY_CURRENT_USER, path, buffer, &size) != ERROR_SUCCESS) return "<none>";
+  return buffer;
+}
+
+// A change left for later is read back at once, leaves the file as it was
+// (the scope's end writes nothing), and reaches the file by each way out.
+TEST_F(RegistryTest, ChangesLeftForLaterWaitForTheNextWrite) {
+  const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+  RegSetValue(HKEY_CURRENT_USER, "Before", REG_SZ, "now", 0);
+  enum class Then { kFlush, kOtherChange, kBatchEnds };
+  for (Then then : {Then::kFlush, Then::kOtherChange, Then::kBatchEnds}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    const std::string value = "later" + std::to_string(static_cast<int>(then));
+    const std::string onDisk = mirt_test::ReadFile(file);
+    {
+      plat::RegistryWritesLater later;
+      RegSetValue(HKEY_CURRENT_USER, "Later", REG_SZ, value.c_str(), 0);
+    }
+    EXPECT_EQ(value, DefaultText("Later"));
+    EXPECT_EQ(onDisk, mirt_test::ReadFile(file));
+    switch (then) {
+      case Then::kFlush:
+        EXPECT_TRUE(plat::FlushRegistry());
+        break;
+      case Then::kOtherChange:
+        RegSetValue(HKEY_CURRENT_USER, "Other", REG_SZ, "change", 0);
+        break;
+      case Then::kBatchEnds: {
+        plat::RegistryWriteBatch batch;
+      } break;
+    }
+    EXPECT_NE(std::string::npos, mirt_test::ReadFile(file).find(value));
+  }
+}
+
+// Another thread's changes are written at once while one thread leaves its
+// own for later.
+TEST_F(RegistryTest, ChangesLeftForLaterAreTheThreadsOwn) {
+  const std::string file = dir + "/HKEY_CURRENT_USER.reg";
+  plat::RegistryWritesLater later;
+  std::thread([] { RegSetValue(HKEY_CURRENT_USER, "Elsewhere", REG_SZ, "written", 0); }).join();
+  EXPECT_NE(std::string::npos, mirt_test::ReadFile(file).find("written"));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Temporary wrappers made by FromHandle: one per live handle, gone once the
-// handle is deleted, whichever way it is deleted.
+// handle is deleted, whichever way it is deleted; the same for device
+// contexts, however they are freed.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "platform/ui/cdc.h"
 #include "platform/ui/gdiobj.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -89,6 +92,57 @@ TEST(GdiWrapperTest, AFailedDeleteKeepsTheWrapperOfALiveHandle) {
   LOGPEN lp{};
   EXPECT_EQ(temp->GetLogPen(&lp), static_cast<int>(sizeof(LOGPEN)));
   EXPECT_EQ(temp->GetSafeHandle(), stock);
+}
+
+// Ways a device context is had and freed (legend: the window it may
+// belong to; the temporary wrapper is asked for in between).
+struct DcPath {
+  const char* name;
+  std::function<HDC(HWND)> get;
+  std::function<void(HWND, HDC)> free;
+};
+const DcPath kDcPaths[] = {
+    {"GetDC, ReleaseDC", [](HWND w) { return ::GetDC(w); }, [](HWND w, HDC dc) { ::ReleaseDC(w, dc); }},
+    {"GetWindowDC, ReleaseDC", [](HWND w) { return ::GetWindowDC(w); },
+     [](HWND w, HDC dc) { ::ReleaseDC(w, dc); }},
+    {"CreateCompatibleDC, DeleteDC", [](HWND) { return ::CreateCompatibleDC(nullptr); },
+     [](HWND, HDC dc) { ::DeleteDC(dc); }},
+    {"BeginPaint, EndPaint",
+     [](HWND w) {
+       static PAINTSTRUCT ps;
+       ::InvalidateRect(w, nullptr, TRUE);
+       return ::BeginPaint(w, &ps);
+     },
+     [](HWND w, HDC dc) {
+       PAINTSTRUCT ps{};
+       ps.hdc = dc;
+       ::EndPaint(w, &ps);
+     }},
+};
+
+TEST(GdiWrapperTest, FreedDeviceContextsLeaveNoWrapperBehindOverManyCycles) {
+  ui_test::EnsureApp();
+  HWND window = ui_test::MakeTop(40, 30);
+  for (const DcPath& path : kDcPaths) {
+    SCOPED_TRACE(path.name);
+    const size_t before = CDC::TempWrapperCount();
+    for (int cycle = 0; cycle < 200; ++cycle) {
+      HDC dc = path.get(window);
+      ASSERT_NE(dc, nullptr);
+      CDC* temp = CDC::FromHandle(dc);
+      ASSERT_EQ(temp->GetSafeHdc(), dc);
+      ASSERT_EQ(CDC::FromHandle(dc), temp);  // one wrapper per handle
+      path.free(window, dc);
+    }
+    EXPECT_EQ(CDC::TempWrapperCount(), before);
+  }
+  // A context that stays has its wrapper still.
+  HDC kept = ::GetDC(window);
+  CDC* temp = CDC::FromHandle(kept);
+  EXPECT_EQ(CDC::FromHandle(kept), temp);
+  EXPECT_EQ(temp->GetSafeHdc(), kept);
+  ::ReleaseDC(window, kept);
+  ::DestroyWindow(window);
 }
 
 }  // namespace

@@ -160,6 +160,22 @@ TEST_F(MenuTest, PopupMenuAnsweredByTheTest) {
   EXPECT_TRUE(FindWindow("#32768", nullptr) == nullptr);  // popups are gone
 }
 
+TEST_F(MenuTest, OnlyTheNewestModalRecordsAreKept) {
+  HMENU m = CreatePopupMenu();
+  AppendMenu(m, MF_STRING, 1, "0");
+  constexpr size_t kShown = plat::kModalRecordLimit + 10;
+  for (size_t i = 0; i < kShown; ++i) {
+    ModifyMenu(m, 0, MF_BYPOSITION | MF_STRING, 1, std::to_string(i).c_str());  // the record's caption
+    plat::PushMenuAnswer(1);
+    TrackPopupMenu(m, TPM_RETURNCMD, 0, 0, 0, owner_, nullptr);
+  }
+  DestroyMenu(m);
+  auto records = plat::ModalRecords();
+  ASSERT_EQ(records.size(), plat::kModalRecordLimit);
+  EXPECT_EQ(records.front().caption, std::to_string(kShown - plat::kModalRecordLimit));
+  EXPECT_EQ(records.back().caption, std::to_string(kShown - 1));
+}
+
 TEST_F(MenuTest, UnansweredPopupIsDismissedInAHeadlessRun) {
   HMENU m = CreatePopupMenu();
   AppendMenu(m, MF_STRING, 1, "One");
@@ -208,6 +224,20 @@ TEST_F(MenuTest, SystemMenuSendsSystemCommands) {
   DestroyWindow(frame);
   EXPECT_EQ(GetSystemMenu(owner_, TRUE), nullptr);
   EXPECT_FALSE(IsMenu(sys));
+}
+
+// A window's system menu goes with the window; its menu bar stays its owner's.
+TEST_F(MenuTest, ADestroyedWindowLeavesNoSystemMenuBehind) {
+  HWND frame = ui_test::MakeTop(200, 100, WS_POPUP | WS_SYSMENU | WS_VISIBLE, OwnerProc);
+  HMENU sys = GetSystemMenu(frame, FALSE);
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_STRING, 1, "&File");
+  ASSERT_TRUE(SetMenu(frame, bar));
+  ASSERT_TRUE(IsMenu(sys));
+  DestroyWindow(frame);
+  EXPECT_FALSE(IsMenu(sys));
+  EXPECT_TRUE(IsMenu(bar));
+  DestroyMenu(bar);
 }
 
 TEST_F(MenuTest, MenuBarOfATopLevelWindow) {
