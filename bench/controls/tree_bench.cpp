@@ -12,6 +12,10 @@
 //   collapse top    collapsing the first parent and painting vs the last one
 //                   (<= 3), and vs QTreeWidget collapsing the first (<= 1)
 //   delete all      deleting the whole tree vs building it (<= 3)
+//   wide parent     one parent given 100,000 children one at a time in the
+//                   shown tree, then expanded, collapsed and expanded whole by
+//                   keypad * on it, each painted, vs QTreeWidget doing the
+//                   same (setExpanded, expandAll) (<= 1 each)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +39,7 @@ constexpr int kTreeParents = 1000;
 constexpr int kTreeChildren = 100;
 constexpr int kTreeWidth = 600;
 constexpr int kTreeHeight = 400;
+constexpr int kWideChildren = 100000;
 
 void EnsureTreeApp() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -87,11 +92,9 @@ void PaintTree(SECTreeCtrl& tree) { tree.RedrawWindow(nullptr, nullptr, RDW_INVA
 
 // The same tree in a QTreeWidget of the same size, shown, collapsed.
 struct QtTree {
+  // Empty.
+  QtTree() { Show(); }
   explicit QtTree(const std::vector<std::string>& texts) {
-    widget.setHeaderHidden(true);
-    // Rows of one height: the view's fastest honest setting for them.
-    widget.setUniformRowHeights(true);
-    widget.resize(kTreeWidth, kTreeHeight);
     QList<QTreeWidgetItem*> top;
     size_t next = 0;
     for (int p = 0; p < kTreeParents; ++p) {
@@ -101,6 +104,13 @@ struct QtTree {
       top.push_back(parent);
     }
     widget.addTopLevelItems(top);
+    Show();
+  }
+  void Show() {
+    widget.setHeaderHidden(true);
+    // Rows of one height: the view's fastest honest setting for them.
+    widget.setUniformRowHeights(true);
+    widget.resize(kTreeWidth, kTreeHeight);
     widget.show();
     screen.fill(Qt::white);
     Paint();
@@ -277,5 +287,62 @@ void BM_TreeDeleteAll(benchmark::State& state) {
   state.counters["ratio"] = remove / build;
 }
 BENCHMARK(BM_TreeDeleteAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One parent, its children appended one at a time into the shown tree
+// (neither side told of a batch), then the parent expanded, collapsed and
+// expanded whole, each painted.
+void BM_TreeWideParent(benchmark::State& state) {
+  EnsureTreeApp();
+  TreeOwner owner;
+  std::vector<std::string> texts;
+  for (int i = 0; i < kWideChildren; ++i) texts.push_back("child number " + std::to_string(i));
+  double fill = 0, expand = 0, expandAll = 0;
+  double qtFill = 0, qtExpand = 0, qtExpandAll = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tree = MakeTree(&owner.wnd);
+    tree->EnableRedraw(TRUE);
+    const HTREEITEM parent = tree->InsertItem("parent");
+    PaintTree(*tree);
+    QtTree anchor;
+    auto* qtParent = new QTreeWidgetItem(QStringList(QStringLiteral("parent")));
+    anchor.widget.addTopLevelItem(qtParent);
+    anchor.Paint();
+    state.ResumeTiming();
+    fill += TimedOurs(*tree, [&] {
+      for (const std::string& text : texts) tree->InsertItem(text.c_str(), parent);
+    });
+    qtFill += TimedQt(anchor, [&] {
+      for (const std::string& text : texts)
+        new QTreeWidgetItem(qtParent, QStringList(QString::fromStdString(text)));
+    });
+    expand += TimedOurs(*tree, [&] { tree->Expand(parent, TVE_EXPAND); });
+    qtExpand += TimedQt(anchor, [&] { qtParent->setExpanded(true); });
+    state.PauseTiming();
+    tree->Expand(parent, TVE_COLLAPSE);
+    tree->SelectItem(parent);
+    PaintTree(*tree);
+    qtParent->setExpanded(false);
+    anchor.Paint();
+    state.ResumeTiming();
+    expandAll += TimedOurs(*tree, [&] { tree->SendMessage(WM_KEYDOWN, VK_MULTIPLY, 0); });
+    qtExpandAll += TimedQt(anchor, [&] { anchor.widget.expandAll(); });
+    state.PauseTiming();
+    if (!tree->IsItemExpanded(parent)) state.SkipWithError("keypad * left the parent collapsed");
+    tree.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["fill_ms"] = fill * 1e3 / n;
+  state.counters["expand_ms"] = expand * 1e3 / n;
+  state.counters["expand_all_ms"] = expandAll * 1e3 / n;
+  state.counters["qt_fill_ms"] = qtFill * 1e3 / n;
+  state.counters["qt_expand_ms"] = qtExpand * 1e3 / n;
+  state.counters["qt_expand_all_ms"] = qtExpandAll * 1e3 / n;
+  state.counters["ratio_fill"] = fill / qtFill;
+  state.counters["ratio_expand"] = expand / qtExpand;
+  state.counters["ratio_expand_all"] = expandAll / qtExpandAll;
+}
+BENCHMARK(BM_TreeWideParent)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

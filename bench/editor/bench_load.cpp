@@ -4,8 +4,11 @@
 // a reserved vector). Reported: the median ratio of five loads, their
 // spread (slowest over fastest), resident memory over the file size, the
 // child's peak resident memory against the baseline child's, and closing
-// (destroying) the loaded buffer against its load. BM_LoadFileTwoCores
-// holds both children to two processors.
+// (destroying) the loaded buffer against its load. time_ratio is of the
+// wall-clock times, cpu_ratio of the processor time the child's threads
+// spent (user and system) on the same loads: the baseline's time follows
+// its page faults, so its wall clock swings with the machine's memory
+// pressure. BM_LoadFileTwoCores holds both children to two processors.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,8 +40,16 @@ using bench_measure::ResidentBytes;
 using bench_measure::SecondsSince;
 constexpr int kRuns = 5;
 
+// The processor time of the process's threads so far, in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Result {
   double load = 0;    // seconds
+  double cpu = 0;     // processor seconds of the load
   double close = 0;   // seconds
   double memory = 0;  // resident bytes added by the load
   double peak = 0;    // the child process's peak resident bytes
@@ -48,6 +59,7 @@ struct Result {
 Result Baseline(const char* path) {
   Result r;
   long before = ResidentBytes();
+  const double cpu = ProcessCpuSeconds();
   auto t = Clock::now();
   int fd = ::open(path, O_RDONLY);
   struct stat st {};
@@ -69,6 +81,7 @@ Result Baseline(const char* path) {
     if (p != nullptr) ++p;
   }
   r.load = SecondsSince(t);
+  r.cpu = ProcessCpuSeconds() - cpu;
   r.memory = double(ResidentBytes() - before);
   r.lines = static_cast<long>(starts.size());
   t = Clock::now();
@@ -83,9 +96,11 @@ Result Load(const char* path) {
   auto* buffer = new EditBuffer;
   buffer->SetLockFiles(FALSE);
   long before = ResidentBytes();
+  const double cpu = ProcessCpuSeconds();
   auto t = Clock::now();
   int rc = buffer->LoadFile(path);
   r.load = SecondsSince(t);
+  r.cpu = ProcessCpuSeconds() - cpu;
   r.memory = double(ResidentBytes() - before);
   r.lines = rc == 0 ? buffer->m_nLineCount : -1;
   t = Clock::now();
@@ -144,7 +159,7 @@ void Load(benchmark::State& state, ChildCores cores) {
     size = double(st.st_size);
   }
   for (auto _ : state) {
-    std::vector<double> base, load, close, memory, peak;
+    std::vector<double> base, load, baseCpu, loadCpu, close, memory, peak;
     for (int run = 0; run < kRuns; ++run) {
       Result b = InChild(Baseline, path.c_str(), cores);
       Result l = InChild(Load, path.c_str(), cores);
@@ -154,6 +169,8 @@ void Load(benchmark::State& state, ChildCores cores) {
       }
       base.push_back(b.load);
       load.push_back(l.load);
+      baseCpu.push_back(b.cpu);
+      loadCpu.push_back(l.cpu);
       close.push_back(l.close);
       memory.push_back(l.memory);
       peak.push_back(l.peak / b.peak);
@@ -163,6 +180,9 @@ void Load(benchmark::State& state, ChildCores cores) {
     state.counters["base_ms"] = Median(base) * 1e3;
     state.counters["load_ms"] = median * 1e3;
     state.counters["time_ratio"] = median / Median(base);
+    state.counters["base_cpu_ms"] = Median(baseCpu) * 1e3;
+    state.counters["load_cpu_ms"] = Median(loadCpu) * 1e3;
+    state.counters["cpu_ratio"] = Median(loadCpu) / Median(baseCpu);
     state.counters["spread"] =
         *std::max_element(load.begin(), load.end()) / *std::min_element(load.begin(), load.end());
     state.counters["memory_ratio"] = Median(memory) / size;

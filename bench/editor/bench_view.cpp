@@ -16,8 +16,11 @@
 //                     left_to_paint_px after it (0), scroll_us against
 //                     full_paint_us (a paint of the whole screen)
 //   BM_ViewReplaceAll Replace All of a word on 1,000,000 lines vs the
-//                     view's search for it (ratio <= 3); growth: time per
-//                     match against 100,000 lines (linear: about 1)
+//                     view's search for it (ratio <= 3) and vs an outside
+//                     peer over the same text: memmem for each match and
+//                     the text between and the replacement appended to a
+//                     new string (ratio_memmem <= 1); growth: time per match
+//                     against 100,000 lines (linear: about 1)
 #include <benchmark/benchmark.h>
 
 #include <Qsci/qscilexercpp.h>
@@ -225,9 +228,44 @@ void BM_ViewTypeAt(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewTypeAt)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
+// Seconds the peer takes to replace every `word` of `text` by `replacement`:
+// memmem from match to match, the text before each and the replacement
+// appended to a new string, then the rest; the matches counted.
+double MemmemReplaceAll(const std::string& text, const char* word, const char* replacement, int* matches) {
+  const size_t wordLength = std::strlen(word);
+  const size_t replacementLength = std::strlen(replacement);
+  auto t = Clock::now();
+  std::string out;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  *matches = 0;
+  while (const void* hit = ::memmem(at, static_cast<size_t>(end - at), word, wordLength)) {
+    const char* match = static_cast<const char*>(hit);
+    out.append(at, static_cast<size_t>(match - at));
+    out.append(replacement, replacementLength);
+    at = match + wordLength;
+    ++*matches;
+  }
+  out.append(at, static_cast<size_t>(end - at));
+  const double seconds = SecondsSince(t);
+  benchmark::DoNotOptimize(out.data());
+  return seconds;
+}
+
 // Seconds of Replace All over a file of `lines` lines with the word once each.
-double ViewBenchReplaceAll(int lines, double* search) {
+double ViewBenchReplaceAll(int lines, double* search, double* peer = nullptr) {
   std::string path = ViewBenchWriteLines(lines, kWord, "replace");
+  if (peer) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char chunk[1 << 16];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+      std::fclose(f);
+    }
+    int matches = 0;
+    *peer = MemmemReplaceAll(text, kWord, kReplacement, &matches);
+    if (matches != lines) *peer = -1;
+  }
   ViewBenchWindow w;
   w.Open(path);
   FindRecord find;
@@ -255,10 +293,10 @@ double ViewBenchReplaceAll(int lines, double* search) {
 
 void BM_ViewReplaceAll(benchmark::State& state) {
   for (auto _ : state) {
-    double searchMany = 0, searchFew = 0;
-    double many = ViewBenchReplaceAll(kManyMatches, &searchMany);
+    double searchMany = 0, searchFew = 0, peer = 0;
+    double many = ViewBenchReplaceAll(kManyMatches, &searchMany, &peer);
     double few = ViewBenchReplaceAll(kFewMatches, &searchFew);
-    if (many < 0 || few < 0) {
+    if (many < 0 || few < 0 || peer < 0) {
       state.SkipWithError("the word was not found on every line");
       return;
     }
@@ -266,6 +304,8 @@ void BM_ViewReplaceAll(benchmark::State& state) {
     state.counters["replace_ms"] = many * 1e3;
     state.counters["search_ms"] = searchMany * 1e3;
     state.counters["ratio"] = many / searchMany;
+    state.counters["memmem_ms"] = peer * 1e3;
+    state.counters["ratio_memmem"] = many / peer;
     state.counters["growth"] = (many / kManyMatches) / (few / kFewMatches);
   }
 }
