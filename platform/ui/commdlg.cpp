@@ -39,8 +39,8 @@ namespace {
 thread_local DWORD t_error = 0;
 
 // How the test hook shows a file dialog, its file name field (the id of
-// the name field of the system's own file dialogs) and its OK and Cancel
-// buttons, and the field's object name in Qt's dialog.
+// the name field of the system's own file dialogs), its list of file types
+// and its OK and Cancel buttons, and the field's object name in Qt's dialog.
 constexpr char kFileDialogClass[] = "#32770";
 constexpr char kFileNameClass[] = "Edit";
 constexpr char kFileButtonClass[] = "Button";
@@ -51,6 +51,10 @@ constexpr char kQtFileNameField[] = "fileNameEdit";
 constexpr char kFileListClass[] = "SysListView32";
 constexpr int kFileListId = 1120;
 constexpr const char* kQtFileViews[] = {"listView", "treeView"};
+// The "Files of type" list, as the system's dialogs number theirs.
+constexpr char kFileTypeClass[] = "ComboBox";
+constexpr int kFileTypeId = 1136;
+constexpr char kQtFileTypeList[] = "fileTypeCombo";
 
 using PersonAsk = std::function<void(plat::CommonDialogAnswer*)>;
 
@@ -237,6 +241,8 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
     for (const char* view : kQtFileViews)
       if (auto* v = d.findChild<QAbstractItemView*>(view))
         ShowInTestState(v->viewport(), kFileListClass, kFileListId);
+    if (auto* types = d.findChild<QWidget*>(kQtFileTypeList))
+      ShowInTestState(types, kFileTypeClass, kFileTypeId);
     if (auto* buttons = d.findChild<QDialogButtonBox*>())
       for (QAbstractButton* b : buttons->buttons()) {
         const QDialogButtonBox::ButtonRole role = buttons->buttonRole(b);

@@ -12,7 +12,7 @@ namespace real_ide {
 
 namespace {
 
-constexpr auto kMakeCommand = "32794";
+constexpr auto kMakeCommand = "32794", kBuildAllCommand = "32829";
 // The Build pane's last line after a build.
 constexpr long long kLocationEdit = 1001, kNameEdit = 1004, kTypeBox = 1013;
 constexpr auto kNewProjectTitle = "New Project";
@@ -22,7 +22,7 @@ constexpr long long kSettingsPageTree = 1000, kOkButton = 1;
 constexpr int kSettingsItemDowns = 4, kInsertFileItemDowns = 3;
 // The file dialog's name field, the area where its list's rows start, and a
 // point inside its first row.
-constexpr long long kFileNameField = 1152, kFileList = 1120;
+constexpr long long kFileNameField = 1152, kFileList = 1120, kFileTypeList = 1136;
 constexpr int kFirstRowX = 40, kFirstRowY = 8;
 constexpr int kFirstItemInset = 8;  // pixels into a tree's first row
 constexpr auto kConfigVariable = "MIRT_CONFIG_DIR";
@@ -290,11 +290,15 @@ bool RealIde::NewHostProjectAtOfferedLocation(const std::string& name) {
   return NewProjectOfType("", name, {"End"}, name + ".elf", "project_new_offered_location");
 }
 
-bool RealIde::OpenInsertFileAndType(const std::string& text) {
+void RealIde::OpenInsertFile() {
   KeysBackInMain();
   m_display.Key("alt+p");
   for (int i = 0; i < kInsertFileItemDowns; ++i) m_display.Key("Down");
   m_display.Key("Return");
+}
+
+bool RealIde::OpenInsertFileAndType(const std::string& text) {
+  OpenInsertFile();
   return TypeIntoFileDialog(text);
 }
 
@@ -328,6 +332,22 @@ bool RealIde::TypeIntoFileDialog(const std::string& text) {
 
 bool RealIde::InsertFileByName(const std::string& typed) {
   return OpenInsertFileAndType(typed) && ChooseTypedFile(typed, "project_insert_file_typed");
+}
+
+bool RealIde::InsertAnyFileByName(const std::string& typed) {
+  OpenInsertFile();
+  const ProgramState s = KeysInFileDialog();
+  const WindowState* types = s.Find("ComboBox", kFileTypeList);
+  if (!types) {
+    ADD_FAILURE() << "no list of file types";
+    return false;
+  }
+  // The list's last entry, all files, from its dropped list.
+  m_display.Click(types->rect.CenterX(), types->rect.CenterY());
+  m_display.Key("End");
+  m_display.Key("Return");
+  m_display.Sync();
+  return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "project_insert_any_file_typed");
 }
 
 bool RealIde::OpenFileByName(const std::string& typed) {
@@ -449,11 +469,15 @@ bool RealIde::NewProjectOfType(const std::string& folder, const std::string& nam
   return Reported(s, "project-tree-item", root, r) && !Dialog(KeysBackInMain(), kNewProjectTitle);
 }
 
-ProgramState RealIde::Make() {
-  ScreenRect make;
+ProgramState RealIde::Make() { return BuildByButton(kMakeCommand, "Make"); }
+
+ProgramState RealIde::BuildAll() { return BuildByButton(kBuildAllCommand, "Build All"); }
+
+ProgramState RealIde::BuildByButton(const std::string& command, const std::string& what) {
+  ScreenRect button;
   ProgramState s = m_display.Sync();
-  if (!Reported(s, "toolbar-button", kMakeCommand, make)) {
-    ADD_FAILURE() << "no Make button";
+  if (!Reported(s, "toolbar-button", command, button)) {
+    ADD_FAILURE() << "no " << what << " button";
     return s;
   }
   // The frame counts the builds that ended. The click goes to the button
@@ -461,8 +485,8 @@ ProgramState RealIde::Make() {
   const std::string before = s.Value("builds-ended");
   auto ended = [&before](const ProgramState& p) { return p.Value("builds-ended") != before; };
   m_display.WaitForClickable(m_mainWindow, "the main window");
-  m_display.Click(make.CenterX(), make.CenterY());
-  return m_display.WaitFor(ended, "the build's end", kBuildWaitMs);
+  m_display.Click(button.CenterX(), button.CenterY());
+  return m_display.WaitFor(ended, "the end of " + what, kBuildWaitMs);
 }
 
 void RealIde::End() {

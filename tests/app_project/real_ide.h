@@ -118,6 +118,9 @@ class RealIde {
   // dialog's name field key by key, and its OK; false when the dialog did
   // not come or did not go.
   bool InsertFileByName(const std::string& typed);
+  // The same with "All Files" chosen in the dialog's list of file types
+  // first, for a file no other entry shows (a prebuilt object, a library).
+  bool InsertAnyFileByName(const std::string& typed);
   // File > Open (Ctrl+O), `typed` typed into the file dialog's name field
   // key by key, and its OK; false when the dialog did not come or did not go.
   bool OpenFileByName(const std::string& typed);
@@ -131,6 +134,8 @@ class RealIde {
   bool InsertAllFilesOf(const std::string& folder);
   // The tool bar's Make button; the state once the build has ended (well or not).
   ProgramState Make();
+  // The same with the tool bar's Build All button.
+  ProgramState BuildAll();
   // Alt+F4 on the main window, and the program's end.
   void End();
 
@@ -182,6 +187,11 @@ class RealIde {
   bool NewProjectOfType(const std::string& folder, const std::string& name,
                         const std::vector<std::string>& typeKeys, const std::string& root,
                         const std::string& picture);
+  // A click on the tool bar's button of `command` (`what`); the state once
+  // the build has ended.
+  ProgramState BuildByButton(const std::string& command, const std::string& what);
+  // Project > Insert File from the keyboard.
+  void OpenInsertFile();
   // Project > Insert File, then `text` typed into its name field a key at
   // a time; false when the dialog's field never came.
   bool OpenInsertFileAndType(const std::string& text);
