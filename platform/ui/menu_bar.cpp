@@ -75,6 +75,7 @@ void PaintBar(Wnd& w, int hot) {
 }
 
 int g_barHot = -1;
+HWND g_barWindow = nullptr;  // the window whose bar is in menu mode
 
 // A child window passes the keys of the menu bar up to its top-level
 // window: Alt with a letter, F10, a lone Alt and SC_KEYMENU.
@@ -171,6 +172,7 @@ void RunMenuBar(HWND h, int index, bool open, bool keyboard) {
   SendMessage(h, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(h)), 0);
   int hot = std::clamp(index, 0, n - 1);
   bool leave = false;
+  g_barWindow = h;
   while (!leave && IsWindow(h)) {
     g_barHot = hot;
     if (open) {
@@ -235,6 +237,7 @@ void RunMenuBar(HWND h, int index, bool open, bool keyboard) {
     }
   }
   g_barHot = -1;
+  g_barWindow = nullptr;
   TakeLoneAlt();  // the Alt that left menu mode opens nothing when released
   if (auto w = Find(h)) PaintBar(*w, -1);
 }
@@ -353,10 +356,11 @@ bool MenuBarItemRect(HWND h, HMENU menu, UINT item, RECT* r) {
 
 std::string MenuStateLine() { return "menu " + std::to_string(g_barHot) + MenuPopupHotItems() + "\n"; }
 
-// After the frame is painted: the bar on top of it.
+// After the frame is painted: the bar on top of it, the item of its menu
+// mode highlighted (a frame repainted while its menu is open).
 void PaintMenuBar(HWND h) {
   auto w = Find(h);
-  if (w && HasBar(*w)) PaintBar(*w, -1);
+  if (w && HasBar(*w)) PaintBar(*w, h == g_barWindow ? g_barHot : -1);
 }
 
 }  // namespace mirt_ui

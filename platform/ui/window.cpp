@@ -71,20 +71,48 @@ void RestackWidget(const std::vector<HWND>& list, Wnd& w) {
   }
 }
 
+// What a widget shows of itself: its mask, or all of it.
+QRegion ShownPart(const QWidget& widget) {
+  return widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
+}
+
+// The toolkit repaints a widget where its mask grows, but keeps the pixels
+// of its children there as if they had shown all along: what the screen
+// held there (the parent's scroll bar, a window since moved) would stay.
+// The widget and every child within the area show their images again.
+void ShowAgainWithChildren(QWidget& widget, const QRegion& area) {
+  widget.update(area);
+  for (QObject* o : widget.children()) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (!child || child->isWindow() || !child->isVisible()) continue;
+    const QRegion part = area.translated(-child->pos()) & child->rect();
+    if (!part.isEmpty()) ShowAgainWithChildren(*child, part);
+  }
+}
+
 // A child window shows only within its parent's client area (g: its
 // rectangle in the parent's window coordinates). Shaped controls keep
 // their own shape.
 void ClipToParentClient(Wnd& w, const Wnd& parent, const QRect& g) {
   QRect visible = g & parent.client;
+  QWidget& widget = *w.widget;
   if (visible == g) {
-    if (w.clippedToParent) w.widget->clearMask();
+    if (w.clippedToParent) {
+      const QRegion shown = ShownPart(widget);
+      widget.clearMask();
+      ShowAgainWithChildren(widget, QRegion(widget.rect()) - shown);
+    }
     w.clippedToParent = false;
     return;
   }
-  if (!w.clippedToParent && !w.widget->mask().isEmpty()) return;
+  if (!w.clippedToParent && !widget.mask().isEmpty()) return;
+  const QRegion shown = w.clippedToParent ? widget.mask() : QRegion(widget.rect());
   w.clippedToParent = true;
   // An empty mask would show all: a point outside the widget shows nothing.
-  w.widget->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible.translated(-g.topLeft())));
+  const QRegion now = visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible.translated(-g.topLeft()));
+  widget.setMask(now);
+  const QRegion grown = (now & widget.rect()) - shown;
+  if (!grown.isEmpty()) ShowAgainWithChildren(widget, grown);
 }
 
 // A top-level window with a title bar that is (being) shown.

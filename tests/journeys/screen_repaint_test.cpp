@@ -9,8 +9,6 @@
 // the difference in red) land beside the test's other pictures.
 #include <gtest/gtest.h>
 
-#include <QColor>
-#include <QImage>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
 #include "tests/support/host_debug_program.h"
+#include "tests/support/screen_compare.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -65,13 +64,55 @@ const char* const kStepNames[] = {
 constexpr long long kFloatInMainWindowCommand = 43042;  // the bar's context menu item
 constexpr int kDocumentCaptionReach = 8;  // a point this far into a document window lies on its caption
 
-// Without the variable each window manager walks a fixed seed, so that one
-// commit gives one answer; MIRT_SCREEN_SEED=random draws a new walk.
-unsigned Seed(WindowManager wm) {
+// Legend: a walk the test takes without the variable, so that one commit
+// gives one answer: its window manager and its seed. The walks after the
+// first of each window manager found a fault once.
+struct FixedWalk {
+  WindowManager wm;
+  unsigned seed;
+};
+const FixedWalk kFixedWalks[] = {
+    {WindowManager::kNone, 1106070899u},
+    // A float, then a resize: a document's part under the MDI area's
+    // scroll bar kept the bar's picture after the bar went.
+    {WindowManager::kNone, 265163239u},
+    {WindowManager::kOpenbox, 715754008u},
+};
+
+// MIRT_SCREEN_SEED=N walks seed N instead (once for each window manager),
+// MIRT_SCREEN_SEED=random a new walk.
+bool SeedGiven() { return std::getenv(kSeedVariable) != nullptr; }
+
+unsigned Seed(const FixedWalk& walk) {
   const char* s = std::getenv(kSeedVariable);
   if (s && std::string(s) == "random") return std::random_device{}();
   if (s) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-  return wm == WindowManager::kOpenbox ? 715754008u : 1106070899u;
+  return walk.seed;
+}
+
+bool FirstOfItsWindowManager(const FixedWalk& walk) {
+  for (const FixedWalk& w : kFixedWalks)
+    if (w.wm == walk.wm) return w.seed == walk.seed;
+  return false;
+}
+
+// The innermost shown window at a screen point, the program's windows
+// taken front to back (each list of the hook is in front-to-back order);
+// nullptr when none.
+const WindowState* ShownAt(const ProgramState& s, int x, int y) {
+  const WindowState* at = nullptr;
+  std::string parent = "0";
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    for (const WindowState& w : s.windows)
+      if (w.parent == parent && w.visible && w.rect.Contains(x, y)) {
+        at = &w;
+        parent = w.hwnd;
+        deeper = true;
+        break;
+      }
+  }
+  return at;
 }
 
 const WindowState* BarWindow(const ProgramState& s, long long id) {
@@ -124,44 +165,9 @@ class ScreenWalk {
 
   // The screen against a whole repaint of every window: 0 pixels differ.
   void Compare(const std::string& step) {
-    RealDisplay& display = Display();
-    display.MoveTo(0, RealDisplay::kScreenHeight - 1);  // no tip, no hot button under the pointer
-    const ProgramState before = display.SyncWithWindowManager();
-    const QImage shown = display.Screen();
-    display.SyncRepaintedWhole();
-    const QImage repainted = display.Screen();
-    ASSERT_EQ(shown.size(), repainted.size());
-    QImage diff = repainted.copy();
-    long long differ = 0;
-    int firstX = -1, firstY = -1;
-    for (int y = 0; y < shown.height(); ++y) {
-      const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-      const auto* b = reinterpret_cast<const QRgb*>(repainted.constScanLine(y));
-      auto* d = reinterpret_cast<QRgb*>(diff.scanLine(y));
-      for (int x = 0; x < shown.width(); ++x) {
-        if (a[x] != b[x]) {
-          if (differ == 0) firstX = x, firstY = y;
-          ++differ;
-          d[x] = 0xFFFF0000u;
-        } else {
-          d[x] = QColor::fromRgb(b[x]).lighter(150).rgb();
-        }
-      }
-    }
-    if (differ == 0) return;
     const std::string name = "screen_" + std::to_string(m_step) + "_" + step + m_suffix;
-    shown.save(QString::fromStdString(mirt_test::PicturePath(name + "_shown")));
-    repainted.save(QString::fromStdString(mirt_test::PicturePath(name + "_repainted")));
-    diff.save(QString::fromStdString(mirt_test::PicturePath(name + "_difference")));
-    // The windows under the first pixel that differs, the innermost last.
-    std::string under;
-    for (const WindowState& w : before.windows)
-      if (w.visible && w.rect.x <= firstX && firstX < w.rect.x + w.rect.width && w.rect.y <= firstY &&
-          firstY < w.rect.y + w.rect.height)
-        under += " " + w.className + "#" + std::to_string(w.id);
-    ADD_FAILURE() << "step " << m_step << " (" << step << "): " << differ
-                  << " pixels differ from a whole repaint, the first at " << firstX << "," << firstY << " in"
-                  << under << "; pictures " << name << "_*";
+    const std::string difference = mirt_test::DifferenceFromWholeRepaint(Display(), name);
+    if (!difference.empty()) ADD_FAILURE() << "step " << m_step << " (" << step << "): " << difference;
   }
 
   void Walk(int steps) {
@@ -324,12 +330,14 @@ class ScreenWalk {
     Display().SyncWithWindowManager();
   }
 
-  // The View menu opened from the keyboard and closed again: what it
-  // covered shows again.
+  // The View menu opened from the keyboard (while open, the screen shows
+  // what a whole repaint draws) and closed again: what it covered shows
+  // again.
   void Menu() {
     m_ide->KeysBackInMain();
     Display().Key("alt+v");
     Display().WaitFor([](const ProgramState& p) { return !real_ide::MenuItems(p).empty(); }, "the View menu");
+    Compare("menu_open");
     Display().Key("Escape");
     Display().Key("Escape");
     Display().WaitFor([](const ProgramState& p) { return p.Value("menu") == "-1"; }, "the menu closed");
@@ -345,6 +353,12 @@ class ScreenWalk {
     const WindowState* main = Main(s);
     if (!document || !main) return;
     const int fromX = document->rect.x + kCaptionGrab, fromY = document->rect.y + kDocumentCaptionReach;
+    // Its caption out of sight (beyond the MDI area, or under a bar or
+    // another document) is not there to take.
+    if (ShownAt(s, fromX, fromY) != document) {
+      std::cout << "  its caption out of sight" << std::endl;
+      return;
+    }
     const int toX = main->rect.x + Pick(main->rect.width), toY = main->rect.y + Pick(main->rect.height);
     std::cout << "  from " << fromX << "," << fromY << " to " << toX << "," << toY << std::endl;
     Display().Drag(fromX, fromY, toX, toY);
@@ -364,10 +378,12 @@ class ScreenWalk {
   int m_step = 0;
 };
 
-class ScreenRepaintJourney : public testing::TestWithParam<WindowManager> {};
+class ScreenRepaintJourney : public testing::TestWithParam<FixedWalk> {};
 
 TEST_P(ScreenRepaintJourney, EveryStepShowsWhatAWholeRepaintDraws) {
-  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  if (SeedGiven() && !FirstOfItsWindowManager(GetParam())) GTEST_SKIP() << "the seed given walks once";
+  const WindowManager wm = GetParam().wm;
+  const bool openbox = wm == WindowManager::kOpenbox;
   const unsigned seed = Seed(GetParam());
   std::cout << "screen walk seed " << seed << " (" << kSeedVariable << "=" << seed << " repeats the walk)"
             << std::endl;
@@ -376,14 +392,19 @@ TEST_P(ScreenRepaintJourney, EveryStepShowsWhatAWholeRepaintDraws) {
   const std::string folder = mirt_test::MakeTempDir("screen walk");
   mirt_test::WriteFile(folder + "/demo.c", mirt_test::kHostDebugProgram);
   const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", mirt_test::kHostDebugProject);
-  ScreenWalk walk(GetParam(), seed, project, openbox ? "_openbox" : "");
+  ScreenWalk walk(wm, seed, project, (openbox ? "_openbox_" : "_bare_") + std::to_string(seed));
   ASSERT_TRUE(walk.Start());
   walk.Walk(kSteps);
   if (HasFatalFailure()) return;
   EXPECT_EQ(walk.End(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bare, ScreenRepaintJourney, testing::Values(WindowManager::kNone));
-INSTANTIATE_TEST_SUITE_P(Openbox, ScreenRepaintJourney, testing::Values(WindowManager::kOpenbox));
+// Named by the window manager and the seed: "Bare_1106070899".
+std::string WalkName(const testing::TestParamInfo<FixedWalk>& info) {
+  return std::string(info.param.wm == WindowManager::kOpenbox ? "Openbox" : "Bare") + "_" +
+         std::to_string(info.param.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, ScreenRepaintJourney, testing::ValuesIn(kFixedWalks), WalkName);
 
 }  // namespace

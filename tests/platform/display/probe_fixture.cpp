@@ -75,12 +75,14 @@ ProgramState ProbeTest::WaitForKeysTo(const std::string& hwnd) {
       "the keys going to " + hwnd);
 }
 
-void ProbeTest::Picture(const std::string& step) {
+std::string ProbeTest::PictureName(const std::string& step) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + step;
   for (char& c : name)
     if (c == '/') c = '_';
-  display->SavePicture(name);
+  return name;
 }
+
+void ProbeTest::Picture(const std::string& step) { display->SavePicture(PictureName(step)); }
 
 }  // namespace display_test

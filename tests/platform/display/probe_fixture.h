@@ -42,8 +42,9 @@ class ProbeTest : public ::testing::TestWithParam<WindowManager> {
   // Waits until the keys go to a window: the layer.s focus is there, and the
   // server's focus is in the main frame (a window manager sets it in its own time).
   ProgramState WaitForKeysTo(const std::string& hwnd);
-  // A picture named after the test and the step.
+  // A picture named after the test and the step, and that name.
   void Picture(const std::string& step);
+  static std::string PictureName(const std::string& step);
 
   std::unique_ptr<RealDisplay> display;
 };

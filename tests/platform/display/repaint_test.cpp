@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "probe_fixture.h"
+#include "tests/support/screen_compare.h"
 
 namespace display_test {
 namespace {
@@ -135,6 +136,99 @@ TEST_P(RepaintTest, ADocumentChildLeavesTheWorkspaceBehind) {
     }
     EXPECT_EQ(NotWorkspace(*display, s, before.rect), "");
     Picture(step.name);
+  }
+}
+
+// The MDI area's scroll bar over part of one document, shown while another
+// document reaches below the area and gone once that one is moved back in:
+// where the bar stood the first document shows, as a whole repaint draws it
+// (the first document neither moved, nor changed its size, nor was
+// activated meanwhile).
+TEST_P(RepaintTest, ADocumentShowsWhereTheWorkspaceScrollBarWas) {
+  constexpr int kUnderBar = 8;     // how far into the MDI area's right edge the first document reaches
+  constexpr int kBeyond = 60;      // how far the second document reaches below the area
+  constexpr int kBelowFirst = 12;  // a point of the second this far above its bottom lies below the first
+  ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
+  const std::vector<std::string> views = Views(s);
+  ASSERT_EQ(views.size(), 2u);
+  const ScreenRect area = MdiArea(s);
+  const int areaBottom = area.y + area.height;
+  // A child brought to the front by a click on a point of it in sight.
+  auto activate = [&](const WindowState& frame, int x, int y) {
+    const std::string hwnd = frame.hwnd;
+    display->Click(x, y);
+    display->WaitFor([&](const ProgramState& st) { return st.Value("mdiactive") == hwnd; },
+                     "the child active");
+  };
+  // The first, at the back, sized by its bottom right corner to reach under
+  // the bar's place.
+  const WindowState* first = FrameOf(s, views[0]);
+  ASSERT_NE(first, nullptr);
+  const ScreenRect r = first->rect;
+  const std::string firstHwnd = first->hwnd;
+  activate(*first, r.CenterX(), r.y + kCaptionReach);
+  const int right = area.x + area.width - kUnderBar;
+  display->Drag(r.x + r.width - kCornerReach, r.y + r.height - kCornerReach, right - kCornerReach,
+                r.y + r.height - kCornerReach, kDragSteps);
+  s = display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* f = st.ByHandle(firstHwnd);
+        return f && f->rect.x + f->rect.width == right;
+      },
+      "the first child sized");
+  // The second, brought to the front by a click below the first, moved by
+  // its caption to reach below the area, and back.
+  const WindowState* second = FrameOf(s, views[1]);
+  ASSERT_NE(second, nullptr);
+  const ScreenRect at = second->rect;
+  ASSERT_GT(at.y + at.height, r.y + r.height + kBelowFirst);
+  const std::string secondHwnd = second->hwnd;
+  activate(*second, at.CenterX(), at.y + at.height - kBelowFirst);
+  const int down = areaBottom - (at.y + at.height) + kBeyond;
+  display->Drag(at.CenterX(), at.y + kCaptionReach, at.CenterX(), at.y + kCaptionReach + down, kDragSteps);
+  display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* f = st.ByHandle(secondHwnd);
+        return f && f->rect.y == at.y + down;
+      },
+      "the second child below the area");
+  EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("bar")), "");
+  display->Drag(at.CenterX(), at.y + down + kCaptionReach, at.CenterX(), at.y + kCaptionReach, kDragSteps);
+  display->WaitFor(
+      [&](const ProgramState& st) {
+        const WindowState* f = st.ByHandle(secondHwnd);
+        return f && f->rect.y == at.y;
+      },
+      "the second child back in the area");
+  EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("no_bar")), "");
+}
+
+// The main menu bar in menu mode, with its popup open (Alt+F) or without
+// (F10): the frame repainted whole keeps the item highlighted as the screen
+// shows it, and the popup its items.
+TEST_P(RepaintTest, AMenuBarInMenuModeShowsWhatAWholeRepaintDraws) {
+  // Legend: the keys that enter menu mode, whether a popup opens, the keys that leave.
+  struct Case {
+    const char* name;
+    const char* open;
+    bool popup;
+    std::vector<std::string> close;
+  } cases[] = {
+      {"popup", "alt+f", true, {"Escape", "Escape"}},
+      {"bar", "F10", false, {"Escape"}},
+  };
+  ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
+  const std::string view = s.focus;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitForKeysTo(view);
+    display->Key(c.open);
+    display->WaitFor(
+        [&c](const ProgramState& st) { return st.Value("menu") != "-1" && (!c.popup || st.Find("#32768")); },
+        std::string("menu mode with ") + c.open);
+    EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName(c.name)), "");
+    for (const std::string& key : c.close) display->Key(key);
+    display->WaitFor([](const ProgramState& st) { return st.Value("menu") == "-1"; }, "menu mode left");
   }
 }
 
