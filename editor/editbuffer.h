@@ -150,6 +150,9 @@ class EditBuffer : public TextModel {
   int SaveFile(const char* path);
   // The text written to `path` (SaveFile's write): 0, or why not.
   int WriteWhole(const char* path);
+  // Where the last save kept the old file when its write in place failed
+  // and the old bytes could not be put back (EDIT_OLD_FILE_KEPT); else "".
+  const std::string& KeptCopy() const { return m_strKeptCopy; }
   // The bytes SaveFile writes.
   std::string TextBytes();
   // Hands the text to `emit` in blocks of whole lines, each but the last
@@ -282,7 +285,8 @@ class EditBuffer : public TextModel {
   // program changed it meanwhile.
   std::string m_strFileSeen;
   EditFileStamp m_fileSeen;
-  BOOL m_bInBlock = FALSE;  // set by FindCommentEnd
+  std::string m_strKeptCopy;  // KeptCopy()
+  BOOL m_bInBlock = FALSE;    // set by FindCommentEnd
 
   CDocument* m_pDocument = nullptr;
   BOOL m_bTitleMarked = FALSE;

@@ -177,24 +177,26 @@ std::string EditBuffer::TextBytes() {
 // but the file may be written, it is written in place with a copy of the
 // old one kept in the safety folder until the write is done and synced.
 int EditBuffer::WriteWhole(const char* path) {
+  m_strKeptCopy.clear();
   plat::AtomicFileWriter writer(path);
-  if (!writer.Open() && plat::FolderRefusesOnlyNewFiles(path, writer.ErrorCode())) {
+  const bool opened = writer.Open();
+  if (!opened && plat::FolderRefusesOnlyNewFiles(path, writer.ErrorCode())) {
     int err = 0;
-    std::string keptCopy;
-    switch (plat::ReplaceFileInPlace(path, TextBytes(), &err, &keptCopy)) {
+    switch (plat::ReplaceFileInPlace(path, TextBytes(), &err, &m_strKeptCopy)) {
       case plat::InPlaceResult::kSaved:
         return 0;
       case plat::InPlaceResult::kNoCopy:
         return EDIT_FOLDER_READ_ONLY;
       case plat::InPlaceResult::kWriteFailed:
-        // The old bytes are back, rewritten by this save: no other
-        // program's change.
-        if (keptCopy.empty()) RememberFile(path);
+        // The file holds the old bytes put back, or is half written and the
+        // user told where the old bytes are: this save's doing either way,
+        // no other program's change.
+        RememberFile(path);
+        if (!m_strKeptCopy.empty()) return EDIT_OLD_FILE_KEPT;
         return err ? static_cast<int>(plat::Win32ErrorFromErrno(err)) : ERROR_WRITE_FAULT;
     }
   }
-  bool ok =
-      writer.ErrorCode() == 0 && EmitText([&writer](std::string_view block) { return writer.Write(block); });
+  bool ok = opened && EmitText([&writer](std::string_view block) { return writer.Write(block); });
   if (ok) ok = writer.Commit();
   if (ok) return 0;
   writer.Discard();

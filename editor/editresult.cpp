@@ -37,6 +37,8 @@ const IdText kTexts[] = {
     {EDIT_FOLDER_READ_ONLY,
      "The folder %s takes no new file, and no copy of the file could be kept while it is written in place: "
      "it was not saved."},
+    {EDIT_OLD_FILE_KEPT,
+     "The file could not be written, nor its old text put back: the file as it was is kept in %s."},
     {EDIT_LINES_WRAPPED,
      "This file contains lines longer than the %d character maximum.\r\nThe lines will be wrapped."},
 };

@@ -28,6 +28,7 @@ enum EditResult {
   EDIT_TOO_MANY_LINES = 22614,       // "... the most lines a file may have."
   EDIT_TEXT_SPACE_FULL = 22615,      // "... the most text the editor holds."
   EDIT_FOLDER_READ_ONLY = 22616,     // the folder takes no new file and no copy could be kept
+  EDIT_OLD_FILE_KEPT = 22617,        // the write failed, the old bytes are in the copy named by %s
 };
 
 // The message text of an id (the string table's text), or null.

@@ -273,7 +273,7 @@ BOOL CMirt2Doc::OnSaveDocument(LPCSTR path) {
   FollowBreakpointMarks();
   const int result = m_editBuffer.SaveFile(path);
   if (result != 0) {
-    ReportSourceFileError(path, result);
+    ReportSourceFileError(path, result, m_editBuffer.KeptCopy().c_str());
     return FALSE;
   }
   SetModifiedFlag(FALSE);

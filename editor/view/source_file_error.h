@@ -6,6 +6,7 @@
 #include "platform/afx/afx.h"
 
 // The message for `code` about `path`; empty when there is nothing to say.
-CString SourceFileErrorText(LPCSTR path, int code);
+// `keptCopy` names the copy EDIT_OLD_FILE_KEPT tells of.
+CString SourceFileErrorText(LPCSTR path, int code, LPCSTR keptCopy = nullptr);
 // Shows that message (exclamation icon), if any.
-void ReportSourceFileError(LPCSTR path, int code);
+void ReportSourceFileError(LPCSTR path, int code, LPCSTR keptCopy = nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/in_place_save.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/no_access_override.h"
 #include "tests/support/test_support.h"
@@ -235,6 +238,75 @@ TEST(FileAccess, AWritableFileInAReadOnlyFolderIsSavedInPlaceSafely) {
     closedir(d);
   }
   EXPECT_EQ(copies, 0);
+}
+
+namespace {
+
+// While alive, a file may grow to `limit` bytes, and the first write past it
+// leaves no write possible at all, as a disk that fails for good.
+class DiskFailingAt {
+ public:
+  explicit DiskFailingAt(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    struct sigaction drop {};
+    drop.sa_handler = [](int) {
+      rlimit r;
+      getrlimit(RLIMIT_FSIZE, &r);
+      r.rlim_cur = 0;
+      setrlimit(RLIMIT_FSIZE, &r);
+    };
+    sigaction(SIGXFSZ, &drop, &m_oldAction);
+    rlimit r = m_old;
+    r.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~DiskFailingAt() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    sigaction(SIGXFSZ, &m_oldAction, nullptr);
+  }
+  DiskFailingAt(const DiskFailingAt&) = delete;
+  DiskFailingAt& operator=(const DiskFailingAt&) = delete;
+
+ private:
+  rlimit m_old;
+  struct sigaction m_oldAction {};
+};
+
+}  // namespace
+
+// A write in place that fails half-way, where the old text cannot be put
+// back either: the save says so and where the copy of the old file is; the
+// copy stays, holding the old text. A later save that succeeds names none.
+TEST(FileAccess, AnInPlaceWriteThatCannotPutTheOldTextBackTellsWhereTheOldFileIs) {
+  const std::string dir = mirt_test::MakeTempDir("rofolder");
+  const std::string path = mirt_test::WriteFile(dir + "/ro.c", "old text\n");
+  const std::string safety = mirt_test::MakeTempDir("safety") + "/Recovered";
+  ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  {
+    mirt_test::NoAccessOverride heldToPermissions;
+    plat::SetSafetyCopyFolder(safety);
+    EditBuffer buffer;
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    edit_test::SetText(buffer, std::string(200, 'x') + "\n");
+    buffer.SetModified(TRUE);
+    {
+      DiskFailingAt disk(64);
+      EXPECT_EQ(buffer.SaveFile(path.c_str()), EDIT_OLD_FILE_KEPT);
+    }
+    EXPECT_TRUE(buffer.IsModified());
+    const std::string copy = buffer.KeptCopy();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(plat::DirectoryPart(copy), safety);
+    EXPECT_EQ(mirt_test::ReadFile(copy), "old text\n");
+
+    edit_test::SetText(buffer, "new text\n");
+    ASSERT_EQ(buffer.SaveFile(path.c_str()), 0);
+    EXPECT_EQ(buffer.KeptCopy(), "");
+    EXPECT_EQ(mirt_test::ReadFile(copy), "old text\n");
+  }
+  chmod(dir.c_str(), 0755);
+  plat::SetSafetyCopyFolder("");
+  EXPECT_EQ(mirt_test::ReadFile(path), "new text\n");
 }
 
 TEST(FileAccess, LockFilesKeepsTheFileOpenAfterLoadAndSave) {

@@ -397,12 +397,23 @@ TEST(SourceDocument, LanguageByExtension) {
   for (const Case& c : cases) EXPECT_EQ(std::string(CMirt2Doc::SectionForPath(c.path)), c.section) << c.path;
 }
 
-// A save the folder refused names the folder as the reason.
-TEST(SourceFileError, AFolderThatTakesNoNewFileIsNamed) {
-  EXPECT_EQ(
-      std::string(SourceFileErrorText("/work/ro/ro.c", EDIT_FOLDER_READ_ONLY)),
-      "/work/ro/ro.c\nThe folder /work/ro takes no new file, and no copy of the file could be kept while "
-      "it is written in place: it was not saved.");
+// A save the folder refused names the folder as the reason; one that left
+// the file half written names the copy that holds the old file.
+TEST(SourceFileError, TheFolderRefusingOrTheCopyOfTheOldFileIsNamed) {
+  const struct {
+    int code;
+    const char* keptCopy;
+    const char* text;
+  } cases[] = {
+      {EDIT_FOLDER_READ_ONLY, nullptr,
+       "/work/ro/ro.c\nThe folder /work/ro takes no new file, and no copy of the file could be kept while it "
+       "is written in place: it was not saved."},
+      {EDIT_OLD_FILE_KEPT, "/home/u/.mirt/Recovered/ro.c.saving-42",
+       "/work/ro/ro.c\nThe file could not be written, nor its old text put back: the file as it was is kept "
+       "in /home/u/.mirt/Recovered/ro.c.saving-42."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(SourceFileErrorText("/work/ro/ro.c", c.code, c.keptCopy)), c.text) << c.code;
 }
 
 TEST_F(SourceViewTest, DocumentListAndLines) {
