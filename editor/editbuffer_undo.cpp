@@ -75,17 +75,22 @@ UndoRecord* EditBuffer::NextUndoSlot() {
   for (int i = m_nUndoPos; i < m_nUndoCount; ++i) ClearSlot(m_pUndoRing[i]);
   if (m_nSavedUndoPos > m_nUndoPos) m_nSavedUndoPos = -1;  // the saved text was undone and left
   m_nUndoCount = m_nUndoPos;
-  if (m_nUndoCount >= kUndoRecords) DropOldestUndoSteps();
+  // A record of the command being recorded makes room only when the ring is
+  // full: the steps below it are dropped once the next step begins, and a
+  // long command does not look over its own records at each one.
+  const bool extendsOpenGroup =
+      m_nUndoGroup != 0 && m_nUndoCount > 0 && m_pUndoRing[m_nUndoCount - 1].group == m_nUndoGroup;
+  if (m_nUndoCount >= kUndoRecords && (!extendsOpenGroup || m_nUndoCount >= m_nUndoCapacity))
+    DropOldestUndoSteps();
   if (m_nUndoCount >= m_nUndoCapacity && !GrowUndoRing()) {
     // The step cannot be given back whole, nor anything before it; the
     // rest of it is not recorded either.
-    const bool open =
-        m_nUndoGroup != 0 && m_nUndoCount > 0 && m_pUndoRing[m_nUndoCount - 1].group == m_nUndoGroup;
-    ForgetUndo();
-    if (open) {
+    if (extendsOpenGroup) {
+      ForgetUndo();
       m_nLostGroup = m_nUndoGroup;
       return nullptr;
     }
+    ForgetUndo();
   }
   UndoRecord& slot = m_pUndoRing[m_nUndoPos];
   ClearSlot(slot);
@@ -93,19 +98,13 @@ UndoRecord* EditBuffer::NextUndoSlot() {
 }
 
 void EditBuffer::DropOldestUndoSteps() {
-  // Records i - 1 and i are of one command (a line end added goes with the
-  // record above it).
-  auto sameStep = [this](int i) {
-    const UndoRecord& below = m_pUndoRing[i - 1];
-    return below.type == UNDO_ADD_LINE_END || (below.group != 0 && below.group == m_pUndoRing[i].group);
-  };
   // The newest step: the one the top record belongs to.
   int newest = m_nUndoCount - 1;
-  while (newest > 0 && sameStep(newest)) --newest;
+  while (newest > 0 && StepJoins(newest)) --newest;
   // Steps go whole: the records after the cut that undo with the last one
   // dropped go with it.
   int drop = std::min(kUndoDrop, newest);
-  while (drop > 0 && drop < newest && sameStep(drop)) ++drop;
+  while (drop > 0 && drop < newest && StepJoins(drop)) ++drop;
   if (drop <= 0) return;
   m_nSavedUndoPos = m_nSavedUndoPos >= drop ? m_nSavedUndoPos - drop : -1;
   for (int i = 0; i < drop; ++i) ClearSlot(m_pUndoRing[i]);

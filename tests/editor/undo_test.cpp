@@ -287,6 +287,24 @@ TEST(Undo, AFullRingDropsTheOldestWholeStepsAndKeepsTheNewestWhateverItsSize) {
   EXPECT_EQ(Lines(buffer).size(), big);
 }
 
+// A run of typed characters on one line is one Undo's step, and a full ring
+// drops it whole: one that the oldest quarter cuts goes with it.
+TEST(Undo, AFullRingDropsARunOfTypedCharactersWhole) {
+  constexpr int kRun = kUndoDrop + 88;
+  EditBuffer buffer;
+  SetText(buffer, "\n\n");
+  for (int i = 0; i < kRun; ++i) ASSERT_EQ(buffer.InsertChar(At(buffer, 1, i), 'a', TRUE, TRUE), 0);
+  const std::string typed = edit_test::Text(buffer);
+  for (int i = kRun; i <= kUndoRecords; ++i) {
+    EditPos at = At(buffer, 2, 0);
+    ASSERT_EQ(buffer.SplitLine(at, TRUE), 0);
+  }
+  EXPECT_EQ(buffer.m_nUndoCount, kUndoRecords - kRun + 1);
+  while (buffer.Undo() != 0) {
+  }
+  EXPECT_EQ(edit_test::Text(buffer), typed);
+}
+
 // Lines cut for width have no line end between them: joining two of them
 // changes no byte, and its undo and redo write none either. The same for
 // the last line, which typing gives a line end: undo takes it back.
