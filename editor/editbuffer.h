@@ -186,7 +186,8 @@ class EditBuffer : public TextModel {
   void FreeUndo();
   // Takes back what the open group has done so far and forgets it, for a
   // command refused part way: the text is as before the command. False
-  // when a record could not be replayed (the history is then emptied).
+  // when the group's records were lost (memory) or one could not be
+  // replayed (the history is then emptied): its edits stay.
   bool TakeBackOpenGroup();
   bool CanUndo() const { return m_pUndoRing != nullptr && m_nUndoPos > 0; }
   bool CanRedo() const { return m_nUndoPos < m_nUndoCount || HasSwapStepsToRedo(); }
@@ -256,6 +257,10 @@ class EditBuffer : public TextModel {
   // For when the history cannot give the text back: it is emptied, and no
   // undo position holds the saved text any more.
   void ForgetUndo();
+  // For an edit made that the history cannot keep: ForgetUndo, and the
+  // rest of the command being recorded (its open group) is neither
+  // recorded nor taken back.
+  void ForgetOpenGroup();
 
   // ---- whole-line undo records (editbuffer_snapshot.cpp) ----
   // The bytes, line ends included, of up to `count` lines from `first`.
@@ -344,7 +349,7 @@ class EditBuffer : public TextModel {
   // A new record that holds block (taken over: freed when there is no
   // room); null then.
   UndoRecord* PushBlockRecord(char* block);
-  UINT m_nLostGroup = 0;  // the open group's stamp once it outgrew the ring
+  UINT m_nLostGroup = 0;  // the open group's stamp once its records were lost (memory)
   // editbuffer_swap.cpp
   bool SwapOneSpan(UndoRecord& slot, LineSwapStep step);
   // Replacements applied of the record below `position` when it is a

@@ -96,7 +96,7 @@ BOOL EditBuffer::AddLinesUndo(const LineSnapshot& snapshot, int firstLine, int o
   if (m_pUndoRing == nullptr) return FALSE;
   char* block = PackLineSnapshot(snapshot);
   if (block == nullptr) {
-    ForgetUndo();
+    ForgetOpenGroup();
     return FALSE;
   }
   UndoRecord* slot = PushBlockRecord(block);

@@ -83,6 +83,11 @@ void EditBuffer::ForgetUndo() {
   m_nSavedUndoPos = -1;
 }
 
+void EditBuffer::ForgetOpenGroup() {
+  ForgetUndo();
+  m_nLostGroup = m_nUndoGroup;
+}
+
 int EditBuffer::SwapStepsApplied(int position) const {
   if (m_pUndoRing == nullptr || position <= 0) return 0;
   const UndoRecord& rec = m_pUndoRing[position - 1];

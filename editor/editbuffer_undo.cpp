@@ -86,8 +86,7 @@ UndoRecord* EditBuffer::NextUndoSlot() {
     // The step cannot be given back whole, nor anything before it; the
     // rest of it is not recorded either.
     if (extendsOpenGroup) {
-      ForgetUndo();
-      m_nLostGroup = m_nUndoGroup;
+      ForgetOpenGroup();
       return nullptr;
     }
     ForgetUndo();
@@ -170,7 +169,7 @@ BOOL EditBuffer::AddUndoRecord(const UndoRecord& rec, const char* text) {
         // The edit is done but cannot be given back: no step before it can
         // be either.
         slot = UndoRecord{};
-        ForgetUndo();
+        ForgetOpenGroup();
         return FALSE;
       }
     }
@@ -403,12 +402,14 @@ int EditBuffer::BeginUndoGroup(BOOL begin) {
 }
 
 bool EditBuffer::TakeBackOpenGroup() {
-  if (m_pUndoRing == nullptr || m_nUndoGroup == 0) return true;
+  if (m_nUndoGroup == 0) return true;
+  // The group's records are gone (memory): its edits stay.
+  if (m_pUndoRing == nullptr || m_nUndoGroup == m_nLostGroup) return false;
   int first = m_nUndoPos;
   while (first > 0 && m_pUndoRing[first - 1].group == m_nUndoGroup) --first;
   if (first == m_nUndoPos) return true;
   if (!TakeBackStep(first, m_nUndoPos, false)) {
-    ForgetUndo();
+    ForgetOpenGroup();
     return false;
   }
   for (int i = first; i < m_nUndoCount; ++i) ClearSlot(m_pUndoRing[i]);

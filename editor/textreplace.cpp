@@ -171,7 +171,7 @@ ReplaceAllResult ReplaceEveryMatch(EditBuffer& buffer, EditLine* first, FindReco
   buffer.SetModified(TRUE);
   // Without the old contents the history cannot give this text back.
   if (failed || kept.Failed()) {
-    buffer.ForgetUndo();
+    buffer.ForgetOpenGroup();
   } else {
     buffer.AddLineSwapUndo(kept.Release(), result.firstChanged->lineNumber);
   }

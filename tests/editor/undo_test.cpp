@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -303,6 +308,64 @@ TEST(Undo, AFullRingDropsARunOfTypedCharactersWhole) {
   while (buffer.Undo() != 0) {
   }
   EXPECT_EQ(edit_test::Text(buffer), typed);
+}
+
+// Once memory ran out part way through a command, its records are gone: the
+// rest of it is not recorded, and a refusal after it cannot take back what
+// it did (the text stays; the view then leaves the selection gone). The
+// ring, grown for the command, cannot grow again while the address space is
+// held to a little more than the process has. Run in a fresh process of its
+// own, whose heap holds no free block as big as the grown ring.
+TEST(Undo, AGroupWhoseRecordsWereLostIsNotTakenBack) {
+  if (mirt_test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory needs address space";
+  constexpr char kFresh[] = "MIRT_UNDO_LOST_GROUP_FRESH";
+  if (std::getenv(kFresh) == nullptr) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv(kFresh, "1", 1);
+      execl("/proc/self/exe", "/proc/self/exe",
+            "--gtest_filter=Undo.AGroupWhoseRecordsWereLostIsNotTakenBack", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test failed in its own process";
+    return;
+  }
+  constexpr int kLines = 512;
+  constexpr int kRecords = 1 << 19;
+  EditBuffer buffer;
+  SetText(buffer, std::string(kLines, '\n'));
+  struct Command {
+    explicit Command(EditBuffer& b) : buffer(b) { buffer.BeginUndoGroup(); }
+    ~Command() { buffer.EndUndoGroup(); }
+    EditBuffer& buffer;
+  } command(buffer);
+  for (int i = 0; i < kRecords; ++i)
+    buffer.InsertChar(At(buffer, 1 + i % kLines, i / kLines), 'a', TRUE, TRUE);
+  ASSERT_EQ(buffer.m_nUndoCapacity, kRecords);
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  ASSERT_GT(pages, 0);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit held = old;
+  held.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8 << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+  const int typed = buffer.InsertChar(At(buffer, 1, 0), 'a', TRUE, TRUE);
+  setrlimit(RLIMIT_AS, &old);
+  ASSERT_EQ(typed, 0);
+  ASSERT_EQ(buffer.m_nUndoCapacity, kRecords) << "the ring grew under the limit";
+  EXPECT_EQ(buffer.m_nUndoCount, 0);
+  ASSERT_EQ(buffer.InsertChar(At(buffer, 1, 0), 'b', TRUE, TRUE), 0);
+  EXPECT_EQ(buffer.m_nUndoCount, 0);  // the rest of the command is not recorded
+  const std::string before = edit_test::Text(buffer);
+  EXPECT_FALSE(buffer.TakeBackOpenGroup());
+  EXPECT_TRUE(edit_test::Text(buffer) == before);
 }
 
 // Lines cut for width have no line end between them: joining two of them
