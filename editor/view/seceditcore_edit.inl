@@ -84,7 +84,8 @@ void SECEditCore<TBase>::ProcessChar(UINT ch, UINT, UINT) {
   if (ch < 32 || ch == 127 || ch > 255) return;
   char c = static_cast<char>(ch);
   seceditcore_detail::UndoGroup group(buf);
-  if (EndColumn(m_pCaretLine) >= kMaxColumn) {
+  // The line the character goes into is the one left once the selection goes.
+  if (EndColumnWithoutSelection() >= kMaxColumn) {
     DoError(EDIT_LINE_TOO_LONG, m_bRedraw);
     return;
   }
@@ -103,8 +104,14 @@ void SECEditCore<TBase>::ProcessChar(UINT ch, UINT, UINT) {
   // Padding first, so that the caret knows where the character went.
   int result = buf->PadToOffset(at, TRUE);
   if (result == 0) result = buf->InsertChar(at, c, buf->m_bInsertMode, TRUE);
-  // A character refused gives back what the command did before it.
+  // A character refused gives back what the command did before it; the
+  // lines the selection spanned are made anew (or stay deleted, when the
+  // history lost them), and every window is told.
   if (result != 0 && buf->TakeBackOpenGroup() && deleted) RestoreSelectionPlace(selected);
+  if (result != 0 && deleted) {
+    FinishTextChange(m_bRedraw);
+    UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
+  }
   if (result == 0) {
     RepaintForChar(c);
     if (m_bRedraw) UpdateViews(this, HINT_TEXT_CHANGED, nullptr);

@@ -337,6 +337,47 @@ TEST_F(ColumnUndoTest, APasteRefusedForWidthLeavesTheSelectionInPlace) {
   EXPECT_EQ(boxes[0], EditResultText(EDIT_LINE_TOO_LONG));
 }
 
+// A character typed over a stream selection goes into the line left once
+// the selection goes: refused when that line is already at the widest (the
+// text and the selection stay, and the box says why), typed when it has
+// room, even where the lines with the selection are at the widest.
+TEST_F(ColumnUndoTest, ACharacterTypedOverASelectionIsMeasuredOnTheLineItMakes) {
+  const std::string head(10000, 'a');
+  const struct {
+    const char* what;
+    std::string text;
+    int line1, column1, line2, column2;
+    std::string typed;  // empty: refused
+  } cases[] = {
+      {"the joined line at the widest", head + "\n" + std::string(kMaxColumn - 10000, 'b') + "\n", 1, 10000,
+       2, 0, ""},
+      {"the joined line one short of it", head + "\n" + std::string(kMaxColumn - 10001, 'b') + "\n", 1, 10000,
+       2, 0, head + "x" + std::string(kMaxColumn - 10001, 'b') + "\n"},
+      {"a selection on a line at the widest", std::string(kMaxColumn, 'c') + "\n", 1, 5, 1, 8,
+       std::string(5, 'c') + "x" + std::string(kMaxColumn - 8, 'c') + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.text, "typed.c");
+    ui_test::TakeMessageBoxTexts();
+    SelectStream(c.line1, c.column1, c.line2, c.column2);
+    const std::string selected = view->SelectionClipText();
+    Type("x");
+    const std::vector<std::string> boxes = ui_test::TakeMessageBoxTexts();
+    if (c.typed.empty()) {
+      EXPECT_TRUE(Text() == c.text) << Parting(Text(), c.text);
+      EXPECT_FALSE(view->CanUndo());
+      EXPECT_TRUE(view->m_bSelection);
+      EXPECT_EQ(view->SelectionClipText(), selected);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], EditResultText(EDIT_LINE_TOO_LONG));
+    } else {
+      EXPECT_TRUE(Text() == c.typed) << Parting(Text(), c.typed);
+      EXPECT_TRUE(boxes.empty());
+    }
+  }
+}
+
 // Indenting more lines than the history holds records is one step: one
 // Undo gives the text before it back, one Redo the indented text.
 TEST_F(ColumnUndoTest, IndentingMoreLinesThanTheHistoryHoldsIsUndoneByOneUndo) {
