@@ -274,7 +274,8 @@ class SECEditCore : public TBase, public LineWatcher {
   LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
   BOOL SearchAndSelect(FindRecord& rec, BOOL wrap, OEFindDlg* dialog);
   virtual void MarkAllMatches(FindRecord& rec);
-  BOOL ReplaceSelected(const FindRecord& rec, BOOL record);
+  // 0, or why the selected match was not replaced (it stays, selected).
+  int ReplaceSelected(const FindRecord& rec, BOOL record);
   void ReplaceMatch(FindRecord& rec, OEFindDlg* dialog);
   // True when the selection is the text of the last match found.
   bool SelectionIsLastMatch();

@@ -285,23 +285,26 @@ void SECEditCore<TBase>::MarkAllMatches(FindRecord& rec) {
 }
 
 template <class TBase>
-BOOL SECEditCore<TBase>::ReplaceSelected(const FindRecord& rec, BOOL record) {
+int SECEditCore<TBase>::ReplaceSelected(const FindRecord& rec, BOOL record) {
   EditBuffer* buf = Buf();
   CString replacement = (rec.flags & FIND_REGEX) ? rec.substituted : rec.replacement;
-  if (EndColumn(m_pSelStartLine) + replacement.GetLength() >= kMaxColumn) return FALSE;
+  if (int refused = PasteRefusal(std::string(static_cast<LPCSTR>(replacement), replacement.GetLength())))
+    return refused;
   seceditcore_detail::UndoGroup group(buf);
   const SelectionPlace match = KeepSelectionPlace();
-  if (DeleteSelection(FALSE, record) != 0 && m_bSelection) return FALSE;
+  if (int removed = DeleteSelection(FALSE, record); removed != 0 && m_bSelection) return removed;
   EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   int start = at.offset;
-  if (!replacement.IsEmpty() && buf->InsertString(at, replacement, TRUE, record) != 0) {
-    // The match stays as it was, selected.
-    if (record && buf->TakeBackOpenGroup()) RestoreSelectionPlace(match);
-    return FALSE;
+  if (!replacement.IsEmpty()) {
+    if (int result = buf->InsertString(at, replacement, TRUE, record); result != 0) {
+      // The match stays as it was, selected.
+      if (record && buf->TakeBackOpenGroup()) RestoreSelectionPlace(match);
+      return result;
+    }
   }
   bool forward = (rec.flags & FIND_FORWARD) != 0;
   m_nCaretColumn = buf->OffsetToColumn(m_pCaretLine, forward ? start + replacement.GetLength() : start);
-  return TRUE;
+  return 0;
 }
 
 // The dialog that found the match moves off the match's row when it covers
@@ -340,10 +343,15 @@ void SECEditCore<TBase>::ReplaceMatch(FindRecord& rec, OEFindDlg* dialog) {
       probe.flags |= FIND_FORWARD;
       if (SearchText(pos, limit, &probe)) rec.substituted = probe.substituted;
     }
-    ReplaceSelected(rec, TRUE);
+    const int refused = ReplaceSelected(rec, TRUE);
     RefreshLineCount();
     RepaintRow(m_nCaretLine - m_nTopLine);
     UpdateViews(this, HINT_TEXT_CHANGED, nullptr);
+    if (refused != 0) {
+      // The match stays selected, and the box says why.
+      DoError(refused, m_bRedraw);
+      return;
+    }
   }
   SearchAndSelect(rec, dialog->m_bWrap, dialog);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editresult.h"
 #include "editor/findhistory.h"
 #include "editor/view/oefinddlg.h"
 #include "platform/sys/msgbox.h"
@@ -106,6 +107,32 @@ TEST_F(FindTest, ReplaceOnlyTheFoundTextThenFindsTheNext) {
   EXPECT_EQ(Text(), "cow dog cat\n");
   EXPECT_EQ(Selected(), "cat");
   EXPECT_EQ(view->m_nCaretColumn, 11);
+}
+
+// A replacement is measured on the line it makes: one that would make it
+// too wide is refused, the match stays selected and the box says why; one
+// as wide as the match is made on a line at the widest but for it.
+TEST_F(FindTest, AReplacementThatMakesTheLineTooWideIsRefusedAndTheMatchStays) {
+  const std::string wide(kMaxColumn - 6, 'w');
+  const std::string text = wide + " cat\ncat\n";  // the first line two short of the widest
+  Load(text);
+  OEFindDlg* d = Open(ID_EDIT_REPLACE_TEXT);
+  SetText(d, IDC_FIND_TEXT, "cat");
+  SetText(d, IDC_FIND_REPLACE_TEXT, "tiger");
+  Press(d, IDC_FIND_REPLACE);  // finds
+  ASSERT_EQ(view->m_nCaretLine, 1);
+  Messages();
+  Press(d, IDC_FIND_REPLACE);
+  EXPECT_TRUE(Text() == text);
+  EXPECT_EQ(view->m_nCaretLine, 1);
+  EXPECT_EQ(Selected(), "cat");
+  EXPECT_EQ(Messages(), std::vector<std::string>{EditResultText(EDIT_LINE_TOO_LONG)});
+  SetText(d, IDC_FIND_REPLACE_TEXT, "dog");
+  Press(d, IDC_FIND_REPLACE);
+  EXPECT_TRUE(Text() == wide + " dog\ncat\n");
+  EXPECT_EQ(view->m_nCaretLine, 2);  // on to the next match
+  EXPECT_TRUE(Messages().empty());
+  Press(d, IDCANCEL);
 }
 
 TEST_F(FindTest, ReplaceAllIsUndoneAndRedoneMatchByMatch) {
