@@ -30,12 +30,12 @@ bool HasText(UINT type) {
          type == UNDO_INSERT_BLOCK || type == UNDO_INSERT_FILE;
 }
 
-// Whether `other` is undone or redone in one step with `done`.
-// A Replace All record goes one replacement a step, with nothing else.
-bool Belongs(const UndoRecord& done, const UndoRecord& other) {
-  if (done.type == UNDO_SWAP_LINES || other.type == UNDO_SWAP_LINES) return false;
-  if (done.group != 0 && done.group == other.group) return true;
-  return IsCharRecord(done.type) && other.type == done.type && other.line == done.line;
+// Records of one command.
+bool OneCommand(const UndoRecord& a, const UndoRecord& b) { return a.group != 0 && a.group == b.group; }
+
+// Records of characters typed in a row on one line.
+bool TypedRun(const UndoRecord& a, const UndoRecord& b) {
+  return IsCharRecord(a.type) && b.type == a.type && b.line == a.line;
 }
 
 // A record of a command of its own: no other record shares its group
@@ -288,9 +288,11 @@ bool EditBuffer::StepJoins(int upper) const {
   const UndoRecord& below = m_pUndoRing[upper - 1];
   if (below.type == UNDO_ADD_LINE_END && below.line == above.line && above.type != UNDO_SWAP_LINES)
     return true;
-  if (!Belongs(above, below)) return false;
-  if (above.group != 0 && above.group == below.group) return true;
-  return Alone(m_pUndoRing, m_nUndoCount, upper) && Alone(m_pUndoRing, m_nUndoCount, upper - 1);
+  // A Replace All record goes one replacement a step, with nothing else.
+  if (above.type == UNDO_SWAP_LINES || below.type == UNDO_SWAP_LINES) return false;
+  if (OneCommand(above, below)) return true;
+  return TypedRun(above, below) && Alone(m_pUndoRing, m_nUndoCount, upper) &&
+         Alone(m_pUndoRing, m_nUndoCount, upper - 1);
 }
 
 bool EditBuffer::TakeBackStep(int from, int to, bool redo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -172,14 +173,10 @@ void CMirt2Doc::FollowBreakpointMarks() {
 
 void CMirt2Doc::MoveBreakpointMark(int from, int to) {
   if (EditLine* line = m_editBuffer.GetLine(from)) line->flags &= ~LINE_BREAKPOINT;
-  if (EditLine* line = to > 0 ? m_editBuffer.GetLine(to) : nullptr) {
-    line->flags |= LINE_BREAKPOINT;
-    NoteBreakpointMark();
-  } else if (!m_editBuffer.IsModified()) {
-    m_savedMarks = MarkedLines();
-  } else {
-    NoteBreakpointCleared(from);
-  }
+  EditLine* target = to > 0 ? m_editBuffer.GetLine(to) : nullptr;
+  if (target != nullptr) target->flags |= LINE_BREAKPOINT;
+  NoteBreakpointMark();
+  if (target == nullptr) NoteBreakpointCleared(from);
   for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
     if (CView* view = GetNextView(pos)) view->Invalidate(FALSE);
 }
@@ -226,16 +223,19 @@ std::vector<int> CMirt2Doc::SavedBreakpointLines() {
   if (!ReadWholeFile(plat::NormalizeSeparators(static_cast<LPCSTR>(m_strPathName)), bytes)) return marked;
   const std::vector<std::string_view> saved = SplitSavedLines(bytes);
   const std::vector<std::string_view> current = CurrentLines();
+  // Every line's line in the file, mapped once.
+  std::vector<int> all(current.size());
+  std::iota(all.begin(), all.end(), 1);
+  const std::vector<int> savedLineOf = MapLinesToSaved(saved, current, all);
   std::vector<int> onDisk;
-  for (int line : MapLinesToSaved(saved, current, marked))
-    if (line > 0) onDisk.push_back(line);
+  for (int line : marked)
+    if (line > 0 && static_cast<size_t>(line) <= savedLineOf.size() && savedLineOf[line - 1] > 0)
+      onDisk.push_back(savedLineOf[line - 1]);
   // A mark whose line the edits deleted: no line of the text now is that
   // line of the file, which still has it.
   if (!m_savedMarks.empty()) {
-    std::vector<int> all(current.size());
-    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i) + 1;
     std::vector<bool> kept(saved.size() + 1, false);
-    for (int line : MapLinesToSaved(saved, current, all))
+    for (int line : savedLineOf)
       if (line > 0 && static_cast<size_t>(line) < kept.size()) kept[static_cast<size_t>(line)] = true;
     for (int line : m_savedMarks)
       if (line > 0 && static_cast<size_t>(line) < kept.size() && !kept[static_cast<size_t>(line)])
