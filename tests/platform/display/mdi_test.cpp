@@ -8,6 +8,7 @@
 #include <string>
 
 #include "probe_fixture.h"
+#include "tests/support/screen_compare.h"
 
 namespace display_test {
 namespace {
@@ -192,6 +193,29 @@ TEST_P(MdiTest, CaptionButtonsCloseAndMinimiseAChild) {
         return w && w->rect.height > kCaptionHeight + 2 * kFrameBorder;
       },
       "the child restored");
+}
+
+// A child maximised, then a new one opened by File > New (it opens
+// maximised over the first): the screen shows what a whole repaint draws,
+// none of the first child's caption or text left over the new one.
+TEST_P(MdiTest, ANewChildOverAMaximisedOneShowsWhatAWholeRepaintDraws) {
+  ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
+  const std::string active = ChildFrames(s).first;
+  const WindowState* child = s.ByHandle(active);
+  ASSERT_NE(child, nullptr);
+  const std::string maximisedTitle = std::string(kMainTitle) + " - [" + child->text + "]";
+  auto max = CaptionButton(*child, 1);
+  display->Click(max.CenterX(), max.CenterY());
+  s = display->WaitFor(
+      [&](const ProgramState& st) { return MainFrame(st) && MainFrame(st)->text == maximisedTitle; },
+      "the title " + maximisedTitle);
+  EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("maximised")), "");
+  display->Key("alt+f");
+  display->Key("n");
+  display->WaitFor(
+      [&](const ProgramState& st) { return st.Value("mdiactive") != active && st.Value("menu") == "-1"; },
+      "a new child active");
+  EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("new")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, MdiTest, ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
