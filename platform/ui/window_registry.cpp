@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <cstdint>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "platform/base/charcase.h"
+#include "platform/sys/zeroed_pages.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/system_classes.h"
@@ -29,18 +32,49 @@ std::map<std::string, WidgetFactory> g_factories;
 ATOM g_nextAtom = 0xC000;
 CreateHook g_createHook = nullptr;
 
+constexpr size_t kSlotChunkSlots = size_t{1} << kSlotChunkBits;
+constexpr size_t kSlotChunkBytes = kSlotChunkSlots * sizeof(std::atomic<Wnd*>);
+// The windows alive in each chunk of the table, and the chunks whose memory
+// is given back (under g_windowRegistryMutex).
+uint16_t g_liveInChunk[kSlotChunks];
+size_t g_committedChunks = 0;
+
+// The slot index of a handle.
+size_t SlotOf(HWND h) { return (reinterpret_cast<uintptr_t>(h) - kFirstHandle) >> 2; }
+
+// A chunk that handles have all passed and whose windows are all gone gives
+// its memory back: handles are never reused, so nothing is put there again,
+// and its pages read as zeros (no window) to a lock-free reader that still
+// looks there.
+void ReleaseChunkIfDone(size_t chunk) {
+  std::atomic<Wnd*>* row = g_slotChunks[chunk].load(std::memory_order_acquire);
+  if (!row || g_liveInChunk[chunk] != 0 ||
+      SlotOf(reinterpret_cast<HWND>(g_next)) < (chunk + 1) * kSlotChunkSlots)
+    return;
+  plat::DecommitPages(row, kSlotChunkBytes);
+  --g_committedChunks;
+  // Kept as it is for the readers; marked so that it is never given back twice.
+  g_liveInChunk[chunk] = UINT16_MAX;
+}
+
 // The slot of a handle in the lock-free table (under g_windowRegistryMutex).
 void SetSlot(HWND h, Wnd* w) {
-  size_t n = (reinterpret_cast<uintptr_t>(h) - kFirstHandle) >> 2;
+  size_t n = SlotOf(h);
   size_t chunk = n >> kSlotChunkBits;
   if (chunk >= kSlotChunks) return;
   std::atomic<Wnd*>* row = g_slotChunks[chunk].load(std::memory_order_acquire);
   if (!row) {
     if (!w) return;
-    row = new std::atomic<Wnd*>[size_t{1} << kSlotChunkBits]();
+    row = static_cast<std::atomic<Wnd*>*>(plat::AllocZeroedPages(kSlotChunkBytes, plat::PageBytes()));
+    if (!row) throw std::bad_alloc();
     g_slotChunks[chunk].store(row, std::memory_order_release);
+    ++g_committedChunks;
   }
-  row[n & ((size_t{1} << kSlotChunkBits) - 1)].store(w, std::memory_order_release);
+  std::atomic<Wnd*>& slot = row[n & (kSlotChunkSlots - 1)];
+  const bool was = slot.load(std::memory_order_relaxed) != nullptr;
+  slot.store(w, std::memory_order_release);
+  if (!was && w) ++g_liveInChunk[chunk];
+  if (was && !w && --g_liveInChunk[chunk] == 0) ReleaseChunkIfDone(chunk);
 }
 
 std::string Key(const char* name) {
@@ -92,7 +126,16 @@ HWND AllocHandle(const WndPtr& w) {
   g_windows[h] = w;
   w->handle = h;
   SetSlot(h, w.get());
+  // The handles have left a chunk behind: it may hold no window any more.
+  const size_t n = SlotOf(h);
+  if ((n & (kSlotChunkSlots - 1)) == 0 && n > 0 && (n >> kSlotChunkBits) - 1 < kSlotChunks)
+    ReleaseChunkIfDone((n >> kSlotChunkBits) - 1);
   return h;
+}
+
+size_t CommittedSlotChunks() {
+  std::lock_guard<std::recursive_mutex> lock(g_windowRegistryMutex);
+  return g_committedChunks;
 }
 
 void FreeHandle(HWND h) {

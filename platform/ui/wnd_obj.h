@@ -124,12 +124,16 @@ class WndRef {
 constexpr UINT kSwpClientSizeKept = 0x0800;
 
 // Handles are kFirstHandle + 4 n, never reused; window n sits in slot n of a
-// table read without a lock (chunks are made once and never freed).
+// table read without a lock (chunks of it are made once and never freed; a
+// chunk that handles have all passed gives its memory back once its windows
+// are all gone, and then reads as empty).
 constexpr uintptr_t kFirstHandle = 0x20000;
 constexpr unsigned kSlotChunkBits = 12;
 constexpr size_t kSlotChunks = 4096;
 extern std::atomic<std::atomic<Wnd*>*> g_slotChunks[kSlotChunks];
 Wnd* FindRawBeyondSlots(HWND h);
+// How many chunks of the table hold memory (for tests of its size).
+size_t CommittedSlotChunks();
 
 inline bool InSlotTable(HWND h) {
   return ((reinterpret_cast<uintptr_t>(h) - kFirstHandle) >> (kSlotChunkBits + 2)) < kSlotChunks;

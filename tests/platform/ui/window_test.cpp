@@ -1067,3 +1067,28 @@ TEST(ScreenPaint, AShownWindowKeepsItsPixelsAcrossAGrowth) {
   EXPECT_EQ(ScreenPixel(h, kBigWidth + kScreenTestWidth / 2, kBigHeight / 2), kPaintedGreen);
   DestroyWindow(h);
 }
+
+namespace {
+
+// Windows made and destroyed for a long time, as a day of opening and
+// closing documents does: the handle table keeps memory only for the
+// windows alive (handles are never reused, so each window takes a new slot).
+TEST(WindowHandleTable, GivesBackTheMemoryOfChunksWhoseWindowsAreGone) {
+  EnsureApp();
+  HWND kept = MakeTop(10, 10);  // alive throughout, in the first chunk made
+  const size_t before = mirt_ui::CommittedSlotChunks();
+  constexpr int kWindows = 5 * (1 << mirt_ui::kSlotChunkBits);
+  for (int i = 0; i < kWindows; ++i) {
+    HWND h = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    DestroyWindow(h);
+  }
+  EXPECT_LE(mirt_ui::CommittedSlotChunks(), before + 1);
+  EXPECT_TRUE(IsWindow(kept));
+  HWND fresh = MakeTop(10, 10);
+  EXPECT_TRUE(IsWindow(fresh));
+  DestroyWindow(fresh);
+  DestroyWindow(kept);
+}
+
+}  // namespace
