@@ -6,6 +6,8 @@
 #include "framework/sec_dialog_bar.h"
 #include "framework/sec_dock_bar.h"
 #include "framework/sec_layout_damage.h"
+#include "framework/sec_mdi_child_wnd.h"
+#include "framework/sec_mdi_frame_wnd.h"
 #include "framework/sec_persistent_tree_node.h"
 #include "framework/sec_ptn_factory.h"
 #include "platform/afx/minidockframe.h"
@@ -181,6 +183,7 @@ BOOL SECDockState::GetState(CFrameWnd* pFrame) {
       m_arrBarInfo.Add(info);
     }
   }
+  GetMDIChildRecords(pFrame);
   return TRUE;
 }
 
@@ -239,8 +242,13 @@ void SECDockState::CreateBars(CFrameWnd* pFrame, BOOL bMDI) {
   for (int i = 0; i < RecordCount();) {
     SECControlBarInfo* info = Record(i);
     if (info->m_bFloating) {
-      CFrameWnd* mini = pFrame->CreateFloatingFrame(info->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
-      auto* dock = mini ? static_cast<CControlBar*>(mini->GetDlgItem(AFX_IDW_DOCKBAR_FLOAT)) : nullptr;
+      // A bar that floated in the main window floats in a frame of its own
+      // where the frame has no MDI children.
+      CControlBar* dock = info->m_bMDIChild && bMDI ? CreateMDIChildDockBar(pFrame) : nullptr;
+      if (!dock) {
+        CFrameWnd* mini = pFrame->CreateFloatingFrame(info->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+        dock = mini ? static_cast<CControlBar*>(mini->GetDlgItem(AFX_IDW_DOCKBAR_FLOAT)) : nullptr;
+      }
       if (dock) dock->m_pDockBar = nullptr;
       info->m_pBar = dock;
     } else {
@@ -266,7 +274,7 @@ void SECDockState::RestoreBars() {
     if (!info->m_bFloating) continue;
     auto* dock = dynamic_cast<CDockBar*>(info->m_pBar);
     CFrameWnd* mini = dock ? dock->GetParentFrame() : nullptr;
-    if (!mini) continue;
+    if (!mini || SECIsMDIChildDockBar(dock)) continue;  // placed by RestoreMDIChildPlacements
     // The saved point is the floating frame's own top-left, not its client's.
     mini->SetWindowPos(nullptr, info->m_pointPos.x, info->m_pointPos.y, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -280,13 +288,10 @@ void SECDockState::RestoreBars() {
   }
 }
 
-void SECDockState::RestoreMDIChildPlacements(CFrameWnd*) {
-  // Bars floating as MDI children come with the framework's MDI frame.
-}
-
 BOOL SECDockState::SetState(CFrameWnd* pFrame) {
   if (!pFrame) return FALSE;
-  CreateBars(pFrame, FALSE);
+  const BOOL mdi = dynamic_cast<SECMDIFrameWnd*>(pFrame) != nullptr;
+  CreateBars(pFrame, mdi);
   for (int i = 0; i < RecordCount(); ++i) {
     SECControlBarInfo* info = Record(i);
     if (auto* bar = dynamic_cast<SECControlBar*>(info->m_pBar))
@@ -296,5 +301,6 @@ BOOL SECDockState::SetState(CFrameWnd* pFrame) {
   }
   RestoreBars();
   pFrame->RecalcLayout(TRUE);
+  if (mdi) RestoreMDIChildPlacements(pFrame);
   return TRUE;
 }

@@ -23,6 +23,9 @@ class SECDockState : public CDockState {
   virtual SECControlBarInfo* CreateBarInfo(SECControlBarManager* pManager);
   virtual void CreateBars(CFrameWnd* pFrame, BOOL bMDI);
   virtual void RestoreBars();
+  // Bars floating in the main window: each MDI child holding them is put
+  // back where its record placed it, maximised when it was, and shown
+  // when it holds a bar that is shown; a child left with no bar goes.
   virtual void RestoreMDIChildPlacements(CFrameWnd* pFrame);
   virtual CControlBar* CreateControlBar(LPCSTR lpszClassName, CFrameWnd* pFrame, SECControlBarInfo* pInfo);
   virtual CRuntimeClass* FindRuntimeClass(LPCSTR lpszClassName);
@@ -30,6 +33,12 @@ class SECDockState : public CDockState {
   // trailing zeros go, and a non-empty list ends with one 0.
   void CleanBarIDLists();
   void ClearRecords();
+  // A record for each MDI child's dock bar that holds bars of the frame
+  // (bars floating in the main window), with the child's placement.
+  void GetMDIChildRecords(CFrameWnd* pFrame);
+  // The dock bar of a new MDI child of the frame for a record of one; null
+  // when the frame has no MDI children or the child cannot be made.
+  CControlBar* CreateMDIChildDockBar(CFrameWnd* pFrame);
 
   SECControlBarInfo* Record(int i) const { return static_cast<SECControlBarInfo*>(m_arrBarInfo[i]); }
   int RecordCount() const { return static_cast<int>(m_arrBarInfo.GetSize()); }

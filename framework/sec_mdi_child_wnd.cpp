@@ -104,6 +104,7 @@ IMPLEMENT_DYNCREATE(SECControlBarMDIChildWnd, SECMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(SECControlBarMDIChildWnd, SECMDIChildWnd)
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 ON_WM_CLOSE()
 ON_WM_WINDOWPOSCHANGED()
 ON_WM_SHOWWINDOW()
@@ -150,11 +151,16 @@ void SECControlBarMDIChildWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
   SECBarChildRefreshMenu(this);
 }
 
+void SECControlBarMDIChildWnd::OnSetFocus(CWnd* pOldWnd) {
+  if (!SECBarChildFocusBar(m_wndDockBar)) SECMDIChildWnd::OnSetFocus(pOldWnd);
+}
+
 // ---- Shared by the control-bar children ----
 
-BOOL SECBarFloatsInMDIChild(CControlBar* pBar) {
-  CDockBar* dock = pBar ? pBar->m_pDockBar : nullptr;
-  return dock && dock->IsKindOf(RUNTIME_CLASS(SECDockBar)) && static_cast<SECDockBar*>(dock)->m_bMDIChild;
+BOOL SECBarFloatsInMDIChild(CControlBar* pBar) { return pBar && SECIsMDIChildDockBar(pBar->m_pDockBar); }
+
+BOOL SECIsMDIChildDockBar(CWnd* pWnd) {
+  return pWnd && pWnd->IsKindOf(RUNTIME_CLASS(SECDockBar)) && static_cast<SECDockBar*>(pWnd)->m_bMDIChild;
 }
 
 BOOL SECBarChildCreateDockBar(CFrameWnd* pChild, SECDockBar& dock) {
@@ -208,6 +214,27 @@ void SECBarChildSyncTitle(CFrameWnd* pChild, SECDockBar& dock) {
   CString title;
   dock.GetWindowText(title);
   pChild->SetWindowText(title);
+}
+
+BOOL SECBarChildFocusBar(SECDockBar& dock) {
+  CControlBar* bar = SECBarChildBar(dock);
+  if (!bar || !bar->IsWindowVisible()) return FALSE;
+  for (CWnd* w = bar->GetWindow(GW_CHILD); w; w = w->GetNextWindow()) {
+    if (w->IsWindowVisible() && w->IsWindowEnabled()) {
+      w->SetFocus();
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void SECBarChildKeepsItsSize(CFrameWnd* pChild) { pChild->ModifyStyle(FWS_SNAPTOBARS, 0); }
+
+void SECBarChildAdopt(CFrameWnd* pChild, CControlBar* pBar) {
+  constexpr WPARAM kIconBig = 1;  // WM_GETICON / WM_SETICON: the big icon
+  if (!pChild->GetOwner() || pChild->GetOwner() == pChild) pChild->SetOwner(pBar);
+  if (HICON icon = reinterpret_cast<HICON>(pBar->SendMessage(WM_GETICON, kIconBig, 0)))
+    pChild->SendMessage(WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(icon));
 }
 
 void SECBarChildRefreshMenu(CMDIChildWnd* pChild) {

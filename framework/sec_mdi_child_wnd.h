@@ -52,6 +52,7 @@ class SECControlBarMDIChildWnd : public SECMDIChildWnd {
   void OnClose();
   void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   void OnShowWindow(BOOL bShow, UINT nStatus);
+  void OnSetFocus(CWnd* pOldWnd);
 
   SECDockBar m_wndDockBar;
   DWORD m_dwFlags = 0;
@@ -64,6 +65,8 @@ class SECControlBarMDIChildWnd : public SECMDIChildWnd {
 // SECControlBarMDIChildWnd and SECControlBarWorksheet.
 // The bar floats in the dock bar of such a child.
 BOOL SECBarFloatsInMDIChild(CControlBar* pBar);
+// The window is the dock bar of such a child.
+BOOL SECIsMDIChildDockBar(CWnd* pWnd);
 // Creates the dock bar (floating, id AFX_IDW_DOCKBAR_FLOAT) inside the child.
 BOOL SECBarChildCreateDockBar(CFrameWnd* pChild, SECDockBar& dock);
 // The bar shown, or null.
@@ -78,5 +81,14 @@ BOOL SECBarChildHideBar(CMDIChildWnd* pChild, SECDockBar& dock);
 void SECBarChildStoreFloatPos(CFrameWnd* pChild, SECDockBar& dock);
 // The child's title is the dock bar's text.
 void SECBarChildSyncTitle(CFrameWnd* pChild, SECDockBar& dock);
+// WM_SETFOCUS: the keys go on to what the bar shows (its first child
+// shown and enabled); FALSE when it shows nothing that takes them.
+BOOL SECBarChildFocusBar(SECDockBar& dock);
+// The child took its bar's size when it was made: from now on the bar
+// fits the child, whatever size it is given (it no longer snaps to its bar,
+// which would give it the bar's floating size plus its borders again).
+void SECBarChildKeepsItsSize(CFrameWnd* pChild);
+// The child takes the bar as its owner (when it has none) and its icon.
+void SECBarChildAdopt(CFrameWnd* pChild, CControlBar* pBar);
 // Asks the MDI client to refresh its window menu.
 void SECBarChildRefreshMenu(CMDIChildWnd* pChild);

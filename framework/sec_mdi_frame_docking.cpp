@@ -12,8 +12,6 @@ namespace {
 constexpr DWORD kSECHorzDockMode = LM_HORZDOCK | LM_HORZ | LM_LENGTHY;
 constexpr DWORD kSECVertDockMode = LM_VERTDOCK;
 constexpr DWORD kSECFloatDockMode = LM_HORZ | LM_MRUWIDTH | LM_LENGTHY;
-// WM_GETICON / WM_SETICON: the big icon.
-constexpr WPARAM kSECIconBig = 1;
 }  // namespace
 
 CDockBar* SECMDIFrameWnd::CreateDockBar() { return static_cast<CDockBar*>(m_pDockBarClass->CreateObject()); }
@@ -99,15 +97,17 @@ void SECMDIFrameWnd::FloatControlBarInMDIChild(CControlBar* pBar, CPoint point, 
     if (bar) bar->AfterMDIFloat();
     return;
   }
-  if (!child->GetOwner() || child->GetOwner() == child) child->SetOwner(pBar);
+  SECBarChildAdopt(child, pBar);
   if (auto* dock = static_cast<CDockBar*>(child->GetDlgItem(AFX_IDW_DOCKBAR_FLOAT)))
     SECDockInto(dock, pBar, nullptr);
   child->RecalcLayout();
+  SECBarChildKeepsItsSize(child);
   child->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   child->ShowWindow(SW_SHOWNA);
+  // It comes to the front as the active child, with the keys, as a
+  // document opened does (maximised when the documents are).
+  MDIActivate(child);
   child->UpdateWindow();
-  if (HICON icon = reinterpret_cast<HICON>(pBar->SendMessage(WM_GETICON, kSECIconBig, 0)))
-    child->SendMessage(WM_SETICON, kSECIconBig, reinterpret_cast<LPARAM>(icon));
   if (bar) bar->AfterMDIFloat();
 }
 

@@ -67,6 +67,7 @@ IMPLEMENT_DYNCREATE(SECControlBarWorksheet, SECWorksheet)
 
 BEGIN_MESSAGE_MAP(SECControlBarWorksheet, SECWorksheet)
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 ON_WM_CLOSE()
 ON_WM_WINDOWPOSCHANGED()
 ON_WM_SHOWWINDOW()
@@ -124,4 +125,8 @@ void SECControlBarWorksheet::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
 void SECControlBarWorksheet::OnShowWindow(BOOL bShow, UINT nStatus) {
   SECWorksheet::OnShowWindow(bShow, nStatus);
   SECBarChildRefreshMenu(this);
+}
+
+void SECControlBarWorksheet::OnSetFocus(CWnd* pOldWnd) {
+  if (!SECBarChildFocusBar(m_wndDockBar)) SECWorksheet::OnSetFocus(pOldWnd);
 }

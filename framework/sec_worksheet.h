@@ -46,6 +46,7 @@ class SECControlBarWorksheet : public SECWorksheet {
   void OnClose();
   void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   void OnShowWindow(BOOL bShow, UINT nStatus);
+  void OnSetFocus(CWnd* pOldWnd);
 
   SECDockBar m_wndDockBar;
   DWORD m_dwFlags = 0;
