@@ -99,12 +99,25 @@ void CMainFrame::FocusProjectTree() {
 void CMainFrame::KeysToViewWhenLost() {
   const HWND focus = ::GetFocus();
   // Another program in front keeps the keys.
-  if ((focus && ::IsWindowVisible(focus)) || !::GetActiveWindow()) return;
+  if (!::GetActiveWindow()) return;
+  // A hidden bar hands the keys to its dock bar (its parent), which, like
+  // the frame and the MDI client, takes no typing: they are lost there too.
+  CWnd* holder = focus ? CWnd::FromHandlePermanent(focus) : nullptr;
+  const bool takesNoTyping =
+      focus == m_hWnd || focus == m_hWndMDIClient || dynamic_cast<CControlBar*>(holder);
+  if (focus && ::IsWindowVisible(focus) && !takesNoTyping) return;
   if (CView* view = GetActiveMDIView()) view->SetFocus();
 }
 
 void CMainFrame::ToggleBar(CControlBar* bar) {
-  if (bar) ShowControlBar(bar, !bar->IsWindowVisible(), TRUE);
+  if (!bar) return;
+  const BOOL show = !bar->IsWindowVisible();
+  // A bar hidden with the keys in it hands them to the document in front
+  // first: hidden, it would leave them with its dock bar, which takes no typing.
+  const HWND focus = ::GetFocus();
+  if (!show && focus && ::IsChild(bar->m_hWnd, focus))
+    if (CView* view = GetActiveMDIView()) view->SetFocus();
+  ShowControlBar(bar, show, TRUE);
 }
 
 void CMainFrame::OnViewProjectTree() { ToggleBar(m_pProjectBar.get()); }

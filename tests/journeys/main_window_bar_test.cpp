@@ -30,7 +30,10 @@ constexpr int kGripperReach = 8;    // a point this far into a bar lies on its g
 constexpr int kCaptionReach = 8;    // a point this far into a document window lies on its caption
 constexpr int kCaptionGrab = 40;    // this far from a caption's left end, clear of its icon
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
-constexpr int kFillSlack = 4;       // a maximised child's client area may miss the MDI area by its edge
+constexpr int kFillSlack = 4;
+constexpr int kRightPresses = 2;    // Right selects the item, at the latest the second opens it
+constexpr int kKeyAnswerMs = 5000;  // a key in the tree shows within it       // a maximised child's client
+                                    // area may miss the MDI area by its edge
 
 // Legend: the bar, its window id, where its gripper strip lies as it
 // stands docked at the start (kTop: along its top edge; kLeft: down its
@@ -191,14 +194,16 @@ TEST_P(MainWindowBarJourney, ABarInTheMainWindowTakesTheKeysAndComesBackThereAft
       KeysInBar(c);
       if (c.project == WithProject::kYes) {
         // The next keys land in the tree: Home, then Right opens the project's item.
+        auto sources = [](const ProgramState& p) {
+          ScreenRect group;
+          return real_ide::Reported(p, "project-tree-item", "Sources", group);
+        };
         m_display->Key("Home");
-        m_display->Key("Right");
-        m_display->WaitFor(
-            [](const ProgramState& p) {
-              ScreenRect group;
-              return real_ide::Reported(p, "project-tree-item", "Sources", group);
-            },
-            "the Sources group shown by the keys");
+        for (int press = 0; press < kRightPresses && !sources(m_display->Sync()); ++press) {
+          m_display->Key("Right");
+          m_display->TryWaitFor(sources, kKeyAnswerMs);
+        }
+        m_display->WaitFor(sources, "the Sources group shown by the keys");
       }
       ProgramState s = m_display->Sync();
       placed = InClient(s, ChildOf(s, c.id)->rect);
