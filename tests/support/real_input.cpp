@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/ui/test_hook.h"
 #include "tests/support/test_support.h"
 
 // Xlib's macros (Status, None, Bool) clash with Qt and GoogleTest: last.
@@ -41,9 +42,6 @@ constexpr auto kDoubleClickTime = std::chrono::milliseconds(700);
 constexpr int kDoubleClickDistance = 10;
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
-
-// The hook's request for a whole repaint before it answers (kSyncRepaintWhole).
-constexpr long kRepaintWholeRequest = 1;
 
 using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point end) {
@@ -295,20 +293,24 @@ bool RealDisplay::ReadLine(std::string& line, int timeoutMs) {
   }
 }
 
-ProgramState RealDisplay::Sync() {
+ProgramState RealDisplay::Sync() { return SyncAsking(0); }
+
+ProgramState RealDisplay::SyncAsking(long request) {
   ProgramState state;
   if (!display_ || hookFd_ < 0) {
     ADD_FAILURE() << "no program to sync with";
     throw WaitFailed("no program to sync with");
   }
-  if (!TrySync(kSyncTimeoutMs, state)) {
+  if (!TrySyncAsking(kSyncTimeoutMs, request, state)) {
     ADD_FAILURE() << "the program did not answer the sync" << (ProgramRunning() ? "" : " (it ended)");
     throw WaitFailed("no answer to a sync");
   }
   return state;
 }
 
-bool RealDisplay::TrySync(int timeoutMs, ProgramState& state) {
+bool RealDisplay::TrySync(int timeoutMs, ProgramState& state) { return TrySyncAsking(timeoutMs, 0, state); }
+
+bool RealDisplay::TrySyncAsking(int timeoutMs, long request, ProgramState& state) {
   state = ProgramState();
   if (!display_ || hookFd_ < 0) return false;
   Display* d = Dpy(display_);
@@ -318,7 +320,7 @@ bool RealDisplay::TrySync(int timeoutMs, ProgramState& state) {
   ev.xclient.message_type = XInternAtom(d, kSyncAtom, False);
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = static_cast<long>(++seq_);
-  ev.xclient.data.l[1] = std::exchange(syncRequest_, 0);
+  ev.xclient.data.l[1] = request;
   // The program may end, and its hook's window go, at any time: the error
   // about that window tells its end (no answer comes), not the test's.
   XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -935,10 +937,7 @@ std::string RealDisplay::SavePicture(const std::string& name) {
   return path;
 }
 
-ProgramState RealDisplay::SyncRepaintedWhole() {
-  syncRequest_ = kRepaintWholeRequest;
-  return Sync();
-}
+ProgramState RealDisplay::SyncRepaintedWhole() { return SyncAsking(mirt_ui::kSyncRepaintWhole); }
 
 void RealDisplay::ResizeWindow(unsigned long xid, int width, int height) {
   if (!display_) return;

@@ -252,6 +252,10 @@ class RealDisplay {
   std::string DisplayName() const { return server_.DisplayName(); }
 
  private:
+  // Sync and TrySync asking the program first for `request` (the hook's
+  // kSync*, 0 for nothing).
+  ProgramState SyncAsking(long request);
+  bool TrySyncAsking(int timeoutMs, long request, ProgramState& state);
   void TypeCharacter(char32_t c);
   bool ReadLine(std::string& line, int timeoutMs);
   // Waits until the program has drawn and shown all it was given so far,
@@ -288,7 +292,6 @@ class RealDisplay {
   int lastClickX_ = -1000, lastClickY_ = -1000;
   std::chrono::steady_clock::time_point lastClickEnd_;
   unsigned seq_ = 0;
-  long syncRequest_ = 0;  // what the next sync asks of the program first (the hook's kSync*)
   std::string error_;
   std::jthread managerResumer_;  // DelayWindowManager's
 };
