@@ -90,6 +90,14 @@ const WindowState* Dialog(const ProgramState& s, const std::string& title) {
   return nullptr;
 }
 
+bool BoxTells(const ProgramState& s, const std::string& part) {
+  const WindowState* box = s.Find("#32770");
+  if (!box) return false;
+  for (const WindowState& w : s.windows)
+    if (w.parent == box->hwnd && w.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
 const WindowState* Control(const ProgramState& s, const WindowState& dialog, long long id) {
   // The dialog's own controls first: a control's parts may carry the same id.
   for (const WindowState& w : s.windows)

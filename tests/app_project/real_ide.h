@@ -28,6 +28,9 @@ unsigned long MainWindowXid(const ProgramState& s);
 // The visible dialog with this title, null when there is none.
 const WindowState* Dialog(const ProgramState& s, const std::string& title);
 
+// True when a message box shows and a part of it (its text) holds `part`.
+bool BoxTells(const ProgramState& s, const std::string& part);
+
 // The control `id` of a dialog, also on a page within it; null when none.
 const WindowState* Control(const ProgramState& s, const WindowState& dialog, long long id);
 

@@ -14,6 +14,7 @@
 
 namespace {
 
+using real_ide::BoxTells;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -26,14 +27,6 @@ constexpr auto kMessageBoxClass = "#32770";
 constexpr auto kFirst = "erste.c", kSecond = "second.c";
 // Rows of text a document shows at least in a window of the default size.
 constexpr size_t kRowsToRead = 5;
-
-bool BoxTells(const ProgramState& s, const std::string& part) {
-  const WindowState* box = s.Find(kMessageBoxClass);
-  if (!box) return false;
-  for (const WindowState& w : s.windows)
-    if (w.parent == box->hwnd && w.text.find(part) != std::string::npos) return true;
-  return false;
-}
 
 size_t RowsShown(const ProgramState& s) {
   size_t n = 0;

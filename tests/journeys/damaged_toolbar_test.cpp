@@ -14,6 +14,7 @@
 
 namespace {
 
+using real_ide::BoxTells;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -82,14 +83,6 @@ size_t ToolBarButtonsShown(const ProgramState& s) {
   for (const auto& [key, value] : s.values)
     if (key == "toolbar-button") ++n;
   return n;
-}
-
-bool BoxTells(const ProgramState& s, const std::string& part) {
-  const WindowState* box = s.Find(kMessageBoxClass);
-  if (!box) return false;
-  for (const WindowState& w : s.windows)
-    if (w.parent == box->hwnd && w.text.find(part) != std::string::npos) return true;
-  return false;
 }
 
 TEST(DamagedToolBarJourney, ADamagedButtonListLeavesTheDefaultButtonsAndIsNamed) {

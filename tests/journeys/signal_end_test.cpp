@@ -26,6 +26,7 @@
 
 namespace {
 
+using real_ide::BoxTells;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -54,14 +55,6 @@ struct EndSignal {
   int number;
   const char* name;
 };
-
-bool BoxTells(const ProgramState& s, const std::string& part) {
-  const WindowState* box = s.Find(kMessageBoxClass);
-  if (!box) return false;
-  for (const WindowState& w : s.windows)
-    if (w.parent == box->hwnd && w.text.find(part) != std::string::npos) return true;
-  return false;
-}
 
 class SignalEndJourney : public ::testing::TestWithParam<EndSignal> {};
 

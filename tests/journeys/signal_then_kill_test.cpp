@@ -21,6 +21,7 @@
 
 namespace {
 
+using real_ide::BoxTells;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -37,14 +38,6 @@ constexpr auto kRecoveredSuffix = ".recovered";
 constexpr auto kMessageBoxClass = "#32770";
 constexpr int kLoadWaitMs = 120000;
 constexpr auto kWriteWait = std::chrono::seconds(180);
-
-bool BoxTells(const ProgramState& s, const std::string& part) {
-  const WindowState* box = s.Find(kMessageBoxClass);
-  if (!box) return false;
-  for (const WindowState& w : s.windows)
-    if (w.parent == box->hwnd && w.text.find(part) != std::string::npos) return true;
-  return false;
-}
 
 // Types a letter at the start of the active document `name`.
 void Edit(RealIde& ide, const std::string& name) {
