@@ -5,6 +5,8 @@
 // The next start names the recovery file that is on disk, the whole edited
 // text, and no other.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app_project/real_ide.h"
@@ -38,6 +39,32 @@ constexpr auto kRecoveredSuffix = ".recovered";
 constexpr auto kMessageBoxClass = "#32770";
 constexpr int kLoadWaitMs = 120000;
 constexpr auto kWriteWait = std::chrono::seconds(180);
+
+// Waits until `path` stands on disk, at the longest `limit`; true when it
+// does. The folder tells each file moved into it or written there, so the
+// wait ends as the file comes (it is put in place by a rename).
+bool AwaitFile(const std::filesystem::path& path, std::chrono::milliseconds limit) {
+  const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd < 0 || inotify_add_watch(fd, path.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    ADD_FAILURE() << "cannot watch " << path.parent_path();
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + limit;
+  bool found = false;
+  while (!(found = std::filesystem::exists(path))) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd events{fd, POLLIN, 0};
+    poll(&events, 1, static_cast<int>(left.count()));
+    char buffer[4096];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+  }
+  close(fd);
+  return found;
+}
 
 // Types a letter at the start of the active document `name`.
 void Edit(RealIde& ide, const std::string& name) {
@@ -75,9 +102,7 @@ TEST(SignalThenKillJourney, EveryRecoveryFileOnDiskIsNamedAtTheNextStart) {
 
   const pid_t pid = display.ProgramPid();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  const auto until = std::chrono::steady_clock::now() + kWriteWait;
-  while (!std::filesystem::exists(recovered) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  AwaitFile(recovered, kWriteWait);
   ASSERT_EQ(kill(pid, SIGKILL), 0);
   ASSERT_TRUE(display.WaitForExit());
   const int status = display.ProgramExitStatus();
