@@ -250,8 +250,10 @@ TEST_P(NewUserRealInput, NewProjectRefusesAProgramNumberTheBoardCannotTake) {
     SCOPED_TRACE(typed);
     TypeInto(ide, s, kProgramNumberEdit, typed);
     ide.Display().Key("Return");  // Create
-    const unsigned long dialog = Dialog(ide.Display().Sync(), kNewProjectTitle)->xid;
-    AnswerMessage(ide, message, "the program number refused", dialog);
+    s = ide.Display().Sync();
+    const WindowState* dialog = Dialog(s, kNewProjectTitle);
+    ASSERT_TRUE(dialog) << "Create ended the dialog";
+    AnswerMessage(ide, message, "the program number refused", dialog->xid);
     s = ide.Display().Sync();
     ASSERT_TRUE(Dialog(s, kNewProjectTitle)) << "the dialog stays";
   }

@@ -138,7 +138,9 @@ TEST(DamagedSettingsJourney, EachDamagedRecordIsNamedFallsBackAndIsWrittenSound)
                  RowsShown(p) >= kRowsToRead;
         },
         "the second document with its text");
-    if (std::string(c.key) != "\\Open Files") EXPECT_TRUE(real_ide::DocumentShown(s, kFirst));
+    if (std::string(c.key) != "\\Open Files") {
+      EXPECT_TRUE(real_ide::DocumentShown(s, kFirst));
+    }
     display.WaitForKeysInTopLevel(kMainTitle, "the main window");
     display.Key("alt+F4");
     ASSERT_TRUE(display.WaitForExit());

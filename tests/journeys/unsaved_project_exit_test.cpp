@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/app_project/real_ide.h"
 #include "tests/support/test_support.h"
@@ -21,6 +22,7 @@ using real_ide::WindowState;
 constexpr auto kProjectName = "never saved";
 constexpr auto kInserted = "extra.c";
 constexpr auto kMessageBoxClass = "#32770";
+constexpr long long kNewProject = 32792;  // the Project menu's New Project
 
 // The question box that is up answered No (its button's letter), and the
 // program's end.
@@ -69,6 +71,20 @@ TEST(UnsavedProjectExitJourney, TheNextStartOpensNoProjectAndShowsNoError) {
   const WindowState* box = s.Find(kMessageBoxClass);
   EXPECT_EQ(box, nullptr) << "a box at the start: " << (box ? box->text : "");
   EXPECT_EQ(s.Value("project-file"), "");
+
+  // New Project is there for no open project only: the Project menu offers it.
+  again.WaitForKeysIn(real_ide::MainWindowXid(s), "the keys in the main window");
+  again.Key("alt+p");
+  const ProgramState menu = again.WaitFor(
+      [](const ProgramState& p) {
+        return real_ide::FindMenuItem(real_ide::MenuItems(p), kNewProject) != nullptr;
+      },
+      "the Project menu");
+  const std::vector<real_ide::MenuItem> items = real_ide::MenuItems(menu);
+  const real_ide::MenuItem* item = real_ide::FindMenuItem(items, kNewProject);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->greyed) << "New Project is greyed: the program holds a project open";
+  again.Key("Escape");
 }
 
 }  // namespace

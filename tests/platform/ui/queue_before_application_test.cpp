@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "platform/sys/thread.h"
@@ -27,15 +29,18 @@ TEST(QueueBeforeApplication, ItsWaitServesTheToolkitOnceTheApplicationIsMade) {
   const DWORD self = GetCurrentThreadId();
   // Only the toolkit's loop runs this timer's call.
   QTimer::singleShot(0, [self] { PostThreadMessage(self, kFromToolkit, 0, 0); });
-  // A wait that never serves the toolkit is ended by this one's message.
-  std::atomic<bool> done{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!done) PostThreadMessage(self, kGaveUp, 0, 0);
+  // A wait that never serves the toolkit is ended by this one's message;
+  // the wait's end stops it.
+  std::mutex mutex;
+  std::condition_variable_any never;
+  std::jthread watchdog([&](std::stop_token stop) {
+    std::unique_lock lock(mutex);
+    never.wait_for(lock, stop, std::chrono::seconds(10), [] { return false; });
+    if (!stop.stop_requested()) PostThreadMessage(self, kGaveUp, 0, 0);
   });
   MSG m{};
   ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
-  done = true;
+  watchdog.request_stop();
   watchdog.join();
   EXPECT_EQ(m.message, kFromToolkit) << "the wait never let the toolkit run";
 }
