@@ -129,16 +129,20 @@ function(mirt_test_hot_sources target)
   endif()
 endfunction()
 
-# mirt_test(<name> SOURCES s... LIBS l... [TIMEOUT seconds]): a GoogleTest
-# program run by CTest, headless, with its own temporary settings directory
-# (see tests/support). TIMEOUT bounds each of its tests where one waits
-# longer than the usual 120 s on a busy machine.
+# mirt_test(<name> SOURCES s... LIBS l... [TIMEOUT seconds] [PARTS part...]):
+# a GoogleTest program run by CTest, headless, with its own temporary
+# settings directory (see tests/support). TIMEOUT bounds each of its tests
+# where one waits longer than the usual 120 s on a busy machine.
+# PARTS: where CTest runs a process per program (MIRT_TEST_PER_PROGRAM), a
+# program whose tests together near its limit runs as one CTest test per
+# part, <name>_<label>: a part "label=filter" runs the tests of that gtest
+# filter, a part "label" (the last) every test no part before it runs.
 # The environment comes through an env "emulator", which both the test
 # discovery and the runs use: libraries that read settings while loading see
 # a folder in the build tree until the program restarts itself with its
 # private one.
 function(mirt_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;PARTS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -170,9 +174,28 @@ function(mirt_test name)
     # One CTest test runs all of the program's tests (each alone in its own
     # process with MIRT_TEST_EACH_ALONE=1, where each test keeps its TIMEOUT
     # and the program ends its run in time to write its summary).
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set(runs "")
+    set(earlier "")
+    foreach(part IN LISTS A_PARTS)
+      string(FIND "${part}" "=" at)
+      if(at LESS 0)
+        set(label ${part})
+        string(REGEX REPLACE ":$" "" filter "-${earlier}")
+      else()
+        string(SUBSTRING "${part}" 0 ${at} label)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${part}" ${at} -1 filter)
+        string(APPEND earlier "${filter}:")
+      endif()
+      add_test(NAME ${name}_${label} COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      list(APPEND runs ${name}_${label})
+    endforeach()
+    if(NOT runs)
+      add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      set(runs ${name})
+    endif()
     math(EXPR program_timeout "900 + ${A_TIMEOUT} - 120")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout} ${labels}
+    set_tests_properties(${runs} PROPERTIES TIMEOUT ${program_timeout} ${labels}
       ENVIRONMENT "MIRT_TEST_ALONE_TIMEOUT=${A_TIMEOUT};MIRT_TEST_PROGRAM_TIMEOUT=${program_timeout}")
   else()
     gtest_discover_tests(${name}
@@ -199,7 +222,7 @@ endfunction()
 
 # mirt_bench(<name> SOURCES s... LIBS l...): a Google Benchmark program.
 function(mirt_bench name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;PARTS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
