@@ -214,6 +214,7 @@ int WaitFor(pid_t pid, Clock::time_point deadline) {
   const auto start = Clock::now();
   if (!EndsBefore(pid, deadline)) {
     kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);  // also before it made its group
     std::fprintf(stderr, "[each test alone] killed after %lld s\n",
                  static_cast<long long>(
                      std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()));
