@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "project/project_data.h"
@@ -62,9 +63,12 @@ std::vector<std::string> GnuObjectNames(const std::vector<std::string>& sources,
   for (const std::string& entry : sources) {
     std::string source = MakefileName(entry);
     std::string place = IsOutsideProject(source) ? OutsidePlaceOf(source) : source;
+    const auto taken = [&objects](const std::string& name) {
+      return std::find(objects.begin(), objects.end(), name) != objects.end();
+    };
     std::string object = ObjectNameOf(place.c_str(), suffix);
-    for (const std::string& taken : objects)
-      if (taken == object) object = place + "." + NameOrEmpty(suffix);
+    if (taken(object)) object = place + "." + NameOrEmpty(suffix);
+    for (int n = 2; taken(object); ++n) object = place + "." + std::to_string(n) + "." + NameOrEmpty(suffix);
     objects.push_back(object);
   }
   return objects;

@@ -21,7 +21,8 @@ std::string ObjectNameOf(const char* source, const char* suffix);
 // object under kOutsideObjectFolder, "/" standing for the root and "up"
 // for each ".."; a name an earlier source's object has already taken
 // becomes the source's whole name, "." and the suffix ("x.cpp.o" beside
-// "x.o"), so every source has an object of its own.
+// "x.o"), and when that too is taken the source's whole name, ".2." and the
+// suffix (".3." and on), so every source has an object of its own.
 std::vector<std::string> GnuObjectNames(const std::vector<std::string>& sources, const char* suffix);
 // The folder of the project that holds the objects of outside sources.
 constexpr const char* kOutsideObjectFolder = "obj";

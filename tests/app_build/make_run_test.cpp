@@ -441,28 +441,33 @@ TEST_F(HostMakeTest, HeaderChangesRebuildAndCleanKeepsTheUsersFiles) {
   EXPECT_NE(Make(&code).find(kUpToDate), std::string::npos);
 }
 
-// Two sources that would make one object each get their own, so both link;
-// and a source outside the project has its object under the project.
+// Sources that would make one object get one each, so all link ("x.cpp.c"
+// makes "x.cpp.o" before "x.cpp" would take it); and a source outside the
+// project has its object under the project.
 TEST_F(HostMakeTest, EverySourceHasAnObjectOfItsOwnInsideTheProject) {
   const std::string folder = InProject("twins/project");
   HostProject(folder);
   std::filesystem::create_directories(InProject("twins/shared"));
+  mirt_test::WriteFile(folder + "/x.cpp.c", "int x_cpp_c(void) { return 4; }\n");
   mirt_test::WriteFile(folder + "/x.c", "int x_c(void) { return 1; }\n");
   mirt_test::WriteFile(folder + "/x.cpp", "extern \"C\" int x_cpp(void) { return 2; }\n");
-  mirt_test::WriteFile(folder + "/main.c",
-                       "#include <stdio.h>\nint x_c(void); int x_cpp(void); int far(void);\n"
-                       "int main(void) { printf(\"%d%d%d\\n\", x_c(), x_cpp(), far()); return 0; }\n");
+  mirt_test::WriteFile(
+      folder + "/main.c",
+      "#include <stdio.h>\nint x_c(void); int x_cpp(void); int far(void); int x_cpp_c(void);\n"
+      "int main(void) { printf(\"%d%d%d%d\\n\", x_c(), x_cpp(), far(), x_cpp_c()); return 0; }\n");
   mirt_test::WriteFile(InProject("twins/shared/far.c"), "int far(void) { return 3; }\n");
   project.AddSourceFile("main.c");
+  project.AddSourceFile("x.cpp.c");
   project.AddSourceFile("x.c");
   project.AddSourceFile("x.cpp");
   project.AddSourceFile("../shared/far.c");
   DWORD code = 99;
   std::string out = Make(&code);
   ASSERT_EQ(code, 0u) << out;
-  EXPECT_EQ(RunProgram(folder + "/demo.elf"), "123\n") << out;
+  EXPECT_EQ(RunProgram(folder + "/demo.elf"), "1234\n") << out;
   EXPECT_TRUE(plat::FileExists(folder + "/x.o"));
   EXPECT_TRUE(plat::FileExists(folder + "/x.cpp.o"));
+  EXPECT_TRUE(plat::FileExists(folder + "/x.cpp.2.o"));
   EXPECT_TRUE(plat::FileExists(folder + "/obj/up/shared/far.o")) << out;
   EXPECT_FALSE(plat::FileExists(InProject("twins/shared/far.o"))) << "nothing is written beside it";
 }
