@@ -27,7 +27,6 @@
 
 class CAddr;
 class CDisview0Doc;
-class CMakeProcess;
 class CProjectTree;
 enum class BuildKind;
 struct NewProjectValues;
@@ -300,9 +299,9 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   void LoadSavedBarLayout();
   void ToggleBar(CControlBar* bar);
   // The modified documents' and the project's unsaved work, kept without
-  // asking; the files written.
-  std::vector<std::string> KeepUnsavedWork();
-  void KeepUnsavedProject(std::vector<std::string>& kept);
+  // asking.
+  void KeepUnsavedWork();
+  void KeepUnsavedProject();
 
   CStatusBar m_wndStatusBar;
   // Customises the tool bar (Alt+drag of a button) and keeps its buttons

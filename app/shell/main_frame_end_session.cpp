@@ -1,7 +1,6 @@
 // The end of the session: the frame's side of WM_QUERYENDSESSION and
 // WM_ENDSESSION.
 #include <string>
-#include <vector>
 
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
@@ -37,14 +36,11 @@ void ListKeptFile(const std::string& path) {
   if (CMirt2App* app = GetMirt2App()) app->AddKeptFile(path);
 }
 
-void KeepText(const std::string& original, const std::string& bytes, std::vector<std::string>& kept) {
+void KeepText(const std::string& original, const std::string& bytes) {
   std::string error;
-  std::string path =
-      WriteRecoveryFile(original, bytes, RecoveredFolderIn(plat::SettingsDir()), &error, &ListKeptFile);
-  if (!path.empty()) {
-    kept.push_back(path);
+  if (!WriteRecoveryFile(original, bytes, RecoveredFolderIn(plat::SettingsDir()), &error, &ListKeptFile)
+           .empty())
     return;
-  }
   CString text;
   text.Format(kNotKept, original.c_str(), error.c_str());
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -59,8 +55,7 @@ LRESULT CMainFrame::OnQueryEndSessionAsk(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
   if (!wParam) return 0;
-  std::vector<std::string> kept;
-  if (lParam & ENDSESSION_CRITICAL) kept = KeepUnsavedWork();
+  if (lParam & ENDSESSION_CRITICAL) KeepUnsavedWork();
   // What is kept on this machine is written before the debugger and the
   // build tool are waited for: a second signal while it is written waits
   // for it, and one while they take their time ends the program with all
@@ -87,29 +82,27 @@ LRESULT CMainFrame::OnEndSessionSave(WPARAM wParam, LPARAM lParam) {
   return CFrameWnd::OnEndSession(wParam, lParam);
 }
 
-std::vector<std::string> CMainFrame::KeepUnsavedWork() {
-  std::vector<std::string> kept;
-  CMirt2Doc::ForEachStillOpen([&kept](CMirt2Doc& doc) {
-    if (doc.GetEditBuffer().IsModified())
-      KeepText(RecoveryOriginal(doc), doc.GetEditBuffer().TextBytes(), kept);
+void CMainFrame::KeepUnsavedWork() {
+  CMirt2Doc::ForEachStillOpen([](CMirt2Doc& doc) {
+    if (doc.GetEditBuffer().IsModified()) KeepText(RecoveryOriginal(doc), doc.GetEditBuffer().TextBytes());
     return true;
   });
-  KeepUnsavedProject(kept);
-  return kept;
+  KeepUnsavedProject();
 }
 
 // A project never saved (New Project) is saved as a close would after Yes:
 // its file does not exist, so nothing of the user's is replaced, and the
 // next start opens it. A project file that exists keeps its content; the
 // changes go to a recovery file beside it.
-void CMainFrame::KeepUnsavedProject(std::vector<std::string>& kept) {
+void CMainFrame::KeepUnsavedProject() {
   if (!g_project.filePath || !*g_project.filePath || !g_project.IsDirty()) return;
   const std::string file = g_project.filePath;
-  if (!PathTaken(file)) ListKeptFile(file);
-  if (!PathTaken(file) && g_project.Save(kProjectFile)) {
-    g_project.MarkSaved();
-    kept.push_back(file);
-    return;
+  if (!PathTaken(file)) {
+    ListKeptFile(file);
+    if (g_project.Save(kProjectFile)) {
+      g_project.MarkSaved();
+      return;
+    }
   }
-  KeepText(file, g_project.FileText(kProjectFile), kept);
+  KeepText(file, g_project.FileText(kProjectFile));
 }

@@ -10,7 +10,7 @@
 #include "debugger/session/debugger.h"
 #include "disasm/view/disview0view.h"
 #include "editor/view/cmirt2view.h"
-#include "debugger/breakpoints/breakpoint.h"
+#include "debugger/breakpoints/source_file_key.h"
 #include "editor/view/cmirt2doc.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
@@ -124,7 +124,7 @@ LRESULT CMainFrame::OnBreakpointAnswer(WPARAM, LPARAM lParam) {
   if (placed && outcome.line == outcome.markedLine) return 0;
   const int to = placed ? outcome.line : 0;
   for (CMirt2Doc* doc : CMirt2Doc::OpenDocuments())
-    if (CBreakpoint(outcome.file.c_str(), 0).IsInFile(doc->GetPathName()))
+    if (SameSourceFile(outcome.file, static_cast<const char*>(doc->GetPathName())))
       doc->MoveBreakpointMark(outcome.markedLine, to);
   if (g_pSourceBreakpoints) {
     g_pSourceBreakpoints->SetLineBreakpoint(outcome.file.c_str(), outcome.markedLine, FALSE);
