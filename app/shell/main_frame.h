@@ -326,7 +326,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   CString ProjectProgramPath() const;
   // Marks the session up: the source views reach its debugger.
   void SessionStarted();
-  // Empties the Value cells of the Variable and Registers bars.
+  // Empties the Value cells of the Variable and Registers bars and the
+  // call stack, before a session starts.
   void ForgetSessionValues();
   // A pane the keys may go to, and its tab in the output bar (-1: none).
   struct KeyPane {

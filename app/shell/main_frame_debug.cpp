@@ -38,8 +38,6 @@ CString CMainFrame::ProjectProgramPath() const {
 
 void CMainFrame::SessionStarted() {
   g_pSourceDebugPort = m_bSessionActive ? &m_sourcePort : nullptr;
-  // A stack of an earlier session is not this one's.
-  if (m_bSessionActive) m_wndCallStackBar.Clear();
   m_bNoAnswerTold = FALSE;
   if (m_bSessionActive && m_hWnd) SetTimer(kNoAnswerTimer, kNoAnswerCheckMs, nullptr);
 }
@@ -73,10 +71,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 void CMainFrame::ForgetSessionValues() {
   for (CVariableControlBar* bar : {GetVariableBar(), GetRegistersBar()})
     if (bar) bar->m_tree.ForgetValues();
+  m_wndCallStackBar.Clear();
 }
 
 BOOL CMainFrame::StartDebugger(const char* path, int* pSessionActive, int* pSpare, DWORD startFlag) {
-  // The bars show nothing of the last session: the first stop fills them.
+  // The bars show nothing of the last session: the first stop fills them,
+  // also one that comes while the session starts.
   ForgetSessionValues();
   const bool up = m_debugSession.StartDebugger(path, pSessionActive, pSpare, startFlag);
   SessionStarted();
