@@ -7,6 +7,11 @@
 
 ProjectData g_project;
 
+bool IsPascalSourceName(const std::string& name) {
+  constexpr size_t kSuffixLength = 4;
+  return name.size() >= kSuffixLength && strcasecmp(name.c_str() + name.size() - kSuffixLength, ".pas") == 0;
+}
+
 namespace {
 
 char* HeapCopy(const char* text) {
@@ -82,14 +87,9 @@ void ProjectData::AddUnique(ProjectFileList& list, const char* name) {
 }
 
 WORD ProjectData::KindOfSources() const {
-  constexpr size_t kPascalSuffixLength = 4;
   if (sources.GetCount() == 0) return kProjectKindMake;
-  for (POSITION pos = sources.GetHeadPosition(); pos;) {
-    const char* name = sources.GetNext(pos);
-    size_t n = strlen(name);
-    if (n < kPascalSuffixLength || strcasecmp(name + n - kPascalSuffixLength, ".pas") != 0)
-      return kProjectKindMake;
-  }
+  for (POSITION pos = sources.GetHeadPosition(); pos;)
+    if (!IsPascalSourceName(static_cast<const char*>(sources.GetNext(pos)))) return kProjectKindMake;
   return kProjectKindPascal;
 }
 

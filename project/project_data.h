@@ -18,6 +18,9 @@ constexpr WORD kProjectKindPascal = 2;
 constexpr WORD kCardClassQJ = 1;     // "QJX"
 constexpr WORD kCardClassTRail = 2;  // "TRAIL", the ZOR family
 
+// A Pascal source: a name ending in ".pas" (any case).
+bool IsPascalSourceName(const std::string& name);
+
 // Load and Save modes.
 constexpr int kProjectFile = 1;
 constexpr int kProjectTemplate = 2;

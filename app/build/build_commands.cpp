@@ -1,7 +1,5 @@
 #include "app/build/build_commands.h"
 
-#include <strings.h>
-
 #include "project/project_data.h"
 #include "app/build/makefile_names.h"
 #include "platform/sys/environment.h"
@@ -11,11 +9,6 @@
 namespace {
 
 std::string BuildCommandsText(const char* s) { return s ? s : ""; }
-
-bool BuildCommandsIsPascalSource(const std::string& name) {
-  constexpr size_t kSuffixLength = 4;
-  return name.size() >= kSuffixLength && strcasecmp(name.c_str() + name.size() - kSuffixLength, ".pas") == 0;
-}
 
 // A source as the compiler's argument; one that starts with "-" gets "./"
 // in front, so that it is no option.
@@ -70,7 +63,7 @@ std::vector<std::string> PascalCommandLines(const ProjectData& project) {
   std::vector<std::string> lines;
   for (POSITION pos = project.sources.GetHeadPosition(); pos;) {
     std::string source = static_cast<const char*>(project.sources.GetNext(pos));
-    if (!BuildCommandsIsPascalSource(source)) continue;
+    if (!IsPascalSourceName(source)) continue;
     lines.push_back(compiler + (units.empty() ? "" : " " + plat::CommandLineArgument("-U" + units)) +
                     makeSwitch + " " + BuildCommandsSourceArgument(source));
   }

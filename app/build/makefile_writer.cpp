@@ -140,17 +140,12 @@ bool IsAssemblerSource(const std::string& source) {
   return ext == ".s" || strcasecmp(ext.c_str(), ".asm") == 0;
 }
 
-bool IsPascalSource(const std::string& source) {
-  constexpr size_t kLength = 4;
-  return source.size() >= kLength && strcasecmp(source.c_str() + source.size() - kLength, ".pas") == 0;
-}
-
 // The sources the GNU makefile compiles: a Pascal source is the Pascal
 // compiler's, never gcc's.
 std::vector<std::string> CompiledSourcesOf(const ProjectData& project) {
   std::vector<std::string> sources;
   for (const std::string& source : NamesOf(project.sources))
-    if (!IsPascalSource(source)) sources.push_back(source);
+    if (!IsPascalSourceName(source)) sources.push_back(source);
   return sources;
 }
 

@@ -21,7 +21,7 @@ std::string Refused(const std::string& source, const std::string& why) {
 }
 
 std::string KindRefusal(const ProjectData& project, const std::string& source) {
-  const bool pascal = HasSuffix(source, ".pas");
+  const bool pascal = IsPascalSourceName(source);
   if (pascal && !UsesBorlandToolchain(project))
     return Refused(source, "this environment has no Pascal compiler.");
   if (project.sources.GetCount() == 0) return "";
