@@ -51,8 +51,9 @@ struct PluginTables {
   const char* boardCompilerPrefix = nullptr;
 };
 
-// True when the project with this compiler (named, and not a board's)
-// builds with this machine's own tools (PluginTables::boardCompilerPrefix).
+// True when the project with this compiler (none, or not a board's) builds
+// with this machine's own tools (PluginTables::boardCompilerPrefix), as the
+// makefile writer decides it.
 bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler);
 
 // The branch pages' table: no members, no switches.
