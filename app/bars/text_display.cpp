@@ -218,7 +218,8 @@ void CTextDisplay::OpenMessageAt(int selectionStart) {
              std::string(static_cast<const char*>(text), static_cast<size_t>(text.GetLength())),
              location.column);
          n > 0; --n)
-      source->CharRight(TRUE);
+      source->CharRight(FALSE);
+    source->MakeCaretVisible();
   }
   source->MarkMessageLine(TRUE);
 }

@@ -43,10 +43,9 @@ BOOL CVariableTree::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const 
   static const char kNoValue[] = "";
   const char* text = it == m_values.end() ? kNoValue : static_cast<const char*>(it->second);
   // A refused edit shows beside the value, where it was typed.
-  static CString shown;
   if (item && item == m_refused) {
-    shown = CString(text) + "   (" + m_refusal + ")";
-    text = shown;
+    m_shown = CString(text) + "   (" + m_refusal + ")";
+    text = m_shown;
   }
   if (bCopyText && pItem->pszText && pItem->cchTextMax > 0) {
     std::strncpy(pItem->pszText, text, size_t(pItem->cchTextMax) - 1);

@@ -112,6 +112,8 @@ class CVariableTree : public SECTreeCtrl {
   HTREEITEM m_lastEdited = nullptr;
   HTREEITEM m_refused = nullptr;
   CString m_refusal;
+  // The refused cell's text as GetItem gives it out.
+  mutable CString m_shown;
   CEval* m_pEval = nullptr;
   TargetRegisters* m_pRegisters = nullptr;
   BOOL m_bRefreshAfterEdit;
