@@ -170,13 +170,14 @@ bool HasCxxSource(const std::vector<std::string>& sources) {
 }
 
 // The board environments link with CC (their LINK is the bare linker,
-// which takes no gcc options); the host links with LINK, and a program
-// with C++ sources whose LINK is the C compiler by its C++ twin, which
-// brings the C++ library.
+// which takes no gcc options); the host links with LINK.
 const char* LinkingTool(const ProjectData& project) {
   return UsesHostToolchain(project) ? "$(LINK)" : "$(CC)";
 }
 
+// The host's LINK: the linker named, or the C compiler; a program with C++
+// sources whose LINK is the C compiler links by its C++ twin, which brings
+// the C++ library.
 std::string HostLinker(const ProjectData& project, const std::vector<std::string>& sources) {
   std::string linker = TextOrEmpty(project.linker), cc = TextOrEmpty(project.compiler);
   if (linker.empty()) linker = cc;
@@ -279,7 +280,7 @@ std::string CMakefileWriter::GnuMakefileText() const {
     rules += names.Ref(objects[i], MakeNameUse::kTarget) + ": " +
              names.Ref(sources[i], MakeNameUse::kPrerequisite) + " " + kCompileFlagsFile + "\n";
     std::string folder = FolderOf(objects[i]);
-    if (folder.rfind(kOutsideObjectFolder, 0) == 0)
+    if (folder == kOutsideObjectFolder || folder.rfind(std::string(kOutsideObjectFolder) + "/", 0) == 0)
       rules += "\tmkdir -p " + RecipeText(ShellWord(folder)) + "\n";
     rules += "\t" + CompileRecipe(sources[i], objects[i]) + "\n\n";
   }
@@ -393,7 +394,7 @@ void PutToolDirOnPath(const char* toolDir) {
   for (size_t start = 0; start <= path.size();) {
     size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, dir) == 0 && end - start == dir.size()) return;
+    if (path.compare(start, end - start, dir) == 0) return;
     start = end + 1;
   }
   SetEnvironmentVariable("PATH", (dir + ":" + path).c_str());
