@@ -159,6 +159,9 @@ class ProjectData {
   // The environment name the project file holds: the loaded ENVIRON when it
   // names no environment of the list, else the environment's own name.
   const char* EnvironmentName() const;
+  // No environment, also no unknown name to save: a refused file's ENVIRON
+  // is no later project's.
+  void ForgetEnvironment();
 
  private:
   // Looks the name up in the environment list. An unknown name empties the

@@ -230,6 +230,11 @@ bool ProjectData::UseEnvironment(const char* name) {
   return false;
 }
 
+void ProjectData::ForgetEnvironment() {
+  environment = CEnviron{};
+  m_unknownEnvironment.clear();
+}
+
 const char* ProjectData::EnvironmentName() const {
   return m_unknownEnvironment.empty() ? environment.name : m_unknownEnvironment.c_str();
 }

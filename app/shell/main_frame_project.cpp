@@ -345,7 +345,10 @@ void CMainFrame::OpenProjectFile(const char* path) {
   g_project.Clear();
   g_project.SetFilePath(file.c_str());
   if (!g_project.Load(kProjectFile)) {
-    g_project.SetFilePath(nullptr);
+    // Nothing of the refused file stays: the lines read before its
+    // refusal, nor the environment it named.
+    g_project.Clear();
+    g_project.ForgetEnvironment();
     return;
   }
   g_project.MarkSaved();

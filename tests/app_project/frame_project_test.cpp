@@ -150,6 +150,31 @@ TEST_F(ProjectFrameTest, ABrokenProjectFileLeavesNoProjectOpen) {
   EXPECT_EQ(plat::MessageBoxRecords().back().text, "kpj file has wrong version");
 }
 
+// Nothing of a refused project file stays: neither the lines read before
+// its wrong version nor the environment it named, which a project file
+// opened next without one would take for its own.
+TEST_F(ProjectFrameTest, ARefusedProjectFileLeavesNothingOfItsOwn) {
+  Start();
+  OpenDemoProject();
+  const std::string bad = MakeFile("bad.kpj",
+                                   "ENVIRON=X-ZOR-400 C++ (GNU xscale-elf)\r\nCC=leaked-cc\r\n"
+                                   "SOURCEFILES=leak.c \r\nVERSION=MIRT-KPT0\r\n");
+  frame->OpenProjectFile(bad.c_str());
+  Pump();
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(plat::MessageBoxRecords().back().text, "kpj file has wrong version");
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_EQ(g_project.compiler, nullptr);
+  EXPECT_EQ(g_project.sources.GetCount(), 0);
+  EXPECT_FALSE(g_project.IsDirty());
+  const std::string plain = MakeFile("plain.kpj", "VERSION=MIRT-KPJ0\r\nEXE=plain.elf\r\n");
+  frame->OpenProjectFile(plain.c_str());
+  Pump();
+  ASSERT_NE(g_project.filePath, nullptr);
+  const char* environment = g_project.EnvironmentName();
+  EXPECT_EQ(std::string(environment ? environment : "").find("ZOR"), std::string::npos) << environment;
+}
+
 // A hand-edited project with a tab in one source's name: that name is
 // refused as Insert File refuses it, and the rest of the project loads.
 TEST_F(ProjectFrameTest, ALoadedNameMakeCannotHoldIsRefusedAndTheRestLoads) {
