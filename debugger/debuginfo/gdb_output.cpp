@@ -168,7 +168,6 @@ void GdbOutputParser::AnswerEnded(GdbAnswerKind kind) {
     case GdbAnswerKind::kStopSymbol:
       if (!m_sourceStopSeen && !m_place.frame.empty()) m_watcher.OnStopWithoutSource(m_place);
       m_place = GdbPlaceWithoutSource();
-      m_sourceStopSeen = false;
       break;
     case GdbAnswerKind::kAssign:
       if (!m_assignError.empty()) m_watcher.OnAssignRefused(m_assignError.c_str());
@@ -180,6 +179,9 @@ void GdbOutputParser::AnswerEnded(GdbAnswerKind kind) {
     case GdbAnswerKind::kStopFrame:
       break;
   }
+  // A run's source stop answers its "frame" and "info symbol"; one shown
+  // in another answer ("p f()") says nothing of the next run.
+  if (kind != GdbAnswerKind::kRun && kind != GdbAnswerKind::kStopFrame) m_sourceStopSeen = false;
 }
 
 void GdbOutputParser::TakePrompts(std::string& text) {
@@ -242,8 +244,8 @@ void GdbOutputParser::HandleLine(std::string line) {
       if (HandleStopSymbolLine(line)) return;
       break;
     case GdbAnswerKind::kAssign:
-      if (m_assignError.empty()) m_assignError = line;
-      return;
+      if (HandleAssignLine(line)) return;
+      break;
     case GdbAnswerKind::kOther:
     case GdbAnswerKind::kRun:
     case GdbAnswerKind::kQuiet:
@@ -290,7 +292,12 @@ bool GdbOutputParser::HandleValueLine(const std::string& line) {
     m_valueGiven = true;
     return true;
   }
-  if (line.empty() || line[0] == kGdbAnnotationByte || line[0] == '#') return false;
+  if (!line.empty() && line[0] == kGdbAnnotationByte) {
+    // A stop in a function the watch called: what gdb says after it is why.
+    m_valueError.clear();
+    return false;
+  }
+  if (line.empty() || line[0] == '#') return false;
   if (m_valueError.empty()) m_valueError = line;
   return true;
 }
@@ -314,7 +321,20 @@ bool GdbOutputParser::HandleStopFrameLine(const std::string& line) {
   if (m_sourceStopSeen) return true;
   // A source found after all (a "finish" that did not run): a stop as any.
   if (line.size() >= 2 && line[0] == kGdbAnnotationByte) return false;
-  if (GdbStartsWith(line, "#0 ")) m_place.frame = line.substr(line.find_first_not_of(' ', 2));
+  if (!GdbStartsWith(line, "#0 ")) return true;
+  const size_t text = line.find_first_not_of(' ', 2);
+  if (text != std::string::npos) m_place.frame = line.substr(text);
+  return true;
+}
+
+bool GdbOutputParser::HandleAssignLine(const std::string& line) {
+  // "set var x = f()" may stop in f: the stop is shown as any, and what
+  // gdb says after it is why nothing was assigned.
+  if (!line.empty() && line[0] == kGdbAnnotationByte) {
+    m_assignError.clear();
+    return false;
+  }
+  if (m_assignError.empty()) m_assignError = line;
   return true;
 }
 

@@ -65,7 +65,8 @@ enum class GdbAnswerKind {
                 // source; an annotation in it is a stop as any
   kStopSymbol,  // "info symbol $pc" after it: the function and library of
                 // a stop without source
-  kAssign,      // "set var": its lines are gdb's refusal
+  kAssign,      // "set var": its lines are gdb's refusal, but for a stop
+                // in a function it called, shown as any
 };
 
 // The source position of an annotation line ("\032\032file:line:...").
@@ -117,6 +118,7 @@ class GdbOutputParser {
   bool HandleBreakLine(const std::string& line);
   bool HandleStopFrameLine(const std::string& line);
   bool HandleStopSymbolLine(const std::string& line);
+  bool HandleAssignLine(const std::string& line);
   void HandleGeneralLine(const std::string& line);
   // The end of an answer of `kind`, before it leaves the queue.
   void AnswerEnded(GdbAnswerKind kind);

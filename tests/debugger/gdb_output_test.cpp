@@ -322,6 +322,11 @@ TEST(GdbOutput, AStopWithoutSourceSaysTheFunctionAndTheLibrary) {
        "#0  main () at lib.c:5\n\032\032/tmp/lib.c:5:102:beg:0x555555555163\n",
        "main + 11 in section .text\n",
        {"out \"finish\" not meaningful in the outermost frame.", "stop \\tmp\\lib.c:5"}},
+      {"a frame line with nothing after its number: no place to tell",
+       "0x0000000000000000 in ?? ()\n",
+       "#0   \n",
+       "No symbol matches $pc.\n",
+       {"out 0x0000000000000000 in ?? ()"}},
       {"the program's end: nothing stands",
        "[Inferior 1 (process 7) exited normally]\n",
        "No stack.\n",
@@ -359,14 +364,62 @@ TEST(GdbOutput, AnInvalidWatchSaysWhyInItsValueOnly) {
   EXPECT_EQ(watcher.events, std::vector<std::string>{"value  | <A syntax error in expression, near `'.>"});
 }
 
+// "set var": gdb's first word against it is reported, never output; a
+// function it called may stop at a breakpoint, and that stop is shown.
 TEST(GdbOutput, ARefusedAssignmentIsReportedNotOutput) {
-  constexpr auto kOutput = "(gdb) Left operand of assignment is not an lvalue.\n(gdb) (gdb) ";
+  struct Case {
+    const char* name;
+    const char* answer;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"not an lvalue",
+       "Left operand of assignment is not an lvalue.\n",
+       {"refused Left operand of assignment is not an lvalue."}},
+      {"accepted", "", {}},
+      // Recorded from this machine's gdb for "set var x = f()".
+      {"a stop in the function it called",
+       "\nBreakpoint 1, f () at t.c:3\n"
+       "\032\032/tmp/t.c:3:21:beg:0x55555555512d\n"
+       "The program being debugged stopped while in a function called from GDB.\n"
+       "Evaluation of the expression containing the function\n"
+       "(f) will be abandoned.\n"
+       "When the function is done executing, GDB will silently stop.\n",
+       {"stop \\tmp\\t.c:3",
+        "refused The program being debugged stopped while in a function called from GDB."}},
+  };
+  for (const Case& c : cases) {
+    GdbRecordingWatcher watcher;
+    GdbOutputParser parser(watcher);
+    parser.ExpectAnswer(Kind::kAssign);
+    parser.ExpectAnswer(Kind::kAssign);
+    const std::string output = std::string("(gdb) ") + c.answer + "(gdb) ";
+    parser.Feed(output.data(), output.size());
+    EXPECT_EQ(watcher.events, c.events) << c.name;
+  }
+}
+
+// A watch "f()" that stops at a breakpoint in f shows that stop; a later
+// run to a place without source is still told.
+TEST(GdbOutput, AStopInAWatchLeavesTheNextRunWithoutSourceTold) {
+  constexpr auto kOutput =
+      "(gdb) type = int\n"
+      "(gdb) \nBreakpoint 1, f () at t.c:3\n\032\032/tmp/t.c:3:21:beg:0x55555555512d\n"
+      "The program being debugged stopped while in a function called from GDB.\n"
+      "(gdb) 0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so\n"
+      "(gdb) #0  0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so\n"
+      "(gdb) foo + 16 in section .text of /lib/libfoo.so\n"
+      "(gdb) ";
   GdbRecordingWatcher watcher;
   GdbOutputParser parser(watcher);
-  parser.ExpectAnswer(Kind::kAssign);
-  parser.ExpectAnswer(Kind::kAssign);
+  for (Kind k : {Kind::kType, Kind::kValue, Kind::kRun, Kind::kStopFrame, Kind::kStopSymbol})
+    parser.ExpectAnswer(k);
   parser.Feed(kOutput, std::strlen(kOutput));
-  EXPECT_EQ(watcher.events, std::vector<std::string>{"refused Left operand of assignment is not an lvalue."});
+  const std::vector<std::string> expected = {
+      "stop \\tmp\\t.c:3",
+      "value  | <The program being debugged stopped while in a function called from GDB.>",
+      "nosource foo | /lib/libfoo.so | 0x00007ffff7e3b4a0 in foo () from /lib/libfoo.so"};
+  EXPECT_EQ(watcher.Debugging(), expected);
 }
 
 }  // namespace
