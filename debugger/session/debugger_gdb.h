@@ -3,6 +3,7 @@
 // reach the frame through the reader of CGDBProcess.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "debugger/session/debugger.h"
@@ -66,7 +67,8 @@ class CDebuggerGDB : public CDebugger {
 
   CGDBProcess* Process() { return m_pProcess; }
 
-  uint16_t m_state = kNotStarted;
+  // Written also by gdb's reader thread.
+  std::atomic<uint16_t> m_state{kNotStarted};
 
  private:
   // "b main", then "r": the first step of a program not yet started.

@@ -55,7 +55,7 @@ CGDBProcess::~CGDBProcess() {
   StopReader();
 }
 
-void CGDBProcess::Start(HWND frame, uint16_t* state) {
+void CGDBProcess::Start(HWND frame, std::atomic<uint16_t>* state) {
   m_pFrame = frame;
   m_pState = state;
   m_started = true;
@@ -202,7 +202,7 @@ std::string CGDBProcess::StopWithoutSourceText(const GdbPlaceWithoutSource& plac
 }
 
 void CGDBProcess::OnStopWithoutSource(const GdbPlaceWithoutSource& place) {
-  if (m_pState && *m_pState != kGdbStateEnded) SetState(kGdbStateStopped);
+  // The run's answer set the state; a step taken since runs on.
   const std::string text = StopWithoutSourceText(place);
   SendOutput();
   if (Reporting()) SendMessage(m_pFrame, WM_STOP_WITHOUT_SOURCE, 0, LPARAM(text.c_str()));

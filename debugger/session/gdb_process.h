@@ -34,7 +34,7 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
 
   // Lets the reader run, reporting to `frame` and keeping `state` (the
   // front end's state word).
-  void Start(HWND frame, uint16_t* state);
+  void Start(HWND frame, std::atomic<uint16_t>* state);
   DWORD Run(LPVOID param) override;
 
   // Writes one command and its line end; `kind` says how its answer is read.
@@ -51,7 +51,7 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   const std::string& ProgramTerminal() const { return m_terminal.Name(); }
 
   HWND m_pFrame = nullptr;
-  uint16_t* m_pState = nullptr;
+  std::atomic<uint16_t>* m_pState = nullptr;
 
  private:
   void OnCallStackText(const char* text) override;

@@ -24,6 +24,7 @@
 #include "debugger/session/debug_session.h"
 #include "debugger/session/frame_messages.h"
 #include "platform/sys/msgbox.h"
+#include "platform/ui/window.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/hostile_names.h"
 #include "tests/debugger_session/frame_recorder.h"
@@ -199,7 +200,7 @@ TEST_F(GdbSessionTest, BreakpointStepCallStackWatchesAndTheEnd) {
   ASSERT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
   auto finished = Texts(WM_DEBUG_FINISHED);
   EXPECT_NE(finished[0].find("exited normally"), std::string::npos) << finished[0];
-  EXPECT_EQ(debugger_->m_state, CDebuggerGDB::kNotStarted);
+  EXPECT_EQ(debugger_->m_state.load(), CDebuggerGDB::kNotStarted);
   for (const FrameRecord& r : frame_.Records())
     if (r.message == WM_DEBUG_FINISHED) {
       EXPECT_EQ(r.delivery, session_test::Delivery::Posted);
@@ -252,7 +253,7 @@ TEST_F(GdbSessionTest, FirstStepRunsToMainAndTypesSpanLines) {
   EXPECT_EQ(LastStop(), "prog.c:" + std::to_string(kAddFirstLine));
   ASSERT_TRUE(WaitStopped());
   EXPECT_EQ(debugger_->StopProgram(), 1);
-  EXPECT_EQ(debugger_->m_state, CDebuggerGDB::kNotStarted);
+  EXPECT_EQ(debugger_->m_state.load(), CDebuggerGDB::kNotStarted);
   EXPECT_EQ(debugger_->StopProgram(), 0);  // nothing to stop
 }
 
@@ -514,6 +515,57 @@ TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
   ASSERT_EQ(kill(gdb, SIGCONT), 0);
   EXPECT_TRUE(frame_.WaitForMessage(WM_DEBUG_FINISHED, kWaitMs));
   if (!callsFunctions) GTEST_SKIP() << "gdb on this machine cannot call a function of the program";
+}
+
+// A stand-in gdb: every run stops where there is no source; the first
+// "frame" is answered only once `release` exists, and the second run never.
+constexpr auto kLateFrameGdb =
+    "#!/bin/sh\n"
+    "runs=0\n"
+    "printf '(gdb) '\n"
+    "while IFS= read -r line; do\n"
+    "  case \"$line\" in\n"
+    "    r|c|n|s|finish)\n"
+    "      runs=$((runs + 1))\n"
+    "      if [ $runs -gt 1 ]; then exec sleep 600; fi\n"
+    "      printf '0x0000000000401000 in foo () from /lib/libfoo.so\\n' ;;\n"
+    "    frame)\n"
+    "      while [ ! -e \"$0.release\" ]; do sleep 0.05; done\n"
+    "      printf '#0  0x0000000000401000 in foo () from /lib/libfoo.so\\n' ;;\n"
+    "    'info symbol'*) printf 'foo in section .text of /lib/libfoo.so\\n' ;;\n"
+    "    q) exit 0 ;;\n"
+    "  esac\n"
+    "  printf '(gdb) '\n"
+    "done\n";
+
+// The run's answer says the program stopped; where it stands comes later.
+// A step taken before that runs on: the late place does not stop it.
+TEST_F(GdbSessionTest, APlaceWithoutSourceToldLateLeavesTheNextStepRunning) {
+  debugger_.reset();
+  const std::string gdb = mirt_test::WriteFile(mirt_test::MakeTempDir("lategdb") + "/gdb", kLateFrameGdb);
+  ASSERT_EQ(chmod(gdb.c_str(), 0755), 0);
+  ASSERT_EQ(setenv("MIRT_GDB", gdb.c_str(), 1), 0);
+  debugger_ = std::make_unique<CDebuggerGDB>(exe_.c_str(), frame_.Window(), &active_);
+  unsetenv("MIRT_GDB");
+  debugger_->Go();
+  ASSERT_TRUE(WaitStopped());
+  debugger_->StepOver(0);
+  EXPECT_TRUE(debugger_->IsRunning());
+  // The stand-in frame records the first messages only: the place's is
+  // caught on its way.
+  static std::string place;
+  place.clear();
+  static WNDPROC recorder = nullptr;
+  recorder = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+      frame_.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_STOP_WITHOUT_SOURCE) place = reinterpret_cast<const char*>(l);
+        return CallWindowProc(recorder, h, m, w, l);
+      })));
+  mirt_test::WriteFile(gdb + ".release", "");
+  ASSERT_TRUE(frame_.PumpUntil([] { return !place.empty(); }, kWaitMs));
+  EXPECT_NE(place.find("foo"), std::string::npos) << place;
+  EXPECT_TRUE(debugger_->IsRunning());
+  SetWindowLongPtr(frame_.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recorder));
 }
 
 // A program printing what looks like gdb's output (stop annotations, one
