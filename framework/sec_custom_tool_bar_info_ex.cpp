@@ -107,9 +107,7 @@ BOOL SECCustomToolBarInfoEx::LoadStateFromProfile(LPCSTR lpszSection, SECDockSta
     return FALSE;
   }
   std::unique_ptr<BYTE[]> own(data);
-  // A bar is saved with its buttons: a list of none is damaged.
-  m_strFrom = lpszSection;
-  if (size == 0) return NoteDamaged();
+  // A list of no bytes is a bar emptied in Customize: no buttons.
   return TakeDecodedButtons(data, size, lpszSection);
 }
 

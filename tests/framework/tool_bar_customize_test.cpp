@@ -234,6 +234,30 @@ TEST_F(CustomizeTest, ASavedLayoutBringsBackABarsCustomisedButtons) {
   EXPECT_EQ(Ids(bar), customised);
 }
 
+// A built-in bar emptied in Customize saves a list of no bytes; in a profile
+// that keeps bytes (the registry) it is sound, and the bar comes back empty.
+TEST_F(CustomizeTest, AnEmptiedBarsListComesBackEmptyAndIsNoDamage) {
+  CWinApp* app = AfxGetApp();
+  app->SetRegistryKey("CustomizeTest");
+  SECCustomToolBar* bar = Bar(kBarId);
+  SECControlBarInfo info;
+  bar->GetBarInfoEx(&info);
+  auto* ex = dynamic_cast<SECCustomToolBarInfoEx*>(info.m_pBarInfoEx);
+  ASSERT_NE(ex, nullptr);
+  ex->m_btnInfo.clear();
+  ASSERT_TRUE(ex->SaveStateToProfile("Emptied"));
+  SECTakeLayoutDamage();
+  SECCustomToolBarInfoEx loaded;
+  EXPECT_TRUE(loaded.LoadStateFromProfile("Emptied", nullptr));
+  EXPECT_EQ(static_cast<const char*>(SECTakeLayoutDamage()), std::string());
+  EXPECT_TRUE(loaded.m_btnInfo.empty());
+  info.m_pBarInfoEx = new SECCustomToolBarInfoEx(loaded);
+  delete ex;
+  bar->SetBarInfoEx(&info, frame);
+  EXPECT_EQ(Ids(bar), std::vector<UINT>{});
+  app->SetRegistryKey(static_cast<LPCSTR>(nullptr));
+}
+
 TEST(ButtonsRecordTest, RoundTripsAndRefusesDamagedRecords) {
   const SECBtnInfoArray buttons = {{0xE100, {}}, {0, {}}, {0x12345678, {1, 2, 3}}};
   const std::vector<BYTE> blob = SECEncodeButtons(buttons);

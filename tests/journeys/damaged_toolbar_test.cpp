@@ -1,6 +1,6 @@
 // Journey: the tool bar's saved button list damaged in the settings file
 // (cut short, a record running past its end, buttons the IDE does not
-// have, no bytes at all). At the next start a box names the damaged record, the tool bar
+// have). At the next start a box names the damaged record, the tool bar
 // shows its default buttons, and the end writes them again.
 #include <gtest/gtest.h>
 
@@ -114,8 +114,6 @@ TEST(DamagedToolBarJourney, ADamagedButtonListLeavesTheDefaultButtonsAndIsNamed)
       {"2 whole records + 2 bytes", {whole.begin(), whole.begin() + 2 * kRecordHeader + 2}},
       {"a record claiming 255 data bytes", {whole[0], whole[1], whole[2], whole[3], 255, 1, 2, 3}},
       {"5 records with unknown ids", strangers},
-      // Last: a list of no buttons is found by no search for a list.
-      {"no bytes", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
