@@ -223,9 +223,10 @@ void RunMenuBar(HWND h, int index, bool open, bool keyboard) {
                    m.message == WM_MBUTTONDOWN || m.message == WM_NCLBUTTONDOWN ||
                    m.message == WM_NCRBUTTONDOWN;
       // The press ends menu mode and then does what it does; so does a
-      // command of the window system (a window manager that took Alt+F4
-      // asks for the close after the lone Alt's release came).
-      if (press || m.message == WM_SYSCOMMAND) {
+      // command of the window system for this window (a window manager that
+      // took Alt+F4 asks for the close after the lone Alt's release came).
+      const bool ownCommand = m.message == WM_SYSCOMMAND && (m.hwnd == h || IsChild(h, m.hwnd));
+      if (press || ownCommand) {
         DispatchMessage(&m);
         leave = true;
         break;

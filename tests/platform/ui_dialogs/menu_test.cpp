@@ -275,6 +275,35 @@ TEST_F(MenuTest, MenuBarOfATopLevelWindow) {
   DestroyWindow(frame);
 }
 
+// Menu mode of a window's bar ends at a window-system command for that
+// window (a window manager's close), not at one for another window.
+TEST_F(MenuTest, MenuModeEndsAtAWindowSystemCommandForItsOwnWindowOnly) {
+  struct Case {
+    const char* what;
+    bool ownWindow;
+    std::vector<UINT> commands;
+  } const kCases[] = {
+      {"a command for another window: the letter picks the item", false, {ID_BOLD}},
+      {"a command for the bar's window: the letter comes after menu mode", true, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    HWND frame = ui_test::MakeTop(300, 200, WS_POPUP | WS_BORDER | WS_VISIBLE, OwnerProc);
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_STRING, ID_CUT, "&Cut");
+    AppendMenu(bar, MF_STRING, ID_BOLD, "&Bold");
+    ASSERT_TRUE(SetMenu(frame, bar));
+    g_commands.clear();
+    PostMessage(c.ownWindow ? frame : owner_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    PostMessage(frame, WM_CHAR, 'b', 0);
+    PostMessage(frame, WM_KEYDOWN, VK_ESCAPE, 0);  // leaves menu mode should it still run
+    SendMessage(frame, WM_SYSKEYDOWN, VK_F10, 0);  // menu mode until it ends
+    PumpWaitingMessages();
+    EXPECT_EQ(g_commands, c.commands);
+    DestroyWindow(frame);
+  }
+}
+
 // A lone Alt (pressed and released with nothing between) opens the menu
 // bar; a window-system command between them, as when a window manager takes
 // Alt+F4 and closes the window itself, leaves it no longer alone.
