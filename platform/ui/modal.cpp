@@ -92,12 +92,24 @@ bool PersonCanSeeDisplay() {
     return value && *value;
   };
   if (!named("QT_QPA_PLATFORM")) return named("DISPLAY") || named("WAYLAND_DISPLAY");
-  const std::string_view platform = std::getenv("QT_QPA_PLATFORM");
-  const std::string_view name = platform.substr(0, platform.find(':'));
-  if (name == "offscreen" || name.starts_with("minimal")) return false;
-  if (name == "xcb") return named("DISPLAY");
-  if (name.starts_with("wayland")) return named("WAYLAND_DISPLAY");
-  return true;  // a screen of its own (frame buffer, remote viewer)
+  // "name:options", or a list "a;b" tried in order: the first that loads.
+  std::string_view platforms = std::getenv("QT_QPA_PLATFORM");
+  while (!platforms.empty()) {
+    const size_t end = platforms.find(';');
+    const std::string_view entry = platforms.substr(0, end);
+    platforms = end == std::string_view::npos ? std::string_view() : platforms.substr(end + 1);
+    const std::string_view name = entry.substr(0, entry.find(':'));
+    if (name.empty()) continue;
+    if (name == "offscreen" || name.starts_with("minimal")) return false;
+    if (name == "xcb") {
+      if (named("DISPLAY")) return true;
+    } else if (name.starts_with("wayland")) {
+      if (named("WAYLAND_DISPLAY")) return true;
+    } else {
+      return true;  // a screen of its own (frame buffer, remote viewer)
+    }
+  }
+  return false;
 }
 
 bool NoPersonToAsk() {

@@ -58,8 +58,9 @@ void SetCommonDialogHandler(
 
 namespace mirt_ui {
 // Whether the toolkit's application, once made, will show its windows to a
-// person: the platform named for it is not offscreen or minimal, and a
-// display is named. Asks nothing of the display.
+// person: the platform named for it (the first of a ";" list that finds its
+// display) is not offscreen or minimal, and a display is named. Asks nothing
+// of the display.
 bool PersonCanSeeDisplay();
 // Asked before something is put to a person (a box, a common dialog): before
 // the program has made the toolkit's application, on a display a person
