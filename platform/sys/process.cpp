@@ -254,16 +254,33 @@ BOOL GetExitCodeProcess(HANDLE h, LPDWORD code) {
   return TRUE;
 }
 
+namespace {
+
+// Under WaitMutex(): the child's exit code becomes code, and its group (its
+// id names none other while the child is not reaped) gets the signal.
+void SignalGroupLocked(ProcessObject& p, UINT code, int signal) {
+  if (!p.terminated) {
+    p.terminated = true;
+    p.terminateCode = code;
+  }
+  kill(-p.pid, signal);
+}
+
+// Whether the group of a child ended with EndProcessGroup is still its own.
+// Until the child is reaped, its id is held; after that the group lives on
+// while a member runs, and the id could name another group only once a
+// new process holds it.
+bool GroupStillOwnLocked(const ProcessObject& p) {
+  return !p.finished || (kill(p.pid, 0) != 0 && errno == ESRCH);
+}
+
+}  // namespace
+
 BOOL TerminateProcess(HANDLE h, UINT code) {
   auto p = plat::FindHandle<ProcessObject>(h);
   if (!p) return FALSE;
   std::lock_guard<std::mutex> lock(plat::WaitMutex());
-  if (p->finished) return TRUE;
-  if (!p->terminated) {
-    p->terminated = true;
-    p->terminateCode = code;
-  }
-  kill(-p->pid, SIGKILL);  // the child has not been reaped: its group id is still its own
+  if (!p->finished) SignalGroupLocked(*p, code, SIGKILL);
   return TRUE;
 }
 
@@ -272,17 +289,11 @@ BOOL plat::EndProcessGroup(HANDLE h, UINT code, DWORD graceMs) {
   if (!p) return FALSE;
   std::lock_guard<std::mutex> lock(plat::WaitMutex());
   if (p->finished) return TRUE;
-  if (!p->terminated) {
-    p->terminated = true;
-    p->terminateCode = code;
-  }
-  const pid_t group = p->pid;
-  kill(-group, SIGTERM);
-  // The group outlives its leader while a member runs; process ids are
-  // handed out in turn, so the id does not name another group this soon.
-  std::thread([group, graceMs] {
+  SignalGroupLocked(*p, code, SIGTERM);
+  std::thread([p, graceMs] {
     std::this_thread::sleep_for(std::chrono::milliseconds(graceMs));
-    kill(-group, SIGKILL);
+    std::lock_guard<std::mutex> held(plat::WaitMutex());
+    if (GroupStillOwnLocked(*p)) kill(-p->pid, SIGKILL);
   }).detach();
   return TRUE;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -176,6 +178,82 @@ TEST(TerminateProcess, EndsTheWholeGroupWithTheGivenCode) {
   EXPECT_TRUE(gone);
   EXPECT_TRUE(TerminateProcess(c.pi.hProcess, 5));  // already ended: nothing changes
   EXPECT_EQ(c.ExitCode(), 42u);
+}
+
+// Waits up to two seconds for a pid to be gone.
+bool WaitGone(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    if (ProcessGone(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A member that ignores the request to end outlives the group's leader:
+// the kill after the grace ends it.
+TEST(EndProcessGroup, KillsAMemberThatOutlivesTheLeaderAfterTheGrace) {
+  std::string pidFile = mirt_test::MakeTempDir("grace") + "/pid";
+  Child c("sh -c \"(trap '' TERM; exec sleep 30) & echo $! > '" + pidFile + "'; wait\"");
+  ASSERT_TRUE(c.started);
+  pid_t member = 0;
+  for (int i = 0; i < 200 && !member; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    member = atoi(mirt_test::ReadFile(pidFile).c_str());
+  }
+  ASSERT_GT(member, 0);
+  // The member has its trap once the system says it ignores SIGTERM.
+  auto ignoresTerm = [member] {
+    const std::string status = mirt_test::ReadFile("/proc/" + std::to_string(member) + "/status");
+    const size_t at = status.find("SigIgn:");
+    return at != std::string::npos &&
+           (std::strtoull(status.c_str() + at + 7, nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+  };
+  for (int i = 0; i < 200 && !ignoresTerm(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(ignoresTerm());
+  ASSERT_TRUE(plat::EndProcessGroup(c.pi.hProcess, 3, 300));
+  EXPECT_EQ(c.ExitCode(), 3u);
+  EXPECT_FALSE(ProcessGone(member));  // within the grace
+  EXPECT_TRUE(WaitGone(member));
+}
+
+// Once the leader is reaped its id may be handed out again: a new group
+// under that id is not killed when the grace ends.
+TEST(EndProcessGroup, SparesANewGroupThatTookTheReapedLeadersId) {
+  constexpr auto kLastPid = "/proc/sys/kernel/ns_last_pid";
+  if (access(kLastPid, W_OK) != 0) GTEST_SKIP() << "this process cannot choose the next process id";
+  constexpr DWORD kGraceMs = 500;
+  Child c("sleep 30");
+  ASSERT_TRUE(c.started);
+  const pid_t id = static_cast<pid_t>(c.pi.dwProcessId);
+  ASSERT_TRUE(plat::EndProcessGroup(c.pi.hProcess, 3, kGraceMs));
+  EXPECT_EQ(c.ExitCode(), 3u);
+  // Other processes of the machine may take the id first: a few tries.
+  pid_t taker = -1;
+  for (int attempt = 0; attempt < 20 && taker != id; ++attempt) {
+    if (taker > 0) {
+      kill(taker, SIGKILL);
+      waitpid(taker, nullptr, 0);
+    }
+    mirt_test::WriteFile(kLastPid, std::to_string(id - 1));
+    taker = fork();
+    if (taker == 0) {
+      setpgid(0, 0);
+      pause();
+      _exit(0);
+    }
+    ASSERT_GT(taker, 0);
+  }
+  if (taker != id) {
+    kill(taker, SIGKILL);
+    waitpid(taker, nullptr, 0);
+    GTEST_SKIP() << "the leader's id went to another process";
+  }
+  setpgid(taker, taker);  // the group made before the grace ends, whoever runs first
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kGraceMs));
+  int status = 0;
+  EXPECT_EQ(waitpid(taker, &status, WNOHANG), 0) << "the new group was killed";
+  kill(taker, SIGKILL);
+  waitpid(taker, nullptr, 0);
 }
 
 TEST(CreateProcess, ProgramFoundOnThePathOfThisProcess) {
