@@ -2,6 +2,7 @@
 
 #include "platform/sys/path.h"
 #include "platform/ui/help.h"
+#include "platform/ui/host_call.h"
 
 namespace ytn1 {
 
@@ -13,7 +14,9 @@ std::vector<HelpRequest>& HelpRequests() {
 bool DisplayHelpTopic(const std::string& file, const std::string& topic) {
   HelpRequests().push_back({file, topic});
   const auto data = topic.empty() ? DWORD_PTR(0) : reinterpret_cast<DWORD_PTR>(topic.c_str());
-  return HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, data) != nullptr;
+  // The viewer is a window of its own: it lives where the layer's loop runs.
+  return mirt_ui::HostCall(
+      [&] { return HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, data) != nullptr; });
 }
 
 std::string HelpFilePath(const std::string& productFolder, const std::string& name) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/ui/afxcommdlg.h"
+#include "platform/ui/host_call.h"
 
 namespace ytn1 {
 
@@ -22,8 +23,10 @@ PromptQueue& Queue() {
 
 }  // namespace
 
+// Boxes and dialogs run where the layer's windows live for the host, also
+// for an export called before any other.
 int ShowMessage(const char* text, const char* caption, UINT type) {
-  return MessageBox(nullptr, text, caption ? caption : "YTN1", type);
+  return mirt_ui::HostCall([&] { return MessageBox(nullptr, text, caption ? caption : "YTN1", type); });
 }
 
 bool AskFileName(bool save, const char* initialName, const char* filter, std::string* path) {
@@ -40,10 +43,12 @@ bool AskFileName(bool save, const char* initialName, const char* filter, std::st
   // No owner; the read-only box hidden, and a save asks before it
   // overwrites a file.
   const DWORD flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY;
-  CFileDialog dialog(save ? FALSE : TRUE, nullptr, initialName, flags, filter, nullptr);
-  if (dialog.DoModal() != IDOK) return false;
-  *path = static_cast<const char*>(dialog.GetPathName());
-  return !path->empty();
+  return mirt_ui::HostCall([&] {
+    CFileDialog dialog(save ? FALSE : TRUE, nullptr, initialName, flags, filter, nullptr);
+    if (dialog.DoModal() != IDOK) return false;
+    *path = static_cast<const char*>(dialog.GetPathName());
+    return !path->empty();
+  });
 }
 
 void ErrorBeep(DWORD frequency, DWORD ms) {

@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace mirt_ui {
 
 void EnsureApplication(int argc, char** argv) {
+  // Two threads asking at once (a host's thread and the layer's) make one.
+  static std::mutex making;
+  std::lock_guard<std::mutex> hold(making);
   if (QCoreApplication::instance()) {
     // A host's own application: its loop serves the layer's queue too.
     ThreadQueue::NoteToolkitThread();

@@ -1,7 +1,7 @@
 // A host of the board tools and the settings plug-ins as any program may
 // be: it links none of our libraries and no toolkit, loads a library and
-// calls one dialog export first thing.
-//   export_host <library> <export> <board type> [none|xlib]
+// calls one dialog export first thing ("A+B": one, then the other).
+//   export_host <library> <export>[+<export>...] <board type> [none|xlib]
 // Without a fourth argument it prints "window" when a tool's export gave a
 // window, then "returned <value>", and ends with 0 (a modeless tool is
 // left open, as a host killed then would). With one, it is a host that
@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,13 +64,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", dlerror());
     return 2;
   }
-  void* symbol = dlsym(library, argv[2]);
-  if (!symbol) {
-    std::fprintf(stderr, "%s\n", dlerror());
-    return 2;
+  // "A+B": the exports one after the other; the last one's outcome counts.
+  export_call::Outcome out;
+  const std::string names = argv[2];
+  for (size_t at = 0; at <= names.size();) {
+    const size_t end = std::min(names.find('+', at), names.size());
+    const std::string name = names.substr(at, end - at);
+    at = end + 1;
+    void* symbol = dlsym(library, name.c_str());
+    if (!symbol) {
+      std::fprintf(stderr, "%s\n", dlerror());
+      return 2;
+    }
+    out = export_call::Call(symbol, name, uint32_t(std::strtoul(argv[3], nullptr, 10)));
   }
-  const export_call::Outcome out =
-      export_call::Call(symbol, argv[2], uint32_t(std::strtoul(argv[3], nullptr, 10)));
   if (out.window) std::printf("window\n");
   std::printf("returned %ld\n", out.result);
   std::fflush(stdout);

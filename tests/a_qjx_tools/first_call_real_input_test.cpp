@@ -148,6 +148,45 @@ TEST_P(FirstCallOnADisplay, ShowsItsWindowAndAKeyAnswersIt) {
   EXPECT_EQ(WEXITSTATUS(status), c.status);
 }
 
+// A box as a host's first call (the help file is missing), then a modeless
+// tool: the tool still paints and takes its keys, with the host's thread
+// elsewhere (waiting, or in its own X loop).
+TEST(FirstCallABox, ALaterModelessToolPaintsAndAnswers) {
+  for (const char* host : {"none", "xlib"}) {
+    SCOPED_TRACE(host);
+    RealDisplay display(WindowManager::kNone);
+    ASSERT_TRUE(
+        display.Start(mirt_test::ProgramDir() + "/export_host",
+                      {mirt_test::ProgramDir() + "/libytn1.so", "ShowHelpFile+SegmentOffset", "0", host}))
+        << display.Error();
+    ProgramState s = display.WaitFor(
+        [&](const ProgramState& p) {
+          const auto* w = p.TopLevelTitled("YTN1");
+          return w && w->xid && display.IsMapped(w->xid);
+        },
+        "the box");
+    display.WaitForKeysIn(s.TopLevelTitled("YTN1")->xid, "the keys in the box");
+    display.Key("Return");
+    const std::string title = "Address";
+    s = display.WaitFor(
+        [&](const ProgramState& p) {
+          const auto* w = p.TopLevelTitled(title);
+          return w && w->xid && display.IsMapped(w->xid) && !p.TopLevelTitled("YTN1");
+        },
+        "the converter");
+    const auto* window = s.TopLevelTitled(title);
+    display.MoveTo(window->rect.CenterX(), window->rect.CenterY());
+    s = display.WaitForKeysIn(window->xid, "the keys in the converter");
+    window = s.TopLevelTitled(title);
+    ASSERT_TRUE(window);
+    EXPECT_GE(ColoursIn(display, window->rect), kPaintedColoursAtLeast) << "a window of one flat colour";
+    display.SavePicture(std::string("first_call_box_then_tool_") + host);
+    display.Key("Escape");
+    display.WaitFor([&](const ProgramState& p) { return !p.TopLevelTitled(title); }, "the tool's end");
+    EXPECT_TRUE(display.ProgramRunning()) << "the host lives on";
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Param>& info) {
   const auto& [c, host, manager] = info.param;
   std::string name = std::string(c.library).substr(3) + "_" + c.name + "_" + HostName(host) +
