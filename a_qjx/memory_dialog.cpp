@@ -209,12 +209,6 @@ void CMemoryDialog::OnChangePhysical() {
   converting_ = false;
 }
 
-namespace {
-
-bool IsHexOrEmpty(const CString& text) { return text.IsEmpty() || ytn1::IsHexText(text); }
-
-}  // namespace
-
 void CMemoryDialog::OnChangeSegmentOffset() {
   if (converting_) return;
   converting_ = true;
@@ -223,10 +217,7 @@ void CMemoryDialog::OnChangeSegmentOffset() {
   GetDlgItemText(IDC_MEMORY_OFFSET, offset);
   // An empty part reads as 0 (segment B800 with no offset is B8000); with
   // both empty there is nothing to convert.
-  const bool bothEmpty = segment.IsEmpty() && offset.IsEmpty();
-  const bool hex = IsHexOrEmpty(segment) && IsHexOrEmpty(offset);
-  SetChangedText(this, IDC_MEMORY_PHYSICAL,
-                 hex && !bothEmpty ? ytn1::JoinSegmentOffset(segment, offset) : CString());
+  SetChangedText(this, IDC_MEMORY_PHYSICAL, ytn1::JoinSegmentOffsetFields(segment, offset));
   converting_ = false;
 }
 

@@ -13,10 +13,19 @@ DWORD ReadHexText(const CString& text) {
   return std::sscanf(text, "%lX", &value) == 1 ? DWORD(value) : 0;
 }
 
+namespace {
+
+CString Trimmed(const CString& text) {
+  CString t = text;
+  t.TrimLeft();
+  t.TrimRight();
+  return t;
+}
+
+}  // namespace
+
 bool IsHexText(const CString& text) {
-  CString trimmed = text;
-  trimmed.TrimLeft();
-  trimmed.TrimRight();
+  const CString trimmed = Trimmed(text);
   if (trimmed.IsEmpty()) return false;
   for (int i = 0; i < trimmed.GetLength(); ++i)
     if (!std::isxdigit(static_cast<unsigned char>(trimmed[i]))) return false;
@@ -52,13 +61,6 @@ bool ReadHexDigits(const CString& text, int maxDigits, uint64_t* value) {
   }
   *value = v;
   return true;
-}
-
-CString Trimmed(const CString& text) {
-  CString t = text;
-  t.TrimLeft();
-  t.TrimRight();
-  return t;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Real-mode addresses: a physical address below 1 MB as segment and
-// offset ("%.4lX" each) and back ("%lX"); texts that are not hex count as 0.
+// offset ("%.4lX" each) and back ("%lX"), and the checks of the fields
+// that hold them.
 #pragma once
 #include <cstdint>
 
@@ -8,7 +9,8 @@
 
 namespace ytn1 {
 
-// The text read with "%lX"; 0 when nothing is read.
+// The text read with "%lX" (up to its first character that is no hex
+// digit); 0 when nothing is read.
 DWORD ReadHexText(const CString& text);
 // True when the text, blanks around it aside, is one or more hex digits.
 bool IsHexText(const CString& text);
