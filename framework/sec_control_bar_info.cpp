@@ -18,11 +18,9 @@ namespace {
 constexpr char kMDIChildPlacementKey[] = "MDIChildWindowPlacement";
 plat::Profile& Prof() { return plat::Profile::App(); }
 // Whether the entry holds a value other than a number: a damaged record,
-// which reads as its default and is noted. (A profile file holds text only.)
+// which reads as its default and is noted.
 bool IsOtherThanNumber(LPCSTR section, LPCSTR key) {
-  const plat::ProfileEntryKind kind = plat::KindOfProfileEntry(section, key);
-  if (kind == plat::ProfileEntryKind::kNone || kind == plat::ProfileEntryKind::kNumber) return false;
-  if (plat::KindsOfProfile() == plat::ProfileKinds::kTextOnly) return false;
+  if (plat::KindOfProfileNumber(section, key) != plat::ProfileNumberKind::kNotANumber) return false;
   SECNoteLayoutDamage(section, key);
   return true;
 }

@@ -27,12 +27,10 @@ constexpr int kSECMaxScreenSide = 65535;
 // A number of the summary from 0 to high; -1 (noted as damage) when the
 // record holds another kind of value or a number outside that range.
 int SummaryInt(LPCSTR section, LPCSTR key, int def, int high) {
-  plat::Profile& p = plat::Profile::App();
-  const plat::ProfileEntryKind kind = plat::KindOfProfileEntry(section, key);
-  if (kind == plat::ProfileEntryKind::kNone) return def;
-  const bool textProfile = plat::KindsOfProfile() == plat::ProfileKinds::kTextOnly;
-  const int value = static_cast<int>(p.GetProfileInt(section, key, def));
-  if ((kind == plat::ProfileEntryKind::kNumber || textProfile) && value >= 0 && value <= high) return value;
+  const plat::ProfileNumberKind kind = plat::KindOfProfileNumber(section, key);
+  if (kind == plat::ProfileNumberKind::kNone) return def;
+  const int value = static_cast<int>(plat::Profile::App().GetProfileInt(section, key, def));
+  if (kind == plat::ProfileNumberKind::kNumber && value >= 0 && value <= high) return value;
   SECNoteLayoutDamage(section, key);
   return -1;
 }

@@ -34,6 +34,10 @@ class Profile {
   // failure. The section key is created when missing.
   HKEY GetAppRegistryKey();
   HKEY GetSectionKey(LPCSTR section);
+  // The section's key opened read-only, never created; NULL when missing.
+  HKEY OpenSectionKey(LPCSTR section);
+  // Whether the profile is kept in the registry (else in its file).
+  bool UsesRegistry() const;
 
   UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
   CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
@@ -67,8 +71,6 @@ class Profile {
 
  private:
   Profile() = default;
-  bool UsesRegistry() const;
-  HKEY OpenSectionKey(LPCSTR section);  // read-only, not created
 
   mutable std::mutex m_mutex;
   CString m_registryKey;

@@ -24,10 +24,17 @@ ProfileEntryKind KindOfType(DWORD type, DWORD size) {
   }
 }
 
+// Whether a text without blanks around it begins with a number.
+bool BeginsWithNumber(const CString& text) {
+  const char* c = text;
+  if (*c == '+' || *c == '-') ++c;
+  return *c >= '0' && *c <= '9';
+}
+
 }  // namespace
 
 ProfileKinds KindsOfProfile() {
-  return Profile::App().GetRegistryKey().IsEmpty() ? ProfileKinds::kTextOnly : ProfileKinds::kTyped;
+  return Profile::App().UsesRegistry() ? ProfileKinds::kTyped : ProfileKinds::kTextOnly;
 }
 
 ProfileEntryKind KindOfProfileEntry(LPCSTR section, LPCSTR entry) {
@@ -36,16 +43,35 @@ ProfileEntryKind KindOfProfileEntry(LPCSTR section, LPCSTR entry) {
   if (KindsOfProfile() == ProfileKinds::kTextOnly)
     return ReadProfileValue(std::string(profile.GetProfileName()), section, entry) ? ProfileEntryKind::kText
                                                                                    : ProfileEntryKind::kNone;
-  std::string path =
-      "Software\\" + std::string(profile.GetRegistryKey()) + "\\" + std::string(profile.GetAppName());
-  if (*section) path += "\\" + std::string(section);
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return ProfileEntryKind::kNone;
+  HKEY key = profile.OpenSectionKey(section);
+  if (!key) return ProfileEntryKind::kNone;
   DWORD type = REG_NONE, size = 0;
   const LONG rc = RegQueryValueEx(key, entry, nullptr, &type, nullptr, &size);
   RegCloseKey(key);
   return rc == ERROR_SUCCESS ? KindOfType(type, size) : ProfileEntryKind::kNone;
+}
+
+ProfileNumberKind KindOfProfileNumber(LPCSTR section, LPCSTR entry) {
+  switch (KindOfProfileEntry(section, entry)) {
+    case ProfileEntryKind::kNone:
+      return ProfileNumberKind::kNone;
+    case ProfileEntryKind::kNumber:
+      return ProfileNumberKind::kNumber;
+    case ProfileEntryKind::kText: {
+      if (KindsOfProfile() == ProfileKinds::kTyped) return ProfileNumberKind::kNotANumber;
+      // A profile file holds text only: a number is a text that reads as
+      // one; an empty one reads as the default.
+      CString text = Profile::App().GetProfileString(section, entry, "");
+      text.TrimLeft();
+      text.TrimRight();
+      if (text.IsEmpty()) return ProfileNumberKind::kNone;
+      return BeginsWithNumber(text) ? ProfileNumberKind::kNumber : ProfileNumberKind::kNotANumber;
+    }
+    case ProfileEntryKind::kBytes:
+    case ProfileEntryKind::kOther:
+      return ProfileNumberKind::kNotANumber;
+  }
+  return ProfileNumberKind::kNotANumber;
 }
 
 }  // namespace plat

@@ -18,4 +18,10 @@ ProfileEntryKind KindOfProfileEntry(LPCSTR section, LPCSTR entry);
 enum class ProfileKinds { kTyped, kTextOnly };
 ProfileKinds KindsOfProfile();
 
+// An entry read as a number: none (its default stands), a number (in a
+// profile file, a text that begins with one), or anything else, which a
+// reader counts as damage.
+enum class ProfileNumberKind { kNone, kNumber, kNotANumber };
+ProfileNumberKind KindOfProfileNumber(LPCSTR section, LPCSTR entry);
+
 }  // namespace plat

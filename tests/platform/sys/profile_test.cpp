@@ -7,6 +7,7 @@
 
 #include "platform/sys/inifile.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/profile_entry.h"
 #include "tests/platform/sys/sys_test_util.h"
 
 namespace {
@@ -93,6 +94,32 @@ TEST_P(ProfileTest, ASectionReaderReadsWhatTheProfileReads) {
   plat::Profile::SectionReader missing(p, "NoSuchSection");
   EXPECT_EQ("dflt", std::string(missing.GetProfileString("1", "dflt")));
   EXPECT_EQ(3u, missing.GetProfileInt("1", 3));
+}
+
+// What an entry read as a number holds: in the registry by its kind, in a
+// profile file (text only) by its text.
+TEST_P(ProfileTest, AnEntryReadAsANumberIsNoneANumberOrNot) {
+  using Kind = plat::ProfileNumberKind;
+  plat::Profile& p = plat::Profile::App();
+  const bool registry = GetParam();
+  const BYTE bytes[] = {1, 2};
+  p.WriteProfileInt("Sec", "Int", -12);
+  p.WriteProfileString("Sec", "Digits", "14");
+  p.WriteProfileString("Sec", "Word", "big");
+  p.WriteProfileString("Sec", "Empty", "");
+  p.WriteProfileBinary("Sec", "Bytes", bytes, sizeof bytes);
+  // Legend: the entry; what it holds in the registry, in a profile file.
+  struct Case {
+    const char* entry;
+    Kind inRegistry, inFile;
+  };
+  const Case cases[] = {
+      {"Missing", Kind::kNone, Kind::kNone},        {"Int", Kind::kNumber, Kind::kNumber},
+      {"Digits", Kind::kNotANumber, Kind::kNumber}, {"Word", Kind::kNotANumber, Kind::kNotANumber},
+      {"Empty", Kind::kNotANumber, Kind::kNone},    {"Bytes", Kind::kNotANumber, Kind::kNotANumber},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::KindOfProfileNumber("Sec", c.entry), registry ? c.inRegistry : c.inFile) << c.entry;
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ProfileTest, ::testing::Values(true, false),
