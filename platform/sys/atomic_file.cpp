@@ -17,9 +17,6 @@
 
 namespace plat {
 
-namespace {
-
-// A symbolic link is kept: its target is what gets replaced.
 std::string ResolveTarget(const std::string& path) {
   std::string p = NormalizeSeparators(path);
   struct stat st;
@@ -30,19 +27,13 @@ std::string ResolveTarget(const std::string& path) {
   return p;
 }
 
-constexpr size_t kSuffixLength = 8;
-
 std::string RandomSuffix() {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string s;
-  for (size_t i = 0; i < kSuffixLength; ++i) s += digits[rng() % 36];
+  for (size_t i = 0; i < kRandomSuffixLength; ++i) s += digits[rng() % 36];
   return s;
 }
-
-std::atomic<UnnamedTemporaries> g_unnamedTemporaries{UnnamedTemporaries::kWhereSupported};
-
-std::string TempPrefix(const std::string& base) { return "." + base + ".tmp-"; }
 
 void SyncDirectory(const std::string& dir) {
   int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -51,6 +42,12 @@ void SyncDirectory(const std::string& dir) {
     close(fd);
   }
 }
+
+namespace {
+
+std::atomic<UnnamedTemporaries> g_unnamedTemporaries{UnnamedTemporaries::kWhereSupported};
+
+std::string TempPrefix(const std::string& base) { return "." + base + ".tmp-"; }
 
 // Whether a byte-range lock of another open file (this process's other
 // handles included) covers part of the file.
@@ -73,7 +70,8 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
   if (!d) return;
   while (dirent* e = readdir(d)) {
     std::string_view name = e->d_name;
-    if (name.size() != prefix.size() + kSuffixLength || name.substr(0, prefix.size()) != prefix) continue;
+    if (name.size() != prefix.size() + kRandomSuffixLength || name.substr(0, prefix.size()) != prefix)
+      continue;
     std::string path = JoinPath(dir, std::string(name));
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) continue;

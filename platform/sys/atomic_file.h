@@ -11,6 +11,7 @@
 // whose writer is gone are removed by the next save of the same target.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -66,5 +67,15 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
 // Why the file may not be replaced by this process: 0, or EISDIR, EACCES
 // or EBUSY as described above. A missing file may be written.
 int ReplaceRefusal(const std::string& path);
+
+// The file a save of `path` replaces: a symbolic link is kept, its target
+// is what gets replaced.
+std::string ResolveTarget(const std::string& path);
+// Letters and digits at random, for names of files a save makes beside
+// another.
+constexpr size_t kRandomSuffixLength = 8;
+std::string RandomSuffix();
+// Syncs a folder's entries to disk ("": the current folder).
+void SyncDirectory(const std::string& dir);
 
 }  // namespace plat

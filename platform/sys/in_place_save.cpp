@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <mutex>
-#include <random>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/path.h"
@@ -19,12 +16,6 @@ namespace {
 
 std::mutex g_folderMutex;
 std::string g_safetyFolder;
-
-std::string Resolved(const std::string& path) {
-  const std::string p = NormalizeSeparators(path);
-  char buf[PATH_MAX];
-  return realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
 
 bool ReadAll(int fd, std::string* bytes) {
   char block[1 << 16];
@@ -53,16 +44,8 @@ bool Rewrite(int fd, std::string_view bytes) {
   return WriteAllAt(fd, bytes) && ftruncate(fd, off_t(bytes.size())) == 0 && fsync(fd) == 0;
 }
 
-void SyncFolder(const std::string& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 std::string CopyName(const std::string& folder, const std::string& target) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  return JoinPath(folder, FileNamePart(target) + ".saving-" + std::to_string(rng() % 100000000));
+  return JoinPath(folder, FileNamePart(target) + ".saving-" + RandomSuffix());
 }
 
 // A synced copy of `bytes` in the safety folder; its path, or "".
@@ -86,7 +69,7 @@ std::string KeepCopy(const std::string& target, std::string_view bytes) {
       errno = err;
       return "";
     }
-    SyncFolder(folder);
+    SyncDirectory(folder);
     return copy;
   }
   errno = EEXIST;
@@ -108,13 +91,13 @@ std::string SafetyCopyFolder() {
 bool FolderRefusesOnlyNewFiles(const std::string& path, int openErrno) {
   if (openErrno != EACCES && openErrno != EPERM) return false;
   struct stat st;
-  const std::string target = Resolved(path);
+  const std::string target = ResolveTarget(path);
   return stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ReplaceRefusal(target) == 0;
 }
 
 InPlaceResult ReplaceFileInPlace(const std::string& path, std::string_view bytes, int* errnoOut,
                                  std::string* keptCopy) {
-  const std::string target = Resolved(path);
+  const std::string target = ResolveTarget(path);
   auto fail = [errnoOut](InPlaceResult result) {
     if (errnoOut) *errnoOut = errno ? errno : EIO;
     return result;
@@ -138,7 +121,7 @@ InPlaceResult ReplaceFileInPlace(const std::string& path, std::string_view bytes
   if (Rewrite(fd, bytes)) {
     close(fd);
     unlink(copy.c_str());
-    SyncFolder(DirectoryPart(copy));
+    SyncDirectory(DirectoryPart(copy));
     return InPlaceResult::kSaved;
   }
   const int err = errno;
