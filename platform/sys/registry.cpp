@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "platform/sys/equal_no_case.h"
-#include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/sys/registry_store.h"
 #include "platform/sys/settings_notices.h"
@@ -548,7 +547,7 @@ void FlushRegistryAtEnd() {
   if (unsaved.empty()) return;
   const std::string text =
       "The settings of this session could not be saved, and are lost when the program ends:\n" + unsaved;
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  ShowSettingsBox(text);
 }
 
 void NoteDamagedSetting(const std::string& text) {

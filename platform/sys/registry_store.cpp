@@ -85,8 +85,6 @@ constexpr const char* kSettingsNotSaved =
     "The settings could not be saved; the settings file is left as it was and saving is tried again "
     "with the next change.";
 
-void ShowSettingsBox(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
-
 std::shared_ptr<RegNode> MakeSubkey(RegNode* parent, std::string_view name) {
   auto node = std::make_shared<RegNode>();
   node->name = std::string(name);
@@ -403,6 +401,8 @@ std::vector<std::string> ImportText(RegNode* top, const std::string& filePath, s
 
 }  // namespace
 
+void ShowSettingsBox(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
+
 void ReportRegistryProblem(const std::string& text) {
   std::fprintf(stderr, "mirt2: registry: %s\n", text.c_str());
 }
@@ -500,10 +500,9 @@ void RegistryStore::LoadRoot(RegHive& hive, const std::string& rootName) {
     ReportRegistryProblem("cannot read " + hive.file +
                           "; its keys are not available and the file is left as it is");
     // Told on the display too, once the store is let go.
-    if (!m_damaged.empty()) m_damaged += "\n";
-    m_damaged += "The settings file " + hive.file + " cannot be read (" + std::strerror(err) +
-                 "): the settings are at their defaults, and the settings of this session cannot be saved "
-                 "to it. The file is left as it is.";
+    NoteDamage("The settings file " + hive.file + " cannot be read (" + std::strerror(err) +
+               "): the settings are at their defaults, and the settings of this session cannot be saved "
+               "to it. The file is left as it is.");
     return;
   }
   hive.filePrefix = rootName;
@@ -524,10 +523,9 @@ void RegistryStore::LoadRoot(RegHive& hive, const std::string& rootName) {
                         (saved ? ", the original is kept as " + backup : std::string()));
   for (const auto& p : problems) ReportRegistryProblem(hive.file + ": " + p);
   // Told on the display too, once the store is let go.
-  if (!m_damaged.empty()) m_damaged += "\n";
-  m_damaged += "The settings file " + hive.file +
-               " was damaged: the settings that could not be read are reset to their defaults. " +
-               (saved ? "The old file is kept as " + backup + "." : "The old file could not be kept.");
+  NoteDamage("The settings file " + hive.file +
+             " was damaged: the settings that could not be read are reset to their defaults. " +
+             (saved ? "The old file is kept as " + backup + "." : "The old file could not be kept."));
 }
 
 std::vector<std::string> RegistryStore::Import(RegNode* top, const std::string& filePath,

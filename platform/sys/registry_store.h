@@ -168,4 +168,7 @@ class RegistryStore {
 // Reports a problem of the store on standard error, one line.
 void ReportRegistryProblem(const std::string& text);
 
+// A box about the settings files (damaged, unreadable, not saved).
+void ShowSettingsBox(const std::string& text);
+
 }  // namespace plat
