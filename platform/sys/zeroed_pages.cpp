@@ -6,9 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace plat {
 
@@ -68,41 +65,6 @@ bool MakePagesResident(void* p, size_t size) {
 size_t PageBytes() {
   static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return page;
-}
-
-size_t FreeHugePagesIn(std::istream& buddyinfo, size_t pageBytes) {
-  // Each zone's line: "Node 0, zone Normal" and the number of free blocks
-  // of 2^0, 2^1, ... pages.
-  size_t order = 0;
-  while ((pageBytes << order) < kHugePageBytes) ++order;
-  std::string line;
-  size_t free = 0;
-  while (std::getline(buddyinfo, line)) {
-    const size_t zoneAt = line.find("zone");
-    if (zoneAt == std::string::npos) continue;
-    std::istringstream in(line.substr(zoneAt + 4));
-    std::string zone;
-    in >> zone;
-    size_t blocks = 0;
-    for (size_t k = 0; in >> blocks; ++k)
-      if (k >= order) free += blocks << (k - order);
-  }
-  return free;
-}
-
-bool HugePagesFree(size_t count) {
-  std::ifstream info("/proc/buddyinfo");
-  return FreeHugePagesIn(info, PageBytes()) >= count;
-}
-
-bool AdviseHugePages(void* p, size_t size) {
-#ifdef MADV_HUGEPAGE
-  return madvise(p, size, MADV_HUGEPAGE) == 0;
-#else
-  (void)p;
-  (void)size;
-  return false;
-#endif
 }
 
 void KeepResidentAhead(char*& resident, const char* at, char* end, size_t step) {

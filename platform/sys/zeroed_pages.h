@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 
 namespace plat {
 
@@ -33,18 +32,5 @@ bool MakePagesResident(void* p, size_t size);
 void KeepResidentAhead(char*& resident, const char* at, char* end, size_t step);
 // The size of a page.
 size_t PageBytes();
-
-// The size of a huge page of the system's transparent huge pages.
-constexpr size_t kHugePageBytes = size_t{2} << 20;
-// True when the system has `count` huge pages' worth of free contiguous
-// memory now, so that huge pages asked for come without compacting or
-// reclaiming memory first.
-bool HugePagesFree(size_t count);
-// The huge pages the free blocks listed in the text of /proc/buddyinfo
-// hold, for pages of `pageBytes`.
-size_t FreeHugePagesIn(std::istream& buddyinfo, size_t pageBytes);
-// Asks for the huge-page aligned [p, p + size) to be backed by huge pages
-// when it is made resident; false when the system cannot.
-bool AdviseHugePages(void* p, size_t size);
 
 }  // namespace plat

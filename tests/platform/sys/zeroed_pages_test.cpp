@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <vector>
 
 #include "platform/sys/zeroed_pages.h"
@@ -57,28 +56,4 @@ TEST(ZeroedPages, ResidentFrontKeepsAStepAheadOfTheFill) {
     for (size_t i = 0; i < s.frontPages; ++i) EXPECT_TRUE(in[i]) << s.fill << " page " << i;
   }
   plat::FreeZeroedPages(block, kPages * page);
-}
-
-// The free huge pages are counted from the blocks of a huge page's order
-// and up, in every zone; smaller blocks and lines without a zone add none.
-TEST(ZeroedPages, FreeHugePagesAreCountedFromTheBlocksOfTheirOrderUp) {
-  constexpr size_t kPage = 4096;  // a huge page is a block of order 9
-  struct Case {
-    const char* info;
-    size_t hugePages;
-  };
-  const Case cases[] = {
-      {"Node 0, zone   Normal  76187  44990  20554   7153    831    922    343    140     55    356   1449\n",
-       356 + 2 * 1449},
-      {"Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3\n"
-       "Node 0, zone    DMA32      3      5      5      3      2      2      1      2      2      2    752\n",
-       1 + 2 * 3 + 2 + 2 * 752},
-      {"Node 0, zone   Normal   900 900 900 900 900 900 900 900 900 0 0\n", 0},
-      {"Node 0 5 5 5 5 5 5 5 5 5 5 5\n", 0},
-      {"", 0},
-  };
-  for (const Case& c : cases) {
-    std::istringstream info(c.info);
-    EXPECT_EQ(plat::FreeHugePagesIn(info, kPage), c.hugePages) << c.info;
-  }
 }
