@@ -33,7 +33,7 @@ class CEval {
   virtual void SetInteger(CEvalValue& v, uint32_t n) = 0;
   virtual void SetDouble(CEvalValue& v, double d) = 0;
   // Whether a value of v's type holds `d` (a write of it would not cut it).
-  virtual bool HoldsValue(CEvalValue& v, double d) { return true; }
+  virtual bool HoldsValue(CEvalValue& /*v*/, double /*d*/) { return true; }
   virtual void MakeInteger(CEvalValue& v) = 0;
   virtual void MakeFloating(CEvalValue& v) = 0;
   // The left value gets the result type of a binary operation.

@@ -1,5 +1,7 @@
 #include "debugger/session/gdb_breakpoint_table.h"
 
+#include <algorithm>
+
 void GdbBreakpointTable::Requested(const char* file, int line) {
   Entry entry;
   entry.mark = CBreakpoint(file, line);
@@ -59,9 +61,9 @@ BreakpointOutcome GdbBreakpointTable::Answered(const BreakpointAnswer& answer, i
   outcome.markedLine = it->mark.line;
   outcome.line = line;
   const CBreakpoint placed(outcome.file.c_str(), line);
-  bool doubled = false;
-  for (auto other = m_entries.begin(); other != m_entries.end(); ++other)
-    doubled = doubled || (other != it && !other->gone && other->mark.IsEqual(placed));
+  const bool doubled = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& other) {
+    return &other != &*it && !other.gone && other.mark.IsEqual(placed);
+  });
   if (doubled) {
     // gdb put it where one stands already: one mark, one breakpoint.
     *deleteNumber = answer.number;
