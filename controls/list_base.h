@@ -348,6 +348,9 @@ class SECListBaseC : public CWnd, public SECListClient {
   HWND GetHwnd() const override { return m_hWnd; }
   BOOL IsLabelWrap() const override { return (m_dwListStyle & LVS_NOLABELWRAP) == 0; }
   BOOL EndLabelEdit(BOOL bCommit) override;
+  // The edit ends (kept when its text changed) and the row's cell `nStep`
+  // columns on opens: a row's cells are edited by keys alone (F2, Tab).
+  BOOL EditNextCell(int nStep) override;
   int GetColumnSubItem(int nCol) const override;
   BOOL GetScrollOrigin(POINT* pt) const override;
   void GetInsideRect(RECT* rect) const override;
@@ -428,6 +431,8 @@ class SECListBaseC : public CWnd, public SECListClient {
   SECListItem* GetItemRecord(int nItem) const;
   SECListTip* GetTipWnd() const { return m_pTip; }
   UINT GetTypeAheadPeriod() const { return m_nTypeAheadPeriod; }
+  // A search ends one to two periods after its last letter.
+  void SetTypeAheadPeriod(UINT nMs) { m_nTypeAheadPeriod = nMs; }
   // The y of a row's top below the inside top when the rows from the top
   // row on are laid out (rows above the top give a negative value).
   long long RowOffsetFromTop(int nRow);
@@ -445,6 +450,7 @@ class SECListBaseC : public CWnd, public SECListClient {
   void SelectAndShow(int nRow, UINT nKeyFlags);
   void KeyToEnd(int nRow, UINT nScrollCode, UINT nKeyFlags);
   int TypeAheadSearch(int nStart, const CString& text);
+  bool TakeTypedByte(UINT nChar);
   void FinishColumnResize(int nCol, int nDelta);
   void EndHeaderDrag();
   void ApplyStyleChange(DWORD dwOld);
@@ -542,6 +548,7 @@ class SECListBaseC : public CWnd, public SECListClient {
   CPoint m_ptButtonDown{0, 0};
   CString m_strSavedLabel;
   CString m_strTypeAhead;
+  CString m_strTypedLetter;  // the bytes of a letter typed so far (UTF-8 comes a byte at a time)
   std::vector<SECListColumn*> m_columns;
   std::vector<SECListItem*> m_items;
   SECListSelection m_selection;

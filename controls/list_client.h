@@ -10,6 +10,8 @@ class SECListClient {
   virtual HWND GetHwnd() const { return nullptr; }
   virtual BOOL IsLabelWrap() const { return FALSE; }
   virtual BOOL EndLabelEdit(BOOL bCommit) { return FALSE; }
+  // Ends the edit and opens the row's cell `nStep` columns on; FALSE when there is none.
+  virtual BOOL EditNextCell(int nStep) { return FALSE; }
   virtual int GetColumnSubItem(int nCol) const { return -1; }
   virtual BOOL GetScrollOrigin(POINT* pt) const { return FALSE; }
   virtual void GetInsideRect(RECT* rect) const {}

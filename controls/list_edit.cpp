@@ -14,5 +14,10 @@ void SECListEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     m_pOwner->EndLabelEdit(FALSE);
     return;
   }
+  // Tab goes on to the row's next cell, Shift+Tab back, each edited by keys.
+  if (nChar == VK_TAB) {
+    m_pOwner->EditNextCell(::GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    return;
+  }
   Default();
 }

@@ -6,6 +6,7 @@
 #include "controls/list_edit.h"
 #include "controls/list_tip.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/typed_text.h"
 
 namespace {
 constexpr UINT kInputKeyHitFlags = 0x46;  // what a key press counts as hitting
@@ -479,18 +480,35 @@ void SECListBaseC::KeyPageDown(int nFocus, int nSubItem, BOOL bShift, BOOL bCtrl
 // ---- Type-ahead ----
 
 int SECListBaseC::TypeAheadSearch(int nStart, const CString& text) {
-  CString wanted = text;
-  wanted.MakeLower();
   const int count = GetItemCount();
   const int first = nStart < 0 ? 0 : nStart;
   for (int n = 0; n < count; ++n) {
     const int row = (first + n) % count;
     if (nStart < 0 && first + n >= count) break;
-    CString label = GetCellText(row, 0);
-    label.MakeLower();
-    if (label.Left(wanted.GetLength()) == wanted) return row;
+    if (plat::StartsWithTyped(GetCellText(row, 0), text)) return row;
   }
   return -1;
+}
+
+namespace {
+// The bytes a UTF-8 letter led by `lead` takes; 1 for any other byte.
+int TypedLetterBytes(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+}  // namespace
+
+// True once the typed byte completes a letter, which then stands in
+// m_strTypedLetter.
+bool SECListBaseC::TakeTypedByte(UINT nChar) {
+  const auto byte = static_cast<unsigned char>(nChar);
+  const bool continues = (byte & 0xC0) == 0x80 && !m_strTypedLetter.IsEmpty();
+  if (!continues) m_strTypedLetter.Empty();
+  m_strTypedLetter += static_cast<char>(byte);
+  const auto lead = static_cast<unsigned char>(m_strTypedLetter[0]);
+  return m_strTypedLetter.GetLength() >= TypedLetterBytes(lead);
 }
 
 void SECListBaseC::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -499,6 +517,7 @@ void SECListBaseC::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     Default();
     return;
   }
+  if (!TakeTypedByte(nChar)) return;
   if (m_nTypeAheadFlags & kSECTypeAheadFailed) {
     m_nTypeAheadFlags |= kSECTypeAheadKeyed;
     return;
@@ -509,9 +528,10 @@ void SECListBaseC::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (m_nTypeAheadTimer) KillTimer(m_nTypeAheadTimer);
     m_nTypeAheadTimer = SetTimer(kSECListTypeAheadTimer, m_nTypeAheadPeriod, nullptr);
   }
-  m_strTypeAhead += static_cast<char>(nChar);
+  const bool firstLetter = m_strTypeAhead.IsEmpty();
+  m_strTypeAhead += m_strTypedLetter;
   int start = m_nFocusIndex;
-  if (m_strTypeAhead.GetLength() < 2) {
+  if (firstLetter) {
     start = GetNextItem(m_nFocusIndex, LVNI_BELOW);
     if (start == -1) start = GetNextItem(-1, LVNI_BELOW);
   }

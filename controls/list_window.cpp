@@ -7,6 +7,7 @@
 #include "controls/list_edit.h"
 #include "controls/list_tip.h"
 #include "platform/ui/cdc.h"
+#include "platform/ui/typed_text.h"
 
 namespace {
 constexpr int kWindowLabelColumnWidth = 20;
@@ -60,6 +61,8 @@ BOOL SECListBaseC::ReplaceDlgItem(UINT nID, CWnd* pParentWnd) {
 
 int SECListBaseC::OnCreate(LPCREATESTRUCT lpcs) {
   if (Default() == -1) return -1;
+  // Type-ahead takes typed letters whole (as UTF-8), whatever their script.
+  plat::SetTypedText(m_hWnd, plat::TypedText::kUtf8);
   m_hDividerCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kSECListDividerCursorId));
   if (m_hDividerCursor == nullptr) m_hDividerCursor = ::LoadCursor(nullptr, IDC_SIZEWE);
   if ((m_dwListStyle & LVS_TYPEMASK) != LVS_REPORT) {
@@ -237,6 +240,18 @@ BOOL SECListBaseC::EndLabelEdit(BOOL bCommit) {
   RecalcLayout();
   if (HasWindow()) Invalidate(TRUE);
   return TRUE;
+}
+
+BOOL SECListBaseC::EditNextCell(int nStep) {
+  const int row = m_nEditIndex;
+  const int next = m_nEditColumn + nStep;
+  if (row < 0 || next < 0 || next >= GetColumnCount() || m_pEdit->GetSafeHwnd() == nullptr) return FALSE;
+  CString text;
+  m_pEdit->GetWindowText(text);
+  EndLabelEdit(text != m_strSavedLabel ? TRUE : FALSE);
+  if (!IsValidRow(row)) return FALSE;
+  m_nCurColumn = next;
+  return EditLabel(row, next) != nullptr;
 }
 
 void SECListBaseC::OnEditUpdate() {

@@ -43,7 +43,8 @@ inline constexpr DWORD kSECTreeExHeaderButtons = 1u << 26;
 inline constexpr DWORD kSECTreeExHeaderDrag = 1u << 27;
 inline constexpr DWORD kSECTreeExHoverExpand = 1u << 25;
 inline constexpr UINT kSECTreeDefaultIndent = 20;
-inline constexpr UINT_PTR kSECTreeHoverTimer = 3;
+// Apart from the list's timers (list_base.h): each timer of a window has its own id.
+inline constexpr UINT_PTR kSECTreeHoverTimer = kSECListTypeAheadTimer + 1;
 // An edited label keeps at most this many bytes, terminator included.
 inline constexpr int kSECTreeLabelBufferSize = 2048;
 

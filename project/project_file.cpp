@@ -12,7 +12,9 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/file.h"
 #include "platform/sys/file_kind.h"
+#include "platform/sys/message_text.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ constexpr const char* kProjectMagic = "MIRT-KPJ0";
 constexpr const char* kTemplateMagic = "MIRT-KPT0";
 
 void ShowError(const char* text) { MessageBox(nullptr, text, "error", MB_OK); }
+
+// A refusal's words, then the file as the user finds it and the reason.
+void ShowFileError(const char* words, const char* path, const std::string& reason) {
+  const std::string text = std::string(words) + ": " + plat::AbsolutePath(path ? path : "") + ": " + reason;
+  ShowError(text.c_str());
+}
 
 void ShowUnknownEnvironment(const char* name) {
   std::string text = std::string("The environment \"") + name +
@@ -148,16 +156,30 @@ std::string LineBreakProblem(const ProjectData& p, bool project) {
   return std::string();
 }
 
-// Why the reading stopped before the end of the file.
-std::string StopText(const char* what, KeyValueRead result) {
+// Why the reading stopped before the end of the file: the words, then the
+// file and the reason.
+void ShowStop(const char* what, const char* path, KeyValueRead result) {
   switch (result) {
     case kKeyValueTooLong:
-      return std::string(what) + " has a line that is too long";
+      ShowFileError((std::string(what) + " has a line that is too long").c_str(), path,
+                    "a line is longer than " + std::to_string(kKeyValueMaxLength) + " bytes");
+      return;
     case kKeyValueNulByte:
-      return std::string(what) + " is not a text file";
+      ShowFileError((std::string(what) + " is not a text file").c_str(), path, "it holds a NUL byte");
+      return;
     default:
-      return std::string(what) + " could not be read";
+      ShowFileError((std::string(what) + " could not be read").c_str(), path,
+                    plat::SystemErrorText(GetLastError()));
+      return;
   }
+}
+
+// Why a VERSION line names no file of this kind.
+std::string WrongVersionReason(const char* value, bool project) {
+  const char* wanted = project ? kProjectMagic : kTemplateMagic;
+  if (strcmp(value, project ? kTemplateMagic : kProjectMagic) == 0)
+    return project ? "it is a project template, not a project" : "it is a project, not a project template";
+  return std::string("its version is not ") + wanted;
 }
 
 std::string FolderOf(const char* path) {
@@ -254,7 +276,12 @@ int ProjectData::Load(int mode) {
                                       FILE_ATTRIBUTE_NORMAL, nullptr)
                          : INVALID_HANDLE_VALUE;
   if (file == INVALID_HANDLE_VALUE) {
-    ShowError(project ? "Project File could not be opened" : "Project Template could not be opened");
+    const DWORD error = GetLastError();
+    const char* words = project ? "Project File could not be opened" : "Project Template could not be opened";
+    if (filePath)
+      ShowFileError(words, filePath, plat::SystemErrorText(error));
+    else
+      ShowError((std::string(words) + ": it has no file name").c_str());
     return 0;
   }
   ScopedHandle closer(file);
@@ -268,7 +295,7 @@ int ProjectData::Load(int mode) {
   for (; r == kKeyValueLine; r = ReadKeyValueLine(file, key, value)) {
     if (strcmp(key.get(), "VERSION") == 0) {
       if (strcmp(value.get(), project ? kProjectMagic : kTemplateMagic) == 0) continue;
-      ShowError(wrongVersion);
+      ShowFileError(wrongVersion, filePath, WrongVersionReason(value.get(), project));
       return 0;
     }
     const ProjectKey* k = FindProjectKey(key.get());
@@ -280,7 +307,7 @@ int ProjectData::Load(int mode) {
     }
   }
   if (r != kKeyValueEnd) {
-    ShowError(StopText(what, r).c_str());
+    ShowStop(what, filePath, r);
     return 0;
   }
   kind = KindOfSources();

@@ -215,7 +215,10 @@ void COutputControlBar::OnTimer(UINT_PTR nIDEvent) {
   ShowPendingBuildText();
 }
 
-void COutputControlBar::AppendDebugText(const char* text) { m_wndDebug.AppendText(text); }
+// A text's last line feed ends its last line: the pane adds no other.
+void COutputControlBar::AppendDebugText(const char* text) {
+  m_wndDebug.AppendText(OutputLineBody(text ? text : "").c_str());
+}
 void COutputControlBar::ScrollBuildToEnd() { m_wndBuild.ScrollToEnd(); }
 void COutputControlBar::ScrollDebugToEnd() { m_wndDebug.ScrollToEnd(); }
 // A piece still waiting for its line feed belongs to what is cleared.

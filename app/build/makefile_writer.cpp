@@ -33,9 +33,21 @@ std::string WithCrLf(const std::string& text) {
 
 void Fail(const char* text) { MessageBox(nullptr, text, "MIRT Error", MB_OK); }
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  return plat::ReplaceFileAtomically(path, WithCrLf(text));
+// Replaces the file's text; on failure *why names the file where the user
+// finds it and the system's reason.
+bool WriteFileSaying(const std::string& path, std::string_view bytes, std::string* why) {
+  int error = 0;
+  if (plat::ReplaceFileAtomically(path, bytes, nullptr, &error)) return true;
+  *why = plat::AbsolutePath(path) + ": " + std::strerror(error);
+  return false;
 }
+
+bool WriteTextFile(const std::string& path, const std::string& text, std::string* why) {
+  return WriteFileSaying(path, WithCrLf(text), why);
+}
+
+// A failure's box: the words of the failure, then the file and the reason.
+void FailWriting(const char* text, const std::string& why) { Fail((std::string(text) + "\n" + why).c_str()); }
 
 std::string Entries(const ProjectFileList& list, const char* format) {
   std::string out;
@@ -214,10 +226,10 @@ std::string FolderOf(const std::string& name) {
 
 // Writes the file only when its text differs, so that its time tells when
 // the text last changed.
-bool WriteWhenChanged(const std::string& path, const std::string& text) {
+bool WriteWhenChanged(const std::string& path, const std::string& text, std::string* why) {
   std::string old;
   if (ReadWholeFile(path, old) && old == text) return true;
-  return plat::ReplaceFileAtomically(path, text);
+  return WriteFileSaying(path, text, why);
 }
 
 }  // namespace
@@ -324,10 +336,11 @@ std::string CMakefileWriter::BorlandMakefileHead() const {
 }
 
 bool CMakefileWriter::WriteGnu() {
-  if (!WriteTextFile("Makefile", GnuMakefileText()) ||
-      !WriteWhenChanged(kCompileFlagsFile, CompileFlagsText()) ||
-      !WriteWhenChanged(kLinkFlagsFile, LinkFlagsText())) {
-    Fail("cannot create make file - maybe directory is read-only?");
+  std::string why;
+  if (!WriteTextFile("Makefile", GnuMakefileText(), &why) ||
+      !WriteWhenChanged(kCompileFlagsFile, CompileFlagsText(), &why) ||
+      !WriteWhenChanged(kLinkFlagsFile, LinkFlagsText(), &why)) {
+    FailWriting("cannot create make file - maybe directory is read-only?", why);
     return false;
   }
   return true;
@@ -358,8 +371,9 @@ bool CMakefileWriter::WriteBorland(LPCSTR makefilePath) {
     Fail(refusal.c_str());
     return false;
   }
-  if (!WriteTextFile("objects", ObjectsFileText())) {
-    Fail("Cannot create file (objects) - maybe directory is read-only?");
+  std::string why;
+  if (!WriteTextFile("objects", ObjectsFileText(), &why)) {
+    FailWriting("Cannot create file (objects) - maybe directory is read-only?", why);
     return false;
   }
   m_host.SaveModifiedDocuments();
@@ -367,8 +381,8 @@ bool CMakefileWriter::WriteBorland(LPCSTR makefilePath) {
   std::string path = TextOrEmpty(makefilePath);
   std::string baseText;
   bool haveBase = ReadWholeFile(m_installDir + "/" + base, baseText);
-  if (!WriteTextFile(path, haveBase ? head + baseText : head)) {
-    Fail("cannot create make file (.mak) - maybe directory is read-only?");
+  if (!WriteTextFile(path, haveBase ? head + baseText : head, &why)) {
+    FailWriting("cannot create make file (.mak) - maybe directory is read-only?", why);
     return false;
   }
   if (!haveBase) {

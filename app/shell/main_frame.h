@@ -61,6 +61,9 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // (a name read from output, which any program may have printed).
   enum class MissingFileMade { kAnywhere, kInsideProjectOnly };
   CView* OpenFileAtLine(const char* path, int line, MissingFileMade made = MissingFileMade::kAnywhere);
+  // A file opened from the project tree (Enter, a double click) takes the
+  // keys: also the document already in front, also from a floating tree.
+  void OpenFromProjectTree(const char* name);
   void MarkStopLine(const char* path, int line);
   void MarkStopAddress(const CAddr& address);
   void ShowStopLocation(const char* path, int line, const CAddr& address);
@@ -235,6 +238,8 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   static constexpr const char* kNoAnswerText =
       "The debugger does not answer (10 seconds without a reply). End Debugging (Shift+F5) ends the session.";
   BOOL m_bNoAnswerTold = FALSE;
+  // The session's end takes the debugger's silence or answer off the status bar.
+  void TakeBackNoAnswer();
   void OnClose();
   // The end of the session (main_frame_end_session.cpp): the query asks
   // the close's questions (documents, then the project); the end writes

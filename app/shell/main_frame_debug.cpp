@@ -49,7 +49,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   }
   if (!m_bSessionActive || !g_pCurrentDebugger) {
     KillTimer(kNoAnswerTimer);
-    m_bNoAnswerTold = FALSE;
+    TakeBackNoAnswer();
     return;
   }
   const DWORD silent = g_pCurrentDebugger->SilentForMs();
@@ -74,6 +74,15 @@ void CMainFrame::ForgetSessionValues() {
   m_wndCallStackBar.Clear();
 }
 
+// The session ended: the status bar no longer speaks of its debugger's
+// silence or its answer.
+void CMainFrame::TakeBackNoAnswer() {
+  m_bNoAnswerTold = FALSE;
+  if (!m_hWnd || !GetStatusBar().m_hWnd) return;
+  const CString shown = GetStatusBar().GetPaneText(0);
+  if (shown == kNoAnswerText || shown == kAnsweredText) SetMessageText(AFX_IDS_IDLEMESSAGE);
+}
+
 BOOL CMainFrame::StartDebugger(const char* path, int* pSessionActive, int* pSpare, DWORD startFlag) {
   // The bars show nothing of the last session: the first stop fills them,
   // also one that comes while the session starts.
@@ -93,6 +102,7 @@ void CMainFrame::DeleteDebugger() {
   CDebugger* debugger = g_pCurrentDebugger;
   g_pCurrentDebugger = nullptr;
   delete debugger;
+  TakeBackNoAnswer();
   // The session's evaluators went with it: an edit in a watch window must
   // not reach them.
   for (CVariableControlBar* bar : {GetVariableBar(), GetRegistersBar()}) {

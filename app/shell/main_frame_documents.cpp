@@ -21,6 +21,7 @@
 #include "editor/view/cmirt2doc.h"
 #include "editor/view/cmirt2view.h"
 #include "platform/sys/file.h"
+#include "platform/sys/message_text.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/path.h"
 #include "platform/ui/afxcommdlg.h"
@@ -69,18 +70,24 @@ bool FrameDocsEnsureReadable(const char* path, CMainFrame::MissingFileMade made)
     CloseHandle(h);
     return true;
   }
+  std::string reason = plat::SystemErrorText(GetLastError());
+  const bool missing = GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES;
   const bool mayMake =
       made == CMainFrame::MissingFileMade::kAnywhere || StopFileMayBeMade(g_project.projectDir, path);
-  if (mayMake && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
+  if (mayMake && missing) {
     h = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
       return true;
     }
+    reason = "it could not be made: " + plat::SystemErrorText(GetLastError());
+  } else if (missing) {
+    reason = "it does not exist, and a missing file is made only in the project's folder";
   }
-  CString text;
-  text.Format("%s\ncannot be read.", path);
-  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  // The path as the user finds it (a relative one is the project folder's),
+  // and the reason.
+  const std::string text = plat::CleanPath(plat::AbsolutePath(path)) + "\ncannot be read.\n" + reason + ".";
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 
@@ -134,6 +141,15 @@ CView* CMainFrame::OpenFileAtLine(const char* path, int line, MissingFileMade ma
     view->SetFocus();
   }
   return view;
+}
+
+void CMainFrame::OpenFromProjectTree(const char* name) {
+  CView* view = OpenFileAtLine(name, -1);
+  if (!view || !view->m_hWnd) return;
+  // The main window comes to the front first: a floating tree's frame
+  // would keep the display's keys, and only the arrows would reach the view.
+  if (::GetActiveWindow() != m_hWnd) SetActiveWindow();
+  view->SetFocus();
 }
 
 void CMainFrame::MarkStopLine(const char* path, int line) {

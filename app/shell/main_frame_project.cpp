@@ -57,7 +57,7 @@ class CMfProjectTreeOwner : public CProjectTreeOwner {
  public:
   explicit CMfProjectTreeOwner(CMainFrame* frame) : m_frame(frame) {}
   void AddFileToProject(const char* path) override { m_frame->AddFileToProject(path); }
-  void OpenProjectFile(const char* name) override { m_frame->OpenFileAtLine(name, -1); }
+  void OpenProjectFile(const char* name) override { m_frame->OpenFromProjectTree(name); }
   void RemoveFileFromProject(const char* name) override { m_frame->RemoveFileFromProject(name); }
 
  private:

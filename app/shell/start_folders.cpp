@@ -36,7 +36,13 @@ namespace {
 
 // Makes one folder when missing; the reason of the first failure into *why.
 void MakeFolder(const std::string& path, std::string* why) {
-  if (plat::DirectoryExists(path) || CreateDirectory(path.c_str(), nullptr)) return;
+  if (plat::DirectoryExists(path)) return;
+  // A file in the way is named as such, not as a folder that exists.
+  if (plat::FileExists(path)) {
+    if (why && why->empty()) *why = path + ": a file has this name, so no folder can be made there";
+    return;
+  }
+  if (CreateDirectory(path.c_str(), nullptr)) return;
   if (why && why->empty()) *why = path + ": " + plat::SystemErrorText(GetLastError());
 }
 

@@ -348,9 +348,12 @@ BOOL DisassEditCore<TBase>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDH
       }
       break;
     case ID_EDIT_CUT_TEXT:
-      // The text is read-only: Cut copies.
-      if (m_window.IsReadOnly() && (run || update))
-        return Core::OnCmdMsg(ID_EDIT_COPY_TEXT, nCode, pExtra, pHandlerInfo);
+    case ID_EDIT_PASTE_TEXT:
+      // The read-only text offers neither: both greyed, and a key reaching one does nothing.
+      if (m_window.IsReadOnly() && (run || update)) {
+        if (update) static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+      }
       break;
     default:
       break;

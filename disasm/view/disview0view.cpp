@@ -23,14 +23,15 @@ BOOL CDisview0View::BuildContextMenu(CMenu* menu) {
   menu->AppendMenu(MF_STRING | grey(!CanUndo()), ID_EDIT_UNDO_TEXT, "&Undo");
   menu->AppendMenu(MF_STRING | grey(!CanRedo()), ID_EDIT_REDO_TEXT, "&Redo");
   menu->AppendMenu(MF_SEPARATOR);
-  menu->AppendMenu(MF_STRING | grey(!m_bSelection), ID_EDIT_CUT_TEXT, "Cu&t");
+  const bool readOnly = m_window.IsReadOnly();
+  menu->AppendMenu(MF_STRING | grey(!m_bSelection || readOnly), ID_EDIT_CUT_TEXT, "Cu&t");
   menu->AppendMenu(MF_STRING | grey(!m_bSelection), ID_EDIT_COPY_TEXT, "&Copy");
   bool canPaste = false;
   if (::OpenClipboard(m_hWnd)) {
     canPaste = ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_OEMTEXT);
     ::CloseClipboard();
   }
-  menu->AppendMenu(MF_STRING | grey(!canPaste), ID_EDIT_PASTE_TEXT, "&Paste");
+  menu->AppendMenu(MF_STRING | grey(!canPaste || readOnly), ID_EDIT_PASTE_TEXT, "&Paste");
   menu->AppendMenu(MF_SEPARATOR);
   menu->AppendMenu(MF_STRING, ID_DISASS_RUN_TO_CURSOR, "Run To Cursor");
   menu->AppendMenu(MF_STRING, ID_DISASS_SET_IP, "Set Instruction Pointer");

@@ -23,6 +23,7 @@
 #include "platform/sys/path.h"
 #include "platform/ui/devnames.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/file_dialog_columns.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/globalmem.h"
 #include "platform/ui/message.h"
@@ -235,6 +236,7 @@ BOOL FileDialog(LPOPENFILENAME ofn, bool save) {
     }
     if (!initial.empty() && initial.find_first_of("*?") == std::string::npos)
       d.selectFile(QtFileName(initial));
+    FitFileDialogColumns(d);
     ShowInTestState(&d, kFileDialogClass, 0);
     if (auto* name = d.findChild<QLineEdit*>(kQtFileNameField))
       ShowInTestState(name, kFileNameClass, kFileNameId);
@@ -349,6 +351,7 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO bi) {
     QFileDialog d(nullptr, Q(caption), QName(start.c_str()));
     d.setFileMode(QFileDialog::Directory);
     d.setOptions(FileDialogOptions() | QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    FitFileDialogColumns(d);
     ShowInTestState(&d, kFileDialogClass, 0);
     if (!RunPersonDialog(d) || d.selectedFiles().isEmpty()) return;
     out->ok = true;

@@ -327,6 +327,16 @@ void MoveHot(Tracker& t, int dir) {
   SetHot(t, d, i);
 }
 
+// The first letter of an item without an underlined one, upper case; 0 for
+// a separator or an item with an underlined letter.
+int FirstLetterOf(const MenuItem& item) {
+  if ((item.type & MF_SEPARATOR) || item.text.empty() || MnemonicOf(item.text) != 0) return 0;
+  return mirt::ToUpper1252(static_cast<unsigned char>(item.text[0]));
+}
+
+// A letter chooses the item it underlines; else an item without an
+// underlined letter that begins with it: the only one is chosen, of several
+// the next after the highlighted one is highlighted.
 bool Mnemonic(Tracker& t, int ch) {
   size_t d = t.levels.size() - 1;
   MenuObj* m = FindMenu(t.levels[d].menu);
@@ -338,7 +348,19 @@ bool Mnemonic(Tracker& t, int ch) {
       Choose(t, d);
       return true;
     }
-  return false;
+  std::vector<int> begins;
+  for (size_t i = 0; i < m->items.size(); ++i)
+    if (FirstLetterOf(m->items[i]) == want) begins.push_back(static_cast<int>(i));
+  if (begins.empty()) return false;
+  if (begins.size() == 1) {
+    SetHot(t, d, begins[0]);
+    Choose(t, d);
+    return true;
+  }
+  const int hot = t.levels[d].hot;
+  auto next = std::find_if(begins.begin(), begins.end(), [hot](int i) { return i > hot; });
+  SetHot(t, d, next == begins.end() ? begins[0] : *next);
+  return true;
 }
 
 void RunLoop(Tracker& t) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ui/caret.h"
+#include "platform/ui/file_dialog_columns.h"
 #include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_impl.h"
@@ -216,6 +217,11 @@ std::string StateText(uint32_t seq) {
       // The entries its list shows so far: a thread of the dialog's own reads the folder.
       if (auto* list = files->findChild<QAbstractItemView*>("listView"))
         out += "toolkit-dialog-rows " + std::to_string(list->model()->rowCount(list->rootIndex())) + "\n";
+      // Each column of its detailed list: its width and the width its header and entries need.
+      int width = 0, needed = 0;
+      for (int column = 0; FileDialogColumnWidths(*files, column, &width, &needed); ++column)
+        out += "toolkit-dialog-column " + std::to_string(column) + " " + std::to_string(width) + " " +
+               std::to_string(needed) + "\n";
     }
   }
   // A popup of the toolkit's own, such as a file name field's completion list.

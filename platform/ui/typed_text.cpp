@@ -77,6 +77,11 @@ TypedText GetTypedText(HWND h) {
   return IsEditClass(h) ? TypedText::kUtf8 : TypedText::kKeys;
 }
 
+bool StartsWithTyped(const char* label, const char* typed) {
+  const QString wanted = mirt_ui::FromShownBytes(typed).toCaseFolded();
+  return mirt_ui::FromShownBytes(label).toCaseFolded().startsWith(wanted);
+}
+
 }  // namespace plat
 
 namespace mirt_ui {

@@ -26,6 +26,11 @@ void SetTypedText(HWND h, TypedText how);
 // What a character typed into the window becomes.
 TypedText GetTypedText(HWND h);
 
+// True when `label` begins with the letters `typed`, letter case aside: both
+// read as the layer shows them (valid UTF-8 as its characters, every other
+// byte as Windows-1252), so type-ahead compares letters, not bytes.
+bool StartsWithTyped(const char* label, const char* typed);
+
 }  // namespace plat
 
 namespace mirt_ui {

@@ -205,6 +205,8 @@ TEST_F(MakefileWriterTest, FailuresStopWithTheirBox) {
     plat::ClearMessageBoxRecords();
     remove(InProject("demo.mak").c_str());
     std::string expected = c.box ? c.box : "Cannot open base make file (" + install + "/gone.mak)";
+    // A file that cannot be written is named, with the reason.
+    if (std::string(c.what) == "read-only") expected += "\n" + InProject("objects") + ": Permission denied";
     if (std::string(c.what) == "no base name") project.environment.baseMakefile = nullptr;
     if (std::string(c.what) == "base missing")
       project.environment.baseMakefile = const_cast<char*>("gone.mak");
@@ -229,7 +231,8 @@ TEST_F(MakefileWriterTest, UnwritableMakefileIsReported) {
   ASSERT_EQ(mkdir(InProject("Makefile").c_str(), 0755), 0);  // a folder in the way
   std::string pathBefore = PathValue();
   Write();
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"cannot create make file - maybe directory is read-only?"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"cannot create make file - maybe directory is read-only?\n" +
+                                                 InProject("Makefile") + ": Is a directory"});
   EXPECT_TRUE(host.calls.empty());
   EXPECT_EQ(PathValue(), pathBefore);
 }

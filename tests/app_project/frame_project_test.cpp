@@ -147,7 +147,8 @@ TEST_F(ProjectFrameTest, ABrokenProjectFileLeavesNoProjectOpen) {
   frame->OpenProjectFile(path.c_str());
   EXPECT_EQ(g_project.filePath, nullptr);
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
-  EXPECT_EQ(plat::MessageBoxRecords().back().text, "kpj file has wrong version");
+  EXPECT_EQ(plat::MessageBoxRecords().back().text,
+            "kpj file has wrong version: " + path + ": it is a project template, not a project");
 }
 
 // Nothing of a refused project file stays: neither the lines read before

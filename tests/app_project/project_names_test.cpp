@@ -480,9 +480,8 @@ TEST_F(ProjectNamesTest, AFailedCreateLeavesNothingOpen) {
   NewProject(dir + "/a file", "demo");
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
   const std::string box = plat::MessageBoxRecords().back().text;
-  const std::string named = "Project directory could not be created: " + dir + "/a file: ";
-  EXPECT_EQ(box.substr(0, named.size()), named);
-  EXPECT_GT(box.size(), named.size() + 4) << box;
+  EXPECT_EQ(box, "Project directory could not be created: " + dir +
+                     "/a file: a file has this name, so no folder can be made there");
   EXPECT_EQ(RecentProjects(), recent);
   EXPECT_EQ(g_project.filePath, nullptr);
   EXPECT_TRUE(Sources().empty());

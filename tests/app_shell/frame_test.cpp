@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "app/shell/command_ids.h"
 #include "app/shell/command_rules.h"
@@ -108,6 +109,32 @@ TEST_F(ShellTest, OutputForAPaneThatDoesNotExistIsIgnored) {
   int active = -1;
   ASSERT_TRUE(frame->GetOutputBar().GetTabWnd().GetActiveTab(active));
   EXPECT_EQ(active, kOutputTabBuild);
+}
+
+// gdb's lines come in batches, each line with its line feed; the IDE's own
+// reports come without one. The pane shows each line once, as printed:
+// a blank line only where gdb printed one.
+TEST_F(ShellTest, TheDebugPaneShowsGdbsLinesBackToBack) {
+  const std::vector<std::string> kBatches = {
+      "Starting program: /tmp/demo\n",
+      "[Thread debugging using libthread_db enabled]\n",
+      "Using host libthread_db library \"/lib/libthread_db.so.1\".\n",
+      "Continuing.\n",
+      "\n",
+      "Breakpoint 2, main () at demo.c:5\n5\t  int x = 1;\n",
+      "The debugger has not answered for 10 s.",
+  };
+  Start();
+  for (const std::string& batch : kBatches)
+    frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneDebug, reinterpret_cast<LPARAM>(batch.c_str()));
+  EXPECT_EQ(PaneText(frame->GetOutputBar().GetDebugPane()),
+            "Starting program: /tmp/demo\r\n"
+            "[Thread debugging using libthread_db enabled]\r\n"
+            "Using host libthread_db library \"/lib/libthread_db.so.1\".\r\n"
+            "Continuing.\r\n"
+            "\r\n"
+            "Breakpoint 2, main () at demo.c:5\r\n5\t  int x = 1;\r\n"
+            "The debugger has not answered for 10 s.\r\n");
 }
 
 TEST_F(ShellTest, TextSentFromAnotherThreadReachesItsPaneAndBringsItsTabToTheFront) {
@@ -513,10 +540,14 @@ TEST_F(ShellTest, ADebuggerThatDoesNotAnswerIsNamedWithTheWayOut) {
   EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), told);
   EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs + 5000), told), 1u) << "said once";
   tick(0);
+  EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), "The debugger answers again.");
   EXPECT_EQ(Occurrences(tick(CMainFrame::kNoAnswerMs), told), 2u) << "a new silence is named again";
+  // The session's end takes the status bar's words back.
+  frame->SendMessage(WM_DEBUG_FINISHED, 0, reinterpret_cast<LPARAM>("End of debugging"));
+  Pump();
   frame->m_bSessionActive = FALSE;
-  g_pCurrentDebugger = nullptr;
-  delete debugger;
+  EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), "Ready");
+  EXPECT_EQ(g_pCurrentDebugger, nullptr);
 }
 
 // Output for the pane not in front brings it forward without taking the

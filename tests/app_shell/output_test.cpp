@@ -115,7 +115,9 @@ TEST_F(ShellTest, AMessageDoubleClickedMakesAMissingFileOnlyInsideTheProjectFold
     const auto boxes = plat::MessageBoxRecords();
     ASSERT_EQ(boxes.size(), c.made ? 0u : 1u);
     if (!c.made) {
-      EXPECT_NE(boxes[0].text.find("cannot be read."), std::string::npos) << boxes[0].text;
+      EXPECT_EQ(boxes[0].text, plat::CleanPath(c.file) +
+                                   "\ncannot be read.\nit does not exist, and a missing file is made only in "
+                                   "the project's folder.");
     }
   }
   EXPECT_EQ(OpenDocumentCount(), 1);

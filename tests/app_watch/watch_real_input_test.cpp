@@ -82,6 +82,36 @@ TEST_P(WatchRealInputTest, AnEditedValueIsAssignedAndDeleteRemovesAWatch) {
   EXPECT_EQ(s.Value("watches"), "1");
 }
 
+// From the name, F2 and Tab reach the value's editor without the pointer:
+// the name is kept as it was, the value typed there is assigned, and the
+// next F2 edits the value again.
+TEST_P(WatchRealInputTest, AValueIsEditedByKeysAlone) {
+  ClickCell(kNumberRow, 0);
+  const std::string nameCell = std::to_string(kNumberRow) + ".0";
+  const std::string valueCell = std::to_string(kNumberRow) + ".1";
+  display->WaitFor([&](const ProgramState& p) { return p.Value("row") == nameCell; }, "the clicked name");
+  display->Key("F2");
+  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "3"; }, "the name editor");
+  display->Key("Tab");
+  display->WaitFor(
+      [&](const ProgramState& p) { return p.Value("editing") == "3" && p.Value("row") == valueCell; },
+      "the value editor");
+  display->Key("ctrl+a");
+  display->Type("42");
+  display->Key("Return");
+  ProgramState s =
+      display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "-1"; }, "the edit to end");
+  EXPECT_EQ(s.Value("writes"), "n=42;");
+  EXPECT_EQ(s.Value("value3"), "42");
+  EXPECT_EQ(s.Value("watches"), "2");
+  display->Key("F2");
+  s = display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "3"; },
+                       "the value editor again");
+  EXPECT_EQ(s.Value("row"), valueCell);
+  display->Key("Escape");
+  display->WaitFor([](const ProgramState& p) { return p.Value("editing") == "-1"; }, "the edit to end again");
+}
+
 // The value editor opens as wide as the value it holds ("7 (0x7)", a text
 // the tree asks for as it paints), not one letter wide, and grows as a
 // person types past its end.

@@ -7,6 +7,9 @@
 //   selected <label of the caret item, empty when none>
 //   editing <row being edited, -1 when none>
 //   endedits <number of end-of-edit messages the owner got>
+//   typeahead <1 while a type-ahead search goes on, else 0>
+// Started with "letters", the tree holds a flat list of labels in several
+// scripts instead, for type-ahead.
 #include <string>
 
 #include "controls/sec_tree_ctrl.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr int kTreeProbeReportedRows = 6;
 constexpr UINT kTreeProbeId = 100;
 constexpr int kTreeProbeLabelInset = 8;  // into the label from its left edge
+constexpr UINT kTreeProbeTypeAheadMs = 1000;
 
 // The tree's owner: it takes every edited label and counts the edits.
 class TreeProbeWindow : public CWnd {
@@ -61,6 +65,7 @@ void TreeProbeReport(std::string& out) {
   out += "selected " + (caret ? std::string(tree.GetItemText(caret)) : std::string()) + "\n";
   out += "editing " + std::to_string(tree.GetEditIndex()) + "\n";
   out += "endedits " + std::to_string(g_treeProbe->endEdits) + "\n";
+  out += std::string("typeahead ") + ((tree.GetTypeAheadFlags() & kSECTypeAheadActive) ? "1" : "0") + "\n";
 }
 
 class TreeProbeApp : public CWinApp {
@@ -78,15 +83,29 @@ class TreeProbeApp : public CWinApp {
     tree.SetTreeStyle(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS);
     tree.SetColumnWidth(0, client.Width() - 20);
     tree.EnableRedraw(TRUE);
+    if (m_lpCmdLine && std::string(m_lpCmdLine) == "letters")
+      FillLetters(tree);
+    else
+      FillSources(tree);
+    tree.SetFocus();
+    mirt_ui::AddTestStateReporter(TreeProbeReport);
+    return TRUE;
+  }
+
+ private:
+  static void FillLetters(SECTreeCtrl& tree) {
+    // Long enough that a busy machine's keys typed in a row stay in one search.
+    tree.SetTypeAheadPeriod(kTreeProbeTypeAheadMs);
+    for (const char* label : {"notes", "anchor", "asa", "asm", "中文标签", "äther", "ünicode", "жук"})
+      tree.InsertItem(label);
+  }
+  static void FillSources(SECTreeCtrl& tree) {
     const HTREEITEM sources = tree.InsertItem("sources");
     tree.InsertItem("main.c", sources);
     tree.InsertItem("board.c", sources);
     const HTREEITEM headers = tree.InsertItem("headers");
     tree.InsertItem("board.h", headers);
     tree.InsertItem("notes");
-    tree.SetFocus();
-    mirt_ui::AddTestStateReporter(TreeProbeReport);
-    return TRUE;
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
@@ -81,6 +82,67 @@ TEST_P(TreeRealInputTest, ButtonsKeysAndALabelEdit) {
   EXPECT_EQ(s.Value("endedits"), "1");
   display->SavePicture(GetParam() == WindowManager::kNone ? "tree_after_edit" : "tree_after_edit_wm");
 }
+
+// The first Right on an item never opened opens it; the next goes to its
+// first child.
+TEST_P(TreeRealInputTest, TheFirstRightOpensAnItemNeverOpened) {
+  ProgramState s = display->Sync();
+  ClickAt(s, "row0");
+  display->WaitFor([](const ProgramState& p) { return p.Value("selected") == "sources"; },
+                   "sources selected");
+  display->Key("Right");
+  s = display->WaitFor([](const ProgramState& p) { return p.Value("rows") == "5"; }, "sources to open");
+  EXPECT_EQ(s.Value("selected"), "sources");
+  display->Key("Right");
+  display->WaitFor([](const ProgramState& p) { return p.Value("selected") == "main.c"; }, "its first child");
+}
+
+// Legend: letters typed one after the other within one search, and the
+// label selected after each.
+struct TypedLetter {
+  const char* letter;
+  const char* selected;
+};
+// Each row one search, ended before the next begins.
+const std::vector<std::vector<TypedLetter>> kTypeAheadSearches = {
+    {{"n", "notes"}},
+    {{"a", "anchor"}, {"s", "asa"}, {"m", "asm"}},  // the second and third letter go on the search
+    {{"n", "notes"}},
+    {{"ä", "äther"}},    // not the label in another script
+    {{"ü", "ünicode"}},  // a letter of two bytes compared whole
+    {{"Ж", "жук"}},      // letter case aside, in any script
+    {{"中", "中文标签"}},
+    {{"a", "anchor"}, {"s", "asa"}},
+};
+
+class TreeTypeAheadTest : public ::testing::TestWithParam<WindowManager> {};
+
+// Letters typed into the tree select the label they begin, search after
+// search: each search ends on its own and the next starts afresh.
+TEST_P(TreeTypeAheadTest, EachSearchTakesItsLettersWhole) {
+  RealDisplay display(GetParam());
+  ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/tree_probe", {"letters"})) << display.Error();
+  display.WaitFor([](const ProgramState& p) { return p.Value("text0") == "notes"; }, "the tree");
+  ProgramState s = display.WaitForProgramClickable("the tree's window");
+  const ScreenPoint row = PointOf(s, "row1");
+  display.Click(row.x, row.y);
+  display.WaitFor([](const ProgramState& p) { return p.Value("selected") == "anchor"; }, "anchor selected");
+  for (const std::vector<TypedLetter>& search : kTypeAheadSearches) {
+    display.WaitFor([](const ProgramState& p) { return p.Value("typeahead") == "0"; },
+                    "the last search's end");
+    for (const TypedLetter& typed : search) {
+      SCOPED_TRACE(typed.letter);
+      display.Type(typed.letter);
+      s = display.WaitFor([&](const ProgramState& p) { return p.Value("selected") == typed.selected; },
+                          std::string("the tree at ") + typed.selected);
+      EXPECT_EQ(s.Value("typeahead"), "1");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, TreeTypeAheadTest,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         mirt_test::WindowManagerName());
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, TreeRealInputTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),

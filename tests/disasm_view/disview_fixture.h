@@ -139,6 +139,15 @@ class DisviewTest : public ::testing::Test {
     ::CloseClipboard();
     return text;
   }
+  void PutOnClipboard(const std::string& text) {
+    if (!::OpenClipboard(view->m_hWnd)) return;
+    ::EmptyClipboard();
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(block);
+    ::SetClipboardData(CF_TEXT, block);
+    ::CloseClipboard();
+  }
   void Scroll(UINT code, UINT position = 0) { view->SendMessage(WM_VSCROLL, MAKEWPARAM(code, position), 0); }
 
   HWND top = nullptr;

@@ -362,8 +362,8 @@ std::string SourceLineText(int n) {
 }
 
 // Select All selects from the first line to the last and makes only the
-// screens at its two ends; Cut (the text is read-only) copies the whole
-// text, every instruction once.
+// screens at its two ends; Copy copies the whole text, every instruction
+// once.
 TEST_F(DisviewTest, SelectAllSelectsAndCopiesTheWholeText) {
   StartSession();
   int first = ShowCode();
@@ -383,7 +383,7 @@ TEST_F(DisviewTest, SelectAllSelectsAndCopiesTheWholeText) {
   EXPECT_LE(view->m_window.made - madeBefore, DisassLineWindow::kReach + screens);
   EXPECT_LE(g_pMemAddrList->Entries().size(), listedBefore + DisassLineWindow::kReach + screens);
 
-  Command(ID_EDIT_CUT_TEXT);
+  Command(ID_EDIT_COPY_TEXT);
   std::string copied = Clipboard();
   EXPECT_EQ(copied.rfind(SourceLineText(1) + "\r\n", 0), 0u);
   const std::string last = "\r\n" + SourceLineText(CMemAddrList::kLineCount);
@@ -503,6 +503,36 @@ TEST_F(DisviewTest, TheReadOnlyTextRefusesDropsAndEdits) {
   EXPECT_EQ(view->m_window.m_pLines->lineNumber, view->m_window.First());
 }
 
+// Cut and Paste are greyed on the read-only text, with a selection and
+// text on the clipboard, and a key reaching one changes nothing.
+TEST_F(DisviewTest, CutAndPasteAreGreyedOnTheReadOnlyText) {
+  StartSession();
+  ShowCode();
+  Command(kCmdSelectAll);
+  ASSERT_TRUE(view->m_bSelection);
+  PutOnClipboard("kept");
+  for (UINT id : {ID_EDIT_CUT_TEXT, ID_EDIT_PASTE_TEXT}) {
+    CTestCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(view->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr)) << id;
+    EXPECT_FALSE(ui.m_bEnabled) << id;
+    Command(id);
+    EXPECT_EQ(Clipboard(), "kept") << id;
+  }
+  CTestCmdUI copy;
+  copy.m_nID = ID_EDIT_COPY_TEXT;
+  view->OnCmdMsg(ID_EDIT_COPY_TEXT, static_cast<int>(CN_UPDATE_COMMAND_UI), &copy, nullptr);
+  EXPECT_TRUE(copy.m_bEnabled);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(view->BuildContextMenu(&menu));
+  EXPECT_TRUE(menu.GetMenuState(ID_EDIT_CUT_TEXT, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(menu.GetMenuState(ID_EDIT_PASTE_TEXT, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(menu.GetMenuState(ID_EDIT_COPY_TEXT, MF_BYCOMMAND) & MF_GRAYED);
+  menu.DestroyMenu();
+  EXPECT_EQ(view->m_window.m_pLines->lineNumber, view->m_window.First());
+}
+
 TEST_F(DisviewTest, TheContextMenuOffersEditingAndTheDebuggersCommands) {
   StartSession();
   ShowCode();
@@ -519,7 +549,7 @@ TEST_F(DisviewTest, TheContextMenuOffersEditingAndTheDebuggersCommands) {
                 {0, "", false},
                 {ID_EDIT_CUT_TEXT, "Cu&t", true},
                 {ID_EDIT_COPY_TEXT, "&Copy", true},
-                {ID_EDIT_PASTE_TEXT, "&Paste", false},
+                {ID_EDIT_PASTE_TEXT, "&Paste", true},  // read-only
                 {0, "", false},
                 {ID_DISASS_RUN_TO_CURSOR, "Run To Cursor", false},
                 {ID_DISASS_SET_IP, "Set Instruction Pointer", false},
@@ -532,7 +562,6 @@ TEST_F(DisviewTest, TheContextMenuOffersEditingAndTheDebuggersCommands) {
     CString text;
     menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
     EXPECT_STREQ(text, item.text) << i;
-    if (item.id == ID_EDIT_PASTE_TEXT) continue;  // follows the clipboard
     EXPECT_EQ((menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0, item.grey) << i;
   }
   menu.DestroyMenu();

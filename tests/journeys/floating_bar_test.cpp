@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -223,6 +224,88 @@ TEST_P(FloatingBarJourney, AltKeysInTheFloatingProjectBarWorkTheMainMenu) {
                   "the Project bar floating again");
   MenuKeysFromTheFloatingBar(again, openbox ? "floating_keys_again_openbox" : "floating_keys_again");
   EXPECT_EQ(FloatClose(display, *FloatMainWindow(display.Sync())), 0);
+}
+
+// The bytes the editor of demo.c holds ("document <modified> <bytes> ...").
+long long DemoBytes(const ProgramState& s) {
+  for (const auto& [key, rest] : s.values)
+    if (key == "document" && rest.find("demo.c") != std::string::npos) {
+      int modified = 0;
+      long long bytes = -1;
+      std::istringstream(rest) >> modified >> bytes;
+      return bytes;
+    }
+  return -1;
+}
+
+// A letter typed once the keys should be in demo.c's editor lands there
+// (the editor's text one byte longer), not in the tree.
+void TypedLetterLandsInDemo(RealDisplay& display, const std::string& letter, const std::string& what) {
+  const long long before = DemoBytes(display.Sync());
+  ASSERT_GE(before, 0) << what;
+  display.Type(letter);
+  display.WaitFor([before](const ProgramState& p) { return DemoBytes(p) == before + 1; },
+                  "the letter " + letter + " in demo.c's editor " + what);
+}
+
+// Enter on a source in the floating tree opens it with the keys: the next
+// letter lands in its editor; a double click on the source already in
+// front gives the keys back to it too.
+TEST_P(FloatingBarJourney, ASourceOpenedFromTheFloatingTreeTakesTheKeys) {
+  const bool openbox = GetParam() == WindowManager::kOpenbox;
+  real_ide::FreshConfigFolder config(openbox ? "floatingopen_openbox" : "floatingopen");
+  const std::string folder = mirt_test::MakeTempDir("floating open");
+  mirt_test::WriteFile(folder + "/demo.c", mirt_test::kHostDebugProgram);
+  const std::string project = mirt_test::WriteFile(folder + "/demo.kpj", mirt_test::kHostDebugProject);
+  RealIde ide(GetParam());
+  ASSERT_TRUE(ide.Start({project}));
+  RealDisplay& display = ide.Display();
+  FloatProjectBar(display);
+  ProgramState s = display.Sync();
+  real_ide::ScreenRect root;
+  ASSERT_TRUE(real_ide::Reported(s, "project-tree-item", "demo.elf", root));
+  const WindowState* frame = FloatTopLevel(s, kProjectBar);
+  ASSERT_NE(frame, nullptr);
+  const unsigned long focused = display.HasInputFocus(frame->xid) ? frame->xid : ide.MainWindow();
+  ASSERT_TRUE(ide.ClickFor(
+      focused, root,
+      [](const ProgramState& p) {
+        const WindowState* tree = p.Find("SysTreeView32", kProjectTree);
+        return tree && p.focus == tree->hwnd;
+      },
+      "the keys in the floating tree"));
+  display.Key("Home");
+  display.Key("Right");  // the root opens
+  display.WaitFor(
+      [](const ProgramState& p) {
+        real_ide::ScreenRect group;
+        return real_ide::Reported(p, "project-tree-item", "Sources", group);
+      },
+      "the Sources group");
+  display.Key("Down");
+  display.Key("Right");  // "Sources" opens
+  display.Key("Down");
+  display.Key("Return");
+  display.WaitFor([](const ProgramState& p) { return real_ide::DocumentShown(p, "demo.c"); },
+                  "demo.c's editor");
+  TypedLetterLandsInDemo(display, "x", "after Enter");
+  TypedLetterLandsInDemo(display, "y", "a second letter");
+  display.SavePicture(openbox ? "floating_open_enter_openbox" : "floating_open_enter");
+  // The keys back in the tree, then a double click on the source in front.
+  s = display.Sync();
+  real_ide::ScreenRect item;
+  ASSERT_TRUE(real_ide::Reported(s, "project-tree-item", "demo.c", item));
+  display.DoubleClick(item.CenterX(), item.CenterY());
+  display.WaitFor(
+      [](const ProgramState& p) {
+        const WindowState* tree = p.Find("SysTreeView32", kProjectTree);
+        return tree && p.focus != tree->hwnd && real_ide::DocumentShown(p, "demo.c");
+      },
+      "the keys out of the tree after the double click");
+  TypedLetterLandsInDemo(display, "z", "after a double click on it in front");
+  s = display.Sync();
+  EXPECT_TRUE(real_ide::Reported(s, "project-tree-item", "demo.c", item))
+      << "the source stays in the project";
 }
 
 // ---- Every bar floated, hidden and shown by View and by its frame ----

@@ -305,38 +305,45 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"SOURCEFILES=main.c x.pas", Kind, "1"}, ValueCase{"SOURCEFILES=a.pas b.PAS", Kind, "2"},
         ValueCase{"ENVIRON=Gnu", Environment, "Gnu"}, ValueCase{"ENVIRON=gnu", Environment, "(none)"}));
 
+// Legend: the file's bytes, how it is loaded, and the box's words and
+// reason (the file's path stands between them).
 struct RefusedCase {
   const char* name;
   std::string bytes;
   int mode;
   const char* message;
+  const char* reason;
 };
 
 class RefusedFileTest : public ProjectFileTest, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedFileTest, ShowsWhyAndFails) {
   EXPECT_EQ(LoadBytes(GetParam().bytes, GetParam().mode), 0);
-  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", GetParam().message}}));
+  const std::string shown = std::string(GetParam().message) + ": " + dir + "/demo.kpj: " + GetParam().reason;
+  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", shown}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     testing::Values(
         RefusedCase{"TemplateAsProject", CrLf({"VERSION=MIRT-KPT0"}), kProjectFile,
-                    "kpj file has wrong version"},
+                    "kpj file has wrong version", "it is a project template, not a project"},
         RefusedCase{"ProjectAsTemplate", CrLf({"VERSION=MIRT-KPJ0"}), kProjectTemplate,
-                    "kpt file has wrong version"},
+                    "kpt file has wrong version", "it is a project, not a project template"},
+        RefusedCase{"OtherVersion", CrLf({"VERSION=MIRT-KPJ9"}), kProjectFile, "kpj file has wrong version",
+                    "its version is not MIRT-KPJ0"},
         RefusedCase{"BinaryGarbage", core_test::Bytes("\x89PNG\r\nVERSION=\x1a\n\0\xff"), kProjectFile,
-                    "kpj file has wrong version"},
+                    "kpj file has wrong version", "its version is not MIRT-KPJ0"},
         RefusedCase{"WrongVersionNotFirst", CrLf({"CC=gcc", "VERSION=MIRT-KPT0"}), kProjectFile,
-                    "kpj file has wrong version"},
+                    "kpj file has wrong version", "it is a project template, not a project"},
         RefusedCase{"WrongTemplateVersionLast", CrLf({"CC=gcc", "LINK=ld", "VERSION=MIRT-KPJ0"}),
-                    kProjectTemplate, "kpt file has wrong version"},
+                    kProjectTemplate, "kpt file has wrong version", "it is a project, not a project template"},
         RefusedCase{"NulInsideAList", core_test::Bytes("VERSION=MIRT-KPJ0\r\nSOURCEFILES=a.c \0b.c c.c \r\n"),
-                    kProjectFile, "Project File is not a text file"},
+                    kProjectFile, "Project File is not a text file", "it holds a NUL byte"},
         RefusedCase{"LineTooLong",
                     CrLf({"VERSION=MIRT-KPT0", "CFLAGS=" + std::string(kKeyValueMaxLength + 1, 'O')}),
-                    kProjectTemplate, "Project Template has a line that is too long"}),
+                    kProjectTemplate, "Project Template has a line that is too long",
+                    "a line is longer than 1048576 bytes"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // The VERSION line is checked wherever it stands; a file without one is
@@ -381,9 +388,10 @@ TEST_F(ProjectFileTest, MissingFilesAreReported) {
     std::string path = dir + "/none.kpj";
     project.SetFilePath(path.c_str());
     EXPECT_EQ(project.Load(mode), 0);
+    const std::string words =
+        mode == kProjectFile ? "Project File could not be opened" : "Project Template could not be opened";
     EXPECT_EQ(core_test::ShownBoxes(),
-              (Boxes{{"error", mode == kProjectFile ? "Project File could not be opened"
-                                                    : "Project Template could not be opened"}}));
+              (Boxes{{"error", words + ": " + path + ": The system cannot find the file specified"}}));
   }
 }
 
@@ -451,7 +459,9 @@ TEST_F(ProjectFileTest, LoadOfAFileCutShortByALongLineKeepsWhatCameBefore) {
             0);
   EXPECT_STREQ(project.compiler, "gcc");
   EXPECT_EQ(project.linker, nullptr);
-  EXPECT_EQ(core_test::ShownBoxes(), (Boxes{{"error", "Project File has a line that is too long"}}));
+  EXPECT_EQ(core_test::ShownBoxes(),
+            (Boxes{{"error", "Project File has a line that is too long: " + dir +
+                                 "/demo.kpj: a line is longer than 1048576 bytes"}}));
 }
 
 TEST_F(ProjectFileTest, SaveRefusesAValueTooLongToReadBack) {

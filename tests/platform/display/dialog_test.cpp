@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "probe_fixture.h"
@@ -29,6 +30,7 @@ constexpr int kDialogRounds = 100;
 constexpr int kWarmUpRounds = 10;  // caches of fonts and images fill in the first rounds
 constexpr long kMaxGrowthKb = 4096;
 constexpr int kListWaitMs = 5000;  // for a list closing that may not come
+constexpr int kOkId = 1;           // IDOK
 
 using DialogTest = ProbeTest;
 
@@ -91,6 +93,59 @@ TEST_P(DialogTest, QuickPointerPicksInTheDropListEachChooseTheirLine) {
                          "the keys back in the dialog");
   }
   display->Key("Escape");
+}
+
+// A line picked from the drop-list, then one click on OK ends the dialog:
+// the pick leaves nothing that takes the next click.
+TEST_P(DialogTest, OneClickOnOkAfterAPickFromTheDropListEndsTheDialog) {
+  ProgramState s = OpenDialog(*display);
+  s = DropTheCombo(*display, s);
+  const WindowState* list = s.Find(kDropListClass);
+  ASSERT_NE(list, nullptr);
+  const int lineHeight = std::stoi(s.Value("dialogcombo").substr(s.Value("dialogcombo").find(' ') + 1));
+  display->Click(list->rect.x + list->rect.width / 3, list->rect.y + lineHeight + lineHeight / 2);
+  s = WaitListClosed(*display);
+  EXPECT_EQ(s.Value("dialogcombo").substr(0, s.Value("dialogcombo").find(' ')), "1");
+  const WindowState* ok = nullptr;
+  for (const WindowState& w : s.windows)
+    if ((w.className == "BUTTON" || w.className == "Button") && w.id == kOkId && w.visible) ok = &w;
+  ASSERT_NE(ok, nullptr);
+  display->Click(ok->rect.CenterX(), ok->rect.CenterY());
+  s = display->WaitFor([](const ProgramState& st) { return st.Find(kDialogClass) == nullptr; },
+                       "the dialog ended by one click on OK", kListWaitMs);
+  EXPECT_EQ(s.Value("dialogs"), "1 1");  // one dialog, IDOK
+}
+
+// The file dialog at its default size shows its Size, Type and Date
+// columns whole: each as wide as its header and the entries it lists.
+TEST_P(DialogTest, TheFileDialogShowsItsColumnsWhole) {
+  display->Sync();
+  display->Key("ctrl+o");
+  ProgramState s = display->WaitFor(
+      [](const ProgramState& st) {
+        const std::string rows = st.Value("toolkit-dialog-rows");
+        return !st.Value("toolkit-dialog").empty() && !rows.empty() && rows != "0";
+      },
+      "the file dialog listing the probe's folder");
+  // The entries come in the dialog's own time; the columns follow them.
+  s = display->WaitFor(
+      [](const ProgramState& st) {
+        int columns = 0;
+        for (const auto& [key, rest] : st.values) {
+          if (key != "toolkit-dialog-column") continue;
+          int column = 0, width = 0, needed = 0;
+          std::istringstream(rest) >> column >> width >> needed;
+          if (column > 0 && width < needed) return false;
+          ++columns;
+        }
+        return columns == 4;  // Name, Size, Type, Date Modified
+      },
+      "the Size, Type and Date columns as wide as what they show");
+  Picture("file_dialog");
+  display->Key("Escape");
+  s = display->WaitFor([](const ProgramState& st) { return st.Value("toolkit-dialog").empty(); },
+                       "the file dialog closed");
+  EXPECT_NE(s.Value("commands").find("32783"), std::string::npos);  // ID_PROBE_OPEN
 }
 
 // Alt+F4 closes the dialog whose combo box has the keys, its list dropped

@@ -5,7 +5,8 @@
 // and a "Browse..." button (Ctrl+G; Ctrl+B: with "Browse..." its default
 // by DM_SETDEFID), the modeless find dialog (Ctrl+F), a message box
 // (Ctrl+M) and a short note under a caption ("Interface cleared" in a box
-// "Message", Ctrl+I; the same note under the caption "M", Ctrl+J). It reports what it saw through the test
+// "Message", Ctrl+I; the same note under the caption "M", Ctrl+J), and the file dialog in the
+// probe's own folder (Ctrl+O). It reports what it saw through the test
 // hook:
 //   view <hwnd> <text typed into it>
 //   barlist <hwnd>
@@ -38,6 +39,7 @@
 
 #include "platform/afx/afx.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/path.h"
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/afxdlg.h"
 #include "platform/ui/caret.h"
@@ -197,6 +199,8 @@ class ProbeFrame : public CMDIFrameWnd {
   void OnBeta() { Note(ID_PROBE_BETA); }
   void OnGamma() { Note(ID_PROBE_GAMMA); }
   void OnDelta() { Note(ID_PROBE_DELTA); }
+  void OnEpsilon() { Note(ID_PROBE_EPSILON); }
+  void OnEta() { Note(ID_PROBE_ETA); }
   void RunDialog(BrowseDefault browse) {
     ProbeDialog dlg(browse);
     g_lastResult = dlg.DoModal();
@@ -245,6 +249,18 @@ class ProbeFrame : public CMDIFrameWnd {
     g_lastAnswer = ::MessageBox(nullptr, "Interface cleared", "M", MB_OK);
     ++g_messageBoxes;
   }
+  void OnOpen() {
+    char file[MAX_PATH] = {};
+    const std::string folder = plat::ProgramDir();
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = folder.c_str();
+    ::GetOpenFileName(&ofn);
+    Note(ID_PROBE_OPEN);
+  }
 
  private:
   HWND find_ = nullptr;
@@ -258,6 +274,9 @@ ON_COMMAND(ID_PROBE_ALPHA, OnAlpha)
 ON_COMMAND(ID_PROBE_BETA, OnBeta)
 ON_COMMAND(ID_PROBE_GAMMA, OnGamma)
 ON_COMMAND(ID_PROBE_DELTA, OnDelta)
+ON_COMMAND(ID_PROBE_EPSILON, OnEpsilon)
+ON_COMMAND(ID_PROBE_ETA, OnEta)
+ON_COMMAND(ID_PROBE_OPEN, OnOpen)
 ON_COMMAND(ID_PROBE_DIALOG, OnDialog)
 ON_COMMAND(ID_PROBE_MESSAGE, OnMessage)
 ON_COMMAND(ID_PROBE_NOTE, OnNote)

@@ -39,6 +39,37 @@ TEST_P(MenuKeysTest, AltWithALetterOpensTheMenuWithItsFirstItemHighlighted) {
   EXPECT_EQ(TypedInto(s, view), "");
 }
 
+// Items without an underlined letter answer their first letter: the only
+// one is chosen, of two the next is highlighted and Return chooses it.
+TEST_P(MenuKeysTest, AnItemWithoutAnUnderlinedLetterAnswersItsFirstLetter) {
+  constexpr auto kDelta = "32775", kEta = "32782";  // ID_PROBE_DELTA, ID_PROBE_ETA
+  constexpr auto kMoreOpenFirstHot = "1 2 0", kMoreEpsilonHot = "1 2 2", kMoreEtaHot = "1 2 3";
+  ProgramState s = display->Sync();
+  const std::string view = s.focus;
+  display->Key("alt+p");
+  WaitForMenu(*display, kProbeOpenFirstHot);
+  display->Key("m");
+  WaitForMenu(*display, kMoreOpenFirstHot);
+  display->Key("d");
+  s = WaitForMenu(*display, kNoMenu);
+  EXPECT_EQ(Commands(s), kDelta);
+  display->Key("alt+p");
+  WaitForMenu(*display, kProbeOpenFirstHot);
+  display->Key("m");
+  WaitForMenu(*display, kMoreOpenFirstHot);
+  display->Key("e");
+  WaitForMenu(*display, kMoreEpsilonHot);
+  display->Key("e");
+  WaitForMenu(*display, kMoreEtaHot);
+  Picture("first_letter");
+  display->Key("Return");
+  s = WaitForMenu(*display, kNoMenu);
+  EXPECT_EQ(Commands(s), std::string(kDelta) + "," + kEta);
+  // The letters went to the menus, none to the view.
+  EXPECT_EQ(s.focus, view);
+  EXPECT_EQ(TypedInto(s, view), "");
+}
+
 TEST_P(MenuKeysTest, F10HighlightsTheBarAndTheArrowsOpenTheNextMenu) {
   display->Sync();
   display->Key("F10");
