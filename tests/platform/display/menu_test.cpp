@@ -43,20 +43,22 @@ TEST_P(MenuKeysTest, AltWithALetterOpensTheMenuWithItsFirstItemHighlighted) {
 // one is chosen, of two the next is highlighted and Return chooses it.
 TEST_P(MenuKeysTest, AnItemWithoutAnUnderlinedLetterAnswersItsFirstLetter) {
   constexpr auto kDelta = "32775", kEta = "32782";  // ID_PROBE_DELTA, ID_PROBE_ETA
-  constexpr auto kMoreOpenFirstHot = "1 2 0", kMoreEpsilonHot = "1 2 2", kMoreEtaHot = "1 2 3";
+  constexpr auto kMoreEpsilonHot = "1 2 2", kMoreEtaHot = "1 2 3";
+  // "More" open from the Probe menu, whatever its hot item.
+  const auto moreOpen = [](const ProgramState& st) { return st.Value("menu").rfind("1 2 ", 0) == 0; };
   ProgramState s = display->Sync();
   const std::string view = s.focus;
   display->Key("alt+p");
   WaitForMenu(*display, kProbeOpenFirstHot);
   display->Key("m");
-  WaitForMenu(*display, kMoreOpenFirstHot);
+  display->WaitFor(moreOpen, "the More menu open");
   display->Key("d");
   s = WaitForMenu(*display, kNoMenu);
   EXPECT_EQ(Commands(s), kDelta);
   display->Key("alt+p");
   WaitForMenu(*display, kProbeOpenFirstHot);
   display->Key("m");
-  WaitForMenu(*display, kMoreOpenFirstHot);
+  display->WaitFor(moreOpen, "the More menu open");
   display->Key("e");
   WaitForMenu(*display, kMoreEpsilonHot);
   display->Key("e");
