@@ -163,7 +163,8 @@ TEST_F(ProjectFrameTest, ARefusedProjectFileLeavesNothingOfItsOwn) {
   frame->OpenProjectFile(bad.c_str());
   Pump();
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
-  EXPECT_EQ(plat::MessageBoxRecords().back().text, "kpj file has wrong version");
+  EXPECT_EQ(plat::MessageBoxRecords().back().text,
+            "kpj file has wrong version: " + bad + ": it is a project template, not a project");
   EXPECT_EQ(g_project.filePath, nullptr);
   EXPECT_EQ(g_project.compiler, nullptr);
   EXPECT_EQ(g_project.sources.GetCount(), 0);
