@@ -275,8 +275,11 @@ TEST_F(MenuBarModeTest, AMaximisedChildsSystemMenuOpensFromItsButton) {
   Pump();
   const HMENU system = ::GetSystemMenu(sheet->m_hWnd, FALSE);
   std::vector<HMENU> opened;
+  UINT defaultItem = 0;
   plat::SetMenuHandler([&](HMENU menu) {
     opened.push_back(menu);
+    // Read while the menu is open: it goes with the child the choice closes.
+    defaultItem = ::GetMenuDefaultItem(menu, FALSE, 0);
     return static_cast<UINT>(SC_CLOSE);
   });
   const HWND child = sheet->m_hWnd;
@@ -284,8 +287,9 @@ TEST_F(MenuBarModeTest, AMaximisedChildsSystemMenuOpensFromItsButton) {
   Pump();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], system);
-  EXPECT_EQ(::GetMenuDefaultItem(system, FALSE, 0), static_cast<UINT>(SC_CLOSE));
+  EXPECT_EQ(defaultItem, static_cast<UINT>(SC_CLOSE));
   EXPECT_FALSE(::IsWindow(child));  // the chosen command went to the child
+  EXPECT_FALSE(::IsMenu(system));   // and its system menu with it
 }
 
 }  // namespace
