@@ -21,13 +21,11 @@ COptionPage::COptionPage(const PageEntry& entry)
       m_values(InitialOptionValues(*entry.table)),
       m_read(m_values) {}
 
-// The app's UsesHostToolchain (app/build/makefile_names.cpp) reads the
-// compiler the same way: no name is this machine's tools.
 bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler) {
   const char* prefix = tables.boardCompilerPrefix;
   if (!prefix) return false;
-  const std::string name = compiler ? compiler : "";
-  return name.rfind(prefix, 0) != 0;
+  std::string name = compiler ? compiler : "";
+  return !name.empty() && name.rfind(prefix, 0) != 0;
 }
 
 void COptionPage::WithholdBoardOnlyControls() {

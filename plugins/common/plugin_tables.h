@@ -51,9 +51,8 @@ struct PluginTables {
   const char* boardCompilerPrefix = nullptr;
 };
 
-// True when the project with this compiler (none, or not a board's) builds
-// with this machine's own tools (PluginTables::boardCompilerPrefix), as the
-// makefile writer decides it.
+// True when the project with this compiler (named, and not a board's)
+// builds with this machine's own tools (PluginTables::boardCompilerPrefix).
 bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler);
 
 // The branch pages' table: no members, no switches.

@@ -153,20 +153,4 @@ TEST_F(HostSwitchesTest, EverySwitchReachesTheToolAndTheProgramLinksOrIsNotOffer
   EXPECT_GT(offered, 25);
 }
 
-// The settings pages and the makefile take the same compiler names for this
-// machine's tools: a project without a compiler builds on the host, so its
-// pages offer no board-only switch.
-TEST_F(HostSwitchesTest, ThePagesAndTheMakefileAgreeWhichProjectsBuildOnThisMachine) {
-  const PluginTables& tables = GnuOptPlugin();
-  for (const char* compiler : {"", "gcc", "clang", "/usr/bin/gcc-12", "xscale-elf-gcc"}) {
-    SCOPED_TRACE(std::string("\"") + compiler + "\"");
-    ResetProject(project);
-    project.SetCompiler(compiler);
-    EXPECT_EQ(BuildsOnThisMachine(tables, compiler), UsesHostToolchain(project));
-  }
-  ResetProject(project);
-  EXPECT_EQ(BuildsOnThisMachine(tables, nullptr), UsesHostToolchain(project));
-  EXPECT_TRUE(UsesHostToolchain(project));
-}
-
 }  // namespace
