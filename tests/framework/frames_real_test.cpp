@@ -308,6 +308,12 @@ TEST_P(FramesRealInputWm, ClickingAFloatedBarsTabRaisesItOverAMaximisedDocument)
   s = display.WaitForClickable(main->xid, "the main frame");
   const int barSheet = SheetHolding(s, WithId(s, kWatchBar));
   ASSERT_GE(barSheet, 0);
+  // Floating in the main window brings the bar to the front: a document's
+  // tab puts a document over it first.
+  const SheetTab document = Sheets(s)[barSheet == 0 ? 1 : 0];
+  display.Click(document.x, document.y);
+  s = display.WaitFor([&](const ProgramState& st) { return st.Value("mdiactive") == document.hwnd; },
+                      "a document's sheet active");
   EXPECT_NE(s.Value("raisedtab"), std::to_string(barSheet));
   const SheetTab tab = Sheets(s)[barSheet];
   display.Click(tab.x, tab.y);

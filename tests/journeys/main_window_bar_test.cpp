@@ -241,7 +241,8 @@ TEST_P(MainWindowBarJourney, ABarInTheMainWindowTakesTheKeysAndComesBackThereAft
     }
     m_display->SavePicture("main_window_bar_restarted" + Suffix(c));
     EXPECT_EQ(DifferFromWholeRepaint(*m_display, "main_window_bar_restarted" + Suffix(c)), 0);
-    const WindowState* main = real_ide::MainWindowOf(m_display->Sync());
+    const ProgramState now = m_display->Sync();  // keeps the window found in it
+    const WindowState* main = real_ide::MainWindowOf(now);
     ASSERT_NE(main, nullptr);
     m_display->Click(main->rect.CenterX(), main->rect.y + main->rect.height - kStatusBarReach);
     EXPECT_EQ(real_ide::AltF4KeepingChanges(*m_display), 0);
