@@ -170,7 +170,8 @@ TEST_P(BuildRealInput, ASecondMakeDuringASlowBuildLeavesTheMenusAnswering) {
   display.Key("alt+p");
   s = display.WaitFor([](const ProgramState& p) { return !real_ide::MenuItems(p).empty(); },
                       "the Project menu");
-  const real_ide::MenuItem* item = real_ide::FindMenuItem(real_ide::MenuItems(s), std::stoll(kMakeCommand));
+  const auto items = real_ide::MenuItems(s);  // keeps the item found in it
+  const real_ide::MenuItem* item = real_ide::FindMenuItem(items, std::stoll(kMakeCommand));
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->greyed) << "Make is greyed while the build runs";
   EXPECT_EQ(s.Value("builds-ended"), before) << "all this while the build ran";
