@@ -173,6 +173,12 @@ void FramesAppReport(std::string& out) {
   }
 }
 
+// A child that holds a bar floating in the main window, not a document.
+bool IsBarChild(CMDIChildWnd* child) {
+  return child && (child->IsKindOf(RUNTIME_CLASS(SECControlBarMDIChildWnd)) ||
+                   child->IsKindOf(RUNTIME_CLASS(SECControlBarWorksheet)));
+}
+
 class FramesApp : public CWinApp {
  public:
   FramesApp() : CWinApp("FramesApp") {}
@@ -226,12 +232,14 @@ class FramesApp : public CWinApp {
       for (const char* title : {"main.c", "a_rather_long_document_name.asm", "board.h"}) {
         if (CDocument* doc = tmpl ? tmpl->OpenDocumentFile(nullptr) : nullptr) doc->SetTitle(title);
       }
-      if (!g_floatLast) mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
+      if (!g_floatLast) {
+        // Floating brings the bar's child to the front: a document's takes it back.
+        mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
+        if (IsBarChild(mdi->MDIGetActive())) mdi->MDINext();
+      }
       if (CMDIChildWnd* active = g_maximise && tmpl ? mdi->MDIGetActive() : nullptr) {
         // The last document's child, not the bar's.
-        if (active->IsKindOf(RUNTIME_CLASS(SECControlBarMDIChildWnd)) ||
-            active->IsKindOf(RUNTIME_CLASS(SECControlBarWorksheet)))
-          mdi->MDINext();
+        if (IsBarChild(active)) mdi->MDINext();
         mdi->MDIMaximize(mdi->MDIGetActive());
       }
       if (g_floatLast) mdi->FloatControlBarInMDIChild(&g_bars.watch, CPoint(-1, -1));
