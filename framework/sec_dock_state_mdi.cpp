@@ -5,7 +5,6 @@
 #include "framework/sec_mdi_child_wnd.h"
 #include "framework/sec_mdi_float_pos.h"
 #include "framework/sec_mdi_frame_wnd.h"
-#include "platform/afx/mdi_placement.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -52,7 +51,8 @@ void SECDockState::GetMDIChildRecords(CFrameWnd* pFrame) {
     SECControlBarInfo* info = CreateBarInfo(m_pManager);
     dock->CControlBar::GetBarInfo(info);
     info->m_bMDIChild = TRUE;
-    afx::MDIChildPlacement(child->m_hWnd, &info->m_wpMDIChild);
+    info->m_wpMDIChild.length = sizeof(WINDOWPLACEMENT);
+    child->GetWindowPlacement(&info->m_wpMDIChild);
     // Its place in the main window's client area: a form that keeps no
     // placement still puts the child back there.
     info->m_pointPos = CRect(info->m_wpMDIChild.rcNormalPosition).TopLeft();

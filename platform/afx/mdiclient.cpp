@@ -9,7 +9,7 @@
 #include "platform/afx/frame_menu.h"
 #include "platform/afx/mdi.h"
 #include "platform/afx/mdi_guess_impl.h"
-#include "platform/afx/mdi_placement.h"
+#include "platform/ui/mdi_restored_rect.h"
 #include "platform/ui/manager_answer.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scrollbar.h"
@@ -495,7 +495,7 @@ LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case kMDICalcChildScroll:
       CalcChildScroll(h, *s);
       return 0;
-    case kMDIGetRestoredRect: {
+    case mirt_ui::kMDIGetRestoredRect: {
       const auto it = s->restore.find(reinterpret_cast<HWND>(wp));
       if (it == s->restore.end() || !lp ||
           !(::GetWindowLong(it->first, GWL_STYLE) & (WS_MAXIMIZE | WS_MINIMIZE)))
@@ -557,16 +557,6 @@ LPCSTR MDIClientClass() {
 }
 
 void SetWindowListWriter(WindowListWriter writer) { g_windowList = writer; }
-
-BOOL MDIChildPlacement(HWND child, WINDOWPLACEMENT* out) {
-  if (!out || !::GetWindowPlacement(child, out)) return FALSE;
-  out->length = sizeof(WINDOWPLACEMENT);
-  RECT restored{};
-  if (::SendMessage(::GetParent(child), kMDIGetRestoredRect, reinterpret_cast<WPARAM>(child),
-                    reinterpret_cast<LPARAM>(&restored)))
-    out->rcNormalPosition = restored;
-  return TRUE;
-}
 
 }  // namespace afx
 

@@ -3,7 +3,8 @@
 // in the registry-export format ("REGEDIT4") in the settings folder
 // ($MIRT_CONFIG_DIR, else ~/.config/mirt2): "HKEY_CURRENT_USER.reg" and so
 // on. Every change is written at once (atomically) unless a
-// plat::RegistryWriteBatch or plat::RegistryWritesLater is alive. Names are compared without letter case
+// plat::RegistryWriteBatch is alive, or the writing thread holds a
+// plat::RegistryWritesLater. Names are compared without letter case
 // and keep the case they were created with; subkeys enumerate sorted by
 // name, values in the order they were first set. All functions are
 // thread-safe.

@@ -17,6 +17,7 @@
 #include "platform/ui/frame_extents.h"
 #include "platform/ui/input.h"
 #include "platform/ui/listbox_impl.h"
+#include "platform/ui/mdi_restored_rect.h"
 #include "platform/ui/menu_impl.h"
 #include "platform/ui/message.h"
 #include "platform/ui/next_active.h"
@@ -595,6 +596,14 @@ BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* out) {
     ScreenToClient(w->parent, &corners[0]);
     ScreenToClient(w->parent, &corners[1]);
     r = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    // A maximised or minimised MDI child comes back where its client kept.
+    char parentClass[16] = {};
+    RECT restored{};
+    if (out->showCmd != SW_SHOWNORMAL && GetClassName(w->parent, parentClass, sizeof parentClass) &&
+        std::strcmp(parentClass, "MDICLIENT") == 0 &&
+        SendMessage(w->parent, mirt_ui::kMDIGetRestoredRect, reinterpret_cast<WPARAM>(h),
+                    reinterpret_cast<LPARAM>(&restored)))
+      r = restored;
   }
   out->rcNormalPosition = r;
   return TRUE;

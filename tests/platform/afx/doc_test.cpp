@@ -594,6 +594,9 @@ TEST_F(DocTest, ChildrenTileCascadeAndMaximise) {
   EXPECT_EQ(rects[0].Height() + rects[1].Height(), client.Height());
 
   CMDIChildWnd* active = main->MDIGetActive();
+  CRect tiled;
+  active->GetWindowRect(&tiled);
+  ::MapWindowPoints(nullptr, main->m_hWndMDIClient, reinterpret_cast<LPPOINT>(&tiled), 2);
   main->MDIMaximize(active);
   BOOL maximised = FALSE;
   EXPECT_EQ(main->MDIGetActive(&maximised), active);
@@ -601,6 +604,12 @@ TEST_F(DocTest, ChildrenTileCascadeAndMaximise) {
   CRect inside;
   active->GetClientRect(&inside);
   EXPECT_EQ(inside.Size(), client.Size());
+  // Its placement, as saved for the next start, is where a restore puts it.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  ASSERT_TRUE(active->GetWindowPlacement(&placement));
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(CRect(placement.rcNormalPosition), tiled);
   // The next child inherits the maximised state.
   main->MDINext();
   EXPECT_NE(main->MDIGetActive(&maximised), active);

@@ -1,14 +1,13 @@
-// The placement of an MDI child as the MDI client knows it.
+// The message by which the layer asks an MDI client where a child of it
+// comes back to when restored.
 #pragma once
 
 #include "platform/ui/wintypes.h"
 
-namespace afx {
+namespace mirt_ui {
 // Sent to the MDI client: the rectangle (lParam, a RECT*, in the client's
 // coordinates) the child in wParam had before it was maximised or
 // minimised; 0 when it is neither, or the client does not know it.
+// GetWindowPlacement asks it for a maximised or minimised MDI child.
 constexpr UINT kMDIGetRestoredRect = WM_USER + 0x0F03;
-// The placement of an MDI child: its normal rectangle is the one it comes
-// back to when restored, also while it is maximised or minimised.
-BOOL MDIChildPlacement(HWND child, WINDOWPLACEMENT* out);
-}  // namespace afx
+}  // namespace mirt_ui
