@@ -11,17 +11,9 @@
 
 namespace mirt_ui {
 
-void EnsureApplication(int argc, char** argv) {
-  // Two threads asking at once (a host's thread and the layer's) make one.
-  static std::mutex making;
-  std::lock_guard<std::mutex> hold(making);
-  if (QCoreApplication::instance()) {
-    // A host's own application: its loop serves the layer's queue too.
-    ThreadQueue::NoteToolkitThread();
-    InstallMessageBoxDialog();
-    ServeQueueInForeignLoops();
-    return;
-  }
+namespace {
+
+void MakeApplication(int argc, char** argv) {
   // Qt keeps references to the arguments for the program's life.
   static std::vector<std::string> args;
   static std::vector<char*> pointers;
@@ -32,8 +24,22 @@ void EnsureApplication(int argc, char** argv) {
   pointers.push_back(nullptr);
   count = static_cast<int>(args.size());
   new QApplication(count, pointers.data());
+}
+
+}  // namespace
+
+void EnsureApplication(int argc, char** argv) {
+  {
+    // Two threads asking at once (a host's thread and the layer's) make
+    // one. Only the making is held: the boxes shown below run loops that
+    // may ask again.
+    static std::mutex making;
+    std::lock_guard<std::mutex> hold(making);
+    if (!QCoreApplication::instance()) MakeApplication(argc, argv);
+  }
+  // A host's own application's loop serves the layer's queue too. From
+  // here on a message, also one before the first window, is seen.
   ThreadQueue::NoteToolkitThread();
-  // From here on a message, also one before the first window, is seen.
   InstallMessageBoxDialog();
   ServeQueueInForeignLoops();
 }
