@@ -70,8 +70,11 @@ bool FrameDocsEnsureReadable(const char* path, CMainFrame::MissingFileMade made)
     CloseHandle(h);
     return true;
   }
-  std::string reason = plat::SystemErrorText(GetLastError());
-  const bool missing = GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES;
+  const DWORD error = GetLastError();
+  std::string reason = plat::SystemErrorText(error);
+  // Only a file the system says is not there is missing: one behind a
+  // folder that may not be searched is there for all the user knows.
+  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   const bool mayMake =
       made == CMainFrame::MissingFileMade::kAnywhere || StopFileMayBeMade(g_project.projectDir, path);
   if (mayMake && missing) {

@@ -494,6 +494,7 @@ void CMainFrame::AbandonNewProject() {
   // Nothing of the half-made project stays: no project is open, and no
   // other project's folder is current for the next Make.
   g_project.Clear();
+  g_project.ForgetEnvironment();
   g_project.SetFilePath(nullptr);
   if (CProjectTree* tree = GetProjectTree()) tree->ClearTree();
   SetCurrentDirectory(GetMirt2App() ? static_cast<const char*>(GetMirt2App()->m_programDir)
@@ -520,7 +521,7 @@ BOOL CMainFrame::CreateNewProject(const NewProjectValues& values) {
   std::string templatePath = installDir + "/" + MfProjectText(g_project.environment.defaultProject);
   g_project.SetFilePath(templatePath.c_str());
   if (!g_project.Load(kProjectTemplate)) {
-    g_project.SetFilePath(nullptr);
+    AbandonNewProject();
     return FALSE;
   }
   std::string problem =

@@ -177,6 +177,37 @@ TEST_F(ProjectFrameTest, ARefusedProjectFileLeavesNothingOfItsOwn) {
   EXPECT_EQ(std::string(environment ? environment : "").find("ZOR"), std::string::npos) << environment;
 }
 
+// New Project whose template is refused leaves nothing of the half-made
+// project: neither the template's lines nor the environment chosen, which
+// a project file opened next without one would take for its own.
+TEST_F(ProjectFrameTest, ANewProjectWhoseTemplateIsRefusedLeavesNothingOfItsOwn) {
+  Start();
+  CMirt2App* app = GetMirt2App();
+  ASSERT_NE(app, nullptr);
+  CEnviron zor;
+  ASSERT_TRUE(app->FindEnvironment("X-ZOR-400 C++ (GNU xscale-elf)", zor));
+  ASSERT_NE(zor.defaultProject, nullptr);
+  const CString programDir = app->m_programDir;
+  const std::string install = dir + "/install";
+  mirt_test::WriteFile(install + "/" + zor.defaultProject, "CC=leaked-cc\r\nVERSION=MIRT-KPJ0\r\n");
+  app->m_programDir = install.c_str();
+  const bool made = CreateZorTaskProject();
+  app->m_programDir = programDir;
+  EXPECT_FALSE(made);
+  ASSERT_FALSE(plat::MessageBoxRecords().empty());
+  EXPECT_EQ(plat::MessageBoxRecords().back().text.rfind("kpt file has wrong version: ", 0), 0u)
+      << plat::MessageBoxRecords().back().text;
+  EXPECT_EQ(g_project.filePath, nullptr);
+  EXPECT_EQ(g_project.compiler, nullptr);
+  EXPECT_FALSE(g_project.IsDirty());
+  const std::string plain = MakeFile("plain.kpj", "VERSION=MIRT-KPJ0\r\nEXE=plain.elf\r\n");
+  frame->OpenProjectFile(plain.c_str());
+  Pump();
+  ASSERT_NE(g_project.filePath, nullptr);
+  const char* environment = g_project.EnvironmentName();
+  EXPECT_EQ(std::string(environment ? environment : "").find("ZOR"), std::string::npos) << environment;
+}
+
 // A hand-edited project with a tab in one source's name: that name is
 // refused as Insert File refuses it, and the rest of the project loads.
 TEST_F(ProjectFrameTest, ALoadedNameMakeCannotHoldIsRefusedAndTheRestLoads) {

@@ -1,6 +1,8 @@
 // The output panes: a compiler message double-clicked in the Build pane
 // opens its file at its line; the Debug pane only selects a word and
 // scrolls only when its lines no longer fit.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/ui.h"
 #include "shell_fixture.h"
+#include "tests/support/no_access_override.h"
 #include "ui_test_support.h"
 
 namespace shell_test {
@@ -121,6 +124,35 @@ TEST_F(ShellTest, AMessageDoubleClickedMakesAMissingFileOnlyInsideTheProjectFold
     }
   }
   EXPECT_EQ(OpenDocumentCount(), 1);
+  g_project.SetProjectDir(nullptr);
+}
+
+// A file behind a folder that may not be searched is not called missing:
+// the box gives the system's reason, and nothing is made.
+TEST_F(ShellTest, AMessageNamingAFileBehindALockedFolderGivesTheSystemsReason) {
+  Start();
+  g_project.kind = kProjectKindMake;
+  const std::string project = dir + "/the project";
+  const std::string locked = project + "/locked";
+  ASSERT_EQ(::CreateDirectory(project.c_str(), nullptr), TRUE);
+  ASSERT_EQ(::CreateDirectory(locked.c_str(), nullptr), TRUE);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  g_project.SetProjectDir(project.c_str());
+  mirt_test::NoAccessOverride asUser;
+  const std::string file = locked + "/inside.c";
+  const std::string message = file + ":3: error: printed by the program\n";
+  frame->SendMessage(WM_OUTPUT_TEXT, kOutputPaneBuild, reinterpret_cast<LPARAM>(message.c_str()));
+  plat::PushMessageBoxAnswer(IDOK);
+  DoubleClickLine(frame->GetOutputBar().GetBuildPane(), 0);
+  Pump();
+  const auto boxes = plat::MessageBoxRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string head = plat::CleanPath(file) + "\ncannot be read.\n";
+  EXPECT_EQ(boxes[0].text.rfind(head, 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[0].text.find("does not exist"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].text.find("could not be made"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(OpenDocumentCount(), 0);
+  chmod(locked.c_str(), 0755);
   g_project.SetProjectDir(nullptr);
 }
 
