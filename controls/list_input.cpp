@@ -504,7 +504,11 @@ int TypedLetterBytes(unsigned char lead) {
 // m_strTypedLetter.
 bool SECListBaseC::TakeTypedByte(UINT nChar) {
   const auto byte = static_cast<unsigned char>(nChar);
-  const bool continues = (byte & 0xC0) == 0x80 && !m_strTypedLetter.IsEmpty();
+  // A continuation byte belongs to an unfinished letter only; a stray one
+  // after a whole letter starts a letter of its own.
+  const bool continues =
+      (byte & 0xC0) == 0x80 && !m_strTypedLetter.IsEmpty() &&
+      m_strTypedLetter.GetLength() < TypedLetterBytes(static_cast<unsigned char>(m_strTypedLetter[0]));
   if (!continues) m_strTypedLetter.Empty();
   m_strTypedLetter += static_cast<char>(byte);
   const auto lead = static_cast<unsigned char>(m_strTypedLetter[0]);

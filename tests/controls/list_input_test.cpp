@@ -170,6 +170,23 @@ TEST_F(ListTest, TypeAheadSearchesFromTheRowAfterTheFocus) {
   EXPECT_EQ(list->GetTypeAheadFlags(), 0u);
 }
 
+// A letter typed as its UTF-8 bytes searches once it is whole; a stray
+// continuation byte after it adds nothing of the letter again.
+TEST_F(ListTest, TypeAheadTakesALetterWholeAndAStrayByteOnItsOwn) {
+  Make(LVS_REPORT);
+  list->AppendColumn("Name", LVCFMT_LEFT, 100);
+  for (const char* label : {"abc", "\xC3\xA9t\xC3\xA9", "\xC3\xA9\xC3\xA9"})
+    list->InsertItem(list->GetItemCount(), label);
+  list->SendMessage(WM_CHAR, 0xC3, 0);
+  EXPECT_EQ(list->GetFocusIndex(), 0) << "half a letter searches nothing";
+  list->SendMessage(WM_CHAR, 0xA9, 0);
+  EXPECT_EQ(list->GetFocusIndex(), 1);
+  EXPECT_EQ(list->GetTypeAheadText(), CString("\xC3\xA9"));
+  list->SendMessage(WM_CHAR, 0xA9, 0);
+  EXPECT_EQ(list->GetTypeAheadText(), CString("\xC3\xA9\xA9")) << "the stray byte, not the letter again";
+  EXPECT_EQ(list->GetFocusIndex(), 1);
+}
+
 TEST_F(ListTest, AFailedTypeAheadSwallowsKeysUntilItEnds) {
   MakeReport(3);
   list->SendMessage(WM_CHAR, 'q', 0);
