@@ -271,7 +271,6 @@ int SECEditCore<TBase>::PasteRefusal(const std::string& text) {
 template <class TBase>
 int SECEditCore<TBase>::PasteStream(const std::string& text) {
   EditBuffer* buf = Buf();
-  if (int refused = PasteRefusal(text)) return refused;
   EditPos at{m_pCaretLine, ColumnOffset(m_pCaretLine, m_nCaretColumn)};
   int inserted = 0;
   int result = buf->InsertText(at, text.c_str(), static_cast<int>(text.size()), TRUE, &inserted);
