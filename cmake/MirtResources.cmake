@@ -48,6 +48,8 @@ function(mirt_resources target rc)
   # Art files named in the script are dependencies too.
   file(GLOB art CONFIGURE_DEPENDS ${rc_dir}/*.bmp ${rc_dir}/*.ico ${rc_dir}/*.cur ${rc_dir}/res/*)
   mirt_included_scripts(${rc_abs} "${A_INCLUDE}" scripts)
+  # The includes are found when CMake runs: an edited script runs it again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rc_abs} ${scripts})
   add_custom_command(OUTPUT ${res}
     COMMAND ${MIRT_WINDRES} -c 1252 ${incs} -O res -i ${rc_abs} -o ${res}
     DEPENDS ${rc_abs} ${art} ${scripts}
