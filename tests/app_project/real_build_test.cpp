@@ -182,6 +182,16 @@ TEST_P(BuildRealInput, ASecondMakeDuringASlowBuildLeavesTheMenusAnswering) {
                       "the build's end", real_ide::kBuildWaitMs);
   const std::string lines = BuildPaneLines(s);
   EXPECT_EQ(lines.find(kSlowLine), lines.rfind(kSlowLine)) << "one build ran: " << lines;
+  // A second Make kept for later would start at this end and grey Make again.
+  display.Key("alt+p");
+  s = display.WaitFor([](const ProgramState& p) { return !real_ide::MenuItems(p).empty(); },
+                      "the Project menu");
+  const auto after = real_ide::MenuItems(s);
+  const real_ide::MenuItem* makeItem = real_ide::FindMenuItem(after, std::stoll(kMakeCommand));
+  ASSERT_NE(makeItem, nullptr);
+  EXPECT_FALSE(makeItem->greyed) << "no build runs after the first one's end";
+  display.Key("Escape");
+  display.Key("Escape");
   ide.End();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/editor/edit_test_util.h"
+#include "tests/support/each_test_alone.h"
 #include "tests/support/test_support.h"
 
 using edit_test::At;
@@ -324,6 +325,7 @@ TEST(Undo, AGroupWhoseRecordsWereLostIsNotTakenBack) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       setenv(kFresh, "1", 1);
+      setenv(mirt_test::kEachTestAloneVar, "0", 1);  // this one test, in this process
       execl("/proc/self/exe", "/proc/self/exe",
             "--gtest_filter=Undo.AGroupWhoseRecordsWereLostIsNotTakenBack", static_cast<char*>(nullptr));
       _exit(127);

@@ -239,6 +239,10 @@ TEST_F(CustomizeTest, ASavedLayoutBringsBackABarsCustomisedButtons) {
 TEST_F(CustomizeTest, AnEmptiedBarsListComesBackEmptyAndIsNoDamage) {
   CWinApp* app = AfxGetApp();
   app->SetRegistryKey("CustomizeTest");
+  struct KeyReset {
+    CWinApp* app;
+    ~KeyReset() { app->SetRegistryKey(static_cast<LPCSTR>(nullptr)); }
+  } reset{app};
   SECCustomToolBar* bar = Bar(kBarId);
   SECControlBarInfo info;
   bar->GetBarInfoEx(&info);
@@ -255,7 +259,6 @@ TEST_F(CustomizeTest, AnEmptiedBarsListComesBackEmptyAndIsNoDamage) {
   delete ex;
   bar->SetBarInfoEx(&info, frame);
   EXPECT_EQ(Ids(bar), std::vector<UINT>{});
-  app->SetRegistryKey(static_cast<LPCSTR>(nullptr));
 }
 
 TEST(ButtonsRecordTest, RoundTripsAndRefusesDamagedRecords) {

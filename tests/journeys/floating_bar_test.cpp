@@ -358,7 +358,9 @@ class BarSteps {
     KeysToMain();
     m_display.Key("alt+v");
     ProgramState s = m_display.WaitFor(
-        [command](const ProgramState& p) { return real_ide::FindMenuItem(real_ide::MenuItems(p), command); },
+        [command](const ProgramState& p) {
+          return real_ide::FindMenuItem(real_ide::MenuItems(p), command) != nullptr;
+        },
         "the View menu");
     return *real_ide::FindMenuItem(real_ide::MenuItems(s), command);
   }

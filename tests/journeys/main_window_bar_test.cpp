@@ -5,7 +5,6 @@
 // then shows what a whole repaint draws. Bare and under openbox.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
 #include "tests/support/host_debug_program.h"
+#include "tests/support/screen_compare.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -30,10 +30,9 @@ constexpr int kGripperReach = 8;    // a point this far into a bar lies on its g
 constexpr int kCaptionReach = 8;    // a point this far into a document window lies on its caption
 constexpr int kCaptionGrab = 40;    // this far from a caption's left end, clear of its icon
 constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
-constexpr int kFillSlack = 4;
+constexpr int kFillSlack = 4;       // a maximised child's client area may miss the MDI area by its edge
 constexpr int kRightPresses = 2;    // Right selects the item, at the latest the second opens it
-constexpr int kKeyAnswerMs = 5000;  // a key in the tree shows within it       // a maximised child's client
-                                    // area may miss the MDI area by its edge
+constexpr int kKeyAnswerMs = 5000;  // a key in the tree shows within it
 
 // Legend: the bar, its window id, where its gripper strip lies as it
 // stands docked at the start (kTop: along its top edge; kLeft: down its
@@ -91,24 +90,6 @@ bool FillsMainWindow(const ProgramState& s, long long id) {
          std::abs(bar->rect.y - client->rect.y) <= kFillSlack &&
          bar->rect.width >= client->rect.width - kFillSlack &&
          bar->rect.height >= client->rect.height - kFillSlack;
-}
-
-// The screen against a whole repaint of every window: the pixels that differ.
-long long DifferFromWholeRepaint(RealDisplay& display, const std::string& name) {
-  display.MoveTo(0, RealDisplay::kScreenHeight - 1);  // no tip, no hot button under the pointer
-  display.SyncWithWindowManager();
-  const QImage shown = display.Screen();
-  display.SyncRepaintedWhole();
-  const QImage repainted = display.Screen();
-  if (shown.size() != repainted.size()) return -1;
-  long long differ = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != repainted.pixel(x, y);
-  if (differ > 0) {
-    shown.save(QString::fromStdString(mirt_test::PicturePath(name + "_shown")));
-    repainted.save(QString::fromStdString(mirt_test::PicturePath(name + "_repainted")));
-  }
-  return differ;
 }
 
 class MainWindowBarJourney : public testing::TestWithParam<WindowManager> {
@@ -206,12 +187,15 @@ TEST_P(MainWindowBarJourney, ABarInTheMainWindowTakesTheKeysAndComesBackThereAft
         m_display->WaitFor(sources, "the Sources group shown by the keys");
       }
       ProgramState s = m_display->Sync();
-      placed = InClient(s, ChildOf(s, c.id)->rect);
-      EXPECT_EQ(DifferFromWholeRepaint(*m_display, "main_window_bar_floated" + Suffix(c)), 0);
+      const WindowState* child = ChildOf(s, c.id);
+      ASSERT_NE(child, nullptr);
+      placed = InClient(s, child->rect);
+      EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*m_display, "main_window_bar_floated" + Suffix(c)), "");
       if (c.maximised == Maximised::kYes) {
         Maximise(c);
         KeysInBar(c);
-        EXPECT_EQ(DifferFromWholeRepaint(*m_display, "main_window_bar_maximised" + Suffix(c)), 0);
+        EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*m_display, "main_window_bar_maximised" + Suffix(c)),
+                  "");
       }
       m_display->SavePicture("main_window_bar_before_end" + Suffix(c));
       s = m_display->Sync();
@@ -237,10 +221,12 @@ TEST_P(MainWindowBarJourney, ABarInTheMainWindowTakesTheKeysAndComesBackThereAft
           },
           "the project in the tree");
     if (!maximised) {
-      EXPECT_EQ(InClient(s, ChildOf(s, c.id)->rect), placed);
+      const WindowState* child = ChildOf(s, c.id);
+      ASSERT_NE(child, nullptr);
+      EXPECT_EQ(InClient(s, child->rect), placed);
     }
     m_display->SavePicture("main_window_bar_restarted" + Suffix(c));
-    EXPECT_EQ(DifferFromWholeRepaint(*m_display, "main_window_bar_restarted" + Suffix(c)), 0);
+    EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*m_display, "main_window_bar_restarted" + Suffix(c)), "");
     const ProgramState now = m_display->Sync();  // keeps the window found in it
     const WindowState* main = real_ide::MainWindowOf(now);
     ASSERT_NE(main, nullptr);

@@ -116,7 +116,9 @@ TEST_P(SessionKeysJourney, LettersAfterViewHidesTheProjectTreeLandInTheSource) {
   ASSERT_GE(before, 0);
   display.Key("alt+v");
   const ProgramState s = display.WaitFor(
-      [](const ProgramState& p) { return real_ide::FindMenuItem(real_ide::MenuItems(p), kViewProjectTree); },
+      [](const ProgramState& p) {
+        return real_ide::FindMenuItem(real_ide::MenuItems(p), kViewProjectTree) != nullptr;
+      },
       "the View menu");
   const real_ide::MenuItem item = *real_ide::FindMenuItem(real_ide::MenuItems(s), kViewProjectTree);
   display.Click(item.rect.CenterX(), item.rect.CenterY());

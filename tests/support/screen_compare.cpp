@@ -28,6 +28,7 @@ std::string DifferenceFromWholeRepaint(RealDisplay& display, const std::string& 
   const QImage shown = display.Screen();
   display.SyncRepaintedWhole();
   const QImage repainted = display.Screen();
+  if (shown.isNull() || repainted.isNull()) return "the screen could not be read";
   if (shown.size() != repainted.size()) return "the screen changed its size";
   QImage difference = repainted.copy();
   long long differ = 0;

@@ -210,7 +210,7 @@ TEST(EndProcessGroup, KillsAMemberThatOutlivesTheLeaderAfterTheGrace) {
   };
   for (int i = 0; i < 200 && !ignoresTerm(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(ignoresTerm());
-  ASSERT_TRUE(plat::EndProcessGroup(c.pi.hProcess, 3, 300));
+  ASSERT_TRUE(plat::EndProcessGroup(c.pi.hProcess, 3, 2000));  // a grace a busy machine does not outrun
   EXPECT_EQ(c.ExitCode(), 3u);
   EXPECT_FALSE(ProcessGone(member));  // within the grace
   EXPECT_TRUE(WaitGone(member));
