@@ -217,6 +217,7 @@ function(mirt_fuzzer name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers
                                            INSTALL_RPATH "$ORIGIN/../bin")
@@ -238,6 +239,16 @@ function(mirt_bench name)
     # unoptimised, which compiles fastest.
     target_compile_options(${name} PRIVATE -O0 -g0)
   endif()
+endfunction()
+
+# mirt_without_fuzz_coverage(): the current folder's targets, and those of
+# folders it adds after the call, are compiled without the fuzzer's coverage,
+# which only the code under fuzz and the fuzz targets need; it makes the
+# many test sources slower to compile and to run.
+function(mirt_without_fuzz_coverage)
+  get_directory_property(options COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()
 
 # mirt_add_subdirs(): add every direct subfolder of the current folder that

@@ -9,7 +9,9 @@ in. Here each source of a batch but its first (which the batch already
 compiles with nothing before it) is compiled alone with its batch's own
 command: syntax only, with the precompiled standard headers that every build
 forces into every source. Each header is compiled alone, the same way, with
-the command of a source beside it.
+the command of a source beside it, unless a source that is compiled on its
+own (alone in the build, first in its batch, or here) includes it before
+anything else: that compile already shows the header needs nothing before it.
 
 The build folder must have been built (its precompiled headers exist) and
 must hold compile_commands.json. Exit status 1 names every file that does not
@@ -26,6 +28,9 @@ from concurrent.futures import ThreadPoolExecutor
 
 BATCH_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
 QUOTED_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# Blanks and comments at a file's start, then its first line if that is a
+# quoted include.
+LEADING_INCLUDE = re.compile(r'(?:\s+|//[^\n]*|/\*.*?\*/)*#[ \t]*include[ \t]*"([^"]+)"', re.S)
 
 
 def load_commands(build):
@@ -54,20 +59,39 @@ def batch_members(path):
         return BATCH_INCLUDE.findall(f.read())
 
 
-def includes_of(path):
+def read_text(path):
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
-            return QUOTED_INCLUDE.findall(f.read())
+            return f.read()
     except OSError:
-        return []
+        return ""
+
+
+def includes_of(text):
+    return QUOTED_INCLUDE.findall(text)
+
+
+def leading_include(text):
+    found = LEADING_INCLUDE.match(text)
+    return found.group(1) if found else None
+
+
+def resolve(member, name, root):
+    """The tree's header that a source's quoted include names, or None."""
+    for where in (os.path.dirname(member), root):
+        header = os.path.normpath(os.path.join(where, name))
+        if os.path.isfile(header):
+            return os.path.relpath(header, root)
+    return None
 
 
 def jobs_from(commands, root):
     """(what, folder, argv, stdin) for every batched source but the first of
     its batch; and for the headers, the command of a source that includes
     each (its include folders are the ones the header is meant for), or else
-    of a source in its folder or above."""
-    sources, by_folder, by_header = [], {}, {}
+    of a source in its folder or above; and the headers that a source, each
+    compiled on its own somewhere, includes first."""
+    sources, by_folder, by_header, first = [], {}, {}, set()
     for entry in commands:
         args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
         base = [w for w in without_output(args) if w != entry["file"]]
@@ -76,15 +100,17 @@ def jobs_from(commands, root):
         for member in members:
             command = (entry["directory"], base)
             by_folder.setdefault(os.path.relpath(os.path.dirname(member), root), command)
-            for name in includes_of(member):
-                for where in (os.path.dirname(member), root):
-                    header = os.path.normpath(os.path.join(where, name))
-                    if os.path.isfile(header):
-                        by_header.setdefault(os.path.relpath(header, root), command)
-                        break
+            text = read_text(member)
+            for name in includes_of(text):
+                header = resolve(member, name, root)
+                if header:
+                    by_header.setdefault(header, command)
+            leading = leading_include(text)
+            if leading and resolve(member, leading, root):
+                first.add(resolve(member, leading, root))
             if batched and member != members[0]:
                 sources.append((member, entry["directory"], base + ["-w", "-fsyntax-only", member], None))
-    return sources, by_folder, by_header
+    return sources, by_folder, by_header, first
 
 
 def project_headers(root):
@@ -99,9 +125,11 @@ def project_headers(root):
                 yield os.path.normpath(os.path.join(rel_folder, name))
 
 
-def header_jobs(root, by_folder, by_header):
+def header_jobs(root, by_folder, by_header, first):
     jobs = []
     for rel in project_headers(root):
+        if rel in first:
+            continue  # a source compiled on its own includes it first
         command = by_header.get(rel)
         folder = os.path.dirname(rel)
         while command is None and folder not in by_folder and folder:
@@ -126,15 +154,16 @@ def main():
         sys.exit("usage: check-self-contained.py <build dir>")
     build = os.path.abspath(sys.argv[1])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    sources, by_folder, by_header = jobs_from(load_commands(build), root)
-    jobs = sources + header_jobs(root, by_folder, by_header)
+    sources, by_folder, by_header, first = jobs_from(load_commands(build), root)
+    jobs = sources + header_jobs(root, by_folder, by_header, first)
     failed = []
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for name, status, errors in pool.map(run, jobs):
             if status != 0:
                 failed.append(name)
                 print("%s does not compile on its own:\n%s" % (name, errors), file=sys.stderr)
-    print("%d sources and %d headers checked" % (len(sources), len(jobs) - len(sources)))
+    print("%d sources and %d headers checked; %d headers come first in a source compiled on its own"
+          % (len(sources), len(jobs) - len(sources), len(first)))
     if failed:
         print("not self-contained: " + " ".join(sorted(failed)), file=sys.stderr)
         sys.exit(1)
