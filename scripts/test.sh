@@ -83,8 +83,18 @@ step "build (address and undefined-behaviour sanitizers, fuzz targets, benchmark
 # Both builds compile each library's sources in batches: every source and
 # every header must also compile on its own.
 step "self-contained sources and headers" python3 "$awkward/scripts/check-self-contained.py" "$san"
-step "test (sanitizers, each test alone, random order)" \
-  env MIRT_TEST_EACH_ALONE=1 ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure
+# The reports name functions, files and lines through asan_symbolize, which
+# reads the step's output, instead of each test process: a process with a
+# leak, even a suppressed one (matched by library name alone), would start
+# llvm-symbolizer at its exit, which took near a third of a test program's
+# processor time and up to half its wall time. Bytes that are not UTF-8
+# pass through unchanged.
+run_tests() {
+  env MIRT_TEST_EACH_ALONE=1 ASAN_OPTIONS="$ASAN_OPTIONS:symbolize=0" \
+    ctest --test-dir "$san" -j "$jobs" --schedule-random --output-on-failure 2>&1 |
+    PYTHONUNBUFFERED=1 PYTHONIOENCODING=utf-8:surrogateescape asan_symbolize -d
+}
+step "test (sanitizers, each test alone, random order)" run_tests
 step "fuzz" scripts/fuzz.sh "$san/fuzzers" ${FUZZ_RUNS:+"$FUZZ_RUNS"}
 
 echo "== all steps: $((SECONDS - start)) s"
