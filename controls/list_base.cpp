@@ -38,7 +38,7 @@ SECListBaseC::~SECListBaseC() {
   delete m_pEdit;
   delete[] m_pszTextBuffer;
   // Without a window the rows and columns were never given up by WM_DESTROY.
-  for (SECListItem* item : m_items) delete item;
+  for (SECListItem* item : m_items) SECListReleaseRecord(item);
   for (SECListColumn* col : m_columns) delete col;
   if (!HasListStyle(LVS_SHAREIMAGELISTS))
     for (CImageList*& list : m_imageLists) {
@@ -46,6 +46,7 @@ SECListBaseC::~SECListBaseC() {
       list = nullptr;
     }
   for (CImageList* list : m_replacedImageLists) delete list;
+  m_stockItemFont.Detach();
 }
 
 void SECListBaseC::ReloadColours() {
@@ -74,8 +75,9 @@ CFont* SECListBaseC::GetHeaderFont() const {
 }
 
 CFont* SECListBaseC::GetItemFont() const {
-  return m_pItemFont ? m_pItemFont
-                     : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+  if (m_pItemFont) return m_pItemFont;
+  if (m_stockItemFont.GetSafeHandle() == nullptr) m_stockItemFont.Attach(::GetStockObject(DEFAULT_GUI_FONT));
+  return &m_stockItemFont;
 }
 
 void SECListBaseC::OnSysColorChange() { ReloadColours(); }

@@ -188,6 +188,10 @@ class SECListBaseC : public CWnd, public SECListClient {
   virtual int InsertItemRecord(int nItem, SECListItem* pItem);
   // Inserts nCount records as rows nItem on, in one step; the first row or -1.
   int InsertItemRecords(int nItem, SECListItem* const* ppItems, int nCount);
+  // The same with the records' heights given (pHeights[i] is ppItems[i]'s
+  // Height()), so that a caller that has just made the records does not
+  // read each one again.
+  int InsertItemRecords(int nItem, SECListItem* const* ppItems, const int* pHeights, int nCount);
   virtual int InsertItem(UINT nMask, int nItem, LPCSTR lpszItem, UINT nState, UINT nStateMask, int nImage,
                          LPARAM lParam);
   virtual int InsertItem(int nItem, LPCSTR lpszItem, int nImage);
@@ -481,6 +485,9 @@ class SECListBaseC : public CWnd, public SECListClient {
   // line of printable ASCII is no wider than its characters at the font's
   // widest. The font's widest character is kept in the two last arguments.
   bool LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar);
+  // PrepareCell's first step: the cell's item read into the context (an
+  // empty text read as none).
+  BOOL PrepareCellItem(SECListPaintContext* pContext);
   // How GetTextRect measures a cell's text: the DrawText format and the bytes of the text it measures.
   UINT CellMeasureFormat(const SECListColumn* pCol) const;
   int CellMeasureLength(const char* text) const;
@@ -537,6 +544,10 @@ class SECListBaseC : public CWnd, public SECListClient {
   HCURSOR m_hDividerCursor = nullptr;
   char* m_pszTextBuffer = nullptr;
   CFont* m_pItemFont = nullptr;
+  // The stock font's wrapper of its own, for a list given no item font: a
+  // temporary wrapper is looked up in a shared map at every cell. It never
+  // deletes the stock font (detached by the destructor).
+  mutable CFont m_stockItemFont;
   CFont* m_pHeaderFont = nullptr;
   CImageList* m_imageLists[4] = {};
   CImageList* m_pHeaderDragImage = nullptr;

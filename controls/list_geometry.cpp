@@ -556,7 +556,9 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
   pContext->pCol = col;
   pContext->lvi.iSubItem = 0;
   pContext->pSubItem = nullptr;
-  if (!PrepareCell(pContext) || pContext->lvi.pszText == nullptr) return false;
+  // The colours PrepareCell picks do not change a measure.
+  if (!PrepareCellItem(pContext) || pContext->lvi.pszText == nullptr) return false;
+  SetCellFont(pContext);
   const char* text = pContext->lvi.pszText;
   const int length = CellMeasureLength(text);
   CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();

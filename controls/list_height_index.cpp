@@ -1,5 +1,6 @@
 #include "controls/list_height_index.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -27,8 +28,19 @@ void SECListHeightIndex::Insert(int row, int height) {
   m_stale = true;
 }
 
+void SECListHeightIndex::ReserveMore(int count) {
+  const size_t wanted = m_heights.size() + static_cast<size_t>(count);
+  if (wanted <= m_heights.capacity()) return;
+  const size_t size = std::max(wanted, m_heights.capacity() + m_heights.capacity() / 2);
+  m_heights.reserve(size);
+  if (!m_stale) m_tree.reserve(size + 1);
+}
+
 void SECListHeightIndex::Insert(int row, const int* heights, int count) {
   if (row >= Count()) {
+    ReserveMore(count);
+    // The sums are rebuilt in one pass when the new rows are many.
+    if (count >= Count() / 4) m_stale = true;
     for (int i = 0; i < count; ++i) Append(heights[i]);
     return;
   }

@@ -25,6 +25,8 @@ class SECListHeightIndex {
 
  private:
   void Rebuild() const;
+  // Room for count more rows at the end, growing by at least half.
+  void ReserveMore(int count);
   void EnsureBuilt() const {
     if (m_stale) Rebuild();
   }

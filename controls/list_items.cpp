@@ -294,18 +294,25 @@ int SECListBaseC::InsertItemRecord(int nItem, SECListItem* pItem) {
 }
 
 int SECListBaseC::InsertItemRecords(int nItem, SECListItem* const* ppItems, int nCount) {
+  if (nCount == 1) {
+    const int height = ppItems[0]->Height();
+    return InsertItemRecords(nItem, ppItems, &height, 1);
+  }
+  std::vector<int> heights(static_cast<size_t>(std::max(nCount, 0)));
+  for (int i = 0; i < nCount; ++i) heights[static_cast<size_t>(i)] = ppItems[i]->Height();
+  return InsertItemRecords(nItem, ppItems, heights.data(), nCount);
+}
+
+int SECListBaseC::InsertItemRecords(int nItem, SECListItem* const* ppItems, const int* pHeights, int nCount) {
   // Rows can go anywhere from the first place to just after the last row.
   if (nItem < 0 || nCount <= 0) return -1;
   nItem = std::min(nItem, GetItemCount());
   m_items.insert(m_items.begin() + nItem, ppItems, ppItems + nCount);
   RowsInserted(nItem, nCount);
-  if (nCount == 1) {
-    m_heights.Insert(nItem, ppItems[0]->Height());
-  } else {
-    std::vector<int> heights(static_cast<size_t>(nCount));
-    for (int i = 0; i < nCount; ++i) heights[static_cast<size_t>(i)] = ppItems[i]->Height();
-    m_heights.Insert(nItem, heights.data(), nCount);
-  }
+  if (nCount == 1)
+    m_heights.Insert(nItem, pHeights[0]);
+  else
+    m_heights.Insert(nItem, pHeights, nCount);
   for (int* index : {&m_nFocusIndex, &m_nDropHilightIndex, &m_nAnchor, &m_nEditIndex, &m_nPendingEdit})
     if (*index >= nItem) *index += nCount;
   m_selection.ShiftFrom(static_cast<DWORD>(nItem), nCount);
@@ -386,7 +393,7 @@ BOOL SECListBaseC::DeleteItem(int nItem, int nCount) {
   UpdateItem(nItem > 0 ? nItem - 1 : 0, FALSE, TRUE, TRUE);
   NotifyDeleteItem(nItem);
   RowsDeleting(nItem, nCount);
-  for (int i = nItem; i <= last; ++i) delete m_items[static_cast<size_t>(i)];
+  for (int i = nItem; i <= last; ++i) SECListReleaseRecord(m_items[static_cast<size_t>(i)]);
   m_items.erase(m_items.begin() + nItem, m_items.begin() + last + 1);
   m_heights.Erase(nItem, nCount);
   m_nTopIndex = std::min(m_nTopIndex, GetItemCount());
@@ -420,7 +427,7 @@ BOOL SECListBaseC::DeleteItem(int nItem, int nCount) {
 BOOL SECListBaseC::DeleteAllItems() {
   KillEditTimer();
   RowsDeleting(0, GetItemCount());
-  for (SECListItem* item : m_items) delete item;
+  for (SECListItem* item : m_items) SECListReleaseRecord(item);
   m_items.clear();
   m_heights.Clear();
   m_selection.Clear();

@@ -45,6 +45,15 @@ UINT PaintAlignmentFormat(const SECListColumn* col) {
 SECListPaintContext* SECListBaseC::CreatePaintContext(CDC* pDC) { return new SECListPaintContext(pDC); }
 
 BOOL SECListBaseC::PrepareCell(SECListPaintContext* pContext) {
+  if (!PrepareCellItem(pContext)) return FALSE;
+  SetRowBkColor(pContext);
+  SetFocusColor(pContext);
+  SetItemColors(pContext);
+  SetCellFont(pContext);
+  return TRUE;
+}
+
+BOOL SECListBaseC::PrepareCellItem(SECListPaintContext* pContext) {
   LV_ITEM& lvi = pContext->lvi;
   lvi.mask = LVIF_TEXT | LVIF_STATE | LVIF_IMAGE;
   lvi.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
@@ -55,10 +64,6 @@ BOOL SECListBaseC::PrepareCell(SECListPaintContext* pContext) {
   if (!GetItem(&lvi, FALSE, TRUE)) return FALSE;
   if (lvi.mask & LVIF_DI_SETITEM) SetItem(&lvi, FALSE);
   if (lvi.pszText != nullptr && lvi.pszText[0] == '\0') lvi.pszText = nullptr;
-  SetRowBkColor(pContext);
-  SetFocusColor(pContext);
-  SetItemColors(pContext);
-  SetCellFont(pContext);
   return TRUE;
 }
 

@@ -34,6 +34,24 @@ SECListItem::~SECListItem() {
   while (!m_subItems.empty()) RemoveSubItem(1);
 }
 
+void SECListItem::Reset() {
+  SECListFreeText(m_pszText);
+  while (!m_subItems.empty()) RemoveSubItem(1);
+  m_state = 0;
+  m_iImage = 0;
+  m_lParam = 0;
+  m_cy = 0;
+  m_stateEx = 0;
+  m_bDirty = TRUE;
+  m_rcText.SetRectEmpty();
+  m_rcIcon.SetRectEmpty();
+  m_rcStateIcon.SetRectEmpty();
+}
+
+void SECListReleaseRecord(SECListItem* pItem) {
+  if (pItem != nullptr && pItem->m_owner == SECListRecordOwner::kList) delete pItem;
+}
+
 int SECListItem::AddSubItem() {
   m_subItems.push_back(new SECListSubItem);
   return GetSubItemCount() - 1;

@@ -33,6 +33,10 @@ class SECListSubItem {
   SECListTextExtent m_textExtent;
 };
 
+// Who frees a row record: the list when its row goes, or the object the
+// record lives in (a tree node keeps its row's record while it has no row).
+enum class SECListRecordOwner { kList, kEmbedded };
+
 class SECListItem {
  public:
   SECListItem() = default;
@@ -55,13 +59,19 @@ class SECListItem {
   int m_cy = 0;  // measured height; -1: measure from scratch (read as 0)
   UINT m_stateEx = 0;
   BOOL m_bDirty = TRUE;  // needs measuring
+  SECListRecordOwner m_owner = SECListRecordOwner::kList;
   CRect m_rcText{0, 0, 0, 0};
   CRect m_rcIcon{0, 0, 0, 0};
   CRect m_rcStateIcon{0, 0, 0, 0};
   SECListTextExtent m_textExtent;  // of the label
 
   int Height() const { return m_cy < 0 ? 0 : m_cy; }
+  // Back to a new record's fields, keeping the owner and the text extent.
+  void Reset();
 };
+
+// Frees a record whose row went, unless the record lives in another object.
+void SECListReleaseRecord(SECListItem* pItem);
 
 struct SECListColumn {
   int fmt = LVCFMT_LEFT;

@@ -8,8 +8,10 @@ SECTreeBaseC::SECTreeBaseC() {
 
 SECTreeBaseC::~SECTreeBaseC() {
   if (m_hWnd) DestroyWindow();
+  // The rows' records live in the nodes.
+  SECListBaseC::DeleteAllItems();
   m_pSubItemTexts.reset();
-  m_liveNodes.clear();
+  m_liveNodes.Clear();
   m_pLastLiveNode = nullptr;
   delete m_pRoot;
   m_pRoot = nullptr;
@@ -71,7 +73,7 @@ BOOL SECTreeBaseC::IsValidHandle(HTREEITEM hItem) const {
   // Most questions ask about the node asked about last.
   const auto* node = reinterpret_cast<const SECTreeNode*>(hItem);
   if (node == m_pLastLiveNode) return TRUE;
-  if (m_liveNodes.count(node) == 0) return FALSE;
+  if (!m_liveNodes.Contains(node)) return FALSE;
   m_pLastLiveNode = node;
   return TRUE;
 }
@@ -80,6 +82,18 @@ _Node* SECTreeBaseC::NodeFromHandle(HTREEITEM hItem) const {
   if (hItem == nullptr || hItem == TVI_ROOT) return m_pRoot;
   if (!IsValidHandle(hItem)) return nullptr;
   return reinterpret_cast<_Node*>(hItem);
+}
+
+_Node* SECTreeBaseC::RowNode(int nRow) const {
+  const SECListItem* record = GetItemRecord(nRow);
+  if (record == nullptr) return NodeFromHandle(nullptr);
+  auto* named = reinterpret_cast<_Node*>(record->m_lParam);
+  // The record a node keeps for its row names that node; other data is checked.
+  if (record->m_owner == SECListRecordOwner::kEmbedded && named != nullptr && &named->m_row == record) {
+    m_pLastLiveNode = named;  // the handle asked about next, mostly
+    return named;
+  }
+  return NodeFromHandle(reinterpret_cast<HTREEITEM>(record->m_lParam));
 }
 
 // ---- Rows ----
@@ -125,19 +139,15 @@ int SECTreeBaseC::FindRow(HTREEITEM hItem, int nStart) const {
 }
 
 SECListItem* SECTreeBaseC::RowRecord(_Node* pNode) {
-  SECListItem* record = CreateItemRecord();
+  SECListItem* record = &pNode->m_row;
+  record->Reset();
+  InitItemRecord(record);
   record->m_lParam = reinterpret_cast<LPARAM>(HandleOf(pNode));
   record->m_cy = pNode->m_nRowValue;
-  record->m_textExtent = pNode->m_labelExtent;
   return record;
 }
 
-int SECTreeBaseC::InsertRowAt(int nRow, _Node* pNode) {
-  SECListItem* record = RowRecord(pNode);
-  const int row = InsertItemRecord(nRow, record);
-  if (row < 0) delete record;
-  return row;
-}
+int SECTreeBaseC::InsertRowAt(int nRow, _Node* pNode) { return InsertItemRecord(nRow, RowRecord(pNode)); }
 
 BOOL SECTreeBaseC::AddRow(_Node* pNode) {
   int row = 0;
@@ -181,7 +191,7 @@ LPARAM SECTreeBaseC::GetRecordData(const SECListItem* pItem) const {
 }
 
 UINT SECTreeBaseC::GetItemState(int nRow, UINT nMask) const {
-  const _Node* node = NodeFromHandle(GetItemAt(nRow));
+  const _Node* node = RowNode(nRow);
   return node && node != m_pRoot ? node->m_item.state & nMask : 0;
 }
 

@@ -7,12 +7,12 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "controls/list_ctrl.h"
 #include "controls/sec_tree_node.h"
 #include "controls/subitem_text_storage.h"
+#include "controls/sec_tree_live_nodes.h"
 #include "platform/ui/commctrl.h"
 
 // Tree styles kept by the control (the rest live in the list's style).
@@ -278,6 +278,9 @@ class SECTreeBaseC : public SECListCtrl {
 
  protected:
   _Node* NodeFromHandle(HTREEITEM hItem) const;
+  // NodeFromHandle(GetItemAt(nRow)), without the look-up for a row that is
+  // its node's own.
+  _Node* RowNode(int nRow) const;
   static HTREEITEM HandleOf(const SECTreeNode* pNode) {
     return reinterpret_cast<HTREEITEM>(const_cast<SECTreeNode*>(pNode));
   }
@@ -296,7 +299,11 @@ class SECTreeBaseC : public SECListCtrl {
   BOOL SyncRows();
   virtual BOOL DeleteSubtree(HTREEITEM hItem);
   BOOL DeleteNode(_Node* pNode, BOOL bAll);
-  void InsertDescendantRows(_Node* pNode, int nRow);
+  // Rows for the nodes below pNode (at nRow; -1 for the root) that are
+  // shown; returns how many went in.
+  int InsertDescendantRows(_Node* pNode, int nRow);
+  // The row of pNode's last child, nRows rows having just gone in below nRow.
+  int LastChildRow(_Node* pNode, int nRow, int nRows);
   // The node after pNode's subtree in pre-order, within pTop's subtree (null at its end).
   static SECTreeNode* NextOutside(const SECTreeNode* pNode, const SECTreeNode* pTop);
   void CollapseRows(_Node* pNode, int nRow);
@@ -347,10 +354,10 @@ class SECTreeBaseC : public SECListCtrl {
   mutable int m_nFoundRow = 0;    // where FindRow found the last row it found
   BOOL m_bRevealChildren = TRUE;
   int m_nAnimationSteps = 0;
-  std::unordered_set<const SECTreeNode*> m_liveNodes;
+  SECTreeLiveNodes m_liveNodes;
   mutable const SECTreeNode* m_pLastLiveNode = nullptr;  // the last handle IsValidHandle found live
   void ForgetLiveNode(const SECTreeNode* pNode) {
-    m_liveNodes.erase(pNode);
+    m_liveNodes.Erase(pNode);
     if (pNode == m_pLastLiveNode) m_pLastLiveNode = nullptr;
   }
   // The bold variant of the item font and the font it was made from.

@@ -111,7 +111,7 @@ void SECTreeBaseC::NotifyBeginDrag(UINT nCode, int nRow, CPoint point) {
   m_bRowDrag = FALSE;
   m_bDragPending = FALSE;
   if (m_dwTreeStyle & TVS_DISABLEDRAGDROP) return;
-  const _Node* node = NodeFromHandle(GetItemAt(nRow));
+  const _Node* node = RowNode(nRow);
   if (node == nullptr || node == m_pRoot) return;
   NM_TREEVIEW nm{};
   nm.action = 0;

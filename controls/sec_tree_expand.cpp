@@ -7,44 +7,84 @@
 
 namespace {
 constexpr UINT kSECTreeCollapseResetAndCollapse = TVE_COLLAPSERESET | TVE_COLLAPSE;
-}  // namespace
 
-void SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
-  const bool animate = (m_dwTreeExStyle & kSECTreeExAnimate) != 0 && m_hWnd;
-  int row = nRow + 1;
-  // Without animation the rows go in together, in one step.
-  std::vector<SECListItem*> records;
+// Calls visit for each node below pNode that has a row while pNode is
+// shown, in row order: the hidden ones and those below a collapsed one left out.
+template <typename Visit>
+void ForEachRowBelow(_Node* pNode, Visit visit) {
+  if (pNode->HasHiddenLevel() == FALSE) {
+    // The stored links are the ones seen.
+    auto nextOutside = [pNode](SECTreeNode* n) -> SECTreeNode* {
+      for (; n != pNode; n = n->m_pParent)
+        if (n->m_pNextSibling) return n->m_pNextSibling;
+      return nullptr;
+    };
+    for (SECTreeNode* n = pNode->m_pFirstChild; n;) {
+      auto* node = static_cast<_Node*>(n);
+      const bool hidden = (node->m_dwFlags & kSECTreeNodeHidden) != 0;
+      if (!hidden) visit(node);
+      const bool into = !hidden && n->m_pFirstChild && node->IsExpanded();
+      n = into ? n->m_pFirstChild : nextOutside(n);
+    }
+    return;
+  }
+  // With a hidden level the walk asks each node's ancestry.
+  const SECTreeNode* end = pNode->GetLastDescendant()->GetNextInOrder();
   SECTreeNode* n = pNode->GetFirstChildNode();
-  while (n && pNode->IsAncestorOf(n)) {
+  while (n && n != end && pNode->IsAncestorOf(n)) {
     auto* node = static_cast<_Node*>(n);
     if (node->m_dwFlags & kSECTreeNodeHidden) {
-      // Skip the hidden node's subtree.
-      SECTreeNode* last = node->GetLastDescendant();
-      n = last->GetNextInOrder();
+      n = node->GetLastDescendant()->GetNextInOrder();
       continue;
     }
-    if (!animate) {
-      records.push_back(RowRecord(node));
-    } else if (InsertRowAt(row, node) >= 0) {
+    visit(node);
+    n = node->IsExpanded() ? node->GetNextInOrder() : node->GetLastDescendant()->GetNextInOrder();
+  }
+}
+}  // namespace
+
+int SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
+  int row = nRow + 1;
+  if ((m_dwTreeExStyle & kSECTreeExAnimate) != 0 && m_hWnd) {
+    ForEachRowBelow(pNode, [&](_Node* node) {
+      if (InsertRowAt(row, node) < 0) return;
       if (m_nAnimateCount < m_nAnimateLimit) {
         ++m_nAnimateCount;
         UpdateItem(row, FALSE, TRUE, FALSE, TRUE);
       }
       ++row;
-    }
-    if (node->IsExpanded()) {
-      n = node->GetNextInOrder();
-    } else {
-      n = node->GetLastDescendant()->GetNextInOrder();
-    }
+    });
+    return row - (nRow + 1);
   }
-  if (!records.empty() && InsertItemRecords(row, records.data(), static_cast<int>(records.size())) < 0)
-    for (SECListItem* record : records) delete record;
+  // Without animation the rows go in together, in one step, with their
+  // heights taken as the records are made; room is made for the children
+  // at once (an array growing by itself copied itself over and over for a
+  // wide parent).
+  std::vector<SECListItem*> records;
+  std::vector<int> heights;
+  records.reserve(static_cast<size_t>(pNode->GetStoredChildCount()));
+  heights.reserve(records.capacity());
+  ForEachRowBelow(pNode, [&](_Node* node) {
+    SECListItem* record = RowRecord(node);
+    records.push_back(record);
+    heights.push_back(record->Height());
+  });
+  const int count = static_cast<int>(records.size());
+  if (count == 0 || InsertItemRecords(row, records.data(), heights.data(), count) < 0) return 0;
+  return count;
+}
+
+int SECTreeBaseC::LastChildRow(_Node* pNode, int nRow, int nRows) {
+  // The last child's row is among the node's new rows, near their end.
+  const HTREEITEM last = HandleOf(pNode->GetLastChild());
+  for (int row = nRow + nRows; row > nRow; --row)
+    if (GetItemAt(row) == last) return row;
+  return FindRow(last);
 }
 
 void SECTreeBaseC::MoveSelectionOutOf(_Node* pNode, int nRow) {
   const int focus = GetFocusIndex();
-  const _Node* selected = NodeFromHandle(GetItemAt(focus));
+  const _Node* selected = RowNode(focus);
   if (focus < 0 || selected == nullptr || !pNode->IsAncestorOf(selected)) return;
   NotifySelection(TVN_SELCHANGING, nRow, focus, TVC_BYMOUSE);
   if (nRow >= 0) SetFocusItem(nRow);
@@ -54,14 +94,11 @@ void SECTreeBaseC::MoveSelectionOutOf(_Node* pNode, int nRow) {
 void SECTreeBaseC::CollapseRows(_Node* pNode, int nRow) {
   if (nRow < 0) return;
   int last = nRow;
-  while (last + 1 < GetItemCount() && pNode->IsAncestorOf(NodeFromHandle(GetItemAt(last + 1)))) ++last;
+  while (last + 1 < GetItemCount() && pNode->IsAncestorOf(RowNode(last + 1))) ++last;
   const int count = last - nRow;
   if (count <= 0) return;
   for (int row = nRow + 1; row <= last; ++row) {
-    if (_Node* node = NodeFromHandle(GetItemAt(row))) {
-      node->m_item.state &= ~static_cast<UINT>(TVIS_SELECTED);
-      node->m_labelExtent = GetItemRecord(row)->m_textExtent;  // for the row it gets again
-    }
+    if (_Node* node = RowNode(row)) node->m_item.state &= ~static_cast<UINT>(TVIS_SELECTED);
   }
   m_nAnimationSteps = 0;
   if ((m_dwTreeExStyle & kSECTreeExAnimate) == 0 || m_hWnd == nullptr) {
@@ -91,12 +128,13 @@ BOOL SECTreeBaseC::Expand(HTREEITEM hItem, UINT nCode, BOOL bRedraw, BOOL bForce
   if (nCode == TVE_TOGGLE) nCode = node->IsExpanded() ? TVE_COLLAPSE : TVE_EXPAND;
   if (NotifyItemExpanding(node, nCode) == 1) return FALSE;
   bool expanded = false;
+  int inserted = 0;
   if (nCode == TVE_EXPAND) {
     if (node->IsExpanded()) return TRUE;
     if (node->m_pFirstChild == nullptr) return FALSE;
     node->SetExpanded(TRUE);
     m_nAnimateCount = 0;
-    if (IsShown(node) || node == m_pRoot) InsertDescendantRows(node, row);
+    if (IsShown(node) || node == m_pRoot) inserted = InsertDescendantRows(node, row);
     expanded = true;
   } else if (nCode == TVE_COLLAPSE || nCode == TVE_COLLAPSERESET ||
              nCode == kSECTreeCollapseResetAndCollapse) {
@@ -112,7 +150,7 @@ BOOL SECTreeBaseC::Expand(HTREEITEM hItem, UINT nCode, BOOL bRedraw, BOOL bForce
   NotifyItemExpanded(node, nCode);
   if (!bRedraw) return TRUE;
   if (expanded && m_bRevealChildren && row >= 0) {
-    if (const int lastRow = FindRow(HandleOf(node->GetLastChild())); lastRow >= 0) {
+    if (const int lastRow = LastChildRow(node, row, inserted); lastRow >= 0) {
       EnsureRangeVisible(row, lastRow);
     }
   }
@@ -134,7 +172,9 @@ BOOL SECTreeBaseC::ExpandAll(HTREEITEM hItem, BOOL bRedraw) {
   // Pre-order, in one pass: each node is expanded before its children are
   // visited, so children an expanding owner adds are visited too.
   for (SECTreeNode* n = node; n;) {
-    if (n != m_pRoot && !Expand(HandleOf(n), TVE_EXPAND, FALSE)) {
+    // A leaf that names no children of its own has nothing to expand.
+    const bool leaf = n->m_pFirstChild == nullptr && static_cast<_Node*>(n)->m_item.cChildren == 0;
+    if (n != m_pRoot && !leaf && !Expand(HandleOf(n), TVE_EXPAND, FALSE)) {
       n = NextOutside(n, node);
       continue;
     }

@@ -35,7 +35,7 @@ HTREEITEM SECTreeBaseC::InsertItem(const TV_INSERTSTRUCT* pInsert) {
   insert.item.mask |= TVIF_HANDLE;
   StoreFields(node, &insert.item);
   // Live before linking: sorted insertion reads the new item's text.
-  m_liveNodes.insert(node);
+  m_liveNodes.Insert(node);
   if (!LinkNode(parent, node, insert.hInsertAfter)) {
     ForgetLiveNode(node);
     delete node;
@@ -90,7 +90,7 @@ BOOL SECTreeBaseC::InsertItems(TV_ITEM** ppItems, HTREEITEM hParent, int nCount,
       StoreFields(node, &item);
     }
     node->SetExpanded(FALSE);
-    m_liveNodes.insert(node);
+    m_liveNodes.Insert(node);
     if (!parent->AddChild(node, SECTreeNode::kLast)) {
       ForgetLiveNode(node);
       delete node;
@@ -320,7 +320,7 @@ BOOL SECTreeBaseC::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const {
   if (pItem->iSubItem != 0 || !(pItem->mask & (LVIF_TEXT | LVIF_IMAGE))) return TRUE;
   TV_ITEM item{};
   item.mask = pItem->mask & (LVIF_TEXT | LVIF_IMAGE);
-  item.hItem = GetItemAt(pItem->iItem);
+  item.hItem = HandleOf(RowNode(pItem->iItem));  // the row's own node needs no look-up
   item.pszText = pItem->pszText;
   item.cchTextMax = pItem->cchTextMax;
   auto* self = const_cast<SECTreeBaseC*>(this);
@@ -356,6 +356,8 @@ BOOL SECTreeBaseC::DeleteSubtree(HTREEITEM hItem) {
   _Node* top = NodeFromHandle(hItem);
   if (top == nullptr) return FALSE;
   const BOOL all = top == m_pRoot;
+  // The rows go first: their records live in the nodes.
+  if (all) SECListBaseC::DeleteAllItems();
   SECTreeNode* leaf = top->GetFirstStoredLeaf();
   while (leaf) {
     SECTreeNode* parent = leaf->m_pParent;
@@ -366,9 +368,8 @@ BOOL SECTreeBaseC::DeleteSubtree(HTREEITEM hItem) {
   if (!all) return DeleteNode(top, FALSE);
   delete m_pRoot;
   m_pRoot = nullptr;
-  m_liveNodes.clear();
+  m_liveNodes.Clear();
   m_pLastLiveNode = nullptr;
-  SECListBaseC::DeleteAllItems();
   EnsureRoot();
   return TRUE;
 }
@@ -415,8 +416,8 @@ void SECTreeBaseC::NotifyItemExpanded(_Node* pNode, UINT nCode) {
 LRESULT SECTreeBaseC::NotifySelection(UINT nCode, int nNewRow, int nOldRow, UINT nAction) {
   NM_TREEVIEW nm{};
   nm.action = nAction;
-  if (const _Node* node = NodeFromHandle(GetItemAt(nNewRow)); node && nNewRow >= 0) nm.itemNew = node->m_item;
-  if (const _Node* node = NodeFromHandle(GetItemAt(nOldRow)); node && nOldRow >= 0) nm.itemOld = node->m_item;
+  if (const _Node* node = RowNode(nNewRow); node && nNewRow >= 0) nm.itemNew = node->m_item;
+  if (const _Node* node = RowNode(nOldRow); node && nOldRow >= 0) nm.itemOld = node->m_item;
   return SendTreeNotify(&nm.hdr, nCode);
 }
 

@@ -35,7 +35,7 @@ BOOL SECTreeBaseC::EndLabelEdit(BOOL bCommit) {
 }
 
 BOOL SECTreeBaseC::NotifyBeginLabelEdit(int nRow, int nSubItem) {
-  const _Node* node = nSubItem == 0 ? NodeFromHandle(GetItemAt(nRow)) : nullptr;
+  const _Node* node = nSubItem == 0 ? RowNode(nRow) : nullptr;
   if (node == nullptr || node == m_pRoot) return SECListBaseC::NotifyBeginLabelEdit(nRow, nSubItem);
   TV_DISPINFO info{};
   info.item = node->m_item;
@@ -46,7 +46,7 @@ BOOL SECTreeBaseC::NotifyBeginLabelEdit(int nRow, int nSubItem) {
 // The owner gets a 2048-byte copy it may change; a nonzero reply to an
 // accepted edit makes the copy the new label.
 BOOL SECTreeBaseC::NotifyEndLabelEdit(int nRow, int nSubItem, CString* pText, BOOL bAccept) {
-  const _Node* node = nSubItem == 0 ? NodeFromHandle(GetItemAt(nRow)) : nullptr;
+  const _Node* node = nSubItem == 0 ? RowNode(nRow) : nullptr;
   if (node == nullptr || node == m_pRoot)
     return SECListBaseC::NotifyEndLabelEdit(nRow, nSubItem, pText, bAccept);
   char buffer[kSECTreeLabelBufferSize] = {};

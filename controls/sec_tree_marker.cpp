@@ -28,12 +28,14 @@ void SECTreeBaseC::MeasureItemText(CDC* pDC, _Node* pNode, LPCSTR lpszText, RECT
     return;
   }
   // The first part keeps the marker's first character; its width leaves it out.
-  pNode->m_strBeforeMarker = text.Left(at + 1);
-  pNode->m_strAfterMarker = text.Mid(at + static_cast<int>(std::strlen(kSECTreeIndentMarker)));
+  if (!pNode->m_pMarkerParts) pNode->m_pMarkerParts = std::make_unique<SECTreeMarkerParts>();
+  SECTreeMarkerParts& parts = *pNode->m_pMarkerParts;
+  parts.before = text.Left(at + 1);
+  parts.after = text.Mid(at + static_cast<int>(std::strlen(kSECTreeIndentMarker)));
   pNode->m_nMarkerWidth = pDC->GetTextExtent(text.Left(at)).cx;
   CRect rest(rect->left + pNode->m_nMarkerWidth, 0,
              std::max(rect->right, rect->left + pNode->m_nMarkerWidth + 1), 0);
-  pDC->DrawText(pNode->m_strAfterMarker, &rest, kSECTreeMarkerWrapFormat | DT_CALCRECT);
+  pDC->DrawText(parts.after, &rest, kSECTreeMarkerWrapFormat | DT_CALCRECT);
   rect->top = 0;
   rect->right = std::max(rest.right, rect->left + pNode->m_nMarkerWidth);
   rect->bottom = std::max(rest.bottom, static_cast<LONG>(lineHeight)) + kSECTreeMarkerGrow;
@@ -56,10 +58,12 @@ void SECTreeBaseC::DrawMarkedLabel(SECListPaintContext* pContext, _Node* pNode) 
   CFont* oldFont = dc->SelectObject(pContext->pFont ? pContext->pFont : GetItemFont());
   const COLORREF oldText = dc->SetTextColor(pContext->rgbText);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  CRect first(text.left, text.top, text.left + pNode->m_nMarkerWidth, text.bottom);
-  dc->DrawText(pNode->m_strBeforeMarker, &first, kSECTreeMarkerLineFormat);
-  CRect rest(text.left + pNode->m_nMarkerWidth, text.top, text.right, text.bottom);
-  dc->DrawText(pNode->m_strAfterMarker, &rest, kSECTreeMarkerWrapFormat);
+  if (const SECTreeMarkerParts* parts = pNode->m_pMarkerParts.get()) {
+    CRect first(text.left, text.top, text.left + pNode->m_nMarkerWidth, text.bottom);
+    dc->DrawText(parts->before, &first, kSECTreeMarkerLineFormat);
+    CRect rest(text.left + pNode->m_nMarkerWidth, text.top, text.right, text.bottom);
+    dc->DrawText(parts->after, &rest, kSECTreeMarkerWrapFormat);
+  }
   dc->SetBkMode(oldMode);
   dc->SetTextColor(oldText);
   dc->SelectObject(oldFont);

@@ -92,8 +92,7 @@ BOOL SECTreeBaseC::SortWith(HTREEITEM hItem, BOOL bRecursive,
   if (node->IsExpanded() && (node == m_pRoot || row >= 0)) {
     const int count = GetItemCount();
     int last = row;
-    while (last + 1 < count && (node == m_pRoot || node->IsAncestorOf(NodeFromHandle(GetItemAt(last + 1)))))
-      ++last;
+    while (last + 1 < count && (node == m_pRoot || node->IsAncestorOf(RowNode(last + 1)))) ++last;
     if (last > row) SECListBaseC::DeleteItem(row + 1, last - row);
     InsertDescendantRows(node, row);
     Relayout();
@@ -168,7 +167,7 @@ BOOL SECTreeBaseC::SelectChildren(HTREEITEM hItem) {
   const int first = FindRow(hItem);
   if (first < 0) return FALSE;
   int last = first;
-  while (last + 1 < GetItemCount() && node->IsAncestorOf(NodeFromHandle(GetItemAt(last + 1)))) ++last;
+  while (last + 1 < GetItemCount() && node->IsAncestorOf(RowNode(last + 1))) ++last;
   SelectRange(first, last, TRUE);
   return TRUE;
 }

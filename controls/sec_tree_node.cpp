@@ -82,10 +82,17 @@ void SECTreeNode::Detach() {
   if (m_pNextSibling) m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
   if (m_pParent && m_pParent->m_pFirstChild == this) m_pParent->m_pFirstChild = m_pNextSibling;
   if (m_pParent && m_pParent->m_pLastChild == this) m_pParent->m_pLastChild = m_pPrevSibling;
+  if (m_pParent) --m_pParent->m_nStoredChildren;
   m_pParent = nullptr;
 }
 
 BOOL SECTreeNode::AddChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
+  if (!LinkChild(pChild, pWhere)) return FALSE;
+  ++m_nStoredChildren;
+  return TRUE;
+}
+
+BOOL SECTreeNode::LinkChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
   pChild->m_pParent = this;
   if (m_pFirstChild == nullptr) {
     pChild->m_pPrevSibling = pChild->m_pNextSibling = nullptr;
@@ -199,6 +206,7 @@ SECTreeNode* SECTreeNodeX::GetPrevSiblingNode() const {
 // ---- _Node ----
 
 _Node::_Node() {
+  m_row.m_owner = SECListRecordOwner::kEmbedded;
   m_item.iImage = kSECTreeNoImage;
   m_item.iSelectedImage = kSECTreeNoImage;
 }

@@ -3,7 +3,9 @@
 // node owns its children; nothing here knows about windows.
 #pragma once
 
-#include "controls/list_text_extent.h"
+#include <memory>
+
+#include "controls/list_records.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/commctrl.h"
 
@@ -44,10 +46,17 @@ class SECTreeNode {
   void Detach();
   // where: kFirst, kLast, the value 2 (as kLast) or a child to follow.
   BOOL AddChild(SECTreeNode* pChild, SECTreeNode* pWhere);
+  // The children the stored links hold (a hidden level not looked through).
+  int GetStoredChildCount() const { return m_nStoredChildren; }
   void MoveUp();
   // Frees the subtree leaf by leaf, without recursion.
   void DeleteAllChildren();
 
+ private:
+  // AddChild's linking, the count left alone.
+  BOOL LinkChild(SECTreeNode* pChild, SECTreeNode* pWhere);
+
+ public:
   // The raw links.
   SECTreeNode* m_pParent = nullptr;
   SECTreeNode* m_pNextSibling = nullptr;
@@ -55,6 +64,8 @@ class SECTreeNode {
   SECTreeNode* m_pFirstChild = nullptr;
   // Kept with the first, so that appending does not walk the children.
   SECTreeNode* m_pLastChild = nullptr;
+  // How many children the stored links hold.
+  int m_nStoredChildren = 0;
 };
 
 class SECTreeNodeX : public SECTreeNode {
@@ -77,6 +88,13 @@ inline constexpr DWORD kSECTreeNodeDisabled = 0x100;
 inline constexpr DWORD kSECTreeNodeHidden = 0x200;
 inline constexpr int kSECTreeNoImage = -12;
 
+// A label's text before the indent marker (with the marker's first
+// character) and after it.
+struct SECTreeMarkerParts {
+  CString before;
+  CString after;
+};
+
 class _Node : public SECTreeNodeX {
  public:
   _Node();
@@ -91,11 +109,13 @@ class _Node : public SECTreeNodeX {
 
   TV_ITEM m_item{};
   BOOL m_bHasMarker = FALSE;
-  CString m_strBeforeMarker;
-  CString m_strAfterMarker;
   int m_nMarkerWidth = 0;
   DWORD m_dwFlags = 0;
   int m_nRowValue = 0;
-  // The label's measured size, kept while the node has no row.
-  SECListTextExtent m_labelExtent;
+  // The label's parts around the indent marker; null until a marked label
+  // is measured (most nodes never have one).
+  std::unique_ptr<SECTreeMarkerParts> m_pMarkerParts;
+  // The record of the node's row, kept while the node has no row (with
+  // its label's measure): showing the node again allocates nothing.
+  SECListItem m_row;
 };

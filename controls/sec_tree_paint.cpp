@@ -39,7 +39,7 @@ SECTreeBaseC::LineAnchor SECTreeBaseC::RowLineAnchor(int nRow, int nRowHeight) c
 }
 
 BOOL SECTreeBaseC::GetButtonRect(int nRow, RECT* rect) {
-  _Node* node = NodeFromHandle(GetItemAt(nRow));
+  _Node* node = RowNode(nRow);
   CRect row;
   if (node == nullptr || node == m_pRoot || !GetItemRect(nRow, &row)) return FALSE;
   const int indent = static_cast<int>(m_nIndent);
@@ -183,7 +183,7 @@ void SECTreeBaseC::DrawItemButton(SECListPaintContext* pContext, _Node* pNode) {
 }
 
 void SECTreeBaseC::DrawCell(SECListPaintContext* pContext) {
-  _Node* node = pContext->lvi.iSubItem == 0 ? NodeFromHandle(GetItemAt(pContext->lvi.iItem)) : nullptr;
+  _Node* node = pContext->lvi.iSubItem == 0 ? RowNode(pContext->lvi.iItem) : nullptr;
   if (node == nullptr || node == m_pRoot) {
     SECListBaseC::DrawCell(pContext);
     return;

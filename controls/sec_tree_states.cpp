@@ -29,7 +29,7 @@ BOOL SECTreeBaseC::DisableItem(HTREEITEM hItem, BOOL bDisable) {
   const int first = FindRow(hItem);
   if (first < 0 || !m_hWnd) return TRUE;
   int last = first;
-  while (last + 1 < GetItemCount() && node->IsAncestorOf(NodeFromHandle(GetItemAt(last + 1)))) ++last;
+  while (last + 1 < GetItemCount() && node->IsAncestorOf(RowNode(last + 1))) ++last;
   UpdateItems(first, last);
   return TRUE;
 }
@@ -58,7 +58,7 @@ BOOL SECTreeBaseC::ShowAllItems() {
 // ---- Row state bits ----
 
 UINT SECTreeBaseC::QueryRowStateBits(int nRow, UINT nMask) const {
-  const _Node* node = NodeFromHandle(GetItemAt(nRow));
+  const _Node* node = RowNode(nRow);
   if (node == nullptr || node == m_pRoot) return 0;
   UINT state = 0;
   for (const SECTreeNode* p = node; p && p != m_pRoot; p = p->GetParentNode())
@@ -67,7 +67,7 @@ UINT SECTreeBaseC::QueryRowStateBits(int nRow, UINT nMask) const {
 }
 
 void SECTreeBaseC::SetRowStateBits(int nRow, UINT nState, UINT nMask) {
-  _Node* node = NodeFromHandle(GetItemAt(nRow));
+  _Node* node = RowNode(nRow);
   if (node == nullptr || node == m_pRoot) return;
   const UINT mask = nMask & kSECTreeRowBits;
   node->m_dwFlags = (node->m_dwFlags & ~mask) | (nState & mask);
@@ -88,7 +88,7 @@ BOOL SECTreeBaseC::SetItemEx(const LV_ITEM* pItem, const SECListItemExRequest* p
 }
 
 BOOL SECTreeBaseC::IsCallbackItem(int nItem) const {
-  const _Node* node = NodeFromHandle(GetItemAt(nItem));
+  const _Node* node = RowNode(nItem);
   if (node == nullptr || node == m_pRoot) return SECListBaseC::IsCallbackItem(nItem);
   constexpr int kCallback = -1;
   const TV_ITEM& item = node->m_item;
@@ -120,7 +120,7 @@ BOOL SECTreeBaseC::PrepareCell(SECListPaintContext* pContext) {
 
 void SECTreeBaseC::SetCellFont(SECListPaintContext* pContext) {
   SECListBaseC::SetCellFont(pContext);
-  const _Node* node = NodeFromHandle(GetItemAt(pContext->lvi.iItem));
+  const _Node* node = RowNode(pContext->lvi.iItem);
   if (pContext->lvi.iSubItem != 0 || node == nullptr || node == m_pRoot || !(node->m_item.state & TVIS_BOLD))
     return;
   CFont* base = pContext->pFont;
@@ -143,7 +143,7 @@ void SECTreeBaseC::MeasureCell(SECListPaintContext* pContext, int* pHeight) {
   SECListBaseC::MeasureCell(pContext, pHeight);
   if (pContext->lvi.iSubItem != 0) return;
   int height = std::max(given, *pHeight);
-  const _Node* node = NodeFromHandle(GetItemAt(pContext->lvi.iItem));
+  const _Node* node = RowNode(pContext->lvi.iItem);
   const UINT stateImage = node && node != m_pRoot ? (node->m_item.state & TVIS_STATEIMAGEMASK) >> 12 : 0;
   IMAGEINFO info{};
   if (CImageList* states = GetImageList(LVSIL_STATE);

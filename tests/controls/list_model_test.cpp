@@ -254,12 +254,23 @@ TEST(ListHeightIndex, AgreesWithPlainSums) {
   for (int step = 0; step < kSteps; ++step) {
     const int height = static_cast<int>(random() % kMaxHeight) + 1;
     const int count = static_cast<int>(heights.size());
-    switch (random() % 5) {
+    switch (random() % 6) {
       case 0:
       case 1:
         index.Append(height);
         heights.push_back(height);
         break;
+      case 5: {
+        // Many rows at once, at the end (a wide parent's rows) or within.
+        constexpr int kMaxBlock = 40;
+        const int n = static_cast<int>(random() % kMaxBlock) + 1;
+        std::vector<int> block(static_cast<size_t>(n));
+        for (int& h : block) h = static_cast<int>(random() % kMaxHeight) + 1;
+        const int at = random() % 2 == 0 || count == 0 ? count : static_cast<int>(random() % count);
+        index.Insert(at, block.data(), n);
+        heights.insert(heights.begin() + at, block.begin(), block.end());
+        break;
+      }
       case 2: {
         const int at = count ? static_cast<int>(random() % count) : 0;
         index.Insert(at, height);

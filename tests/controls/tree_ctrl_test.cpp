@@ -75,6 +75,100 @@ TEST_F(TreeTest, DeleteAllTellsChildrenBeforeParentsAndLeavesAUsableControl) {
   EXPECT_EQ(RowTexts(), (Texts{"again"}));
 }
 
+// The rows go before the items: an owner that reads the tree while it is
+// told of each deletion finds no row of a deleted item.
+TEST_F(TreeTest, DeleteAllWithShownRowsLeavesNoRowOfADeletedItem) {
+  Make();
+  const HTREEITEM parent = tree->InsertItem("parent");
+  for (const char* text : {"one", "two", "three"}) tree->InsertItem(text, parent);
+  tree->Expand(parent, TVE_EXPAND);
+  tree->SelectItem(tree->GetChildItem(parent));
+  tree->UpdateWindow();
+  ASSERT_EQ(tree->GetItemCount(), 4);
+  std::vector<int> rowsSeen;
+  owner.answer = [this, &rowsSeen](NMHDR* hdr) -> LRESULT {
+    if (hdr->code == TVN_DELETEITEM) rowsSeen.push_back(tree->GetItemCount());
+    return 0;
+  };
+  EXPECT_TRUE(tree->DeleteAllItems());
+  EXPECT_EQ(rowsSeen, std::vector<int>(4, 0));
+  owner.answer = nullptr;
+  const HTREEITEM again = tree->InsertItem("again");
+  tree->InsertItem("below", again);
+  tree->Expand(again, TVE_EXPAND);
+  tree->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(RowTexts(), (Texts{"again", "below"}));
+}
+
+// Expanding shows the new rows down to the last child's, which need not be
+// the last new row (its own children follow it) and may have no row at all.
+TEST_F(TreeTest, ExpandingScrollsToTheLastChildsRow) {
+  struct Case {
+    const char* name;
+    bool lastChildOpen;    // the last child's own children have rows too
+    bool lastChildHidden;  // the last child has no row
+    int lastVisible;       // the last fully visible row after the expansion
+  };
+  constexpr int kParents = 30;
+  constexpr int kExpanded = 20;
+  const Case cases[] = {
+      {"a closed last child", false, false, kExpanded + 3},
+      {"an open last child", true, false, kExpanded + 3},
+      {"a hidden last child", false, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    std::vector<HTREEITEM> parents;
+    for (int i = 0; i < kParents; ++i)
+      parents.push_back(tree->InsertItem(("parent " + std::to_string(i)).c_str()));
+    const HTREEITEM target = parents[kExpanded];
+    tree->InsertItem("first", target);
+    tree->InsertItem("second", target);
+    const HTREEITEM last = tree->InsertItem("last", target);
+    for (const char* text : {"inner one", "inner two"}) tree->InsertItem(text, last);
+    if (c.lastChildOpen) tree->Expand(last, TVE_EXPAND);
+    if (c.lastChildHidden) tree->HideItem(last, TRUE);
+    tree->UpdateWindow();
+    ASSERT_EQ(tree->GetTopIndex(), 0);
+    const int lastBefore = tree->GetLastFullyVisibleIndex();
+    ASSERT_LT(lastBefore, kExpanded);
+    EXPECT_TRUE(tree->Expand(target, TVE_EXPAND));
+    tree->UpdateWindow();
+    EXPECT_EQ(tree->GetLastFullyVisibleIndex(), c.lastVisible < 0 ? lastBefore : c.lastVisible);
+    if (c.lastVisible >= 0) {
+      EXPECT_EQ(tree->GetItemAt(c.lastVisible), last);
+    }
+    delete tree;
+    tree = nullptr;
+  }
+}
+
+// Keypad * asks an item that names children of its own (an owner that adds
+// them as it expands), and passes over one that names none.
+TEST_F(TreeTest, ExpandAllAsksOnlyItemsThatMayHaveChildren) {
+  Make();
+  auto insertNaming = [this](const char* text, int children) {
+    TV_INSERTSTRUCT insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+    insert.item.pszText = const_cast<LPSTR>(text);
+    insert.item.cChildren = children;
+    return tree->InsertItem(&insert);
+  };
+  const HTREEITEM naming = insertNaming("names one", 1);
+  const HTREEITEM bare = insertNaming("names none", 0);
+  owner.answer = [this, naming](NMHDR* hdr) -> LRESULT {
+    if (hdr->code == TVN_ITEMEXPANDING) tree->InsertItem("added", naming);
+    return 0;
+  };
+  owner.notices.clear();
+  EXPECT_TRUE(tree->ExpandAll(TVI_ROOT, TRUE));
+  EXPECT_EQ(RowTexts(), (Texts{"names one", "added", "names none"}));
+  for (const TreeNotice& notice : owner.notices) EXPECT_NE(notice.item, bare) << notice.code;
+}
+
 TEST_F(TreeTest, ToggleTwiceShowsAndHidesTheChildren) {
   Make();
   const HTREEITEM parent = tree->InsertItem("parent");

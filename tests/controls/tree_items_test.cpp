@@ -297,7 +297,8 @@ TEST_F(TreeTest, TheIndentMarkerWrapsTheRestInAColumnAfterTheFirstPart) {
   EXPECT_GT(marked.Height(), 2 * plain.Height());
   const auto* node = reinterpret_cast<const _Node*>(item);
   ASSERT_TRUE(node->m_bHasMarker);
-  EXPECT_EQ(node->m_strAfterMarker, CString(kRest));
+  ASSERT_NE(node->m_pMarkerParts, nullptr);
+  EXPECT_EQ(node->m_pMarkerParts->after, CString(kRest));
   constexpr int kTextLeft = 6;
   const int column = kTextLeft + node->m_nMarkerWidth;
   const HWND hwnd = tree->m_hWnd;

@@ -55,6 +55,8 @@ TEST(TreeNode, AddChildLinksFirstLastAfterAndRefusesAStranger) {
   EXPECT_TRUE(parent.AddChild(middle, first));
   auto* refused = new SECTreeNode;
   EXPECT_FALSE(parent.AddChild(refused, &stranger));
+  EXPECT_EQ(refused->m_pParent, nullptr);
+  EXPECT_EQ(parent.GetStoredChildCount(), 3);
   delete refused;
   std::vector<SECTreeNode*> chain;
   for (SECTreeNode* n = parent.GetFirstChildNode(); n; n = n->GetNextSiblingNode()) chain.push_back(n);
@@ -76,6 +78,7 @@ void ExpectChildren(const SECTreeNode& parent, const std::vector<SECTreeNode*>& 
   ASSERT_EQ(forward, want);
   ASSERT_EQ(backward, want);
   EXPECT_EQ(parent.GetLastChild(), want.empty() ? nullptr : want.back());
+  EXPECT_EQ(parent.GetStoredChildCount(), static_cast<int>(want.size()));
 }
 
 TEST(TreeNode, LastChildFollowsAppendsInsertsMovesAndRemovals) {
