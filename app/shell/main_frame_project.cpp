@@ -86,8 +86,9 @@ BOOL MfProjectEnterDirectory() {
 }
 
 // For a person's tests on a real display: the open project's file, where
-// the tool bar's buttons and the visible project tree items are on the screen, how the Build pane
-// ends and how many builds have ended.
+// the tool bar's buttons (and whether each is enabled) and the visible
+// project tree items are on the screen, how the Build pane ends and how
+// many builds have ended.
 void MfProjectReportState(std::string& out) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !::IsWindow(frame->m_hWnd)) return;
@@ -104,6 +105,8 @@ void MfProjectReportState(std::string& out) {
       bar.GetItemRect(i, &r);
       bar.ClientToScreen(&r);
       line("toolbar-button", r, std::to_string(bar.GetBtn(i)->m_nID));
+      out += "toolbar-button-enabled " + std::to_string(bar.GetBtn(i)->m_nID) + " " +
+             ((bar.GetBtn(i)->GetStyle() & TBBS_DISABLED) ? "0" : "1") + "\n";
     }
   out += "builds-ended " + std::to_string(frame->m_nBuildsEnded) + "\n";
   // The Build pane's last line.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/display_activation.h"
 #include "platform/ui/foreign_loop.h"
 #include "platform/ui/lock_keys.h"
 #include "platform/ui/message.h"
@@ -89,7 +90,9 @@ HWND SetFocus(HWND h) {
 
 HWND GetFocus() { return ThreadQueue::Current()->focus; }
 
-HWND SetActiveWindow(HWND h) {
+namespace mirt_ui {
+
+HWND Activate(HWND h, DisplayKeys keys) {
   ThreadQueue* q = ThreadQueue::Current();
   HWND old = q->active;
   if (h) h = GetAncestor(h, GA_ROOT);
@@ -100,12 +103,16 @@ HWND SetActiveWindow(HWND h) {
   }
   q->active = h;
   if (h) {
-    ActivateWithKeys(WidgetOf(h));
+    if (keys == DisplayKeys::kAsk) ActivateWithKeys(WidgetOf(h));
     SendMessage(h, WM_NCACTIVATE, TRUE, 0);
     SendMessage(h, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
   }
   return IsWindow(old) ? old : nullptr;
 }
+
+}  // namespace mirt_ui
+
+HWND SetActiveWindow(HWND h) { return Activate(h, DisplayKeys::kAsk); }
 
 HWND GetActiveWindow() { return ThreadQueue::Current()->active; }
 HWND GetForegroundWindow() { return ThreadQueue::Current()->active; }

@@ -6,10 +6,10 @@
 // on to the modal window, as they would on Windows.
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QWidget>
 #include <QWindow>
 #include <mutex>
 
+#include "platform/ui/display_activation.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/system_classes.h"
 #include "platform/ui/thread_queue.h"
@@ -18,14 +18,6 @@
 
 namespace mirt_ui {
 namespace {
-
-// The layer's top-level window shown by `native`, or null.
-HWND TopLevelShownBy(const QWindow* native) {
-  if (!native) return nullptr;
-  for (HWND h : TopLevels())
-    if (const QWidget* w = WidgetOf(h); w && w->windowHandle() == native) return h;
-  return nullptr;
-}
 
 // Looked at once the toolkit has taken the change in: the keys may have
 // moved on meanwhile.

@@ -17,6 +17,7 @@
 #include "platform/sys/time.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/caret.h"
+#include "platform/ui/display_activation.h"
 #include "platform/ui/foreign_loop.h"
 #include "platform/ui/host_call.h"
 #include "platform/ui/input.h"
@@ -227,6 +228,10 @@ void PumpQt(ThreadQueue* q) {
 bool PeekPosted(ThreadQueue* q, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
   for (;;) {
     if (TakePosted(q, msg, filter, lo, hi, remove)) {
+      if (remove && IsDisplayActivation(*msg)) {
+        FollowDisplayActivation(q, msg->hwnd);
+        continue;
+      }
       if (remove) {
         if (IsPersonInput(*msg) && (q->personDialogs > 0 || RootDisabled(msg->hwnd))) {
           if ((msg->lPrivate & kFromInput) && IsButtonDown(msg->message))

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app_project/real_ide.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
 
@@ -202,6 +203,85 @@ TEST_P(StartMessagesRealInput, ALockSwitchedBeforeTheStartShowsLit) {
       [&](const ProgramState& p) { return p.TopLevelTitled(kMainTitle) && IndicatorsShowText(display, p); },
       "CAP lit", kStartTimeoutMs);
   display.SavePicture(Picture("start_caps_lock"));
+}
+
+// The tool bar's buttons of the commands that need a project: Make, Go.
+constexpr const char* kProjectCommands[] = {"32794", "32774"};
+constexpr auto kHostProject =
+    "VERSION=MIRT-KPJ0\r\nENVIRON=Linux host C++ (gcc)\r\nEXE=demo.elf\r\nSOURCEFILES=demo.c \r\n"
+    "TOOLDIR=/usr/bin\r\nMAKE=make\r\nCC=gcc\r\nCFLAGS=-g -O0\r\nOBJSUFFIX=o\r\nCARDCLASS=QJX\r\n"
+    "CARDNUMBER=0\r\n";
+
+bool HasValue(const ProgramState& s, const std::string& key, const std::string& value) {
+  for (const auto& [k, v] : s.values)
+    if (k == key && v == value) return true;
+  return false;
+}
+
+// The pixels of each of those buttons, in the order above; empty while one
+// is not reported.
+std::vector<std::vector<unsigned>> ProjectButtons(RealDisplay& display, const ProgramState& s) {
+  std::vector<std::vector<unsigned>> all;
+  for (const char* command : kProjectCommands) {
+    mirt_test::ScreenRect r;
+    if (!mirt_test::Reported(s, "toolbar-button", command, r)) return {};
+    all.push_back(display.Pixels(r));
+  }
+  return all;
+}
+
+void ExpectButtonsEnabled(const ProgramState& s, bool enabled, const std::string& when) {
+  for (const char* command : kProjectCommands)
+    EXPECT_TRUE(HasValue(s, "toolbar-button-enabled", std::string(command) + (enabled ? " 1" : " 0")))
+        << command << (enabled ? " greyed " : " enabled ") << when;
+}
+
+// A file named on the command line that is a folder: while the box says so,
+// the tool bar behind it shows Make and Go as they are, greyed without a
+// project and enabled with the project the last day left open, and drawn
+// as they are once the box is answered.
+TEST_P(StartMessagesRealInput, TheToolBarBehindTheStartBoxShowsTheCommandsState) {
+  // Legend: the case, and whether a project is open (Make and Go enabled).
+  struct Case {
+    const char* what;
+    bool project;
+  };
+  const Case kCases[] = {{"no project", false}, {"the last day's project", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = mirt_test::MakeTempDir("realbarbox");
+    ScopedConfigDir config(dir + "/config");
+    if (c.project) {
+      mirt_test::WriteFile(dir + "/demo.c", "int main(void) { return 0; }\n");
+      const std::string project = mirt_test::WriteFile(dir + "/demo.kpj", kHostProject);
+      real_ide::RealIde day(GetParam());
+      ASSERT_TRUE(day.Start({project}));
+      day.Display().WaitFor([](const ProgramState& p) { return !p.Value("project-file").empty(); },
+                            "the project open");
+      day.End();
+    }
+    const std::string folder = dir + "/f\xC3\xB6lder.c";
+    std::filesystem::create_directories(folder);
+    const std::string part = "is not a regular file";
+    RealDisplay display(GetParam());
+    ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2", {folder})) << display.Error();
+    display.WaitFor(
+        [&](const ProgramState& p) {
+          return BoxSaying(p, part) && p.TopLevelTitled(kMainTitle) && !ProjectButtons(display, p).empty();
+        },
+        "the box, with the tool bar behind it", kStartTimeoutMs);
+    ProgramState s = display.SyncRepaintedWhole();
+    ASSERT_NE(BoxSaying(s, part), nullptr);
+    ExpectButtonsEnabled(s, c.project, "behind the box");
+    const std::vector<std::vector<unsigned>> behindTheBox = ProjectButtons(display, s);
+    const std::string picture = std::string("start_box_tool_bar") + (c.project ? "_project" : "");
+    display.SavePicture(Picture(picture));
+    AnswerBox(display, part, Picture(picture + "_answered"));
+    display.WaitForKeysInTopLevel(kMainTitle, "the main window");
+    s = display.SyncRepaintedWhole();
+    ExpectButtonsEnabled(s, c.project, "after the box");
+    EXPECT_EQ(ProjectButtons(display, s), behindTheBox) << "the buttons drawn otherwise behind the box";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, StartMessagesRealInput,

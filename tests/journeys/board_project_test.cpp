@@ -55,6 +55,7 @@ constexpr int kRegistersItemDowns = 7, kDisassemblyItemDowns = 8, kMemoryItemDow
 constexpr int kConnectionItemDowns = 1;
 
 constexpr long long kMemoryList = 1017;
+constexpr long long kStatusBarId = 59393;  // AFX_IDW_STATUS_BAR
 // The memory tool shows 0xA0 bytes a page; its rows begin "XXXXXXXX:".
 constexpr unsigned long kMemoryPageBytes = 0xA0;
 constexpr size_t kMemoryAddressDigits = 8;
@@ -226,6 +227,29 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
       "the next page");
   ASSERT_FALSE(HasFailure());
   display.SavePicture(Picture("journey_board_memory"));
+  // A click on the main window's status bar makes it the active window; the
+  // display alone then activates the memory tool again (its frame's title
+  // clicked, or without a window manager the server's focus given): the keys
+  // go to its list, which pages on, and Escape closes it.
+  const WindowState* toolNow = real_ide::Dialog(s, toolTitle);
+  ASSERT_TRUE(toolNow && toolNow->xid);
+  const unsigned long toolXid = toolNow->xid;
+  const WindowState* status = s.Find("AfxControlBar42", kStatusBarId);
+  ASSERT_NE(status, nullptr);
+  const std::string mainHwnd = real_ide::MainWindowOf(s)->hwnd;
+  display.Click(status->rect.x + status->rect.width / 3, status->rect.CenterY());
+  display.WaitFor(
+      [&](const ProgramState& p) { return p.active == mainHwnd && display.HasInputFocus(ide.MainWindow()); },
+      "the main window active");
+  display.ActivateByTheDisplay(toolXid);
+  display.WaitFor([&](const ProgramState&) { return display.HasInputFocus(toolXid); },
+                  "the display's keys in the memory tool");
+  display.Key("Next");
+  display.WaitFor(
+      [firstPage](const ProgramState& p) {
+        return RowAddress(p.Value("memory-first-row")) == firstPage + 2 * kMemoryPageBytes;
+      },
+      "the page after the next");
   display.Key("Escape");
   display.WaitFor([](const ProgramState& p) { return p.Value("memory-first-row").empty(); },
                   "the memory tool closed");

@@ -841,6 +841,61 @@ Window TopOf(Display* d, Window w) {
 }
 }  // namespace
 
+void RealDisplay::ActivateByTheDisplay(unsigned long xid) {
+  if (!display_) return;
+  if (!server_.HasWindowManager()) {
+    GiveInputFocus(xid);
+    return;
+  }
+  const ScreenRect frame = FrameAtRest(xid);
+  Display* d = Dpy(display_);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  if (y <= frame.y) {
+    ADD_FAILURE() << "no title above window " << xid;
+    return;
+  }
+  // A third of the way along the title: clear of the buttons at its ends.
+  const int titleX = frame.x + frame.width / 3, titleY = (frame.y + y) / 2;
+  if (!TitleCovered(xid, titleX, titleY)) {
+    Click(titleX, titleY);
+    return;
+  }
+  // Out of sight behind another window: a task bar's click asks the
+  // manager to activate it, which raises it too.
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = xid;
+  ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = 2;  // from a pager or task bar
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(d, False);
+}
+
+bool RealDisplay::TitleCovered(unsigned long xid, int x, int y) {
+  Display* d = Dpy(display_);
+  const Window frame = TopOf(d, xid);
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!frame || !XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return false;
+  bool above = false, covered = false;
+  // The root's children run from the bottom of the stack to its top.
+  for (unsigned i = 0; i < n && !covered; ++i) {
+    if (kids[i] == frame) {
+      above = true;
+      continue;
+    }
+    XWindowAttributes a{};
+    if (!above || !XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
+    covered = x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height;
+  }
+  if (kids) XFree(kids);
+  return covered;
+}
+
 bool RealDisplay::IsStackedAbove(unsigned long upper, unsigned long lower) {
   if (!display_ || !upper || !lower) return false;
   Display* d = Dpy(display_);

@@ -162,6 +162,15 @@ class RealDisplay {
   // late on a click or on a program's request): the server's focus goes to
   // the window, dated now.
   void GiveInputFocus(unsigned long xid);
+  // The display activates a top-level window on its own, as a person does
+  // it past the program: under a window manager a click on the title of
+  // the frame it put around the window (it focuses and raises it), or a
+  // task bar's request to the manager where another window covers that
+  // title; without one the server's focus given to it.
+  void ActivateByTheDisplay(unsigned long xid);
+  // Whether another top-level window stacked above the window's frame
+  // covers the screen point (x, y).
+  bool TitleCovered(unsigned long xid, int x, int y);
   // True when a key typed now goes to the window or within it: it has the
   // focus, or (without a window manager) the focus follows the pointer and
   // the window under the pointer is this one. Under a window manager only

@@ -2,6 +2,9 @@
 // children, and the keys follow the click.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "probe_fixture.h"
 
 // Xlib's macros (Status, None, Bool) clash with other headers: last.
@@ -12,6 +15,17 @@ namespace {
 
 constexpr auto kTyped = "xy";
 constexpr int kInset = 6;  // pixels inside a window's visible edge
+constexpr auto kDialogClass = "#32770";
+constexpr int kFindEdit = 0x0480;  // the find dialog's field (edt1)
+
+// The `field`th number (from 0) of the program's line `key`, -1 when none.
+int Count(const ProgramState& s, const std::string& key, size_t field = 0) {
+  std::istringstream in(s.Value(key));
+  int n = -1;
+  for (size_t i = 0; i <= field; ++i)
+    if (!(in >> n)) return -1;
+  return n;
+}
 
 using FocusTest = ProbeTest;
 
@@ -73,6 +87,69 @@ TEST_P(FocusTest, KeysGoBackToTheViewWhenAModalDialogCloses) {
   s = display->Sync();
   EXPECT_EQ(s.focus, view);
   EXPECT_EQ(TypedInto(s, view), kTyped);
+}
+
+const WindowState* FindDialog(const ProgramState& s) { return s.Find(kDialogClass); }
+
+std::string FindText(const ProgramState& s) {
+  const WindowState* edit = s.Find("EDIT", kFindEdit);
+  return edit ? edit->text : "<none>";
+}
+
+// The keys go where the display put them, at the control that had them in
+// that window: the modeless find dialog, then the main frame, each raised
+// by the display alone (no click inside), then Esc closes the dialog.
+TEST_P(FocusTest, AWindowTheDisplayActivatesTakesTheNextKeysAtItsFocusedControl) {
+  ProgramState s = display->Sync();
+  const std::string view = s.focus;
+  const WindowState* main = MainFrame(s);
+  ASSERT_TRUE(main && main->xid);
+  const unsigned long mainXid = main->xid;
+  display->Key("ctrl+f");
+  s = display->WaitFor([](const ProgramState& st) { return FindDialog(st) != nullptr; }, "the find dialog");
+  const unsigned long findXid = FindDialog(s)->xid;
+  display->WaitForKeysIn(findXid, "the keys in the find dialog");
+  display->Type("ab");
+  display->WaitFor([](const ProgramState& st) { return FindText(st) == "ab"; }, "ab in the find field");
+
+  // Legend: the window the display activates, the letter typed then, and
+  // where it landed: the find field selects its whole text as it takes the
+  // keys back, so the letter stands for it.
+  struct Case {
+    const char* what;
+    bool findDialog;  // else the main frame
+    const char* typed;
+    const char* findText;  // the find field's text after it
+    const char* viewText;  // the view's typed text after it
+  };
+  const Case kCases[] = {
+      {"the find dialog after a click on the view", true, "c", "c", ""},
+      {"the main frame after the find dialog", false, "x", "c", "x"},
+      {"the find dialog again", true, "d", "d", "x"},
+  };
+  // The view takes the keys by a click first: the main frame is active.
+  const WindowState* v = s.ByHandle(view);
+  ASSERT_NE(v, nullptr);
+  const int x = v->rect.x + kInset, y = v->rect.y + v->rect.height - kInset;
+  ASSERT_FALSE(FindDialog(s)->rect.Contains(x, y));
+  display->Click(x, y);
+  WaitForKeysTo(view);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const unsigned long xid = c.findDialog ? findXid : mainXid;
+    display->ActivateByTheDisplay(xid);
+    display->WaitFor([&](const ProgramState&) { return display->HasInputFocus(xid); }, "the display's keys");
+    display->Type(c.typed);
+    s = display->Sync();
+    EXPECT_EQ(FindText(s), c.findText);
+    EXPECT_EQ(TypedInto(s, view), c.viewText);
+  }
+  Picture("find_raised");
+  const int closed = Count(s, "finds", 1);
+  display->Key("Escape");
+  s = display->WaitFor([](const ProgramState& st) { return FindDialog(st) == nullptr; },
+                       "Esc closing the dialog");
+  EXPECT_EQ(Count(s, "finds", 1), closed + 1);
 }
 
 // The driver holds that the keys go to a window only where a typed key
