@@ -46,7 +46,7 @@ SECListBaseC::~SECListBaseC() {
       list = nullptr;
     }
   for (CImageList* list : m_replacedImageLists) delete list;
-  m_stockItemFont.Detach();
+  m_stockFont.Detach();
 }
 
 void SECListBaseC::ReloadColours() {
@@ -69,16 +69,14 @@ BOOL SECListBaseC::SetBkColor(COLORREF rgb) {
   return SetTextBkColor(rgb);
 }
 
-CFont* SECListBaseC::GetHeaderFont() const {
-  return m_pHeaderFont ? m_pHeaderFont
-                       : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+CFont* SECListBaseC::StockFont() const {
+  if (m_stockFont.GetSafeHandle() == nullptr) m_stockFont.Attach(::GetStockObject(DEFAULT_GUI_FONT));
+  return &m_stockFont;
 }
 
-CFont* SECListBaseC::GetItemFont() const {
-  if (m_pItemFont) return m_pItemFont;
-  if (m_stockItemFont.GetSafeHandle() == nullptr) m_stockItemFont.Attach(::GetStockObject(DEFAULT_GUI_FONT));
-  return &m_stockItemFont;
-}
+CFont* SECListBaseC::GetHeaderFont() const { return m_pHeaderFont ? m_pHeaderFont : StockFont(); }
+
+CFont* SECListBaseC::GetItemFont() const { return m_pItemFont ? m_pItemFont : StockFont(); }
 
 void SECListBaseC::OnSysColorChange() { ReloadColours(); }
 

@@ -544,10 +544,11 @@ class SECListBaseC : public CWnd, public SECListClient {
   HCURSOR m_hDividerCursor = nullptr;
   char* m_pszTextBuffer = nullptr;
   CFont* m_pItemFont = nullptr;
-  // The stock font's wrapper of its own, for a list given no item font: a
-  // temporary wrapper is looked up in a shared map at every cell. It never
-  // deletes the stock font (detached by the destructor).
-  mutable CFont m_stockItemFont;
+  // The stock font's wrapper of its own, for a list given no item or header
+  // font: a temporary wrapper is looked up in a shared map at every cell. It
+  // never deletes the stock font (detached by the destructor).
+  mutable CFont m_stockFont;
+  CFont* StockFont() const;
   CFont* m_pHeaderFont = nullptr;
   CImageList* m_imageLists[4] = {};
   CImageList* m_pHeaderDragImage = nullptr;

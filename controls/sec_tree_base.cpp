@@ -84,16 +84,17 @@ _Node* SECTreeBaseC::NodeFromHandle(HTREEITEM hItem) const {
   return reinterpret_cast<_Node*>(hItem);
 }
 
-_Node* SECTreeBaseC::RowNode(int nRow) const {
-  const SECListItem* record = GetItemRecord(nRow);
-  if (record == nullptr) return NodeFromHandle(nullptr);
-  auto* named = reinterpret_cast<_Node*>(record->m_lParam);
+_Node* SECTreeBaseC::RowNode(int nRow) const { return RecordNode(GetItemRecord(nRow)); }
+
+_Node* SECTreeBaseC::RecordNode(const SECListItem* pRecord) const {
+  if (pRecord == nullptr) return NodeFromHandle(nullptr);
+  auto* named = reinterpret_cast<_Node*>(pRecord->m_lParam);
   // The record a node keeps for its row names that node; other data is checked.
-  if (record->m_owner == SECListRecordOwner::kEmbedded && named != nullptr && &named->m_row == record) {
+  if (pRecord->m_owner == SECListRecordOwner::kEmbedded && named != nullptr && &named->m_row == pRecord) {
     m_pLastLiveNode = named;  // the handle asked about next, mostly
     return named;
   }
-  return NodeFromHandle(reinterpret_cast<HTREEITEM>(record->m_lParam));
+  return NodeFromHandle(reinterpret_cast<HTREEITEM>(pRecord->m_lParam));
 }
 
 // ---- Rows ----
@@ -186,7 +187,7 @@ void SECTreeBaseC::Relayout() {
 
 LPARAM SECTreeBaseC::GetRecordData(const SECListItem* pItem) const {
   if (pItem == nullptr) return 0;
-  const _Node* node = NodeFromHandle(reinterpret_cast<HTREEITEM>(pItem->m_lParam));
+  const _Node* node = RecordNode(pItem);
   return node && node != m_pRoot ? node->m_item.lParam : 0;
 }
 

@@ -281,6 +281,8 @@ class SECTreeBaseC : public SECListCtrl {
   // NodeFromHandle(GetItemAt(nRow)), without the look-up for a row that is
   // its node's own.
   _Node* RowNode(int nRow) const;
+  // The same for a row's record (null: the root, as NodeFromHandle(nullptr)).
+  _Node* RecordNode(const SECListItem* pRecord) const;
   static HTREEITEM HandleOf(const SECTreeNode* pNode) {
     return reinterpret_cast<HTREEITEM>(const_cast<SECTreeNode*>(pNode));
   }

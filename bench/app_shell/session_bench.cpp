@@ -4,10 +4,18 @@
 // All, a new document made and typed into, and both closed without saving.
 // The heap in use after each cycle (every arena, as malloc counts it), from
 // the tenth cycle on, gives the growth per cycle: its anchor is zero, a
-// session that keeps nothing from one cycle to the next.
+// session that keeps nothing from one cycle to the next. The heap is counted
+// without the C library's per-thread cache of freed blocks (see
+// RunWithoutThreadCache).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +34,33 @@
 namespace {
 
 using bench_shell::BenchShell;
+
+constexpr char kTunables[] = "GLIBC_TUNABLES";
+constexpr char kNoThreadCache[] = "glibc.malloc.tcache_count=0";
+
+// glibc keeps up to seven freed blocks of each small size per thread for
+// reuse and counts them as in use; those caches fill over the first hundred
+// cycles or so and stop there, which a slope through the cycles reads as
+// growth. The benchmark starts itself again with that cache off (it is set
+// only when the program starts), unless the caller chose a count of its own.
+__attribute__((constructor)) void RunWithoutThreadCache() {
+  const char* tunables = std::getenv(kTunables);
+  if (tunables != nullptr && std::strstr(tunables, "tcache_count") != nullptr) return;
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> words;
+  for (size_t at = 0; at < line.size();) {
+    const size_t end = std::min(line.find('\0', at), line.size());
+    words.emplace_back(line, at, end - at);
+    at = end + 1;
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string value = tunables ? std::string(tunables) + ":" + kNoThreadCache : kNoThreadCache;
+  if (argv.size() < 2 || setenv(kTunables, value.c_str(), 1) != 0) return;
+  execv("/proc/self/exe", argv.data());  // on failure the run goes on with the cache
+}
 
 constexpr int kSessionCycles = 240;
 // The first cycles fill the caches a session fills once (fonts, the
