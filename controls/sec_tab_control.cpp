@@ -170,8 +170,12 @@ SECTab* SECTabControl::AddTab(LPCSTR lpszLabel, CObject* pClient, DWORD dwData1,
 }
 
 void SECTabControl::InvalidateTab(int nIndex) {
-  CRgn rgn;
-  if (m_hWnd && GetTabRgn(nIndex, rgn)) InvalidateRgn(&rgn, TRUE);
+  // The tab's whole box: its outline runs along the edges of its slanted
+  // shape, where a region of that shape leaves pixels out, so a tab that
+  // changes state (active, selected) would keep bits of its old outline.
+  if (!m_hWnd || !IsValidTab(nIndex)) return;
+  const CRect box = GetTabBox(nIndex);
+  InvalidateRect(&box, TRUE);
 }
 
 // ---- scrolling

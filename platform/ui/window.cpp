@@ -25,6 +25,7 @@
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/text1252.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/uncovered.h"
 #include "platform/ui/window_kind.h"
 #include "platform/ui/window_manager_impl.h"
 #include "platform/ui/wnd_obj.h"
@@ -918,7 +919,12 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   }
   if (flags & SWP_HIDEWINDOW) {
     w->style &= ~WS_VISIBLE;
-    if (w->widget) w->widget->hide();
+    if (w->widget) {
+      const bool shownTop = !w->parent && w->widget->isVisible();
+      const Covered covered = shownTop ? CoveredBy(w->widget.data()) : Covered{};
+      w->widget->hide();
+      if (shownTop) ShowWhatItCovered(covered, w->widget.data());
+    }
     ThreadQueue* q = w->queue;
     if (q->focus == h || IsChild(h, q->focus)) SetFocus(w->parent);
     // The active window hidden (or closing): its owner takes over when it

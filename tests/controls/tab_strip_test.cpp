@@ -187,6 +187,40 @@ TEST_F(TabStripTest, TheTopLineRunsAcrossTheStripButOpensUnderTheActiveTab) {
   SaveTabPicture(parent.m_hWnd, "strip_active");
 }
 
+// A tab that changes state repaints all of its outline: the strip then
+// shows what a whole repaint of it draws.
+TEST_F(TabStripTest, AStateChangeLeavesTheStripAsAWholeRepaintDrawsIt) {
+  // Legend: the change, made on a strip whose tab 0 is active.
+  struct Case {
+    const char* what;
+    void (*change)(SECTabControl&);
+  };
+  const Case kCases[] = {
+      {"the next tab activated", [](SECTabControl& t) { t.ActivateTab(1); }},
+      {"the last tab activated", [](SECTabControl& t) { t.ActivateTab(2); }},
+      {"a tab selected", [](SECTabControl& t) { t.SelectTab(2); }},
+      {"the selection cleared",
+       [](SECTabControl& t) {
+         t.SelectTab(1);
+         t.UpdateWindow();
+         t.ClearSelection();
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Make(0, 3);
+    strip->ActivateTab(0);
+    strip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    c.change(*strip);
+    strip->UpdateWindow();
+    const QImage changed = ui_test::Picture(strip->m_hWnd);
+    strip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(changed, ui_test::Picture(strip->m_hWnd));
+    delete strip;
+    strip = nullptr;
+  }
+}
+
 TEST_F(TabStripTest, IndicesOutOfRangeAreRefused) {
   Make(0, 2);
   strip->ActivateTab(5);

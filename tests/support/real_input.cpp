@@ -954,9 +954,14 @@ unsigned RealDisplay::PixelAt(int x, int y) {
 }
 
 std::vector<unsigned> RealDisplay::Pixels(const ScreenRect& area) {
+  if (!display_ || area.width <= 0 || area.height <= 0) return {};
+  SettleScreen();
+  return PixelsNow(area);
+}
+
+std::vector<unsigned> RealDisplay::PixelsNow(const ScreenRect& area) {
   std::vector<unsigned> out;
   if (!display_ || area.width <= 0 || area.height <= 0) return out;
-  SettleScreen();
   Display* d = Dpy(display_);
   XImage* img = XGetImage(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);

@@ -211,6 +211,9 @@ class RealDisplay {
   // a sync of their own, so a state taken before may be older than them.
   unsigned PixelAt(int x, int y);
   std::vector<unsigned> Pixels(const ScreenRect& area);
+  // The same as the screen shows it now, without waiting for the program
+  // (which may be busy): for what a person sees while it is.
+  std::vector<unsigned> PixelsNow(const ScreenRect& area);
 
   // Writes the screen as "<name>.png" into the build tree's pictures folder (PicturePath).
   std::string SavePicture(const std::string& name);

@@ -68,6 +68,11 @@ int g_lastAnswer = 0;
 int g_browsed = 0;
 int g_findNext = 0;
 int g_findClosed = 0;
+// Find Next with this text closes the find dialog and keeps the thread busy
+// a while, as a long walk over a text after its dialog closed does.
+constexpr char kBusyFind[] = "busy";
+constexpr auto kBusyTime = std::chrono::milliseconds(1500);
+int g_busyWalks = 0;
 int g_comboDrops = 0;
 int g_comboCloseUps = 0;
 const UINT g_findMessage = ::RegisterWindowMessage(FINDMSGSTRING);
@@ -230,6 +235,11 @@ class ProbeFrame : public CMDIFrameWnd {
       find_ = nullptr;
     } else if (findRecord_.Flags & FR_FINDNEXT) {
       ++g_findNext;
+      if (std::string(findWhat_) == kBusyFind && find_) {
+        ::SendMessage(find_, WM_COMMAND, IDCANCEL, 0);
+        std::this_thread::sleep_for(kBusyTime);
+        ++g_busyWalks;
+      }
     }
     return 0;
   }
@@ -391,6 +401,7 @@ void Report(std::string& out) {
   out += "msgbox " + std::to_string(g_messageBoxes) + " " + std::to_string(g_lastAnswer) + "\n";
   out += "browsed " + std::to_string(g_browsed) + "\n";
   out += "finds " + std::to_string(g_findNext) + " " + std::to_string(g_findClosed) + "\n";
+  out += "busy-walks " + std::to_string(g_busyWalks) + "\n";
   out += "combolist " + std::to_string(g_comboDrops) + " " + std::to_string(g_comboCloseUps) + "\n";
   if (!g_grabbedReport.empty()) out += "grabbed " + g_grabbedReport + "\n";
   if (g_dialog && ::IsWindow(g_dialog)) {

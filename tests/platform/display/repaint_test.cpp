@@ -3,10 +3,12 @@
 // never its old pixels nor white. Document children closed, moved and
 // shrunk by the pointer over the MDI area; a docked bar floated; a floating
 // frame moved over the MDI area and closed; a dialog, a message box and a
-// menu opened and closed over the documents.
+// menu opened and closed over the documents; a dialog closed by a command
+// that then keeps the program busy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -350,6 +352,46 @@ TEST_P(RepaintTest, ADialogAMessageBoxAndAMenuLeaveWhatWasUnderThem) {
     EXPECT_EQ(changed, 0) << "pixels changed where it was, the first at " << first;
     Picture(std::string(c.name) + "_closed");
   }
+}
+
+// A dialog closed by a command that then keeps the program busy (a long
+// walk over a text): the screen shows what lay under the dialog at once,
+// not the dialog's picture until the program is done.
+TEST_P(RepaintTest, AClosedDialogLeavesTheScreenAtOnceWhileTheProgramIsBusy) {
+  constexpr int kUncoveredWithinMs = 300;  // well under the probe's busy time
+  ProgramState s = display->Sync();
+  WaitForKeysTo(s.focus);
+  display->Key("ctrl+f");
+  s = display->WaitFor([](const ProgramState& st) { return st.Find("#32770") != nullptr; },
+                       "the find dialog");
+  const unsigned long dialog = s.Find("#32770")->xid;
+  display->WaitForKeysIn(dialog, "the keys in the find dialog");
+  display->Type("busy");
+  display->WaitFor(
+      [](const ProgramState& st) {
+        const WindowState* edit = st.Find("EDIT", 0x0480);
+        return edit && edit->text == "busy";
+      },
+      "the text typed");
+  display->SyncRepaintedWhole();
+  const ScreenRect area = display->FrameRect(dialog);
+  const std::vector<unsigned> withTheDialog = display->Pixels(area);
+  display->Key("Return");  // Find Next
+  // The screen is read without waiting for the program, which is busy.
+  const auto pressed = std::chrono::steady_clock::now();
+  long long ms = 0;
+  bool uncovered = false;
+  while (!uncovered && ms <= RealDisplay::kWaitTimeoutMs) {
+    uncovered = display->PixelsNow(area) != withTheDialog;
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed)
+             .count();
+  }
+  Picture("busy_uncovered");
+  EXPECT_TRUE(uncovered) << "the dialog's picture stayed";
+  EXPECT_LE(ms, kUncoveredWithinMs) << "the dialog's picture stayed " << ms << " ms";
+  s = display->WaitFor([](const ProgramState& st) { return st.Value("busy-walks") == "1"; },
+                       "the walk's end");
+  EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("busy_done")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, RepaintTest,
