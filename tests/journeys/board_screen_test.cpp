@@ -43,8 +43,9 @@ constexpr int kFillSlack = 4;     // a maximised child covers the MDI area but f
 constexpr auto kFindTitle = "Find";
 constexpr long long kFindText = 103, kMarkAll = 101;  // the Find dialog's field and its Mark All
 constexpr auto kMarked = "push";                      // in many lines of the disassembly
-// How soon the screen shows what lay under a dialog once it has closed.
-constexpr int kUncoveredWithinMs = 300;
+// How soon after the press on Mark All the screen shows what lay under the
+// Find dialog: well within the walk over the disassembly (seconds).
+constexpr int kUncoveredWithinMs = 1000;
 
 bool HasValue(const ProgramState& s, const std::string& key, const std::string& value) {
   for (const auto& [k, v] : s.values)

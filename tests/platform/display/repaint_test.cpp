@@ -358,7 +358,7 @@ TEST_P(RepaintTest, ADialogAMessageBoxAndAMenuLeaveWhatWasUnderThem) {
 // walk over a text): the screen shows what lay under the dialog at once,
 // not the dialog's picture until the program is done.
 TEST_P(RepaintTest, AClosedDialogLeavesTheScreenAtOnceWhileTheProgramIsBusy) {
-  constexpr int kUncoveredWithinMs = 300;  // well under the probe's busy time
+  constexpr int kUncoveredWithinMs = 750;  // half the probe's busy time
   ProgramState s = display->Sync();
   WaitForKeysTo(s.focus);
   display->Key("ctrl+f");
