@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/sys/reg_file_format.h"
@@ -197,15 +199,23 @@ TEST_P(ShellRealInput, EveryDocumentTheLastRunSavedReopensShown) {
 // How a document comes up with the IDE: named on its command line, or
 // reopened from the last run's "Open Files" with no placement kept.
 enum class StartOpen { kCommandLine, kReopened };
-// Legend: how the document comes, the pictures' name.
+// Legend: how the document comes, the pictures' name, the test's.
 struct StartDocument {
   StartOpen how;
   const char* picture;
+  const char* name;
 };
 constexpr StartDocument kStartDocuments[] = {
-    {StartOpen::kCommandLine, "start_file_command_line"},
-    {StartOpen::kReopened, "start_file_reopened"},
+    {StartOpen::kCommandLine, "start_file_command_line", "CommandLine"},
+    {StartOpen::kReopened, "start_file_reopened", "Reopened"},
 };
+
+void PrintTo(const StartDocument& start, std::ostream* out) { *out << start.name; }
+
+// One test for each window manager and way the document comes: a start
+// with a document and a File > Open takes a loaded machine about a minute
+// under the sanitizers.
+class ShellStartDocument : public ::testing::TestWithParam<std::tuple<WindowManager, StartDocument>> {};
 
 // The first shown document window whose title begins with `file`.
 const mirt_test::WindowState* DocumentWindow(const ProgramState& s, const std::string& file) {
@@ -248,73 +258,91 @@ constexpr auto kStartFile = "start file \xc3\xa4.c", kOpenedFile = "opened file 
 
 // A document opened as the IDE starts, with settings of its own, gets the
 // size File > Open gives a document.
-TEST_P(ShellRealInput, ADocumentOpenedAtTheStartGetsTheSizeFileOpenGives) {
-  const bool openbox = GetParam() == WindowManager::kOpenbox;
+TEST_P(ShellStartDocument, GetsTheSizeFileOpenGives) {
+  const auto& [manager, start] = GetParam();
+  const std::string picture =
+      std::string(start.picture) + (manager == WindowManager::kOpenbox ? "_openbox" : "");
   const std::string folder = mirt_test::MakeTempDir("start size \xc3\xbc");
   const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
   const std::string openedPath = mirt_test::WriteFile(folder + "/" + kOpenedFile, "int opened;\n");
-  for (const StartDocument& start : kStartDocuments) {
-    SCOPED_TRACE(start.picture);
-    real_ide::FreshConfigFolder config(std::string(start.picture) + (openbox ? "_openbox" : ""));
-    std::vector<std::string> args;
-    if (start.how == StartOpen::kCommandLine) {
-      args.push_back(startPath);
-    } else {
-      {
-        real_ide::RealIde first(GetParam());
-        ASSERT_TRUE(first.Start());
-        first.End();
-      }
-      ASSERT_TRUE(SaveOpenFile(config.Path() + "/HKEY_CURRENT_USER.reg", startPath, "", kShowNormal));
+  real_ide::FreshConfigFolder config(picture);
+  std::vector<std::string> args;
+  if (start.how == StartOpen::kCommandLine) {
+    args.push_back(startPath);
+  } else {
+    {
+      real_ide::RealIde first(manager);
+      ASSERT_TRUE(first.Start());
+      first.End();
     }
-    real_ide::RealIde ide(GetParam());
-    ASSERT_TRUE(ide.Start(args));
-    ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile,
-                                  std::string(start.picture) + (openbox ? "_openbox" : ""));
-    ide.End();
+    ASSERT_TRUE(SaveOpenFile(config.Path() + "/HKEY_CURRENT_USER.reg", startPath, "", kShowNormal));
   }
+  real_ide::RealIde ide(manager);
+  ASSERT_TRUE(ide.Start(args));
+  ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile, picture);
+  ide.End();
 }
 
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ShellStartDocument,
+                         ::testing::Combine(::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                                            ::testing::ValuesIn(kStartDocuments)),
+                         [](const ::testing::TestParamInfo<std::tuple<WindowManager, StartDocument>>& info) {
+                           const WindowManager manager = std::get<0>(info.param);
+                           return mirt_test::WindowManagerName()(
+                                      ::testing::TestParamInfo<WindowManager>(manager, info.index)) +
+                                  std::get<1>(info.param).name;
+                         });
+
 // Legend: how late the window manager answers the main window's maximised
-// show, and the pictures' name.
+// show, the pictures' name, and the test's.
 struct LateAnswer {
   int lateMs;
   const char* picture;
+  const char* name;
 };
 constexpr LateAnswer kLateAnswers[] = {
-    {3000, "late_manager"},             // late for an unloaded desktop, within the layer's wait
-    {8000, "late_manager_after_wait"},  // after the layer stopped waiting and went on with its guess
+    // late for an unloaded desktop, within the layer's wait
+    {3000, "late_manager", "WithinTheLayersWait"},
+    // after the layer stopped waiting and went on with its guess
+    {8000, "late_manager_after_wait", "AfterTheLayersWait"},
 };
+
+void PrintTo(const LateAnswer& late, std::ostream* out) { *out << late.name; }
+
+// One test for each answer: a start with a document and a File > Open
+// takes a loaded machine about a minute under the sanitizers.
+class ShellLateManager : public ::testing::TestWithParam<LateAnswer> {};
 
 // The window manager answers the main window's maximised show late (a
 // loaded desktop: openbox stopped until well after the IDE asked): the
 // window still ends maximised in the manager's frame, laid out at the size
 // it got there, and the document opened at the start gets the size File >
 // Open gives.
-TEST(ShellRealStart, AWindowManagerAnsweringLateStillGivesTheStartDocumentTheSizeFileOpenGives) {
+TEST_P(ShellLateManager, StillGivesTheStartDocumentTheSizeFileOpenGives) {
+  const LateAnswer& late = GetParam();
   const std::string folder = mirt_test::MakeTempDir("late manager \xc3\xbc");
   const std::string startPath = mirt_test::WriteFile(folder + "/" + kStartFile, "int start;\n");
   const std::string openedPath = mirt_test::WriteFile(folder + "/" + kOpenedFile, "int opened;\n");
-  for (const LateAnswer& late : kLateAnswers) {
-    SCOPED_TRACE(late.picture);
-    real_ide::FreshConfigFolder config(late.picture);
-    real_ide::RealIde ide(WindowManager::kOpenbox);
-    ide.Display().DelayWindowManager(late.lateMs);
-    ASSERT_TRUE(ide.Start({startPath}));
-    const ProgramState s = ide.Display().Sync();
-    const mirt_test::WindowState* main = real_ide::MainWindowOf(s);
-    const mirt_test::WindowState* client = s.Find("MDICLIENT");
-    ASSERT_NE(main, nullptr);
-    ASSERT_NE(client, nullptr);
-    EXPECT_TRUE(main->rect.Contains(client->rect.x, client->rect.y) &&
-                main->rect.Contains(client->rect.x + client->rect.width - 1,
-                                    client->rect.y + client->rect.height - 1))
-        << "the client area lies in the main window: " << client->rect.x << "," << client->rect.y << " "
-        << client->rect.width << "x" << client->rect.height;
-    ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile, late.picture);
-    ide.End();
-  }
+  real_ide::FreshConfigFolder config(late.picture);
+  real_ide::RealIde ide(WindowManager::kOpenbox);
+  ide.Display().DelayWindowManager(late.lateMs);
+  ASSERT_TRUE(ide.Start({startPath}));
+  const ProgramState s = ide.Display().Sync();
+  const mirt_test::WindowState* main = real_ide::MainWindowOf(s);
+  const mirt_test::WindowState* client = s.Find("MDICLIENT");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(
+      main->rect.Contains(client->rect.x, client->rect.y) &&
+      main->rect.Contains(client->rect.x + client->rect.width - 1, client->rect.y + client->rect.height - 1))
+      << "the client area lies in the main window: " << client->rect.x << "," << client->rect.y << " "
+      << client->rect.width << "x" << client->rect.height;
+  ExpectStartSizeIsFileOpenSize(ide, kStartFile, openedPath, kOpenedFile, late.picture);
+  ide.End();
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ShellLateManager, ::testing::ValuesIn(kLateAnswers),
+                         [](const ::testing::TestParamInfo<LateAnswer>& info) { return info.param.name; });
 
 // Legend: a dialog of the IDE, the keys that open it from the main window
 // with a document open, its title, whether a person may size it (a file
