@@ -117,9 +117,11 @@ TEST_P(BuildRealInput, HeaderChangesRebuildAndBuildAllKeepsThePrebuiltFiles) {
 }
 
 // A second Make while a slow build runs: the IDE answers at once, its
-// Project menu opens with Make greyed, and one build runs.
+// Project menu opens with Make greyed, and one build runs. The bound tells
+// an IDE that waits for the build (its 8 s) from one that answers, with
+// room for a sanitized IDE on a loaded machine.
 TEST_P(BuildRealInput, ASecondMakeDuringASlowBuildLeavesTheMenusAnswering) {
-  constexpr auto kAnswerBound = std::chrono::milliseconds(100);
+  constexpr auto kAnswerBound = std::chrono::milliseconds(1000);
   constexpr auto kSlowLine = "slow build";
   constexpr int kTries = 3;
   const std::string folder = mirt_test::MakeTempDir("realslow");

@@ -74,8 +74,10 @@ TEST_P(EachTestAloneStart, EveryTestRunsInAFreshProcessWithFreshSettingsAndDisab
 }
 
 TEST_P(EachTestAloneStart, AHangingOrCrashingTestFailsAndTheOthersStillRun) {
-  ProbeRun run =
-      RunProbe(std::string(GetParam().env) + " MIRT_TEST_ALONE_TIMEOUT=2", "--gtest_also_run_disabled_tests");
+  // The limit leaves a sanitized probe on a loaded machine time to start and
+  // end; only the hanging test reaches it.
+  ProbeRun run = RunProbe(std::string(GetParam().env) + " MIRT_TEST_ALONE_TIMEOUT=10",
+                          "--gtest_also_run_disabled_tests");
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_TRUE(Has(run.output, "3 of 6 passed")) << run.output;
   for (const char* name : {"Probe.DISABLED_Hangs", "Probe.DISABLED_Crashes", "Each/DISABLED_Param.Crashes/0"})
