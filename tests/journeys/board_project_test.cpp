@@ -366,6 +366,9 @@ TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegister
   }
   again.WaitFor(Shows("debug-session", "1"), "the session again", kBoardWaitMs);
   ASSERT_FALSE(HasFailure());
+  // Go after the question: the window manager gives the keys back to the
+  // main window in its own time.
+  day3.KeysBackInMain();
   again.Key("F5");
   again.WaitFor(Shows("source-execution-line", std::to_string(kBreakLine)), "the stop at the kept breakpoint",
                 kBoardWaitMs);
