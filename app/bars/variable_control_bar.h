@@ -30,8 +30,9 @@ class CVariableControlBar : public SECControlBar, public CWatchRequester {
   int PendingCount() const { return int(m_pending.GetCount()); }
   // The answer to the oldest request; none pending: ignored.
   void OnWatchValue(const char* valueText, const char* typeText);
-  // The debugger refused the last value typed: the cell says why.
-  void AssignRefused(const char* why) { m_tree.AssignRefused(why); }
+  // The debugger refused an assignment (its number): the cell it was typed
+  // into says why.
+  void AssignRefused(int assignment, const char* why) { m_tree.AssignRefused(assignment, why); }
   // "NAME = VALUE" lines, each ended by CR LF.
   void SetRegisterText(const char* text);
 

@@ -43,8 +43,9 @@ BOOL CVariableTree::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const 
   static const char kNoValue[] = "";
   const char* text = it == m_values.end() ? kNoValue : static_cast<const char*>(it->second);
   // A refused edit shows beside the value, where it was typed.
-  if (item && item == m_refused) {
-    m_shown = CString(text) + "   (" + m_refusal + ")";
+  const CString refusal = RefusalOf(item);
+  if (!refusal.IsEmpty()) {
+    m_shown = CString(text) + "   (" + refusal + ")";
     text = m_shown;
   }
   if (bCopyText && pItem->pszText && pItem->cchTextMax > 0) {
@@ -56,20 +57,25 @@ BOOL CVariableTree::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const 
   return TRUE;
 }
 
-void CVariableTree::AssignRefused(const char* why) {
-  if (!m_lastEdited || !IsValidHandle(m_lastEdited)) return;
-  m_refused = m_lastEdited;
-  m_refusal.Format("not set: %s", why ? why : "");
+void CVariableTree::AssignRefused(int assignment, const char* why) {
+  auto it = std::find_if(m_assignments.begin(), m_assignments.end(),
+                         [assignment](const auto& cell) { return cell.second == assignment; });
+  if (assignment == 0 || it == m_assignments.end()) return;
+  const HTREEITEM item = it->first;
+  m_assignments.erase(it);
+  if (!IsValidHandle(item)) return;
+  m_refusals[item].Format("not set: %s", why ? why : "");
   if (m_hWnd) Invalidate(TRUE);
 }
 
 CString CVariableTree::RefusalOf(HTREEITEM item) const {
-  return item && item == m_refused ? m_refusal : CString();
+  auto it = m_refusals.find(item);
+  return it == m_refusals.end() ? CString() : it->second;
 }
 
 void CVariableTree::NotifyDeleteItem(HTREEITEM hItem) {
-  if (hItem == m_refused) m_refused = nullptr;
-  if (hItem == m_lastEdited) m_lastEdited = nullptr;
+  m_refusals.erase(hItem);
+  m_assignments.erase(hItem);
   m_values.erase(hItem);
   SECTreeCtrl::NotifyDeleteItem(hItem);
 }
@@ -123,6 +129,8 @@ void CVariableTree::SetValue(const char* name, const char* valueText, const char
 
 void CVariableTree::ForgetValues() {
   for (auto& [item, value] : m_values) value.Empty();
+  m_refusals.clear();
+  m_assignments.clear();
   if (m_hWnd) Invalidate(TRUE);
 }
 
@@ -312,8 +320,8 @@ bool FitsRegister(const EditedNumber& number, int bits) {
 }  // namespace
 
 BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
-  m_refused = nullptr;
-  m_lastEdited = item;
+  m_refusals.erase(item);
+  m_assignments.erase(item);
   EditedNumber number;
   CString problem;
   if (!ReadEditedNumber(text, &number, &problem)) {
@@ -321,7 +329,8 @@ BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
     return FALSE;
   }
   const CString expression = ExpressionOf(item);
-  const AssignResult result = Assign(expression, number);
+  int assignment = 0;
+  const AssignResult result = Assign(expression, number, &assignment);
   if (result != AssignResult::kAssigned) {
     if (result == AssignResult::kNotExact)
       problem.Format(kWatchNotExact, static_cast<const char*>(number.exact));
@@ -332,6 +341,7 @@ BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
                     kWatchCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
+  if (assignment != 0) m_assignments[item] = assignment;
   m_values[item] = text;
   if (m_bRefreshAfterEdit && m_pRequester) m_pRequester->RefreshAll();
   return TRUE;
@@ -339,7 +349,8 @@ BOOL CVariableTree::EditValue(HTREEITEM item, const CString& text) {
 
 // A board session assigns through its evaluators, which take a double; a
 // host session (gdb) through its debugger, which takes the number's text.
-CVariableTree::AssignResult CVariableTree::Assign(const CString& expression, const EditedNumber& number) {
+CVariableTree::AssignResult CVariableTree::Assign(const CString& expression, const EditedNumber& number,
+                                                  int* assignment) {
   if (m_assign == WatchAssign::kRegisters) {
     if (!g_pDebugAccess) return AssignResult::kCannot;
     if (!FitsRegister(number, RegisterBitsByName(expression))) return AssignResult::kNotInRegister;
@@ -352,7 +363,6 @@ CVariableTree::AssignResult CVariableTree::Assign(const CString& expression, con
     m_pEval->Write(expression, &context, number.value);
     return AssignResult::kAssigned;
   }
-  return g_pCurrentDebugger && g_pCurrentDebugger->AssignWatch(expression, number.exact)
-             ? AssignResult::kAssigned
-             : AssignResult::kCannot;
+  *assignment = g_pCurrentDebugger ? g_pCurrentDebugger->AssignWatch(expression, number.exact) : 0;
+  return *assignment != 0 ? AssignResult::kAssigned : AssignResult::kCannot;
 }

@@ -55,13 +55,14 @@ class CVariableTree : public SECTreeCtrl {
   // added when new. A new type text drops the old members.
   void SetValue(const char* name, const char* valueText, const char* typeText, HTREEITEM node);
 
-  // The debugger refused the value typed last: its cell says why (after
-  // its value) until the next edit.
-  void AssignRefused(const char* why);
+  // The debugger refused an assignment (the number AssignWatch gave it):
+  // the cell it was typed into says why (after its value) until that cell
+  // is edited again. A refusal of an edit the cell has had since is dropped.
+  void AssignRefused(int assignment, const char* why);
   // What the cell of `item` says of a refused edit ("" when nothing).
   CString RefusalOf(HTREEITEM item) const;
-  // Empties every Value cell (the rows stay): values of a session that has
-  // ended are not the next one's.
+  // Empties every Value cell and what they say of refused edits (the rows
+  // stay): values of a session that has ended are not the next one's.
   void ForgetValues();
 
   CVariableList& Variables() { return m_variables; }
@@ -105,14 +106,17 @@ class CVariableTree : public SECTreeCtrl {
   BOOL EditName(HTREEITEM item, const CString& text);
   BOOL EditValue(HTREEITEM item, const CString& text);
   enum class AssignResult { kAssigned, kCannot, kNotExact, kNotInRegister };
-  AssignResult Assign(const CString& expression, const EditedNumber& number);
+  // `assignment`: the debugger's number of an assignment it answers later
+  // (0 when the assignment is done at once).
+  AssignResult Assign(const CString& expression, const EditedNumber& number, int* assignment);
 
   CVariableList m_variables;
   std::unordered_map<HTREEITEM, CString> m_values;
-  HTREEITEM m_lastEdited = nullptr;
-  HTREEITEM m_refused = nullptr;
-  CString m_refusal;
-  // The refused cell's text as GetItem gives it out.
+  // The debugger's number of each cell's last assignment still unanswered.
+  std::unordered_map<HTREEITEM, int> m_assignments;
+  // What a refused cell says ("not set: ...").
+  std::unordered_map<HTREEITEM, CString> m_refusals;
+  // A refused cell's text as GetItem gives it out.
   mutable CString m_shown;
   CEval* m_pEval = nullptr;
   TargetRegisters* m_pRegisters = nullptr;

@@ -141,8 +141,9 @@ LRESULT CMainFrame::OnBreakpointAnswer(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::OnAssignRefused(WPARAM, LPARAM lParam) {
-  if (m_pVariableBar && FrameMsgText(lParam)) m_pVariableBar->AssignRefused(FrameMsgText(lParam));
+LRESULT CMainFrame::OnAssignRefused(WPARAM wParam, LPARAM lParam) {
+  if (m_pVariableBar && FrameMsgText(lParam))
+    m_pVariableBar->AssignRefused(int(wParam), FrameMsgText(lParam));
   return 0;
 }
 

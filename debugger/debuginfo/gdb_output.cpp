@@ -112,43 +112,49 @@ GdbLocation ParseGdbLocation(const char* text) {
 }
 
 GdbOutputParser::GdbOutputParser(GdbOutputWatcher& watcher) : m_watcher(watcher) {
-  m_answers.push_back(GdbAnswerKind::kOther);
+  m_answers.push_back({GdbAnswerKind::kOther, 0});
 }
 
-void GdbOutputParser::ExpectAnswer(GdbAnswerKind kind) {
+void GdbOutputParser::ExpectAnswer(GdbAnswerKind kind, int tag) {
   std::lock_guard<std::mutex> hold(m_lock);
-  m_answers.push_back(kind);
+  m_answers.push_back({kind, tag});
 }
 
-GdbAnswerKind GdbOutputParser::CurrentKind() {
+GdbOutputParser::Awaited GdbOutputParser::Current() {
   std::lock_guard<std::mutex> hold(m_lock);
-  return m_answers.empty() ? GdbAnswerKind::kOther : m_answers.front();
+  return m_answers.empty() ? Awaited{GdbAnswerKind::kOther, 0} : m_answers.front();
+}
+
+bool GdbOutputParser::RunAwaited(std::deque<Awaited>::const_iterator from,
+                                 std::deque<Awaited>::const_iterator end) {
+  return std::any_of(from, end, [](const Awaited& a) { return a.kind == GdbAnswerKind::kRun; });
 }
 
 bool GdbOutputParser::AwaitingRun() {
   std::lock_guard<std::mutex> hold(m_lock);
-  return std::find(m_answers.begin(), m_answers.end(), GdbAnswerKind::kRun) != m_answers.end();
+  return RunAwaited(m_answers.cbegin(), m_answers.cend());
 }
 
 bool GdbOutputParser::AwaitingAnswer() {
   std::lock_guard<std::mutex> hold(m_lock);
   if (m_answers.empty()) return false;
-  auto from = m_answers.begin();
-  if (m_runStopped && *from == GdbAnswerKind::kRun) ++from;
-  return std::find(from, m_answers.end(), GdbAnswerKind::kRun) == m_answers.end();
+  auto from = m_answers.cbegin();
+  if (m_runStopped && from->kind == GdbAnswerKind::kRun) ++from;
+  return !RunAwaited(from, m_answers.cend());
 }
 
 void GdbOutputParser::EndAnswer() {
-  AnswerEnded(CurrentKind());
+  AnswerEnded(Current());
   m_valueGiven = false;
   m_multiLineType = false;
   std::lock_guard<std::mutex> hold(m_lock);
   if (!m_answers.empty()) m_answers.pop_front();
   m_runStopped = false;
-  if (!m_answers.empty() && m_answers.front() == GdbAnswerKind::kType) m_type.clear();
+  if (!m_answers.empty() && m_answers.front().kind == GdbAnswerKind::kType) m_type.clear();
 }
 
-void GdbOutputParser::AnswerEnded(GdbAnswerKind kind) {
+void GdbOutputParser::AnswerEnded(const Awaited& answer) {
+  const GdbAnswerKind kind = answer.kind;
   switch (kind) {
     case GdbAnswerKind::kValue:
       // gdb's complaint about the expression is its value: the watch says
@@ -170,7 +176,7 @@ void GdbOutputParser::AnswerEnded(GdbAnswerKind kind) {
       m_place = GdbPlaceWithoutSource();
       break;
     case GdbAnswerKind::kAssign:
-      if (!m_assignError.empty()) m_watcher.OnAssignRefused(m_assignError.c_str());
+      if (!m_assignError.empty()) m_watcher.OnAssignRefused(answer.tag, m_assignError.c_str());
       m_assignError.clear();
       break;
     case GdbAnswerKind::kOther:
@@ -366,7 +372,7 @@ void GdbOutputParser::HandleGeneralLine(const std::string& line) {
     m_sourceStopSeen = true;
     {
       std::lock_guard<std::mutex> hold(m_lock);
-      m_runStopped = !m_answers.empty() && m_answers.front() == GdbAnswerKind::kRun;
+      m_runStopped = !m_answers.empty() && m_answers.front().kind == GdbAnswerKind::kRun;
     }
     m_watcher.OnStopLocation(location.file.c_str(), location.line);
   } else if (CurrentKind() != GdbAnswerKind::kQuiet) {

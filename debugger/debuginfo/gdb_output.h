@@ -48,8 +48,9 @@ class GdbOutputWatcher {
   // The program stopped where gdb shows no source (after a run, the
   // answers of kStopFrame and kStopSymbol).
   virtual void OnStopWithoutSource(const GdbPlaceWithoutSource&) {}
-  // gdb refused an assignment (kAssign): its words.
-  virtual void OnAssignRefused(const char*) {}
+  // gdb refused an assignment (kAssign): the number it was written with
+  // (ExpectAnswer) and gdb's words.
+  virtual void OnAssignRefused(int /*assignment*/, const char*) {}
 };
 
 // What a command's answer is read as.
@@ -88,8 +89,9 @@ class GdbOutputParser {
   explicit GdbOutputParser(GdbOutputWatcher& watcher);
 
   // Called for each command written to gdb, in the order written (any
-  // thread).
-  void ExpectAnswer(GdbAnswerKind kind);
+  // thread). `tag` names the command in the reports of its answer (an
+  // assignment's refusal).
+  void ExpectAnswer(GdbAnswerKind kind, int tag = 0);
   // Takes the bytes of one read; text after the last line end is kept for
   // the next read.
   void Feed(const char* bytes, size_t length);
@@ -110,8 +112,14 @@ class GdbOutputParser {
 
  private:
   void TakePrompts(std::string& text);
+  // A command written and not yet answered.
+  struct Awaited {
+    GdbAnswerKind kind;
+    int tag;
+  };
   void EndAnswer();
-  GdbAnswerKind CurrentKind();
+  Awaited Current();
+  GdbAnswerKind CurrentKind() { return Current().kind; }
   void HandleLine(std::string line);
   bool HandleTypeLine(const std::string& line);
   bool HandleValueLine(const std::string& line);
@@ -120,8 +128,10 @@ class GdbOutputParser {
   bool HandleStopSymbolLine(const std::string& line);
   bool HandleAssignLine(const std::string& line);
   void HandleGeneralLine(const std::string& line);
-  // The end of an answer of `kind`, before it leaves the queue.
-  void AnswerEnded(GdbAnswerKind kind);
+  // The end of an answer, before it leaves the queue.
+  void AnswerEnded(const Awaited& answer);
+  // Whether a command waiting from `from` on runs the program.
+  static bool RunAwaited(std::deque<Awaited>::const_iterator from, std::deque<Awaited>::const_iterator end);
 
   GdbOutputWatcher& m_watcher;
   std::string m_pending;  // text after the last line end
@@ -136,6 +146,6 @@ class GdbOutputParser {
   bool m_sourceStopSeen = false;
   GdbPlaceWithoutSource m_place;
   std::mutex m_lock;  // guards m_answers and m_runStopped
-  std::deque<GdbAnswerKind> m_answers;
+  std::deque<Awaited> m_answers;
   bool m_runStopped = false;  // the run answered first has read its stop
 };

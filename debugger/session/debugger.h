@@ -42,8 +42,10 @@ class CDebugger {
   virtual int RequestCallStack();
   virtual int RequestRegisters();
   virtual int EvaluateWatch(const char* expression);
-  // Sets a watched expression to a number text; 0 when this session does
-  // not assign that way (a board session assigns through its evaluator).
+  // Sets a watched expression to a number text. Returns the assignment's
+  // number, which a refusal names (WM_ASSIGN_REFUSED), never the same
+  // twice in a run of the IDE; 0 when this session does not assign that
+  // way (a board session assigns through its evaluator).
   virtual int AssignWatch(const char* expression, const char* number);
   virtual int IsRunning();
   virtual int CanSetBreakpoints();

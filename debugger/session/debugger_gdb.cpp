@@ -1,5 +1,6 @@
 #include "debugger/session/debugger_gdb.h"
 
+#include <atomic>
 #include <string>
 
 #include "debugger/debug_message.h"
@@ -169,10 +170,15 @@ int CDebuggerGDB::EvaluateWatch(const char* expression) {
 }
 
 int CDebuggerGDB::AssignWatch(const char* expression, const char* number) {
+  // Numbers run on over sessions: a late answer of an ended session names
+  // no edit of the next one.
+  static std::atomic<int> s_lastAssignment{0};
+  int assignment = ++s_lastAssignment;
+  if (assignment <= 0) assignment = s_lastAssignment = 1;
   CString command;
   command.Format("set var %s = %s", expression, number);
-  m_pProcess->WriteCommand(command, GdbAnswerKind::kAssign);
-  return 1;
+  m_pProcess->WriteCommand(command, GdbAnswerKind::kAssign, assignment);
+  return assignment;
 }
 
 int CDebuggerGDB::IsRunning() { return m_state == kRunning; }

@@ -47,7 +47,8 @@ class CDebuggerGDB : public CDebugger {
   int RequestCallStack() override;
   int EvaluateWatch(const char* expression) override;
   // "set var EXPRESSION = NUMBER" (one line, as every command); gdb's
-  // complaint, if any, goes to the output like any other.
+  // refusal goes to the frame with the number returned here
+  // (WM_ASSIGN_REFUSED).
   int AssignWatch(const char* expression, const char* number) override;
   DWORD SilentForMs() override;
   int IsRunning() override;

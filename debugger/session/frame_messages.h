@@ -20,16 +20,16 @@ constexpr UINT WM_REGISTER_TEXT = kFrameMessageBase + 5;   // 0, text
 constexpr UINT WM_PROGRAM_END = kFrameMessageBase + 6;     // posted
 // + 7 WM_WATCH_SELECTION and + 10 WM_RUN_TO_CURSOR: the source view's
 // (editor/view/sourcedebugport.h).
-constexpr UINT WM_DISASSEMBLY_UPDATE = kFrameMessageBase + 8;      // posted, 0, linear address
-constexpr UINT WM_DEBUG_ERROR_REQUEST = kFrameMessageBase + 9;     // 0, 0
-constexpr UINT WM_KERNEL_NO_ANSWER = kFrameMessageBase + 11;       // posted
-constexpr UINT WM_BUILD_OK = kFrameMessageBase + 12;               // 0, 0
-constexpr UINT WM_BUILD_UP_TO_DATE = kFrameMessageBase + 13;       // 0, 0
-constexpr UINT WM_BUILD_FAILED = kFrameMessageBase + 14;           // 0, 0
-constexpr UINT WM_SYSTEM_CRASHED = kFrameMessageBase + 15;         // posted
-constexpr UINT WM_BREAKPOINT_ANSWER = kFrameMessageBase + 16;      // 0, BreakpointAnswer*
-constexpr UINT WM_STOP_WITHOUT_SOURCE = kFrameMessageBase + 17;    // 0, text: where it stands
-constexpr UINT WM_ASSIGN_REFUSED = kFrameMessageBase + 18;         // 0, text: the debugger's words
+constexpr UINT WM_DISASSEMBLY_UPDATE = kFrameMessageBase + 8;    // posted, 0, linear address
+constexpr UINT WM_DEBUG_ERROR_REQUEST = kFrameMessageBase + 9;   // 0, 0
+constexpr UINT WM_KERNEL_NO_ANSWER = kFrameMessageBase + 11;     // posted
+constexpr UINT WM_BUILD_OK = kFrameMessageBase + 12;             // 0, 0
+constexpr UINT WM_BUILD_UP_TO_DATE = kFrameMessageBase + 13;     // 0, 0
+constexpr UINT WM_BUILD_FAILED = kFrameMessageBase + 14;         // 0, 0
+constexpr UINT WM_SYSTEM_CRASHED = kFrameMessageBase + 15;       // posted
+constexpr UINT WM_BREAKPOINT_ANSWER = kFrameMessageBase + 16;    // 0, BreakpointAnswer*
+constexpr UINT WM_STOP_WITHOUT_SOURCE = kFrameMessageBase + 17;  // 0, text: where it stands
+constexpr UINT WM_ASSIGN_REFUSED = kFrameMessageBase + 18;  // assignment number, text: the debugger's words
 constexpr UINT WM_TARGET_MEMORY_WRITTEN = kFrameMessageBase + 19;  // posted, length, linear address
 // The first number after these: the frame numbers its own messages from here.
 constexpr UINT kFrameMessageEnd = kFrameMessageBase + 20;

@@ -68,7 +68,7 @@ bool CGDBProcess::ReaderEnded() {
   return !m_hReaderThread || !GetExitCodeThread(m_hReaderThread, &code) || code != STILL_ACTIVE;
 }
 
-void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind) {
+void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind, int tag) {
   // gdb reads lines: each command ends with a line feed and carries no NUL.
   // A line break inside (a watch expression, say) becomes a blank, so that
   // no text of a user's starts a command of its own.
@@ -79,7 +79,7 @@ void CGDBProcess::WriteCommand(const char* command, GdbAnswerKind kind) {
     // A command behind others gdb still owes waits as long as they do.
     std::lock_guard<std::mutex> hold(m_waitLock);
     const bool owedBefore = m_parser.AwaitingAnswer();
-    m_parser.ExpectAnswer(kind);
+    m_parser.ExpectAnswer(kind, tag);
     if (!m_parser.AwaitingAnswer())
       m_awaitingSince.store(0);
     else if (!owedBefore || m_awaitingSince.load() == 0)
@@ -208,7 +208,7 @@ void CGDBProcess::OnStopWithoutSource(const GdbPlaceWithoutSource& place) {
   if (Reporting()) SendMessage(m_pFrame, WM_STOP_WITHOUT_SOURCE, 0, LPARAM(text.c_str()));
 }
 
-void CGDBProcess::OnAssignRefused(const char* text) {
+void CGDBProcess::OnAssignRefused(int assignment, const char* text) {
   SendOutput();
-  if (Reporting()) SendMessage(m_pFrame, WM_ASSIGN_REFUSED, 0, LPARAM(text));
+  if (Reporting()) SendMessage(m_pFrame, WM_ASSIGN_REFUSED, WPARAM(assignment), LPARAM(text));
 }

@@ -37,8 +37,9 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   void Start(HWND frame, std::atomic<uint16_t>* state);
   DWORD Run(LPVOID param) override;
 
-  // Writes one command and its line end; `kind` says how its answer is read.
-  void WriteCommand(const char* command, GdbAnswerKind kind = GdbAnswerKind::kOther);
+  // Writes one command and its line end; `kind` says how its answer is
+  // read, `tag` names it in the reports of its answer.
+  void WriteCommand(const char* command, GdbAnswerKind kind = GdbAnswerKind::kOther, int tag = 0);
   // How long gdb has been silent while it owes an answer: since it last
   // wrote, or since the command was written when it owed nothing before
   // (0: no answer is owed, or a command that runs the program waits; the
@@ -62,7 +63,7 @@ class CGDBProcess : public CExtConsoleProcess, private GdbOutputWatcher {
   void OnRunEnded() override;
   void OnBreakpointAnswer(const GdbBreakpointAnswer& answer) override;
   void OnStopWithoutSource(const GdbPlaceWithoutSource& place) override;
-  void OnAssignRefused(const char* text) override;
+  void OnAssignRefused(int assignment, const char* text) override;
   bool Reporting() const;
   void SetState(uint16_t state);
   void PostFinished(const char* text);

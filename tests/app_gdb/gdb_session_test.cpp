@@ -221,7 +221,7 @@ TEST_F(GdbSessionTest, AnAssignedWatchValueReachesTheProgram) {
   ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
   ASSERT_TRUE(WaitStopped());
   frame_.Take();
-  EXPECT_EQ(debugger_->AssignWatch("a", "77"), 1);
+  EXPECT_GT(debugger_->AssignWatch("a", "77"), 0);
   debugger_->EvaluateWatch("a");
   ASSERT_TRUE(WaitFor(WM_WATCH_VALUE, 1));
   EXPECT_EQ(Texts(WM_WATCH_VALUE), std::vector<std::string>{"int|77"});

@@ -2,12 +2,19 @@
 // rows and members, answers matched to their requests, register texts,
 // the Delete key, and edits that become assignments.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bars/variable_control_bar.h"
 #include "debugger/eval/eval_8086regs.h"
+#include "debugger/session/debugger_gdb.h"
+#include "debugger/session/frame_messages.h"
 #include "debugger/session_globals.h"
 #include "framework/sec_docking.h"
 #include "platform/afx/afx.h"
@@ -15,6 +22,7 @@
 #include "platform/ui/message.h"
 #include "tests/debugger/fake_target.h"
 #include "tests/debugger_ui/dialog_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -38,6 +46,40 @@ class WatchApp : public CWinApp {
   WatchApp() : CWinApp("WatchBarTest") {}
 };
 
+// Takes a debugger's refusals of assignments as the IDE's frame does: to
+// the Variable bar.
+class WatchFrame : public CFrameWnd {
+ public:
+  explicit WatchFrame(CVariableControlBar* variables) : m_variables(variables) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_ASSIGN_REFUSED) return CFrameWnd::WindowProc(message, wParam, lParam);
+    m_variables->AssignRefused(int(wParam), reinterpret_cast<const char*>(lParam));
+    return 0;
+  }
+
+ private:
+  CVariableControlBar* m_variables;
+};
+
+// A stand-in gdb that refuses the assignments whose command starts with
+// "set var REFUSED" with gdb's words, and answers assignments only once
+// "<itself>.release" exists, so that a test's edits all reach it before it
+// answers the first.
+constexpr auto kRefusingGdb =
+    "#!/bin/sh\n"
+    "printf '(gdb) '\n"
+    "while IFS= read -r line; do\n"
+    "  case \"$line\" in\n"
+    "    'set var REFUSED'*) answer='Left operand of assignment is not an lvalue.\\n' ;;\n"
+    "    'set var '*) answer='' ;;\n"
+    "    q) exit 0 ;;\n"
+    "    *) printf '(gdb) '; continue ;;\n"
+    "  esac\n"
+    "  while [ ! -e \"$0.release\" ]; do sleep 0.02; done\n"
+    "  printf \"$answer(gdb) \"\n"
+    "done\n";
+constexpr auto kRefusal = "not set: Left operand of assignment is not an lvalue.";
+
 class WatchBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,7 +87,7 @@ class WatchBarTest : public ::testing::Test {
     static WatchApp* app = new WatchApp;
     (void)app;
     plat::ClearMessageBoxRecords();
-    frame_ = new CFrameWnd;
+    frame_ = new WatchFrame(&variables_);
     ASSERT_TRUE(frame_->Create(nullptr, "Watch", WS_OVERLAPPEDWINDOW, CRect(0, 0, 480, 360)));
     SECEnableDocking(frame_, CBRS_ALIGN_ANY);
     variables_.SetName("Variable");
@@ -71,6 +113,8 @@ class WatchBarTest : public ::testing::Test {
   }
   void TearDown() override {
     g_pDebugAccess = nullptr;
+    g_pCurrentDebugger = nullptr;
+    gdb_.reset();
     frame_->DestroyWindow();
     PumpWaitingMessages();
   }
@@ -98,12 +142,46 @@ class WatchBarTest : public ::testing::Test {
     SendMessage(edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
   }
 
+  // A host session whose gdb refuses the assignments "set var <refused>...";
+  // it answers once Release is called.
+  void StartRefusingGdb(const std::string& refused) {
+    std::string script = kRefusingGdb;
+    script.replace(script.find("REFUSED"), 7, refused);
+    gdbPath_ = mirt_test::WriteFile(mirt_test::MakeTempDir("refusing_gdb") + "/gdb", script);
+    ASSERT_EQ(chmod(gdbPath_.c_str(), 0755), 0);
+    ASSERT_EQ(setenv("MIRT_GDB", gdbPath_.c_str(), 1), 0);
+    gdb_ = std::make_unique<CDebuggerGDB>("/nonexistent/prog", frame_->m_hWnd, &sessionActive_);
+    unsetenv("MIRT_GDB");
+    g_pCurrentDebugger = gdb_.get();
+    variables_.SetEvaluator(nullptr);
+  }
+  void Release() { mirt_test::WriteFile(gdbPath_ + ".release", ""); }
+  // Lets gdb answer and takes every answer.
+  void ReleaseAndTakeAnswers() {
+    Release();
+    ASSERT_TRUE(PumpUntil([&] { return gdb_->SilentForMs() == 0; }));
+    PumpWaitingMessages();
+  }
+  // Pumps until `ready` holds, at most 20 s.
+  static bool PumpUntil(const std::function<bool()>& ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      PumpWaitingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
   static constexpr UINT kVariableBarId = 0xE810, kRegisterBarId = 0xE811;
   CFrameWnd* frame_ = nullptr;
   CVariableControlBar variables_{WatchRefresh::kAfterEdit, WatchAssign::kEvaluator};
   CVariableControlBar registers_{WatchRefresh::kNone, WatchAssign::kRegisters};
   RecordingRequester requester_;
   RecordingEval eval_;
+  std::string gdbPath_;
+  int sessionActive_ = 0;
+  std::unique_ptr<CDebuggerGDB> gdb_;
 };
 
 TEST_F(WatchBarTest, StructuresAndArraysBecomeMembers) {
@@ -319,20 +397,69 @@ TEST_F(WatchBarTest, EditingAValueAssignsItAndRefreshes) {
   EXPECT_EQ(requester_.requests.size(), 2u);  // one refresh of "s" per edit
 }
 
-// The debugger refuses the value typed: the cell says why beside the
-// value, until the next edit.
+// gdb refuses the value typed: the cell says why beside the value, until
+// it is edited again.
 TEST_F(WatchBarTest, ARefusedEditSaysWhyInItsCell) {
+  StartRefusingGdb("s.a = 3");
   Tree().SetValue("s", "{a = 1, b = 2}", "struct S", nullptr);
   HTREEITEM a = Tree().GetChildItem(Find(Tree(), "s"));
-  HTREEITEM b = Tree().GetNextSiblingItem(a);
   EditCell(Tree(), a, CVariableTree::kValueColumn, "3");
-  variables_.AssignRefused("Left operand of assignment is not an lvalue.");
-  EXPECT_EQ(std::string(Tree().RefusalOf(a)), "not set: Left operand of assignment is not an lvalue.");
+  ReleaseAndTakeAnswers();
+  EXPECT_EQ(std::string(Tree().RefusalOf(a)), kRefusal);
   char shown[160] = {};
   Tree().GetItemText(Tree().FindRow(a), CVariableTree::kValueColumn, shown, sizeof shown);
-  EXPECT_NE(std::string(shown).find("not set: Left operand"), std::string::npos) << shown;
-  EditCell(Tree(), b, CVariableTree::kValueColumn, "4");
+  EXPECT_EQ(std::string(shown), std::string("3   (") + kRefusal + ")");
+  EditCell(Tree(), a, CVariableTree::kValueColumn, "4");
   EXPECT_EQ(std::string(Tree().RefusalOf(a)), "");
+}
+
+// Two cells edited before gdb answers the first: the refusal shows in the
+// cell whose assignment gdb refused, whichever was typed last; the other
+// cell keeps its value without a word.
+TEST_F(WatchBarTest, TwoQuickEditsShowARefusalInTheCellItAnswers) {
+  for (const char* refused : {"s.a ", "s.b "}) {
+    SCOPED_TRACE(refused);
+    StartRefusingGdb(refused);
+    Tree().SetValue("s", "{a = 1, b = 2}", "struct S", nullptr);
+    HTREEITEM a = Tree().GetChildItem(Find(Tree(), "s"));
+    HTREEITEM b = Tree().GetNextSiblingItem(a);
+    EditCell(Tree(), a, CVariableTree::kValueColumn, "3");
+    EditCell(Tree(), b, CVariableTree::kValueColumn, "4");
+    ReleaseAndTakeAnswers();
+    const HTREEITEM right = std::string(refused) == "s.a " ? a : b, wrong = right == a ? b : a;
+    EXPECT_EQ(std::string(Tree().RefusalOf(right)), kRefusal);
+    EXPECT_EQ(std::string(Tree().RefusalOf(wrong)), "");
+    g_pCurrentDebugger = nullptr;
+    gdb_.reset();
+  }
+}
+
+// A session's start empties the cells, and what they said of refusals.
+TEST_F(WatchBarTest, ANewSessionForgetsTheRefusals) {
+  StartRefusingGdb("s.a");
+  Tree().SetValue("s", "{a = 1}", "struct S", nullptr);
+  HTREEITEM a = Tree().GetChildItem(Find(Tree(), "s"));
+  EditCell(Tree(), a, CVariableTree::kValueColumn, "3");
+  ReleaseAndTakeAnswers();
+  ASSERT_EQ(std::string(Tree().RefusalOf(a)), kRefusal);
+  Tree().ForgetValues();
+  EXPECT_EQ(std::string(Tree().RefusalOf(a)), "");
+  char shown[160] = {};
+  Tree().GetItemText(Tree().FindRow(a), CVariableTree::kValueColumn, shown, sizeof shown);
+  EXPECT_EQ(std::string(shown), "");
+}
+
+// The cell shows what was typed into it last: a refusal of an edit before
+// that one is dropped.
+TEST_F(WatchBarTest, ARefusalOfACellsEarlierEditIsDropped) {
+  StartRefusingGdb("s.a = 3");
+  Tree().SetValue("s", "{a = 1}", "struct S", nullptr);
+  HTREEITEM a = Tree().GetChildItem(Find(Tree(), "s"));
+  EditCell(Tree(), a, CVariableTree::kValueColumn, "3");
+  EditCell(Tree(), a, CVariableTree::kValueColumn, "4");
+  ReleaseAndTakeAnswers();
+  EXPECT_EQ(std::string(Tree().RefusalOf(a)), "");
+  EXPECT_EQ(std::string(Tree().ValueOf(a)), "4");
 }
 
 TEST_F(WatchBarTest, EditingANameWatchesTheNewExpressionInTheSameRow) {

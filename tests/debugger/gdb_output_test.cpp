@@ -31,7 +31,9 @@ class GdbRecordingWatcher : public GdbOutputWatcher {
   void OnStopWithoutSource(const GdbPlaceWithoutSource& place) override {
     events.push_back("nosource " + place.function + " | " + place.library + " | " + place.frame);
   }
-  void OnAssignRefused(const char* text) override { events.push_back(std::string("refused ") + text); }
+  void OnAssignRefused(int assignment, const char* text) override {
+    events.push_back("refused " + std::to_string(assignment) + " " + text);
+  }
 
   // The events other than Build pane lines.
   std::vector<std::string> Debugging() const {
@@ -364,8 +366,9 @@ TEST(GdbOutput, AnInvalidWatchSaysWhyInItsValueOnly) {
   EXPECT_EQ(watcher.events, std::vector<std::string>{"value  | <A syntax error in expression, near `'.>"});
 }
 
-// "set var": gdb's first word against it is reported, never output; a
-// function it called may stop at a breakpoint, and that stop is shown.
+// "set var": gdb's first word against it is reported with the number the
+// assignment was written with, never output; a function it called may stop
+// at a breakpoint, and that stop is shown.
 TEST(GdbOutput, ARefusedAssignmentIsReportedNotOutput) {
   struct Case {
     const char* name;
@@ -375,7 +378,7 @@ TEST(GdbOutput, ARefusedAssignmentIsReportedNotOutput) {
   const Case cases[] = {
       {"not an lvalue",
        "Left operand of assignment is not an lvalue.\n",
-       {"refused Left operand of assignment is not an lvalue."}},
+       {"refused 7 Left operand of assignment is not an lvalue."}},
       {"accepted", "", {}},
       // Recorded from this machine's gdb for "set var x = f()".
       {"a stop in the function it called",
@@ -386,16 +389,43 @@ TEST(GdbOutput, ARefusedAssignmentIsReportedNotOutput) {
        "(f) will be abandoned.\n"
        "When the function is done executing, GDB will silently stop.\n",
        {"stop \\tmp\\t.c:3",
-        "refused The program being debugged stopped while in a function called from GDB."}},
+        "refused 7 The program being debugged stopped while in a function called from GDB."}},
   };
   for (const Case& c : cases) {
     GdbRecordingWatcher watcher;
     GdbOutputParser parser(watcher);
-    parser.ExpectAnswer(Kind::kAssign);
-    parser.ExpectAnswer(Kind::kAssign);
+    parser.ExpectAnswer(Kind::kAssign, 7);
     const std::string output = std::string("(gdb) ") + c.answer + "(gdb) ";
     parser.Feed(output.data(), output.size());
     EXPECT_EQ(watcher.events, c.events) << c.name;
+  }
+}
+
+// Two assignments written before gdb answers either: each refusal carries
+// the number of the assignment it answers, whichever of them gdb refused.
+TEST(GdbOutput, EachRefusalNamesTheAssignmentItAnswers) {
+  struct Case {
+    const char* first;
+    const char* second;
+    std::vector<std::string> events;
+  };
+  constexpr auto kNoLvalue = "Left operand of assignment is not an lvalue.\n";
+  const Case cases[] = {
+      {kNoLvalue, "", {"refused 8 Left operand of assignment is not an lvalue."}},
+      {"", kNoLvalue, {"refused 9 Left operand of assignment is not an lvalue."}},
+      {"No symbol \"q\" in current context.\n",
+       kNoLvalue,
+       {"refused 8 No symbol \"q\" in current context.",
+        "refused 9 Left operand of assignment is not an lvalue."}},
+  };
+  for (const Case& c : cases) {
+    GdbRecordingWatcher watcher;
+    GdbOutputParser parser(watcher);
+    parser.ExpectAnswer(Kind::kAssign, 8);
+    parser.ExpectAnswer(Kind::kAssign, 9);
+    const std::string output = std::string("(gdb) ") + c.first + "(gdb) " + c.second + "(gdb) ";
+    parser.Feed(output.data(), output.size());
+    EXPECT_EQ(watcher.events, c.events) << c.first << c.second;
   }
 }
 

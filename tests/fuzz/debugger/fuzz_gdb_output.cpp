@@ -27,7 +27,7 @@ class FuzzGdbWatcher : public GdbOutputWatcher {
     Check(place.function.c_str());
     Check(place.library.c_str());
   }
-  void OnAssignRefused(const char* text) override { Check(text); }
+  void OnAssignRefused(int, const char* text) override { Check(text); }
   static void Check(const char* text) {
     if (std::strlen(text) > GdbOutputParser::kMaxLine + 2) abort();
   }
