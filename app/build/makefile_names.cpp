@@ -7,6 +7,7 @@
 
 #include "project/project_data.h"
 #include "plugins/common/option_words.h"
+#include "plugins/common/project_toolchain.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr size_t kStaticSwitchLength = sizeof kStaticSwitch - 1;
 }  // namespace
 
 bool UsesBorlandToolchain(const ProjectData& project) {
-  return std::strstr(NameOrEmpty(project.compiler), "bcc") != nullptr;
+  return ToolchainOfCompiler(project.compiler) == ProjectToolchain::kBorland;
 }
 
 std::string MakefilePathOf(const ProjectData& project) {
@@ -153,8 +154,6 @@ std::string MakefileName(const std::string& name) {
 
 namespace {
 
-constexpr char kBoardCompilerPrefix[] = "xscale-elf-";
-
 // Options of CFLAGS that g++ refuses or warns about.
 bool IsCOnlyOption(const std::string& word) {
   static const char* const kCOnly[] = {"-Wstrict-prototypes",
@@ -172,8 +171,7 @@ bool IsCOnlyOption(const std::string& word) {
 }  // namespace
 
 bool UsesHostToolchain(const ProjectData& project) {
-  return !UsesBorlandToolchain(project) && std::strncmp(NameOrEmpty(project.compiler), kBoardCompilerPrefix,
-                                                        sizeof kBoardCompilerPrefix - 1) != 0;
+  return ToolchainOfCompiler(project.compiler) == ProjectToolchain::kHost;
 }
 
 std::string CxxCompilerOf(const ProjectData& project) {

@@ -47,8 +47,9 @@ std::string GnuToolPath(const char* toolDir, const std::string& tool);
 std::string JoinLinkerOptions(const char* linkFlags);
 // A project's name with "/" for every "\\", as makefiles and commands use it.
 std::string MakefileName(const std::string& name);
-// The GNU environment of this machine's own tools: any GNU project whose CC
-// is no "xscale-elf-" cross compiler.
+// The GNU environment of this machine's own tools: a project whose CC is
+// neither Borland's nor an "xscale-elf-" cross compiler, or names none
+// (ToolchainOfCompiler, which the settings pages follow too).
 bool UsesHostToolchain(const ProjectData& project);
 // The C++ compiler: "xscale-elf-g++" for the board environments; for the
 // host, the C compiler's C++ twin ("gcc" gives "g++", "cc" "c++", "clang"

@@ -22,10 +22,8 @@ COptionPage::COptionPage(const PageEntry& entry)
       m_read(m_values) {}
 
 bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler) {
-  const char* prefix = tables.boardCompilerPrefix;
-  if (!prefix) return false;
-  std::string name = compiler ? compiler : "";
-  return !name.empty() && name.rfind(prefix, 0) != 0;
+  return tables.hostProjects == HostProjects::kByCompiler &&
+         ToolchainOfCompiler(compiler) == ProjectToolchain::kHost;
 }
 
 void COptionPage::WithholdBoardOnlyControls() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugins/common/option_table.h"
+#include "plugins/common/project_toolchain.h"
 
 // Page kinds: the four pages of plugins/common, and the option pages (also
 // the branch pages without controls, whose table is empty).
@@ -39,20 +40,22 @@ struct FlagsRecipe {
   std::vector<int> pages;
 };
 
+// Whether a plug-in's projects may build with this machine's own tools.
+enum class HostProjects { kNone, kByCompiler };
+
 struct PluginTables {
   const char* includePrefix;
   PascalFields pascal;
   std::vector<PageEntry> pages;
   FlagsRecipe cFlags, asmFlags, linkFlags;
-  // The compiler name's start that marks a board environment; a project
-  // whose compiler has another name builds with this machine's own tools
-  // and is not offered the pages' board-only controls. Null: every
-  // project is a board's.
-  const char* boardCompilerPrefix = nullptr;
+  // Whether a project of this plug-in may build with this machine's own
+  // tools (ToolchainOfCompiler), whose pages withhold the board-only
+  // controls.
+  HostProjects hostProjects = HostProjects::kNone;
 };
 
-// True when the project with this compiler (named, and not a board's)
-// builds with this machine's own tools (PluginTables::boardCompilerPrefix).
+// True when the project with this compiler builds with this machine's own
+// tools (PluginTables::hostProjects, ToolchainOfCompiler).
 bool BuildsOnThisMachine(const PluginTables& tables, const char* compiler);
 
 // The branch pages' table: no members, no switches.

@@ -44,7 +44,7 @@ const PluginTables& GnuOptPlugin() {
       {"", IncludeSwitches::kYes, {148, 140, 141, 142, 170, 155, 157, 159}},
       {"", IncludeSwitches::kYes, {167, 165, 168}},
       {"-static ", IncludeSwitches::kNo, {135, 136, 138}},
-      "xscale-elf-",
+      HostProjects::kByCompiler,
   };
   return table;
 }

@@ -153,4 +153,19 @@ TEST_F(HostSwitchesTest, EverySwitchReachesTheToolAndTheProgramLinksOrIsNotOffer
   EXPECT_GT(offered, 25);
 }
 
+// The settings pages and the makefile take the same projects as built on
+// this machine: a project without a compiler among them.
+TEST_F(HostSwitchesTest, ThePagesAndTheMakefileAgreeWhichProjectsBuildOnThisMachine) {
+  const PluginTables& tables = GnuOptPlugin();
+  for (const char* compiler : {"", "gcc", "clang", "/usr/bin/gcc-12", "xscale-elf-gcc", "bcc32"}) {
+    SCOPED_TRACE(std::string("\"") + compiler + "\"");
+    ResetProject(project);
+    project.SetCompiler(compiler);
+    EXPECT_EQ(BuildsOnThisMachine(tables, compiler), UsesHostToolchain(project));
+  }
+  ResetProject(project);
+  EXPECT_TRUE(UsesHostToolchain(project));
+  EXPECT_TRUE(BuildsOnThisMachine(tables, nullptr));
+}
+
 }  // namespace

@@ -161,6 +161,31 @@ TEST(GnuOptions, RecordKeepsThePascalFieldsItHasNoPageFor) {
   EXPECT_STREQ(r.data.incDirs, "kept");
 }
 
+// A project that builds with this machine's tools, one without a compiler
+// among them, is not offered "do not assemble" (-S): its page shows it off
+// and the string goes back without it. A board project keeps it.
+TEST(GnuOptions, OnlyABoardProjectKeepsABoardOnlySwitch) {
+  constexpr int kOutputPage = 140;
+  struct Case {
+    const char* compiler;
+    bool board;
+  };
+  const Case cases[] = {
+      {"", false}, {"gcc", false}, {"/usr/bin/gcc-12", false}, {"clang", false}, {"xscale-elf-gcc", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.compiler + "\"");
+    SettingsRecord r;
+    SettingsRecord::Set(r.data.compiler, c.compiler);
+    SettingsRecord::Set(r.data.cFlags, "-g -S");
+    CSettingsTreeDialog dialog(GnuOptPlugin(), BoardPages::kShown, nullptr);
+    dialog.LoadSettings(r.data);
+    EXPECT_EQ(dialog.OptionPage(kOutputPage)->Values().num[0] != 0, c.board);
+    dialog.WriteSettings(&r.data);
+    EXPECT_EQ(std::string(r.data.cFlags).find("-S") != std::string::npos, c.board) << r.data.cFlags;
+  }
+}
+
 TEST(GnuOptions, PageTreeHasTwentyTwoPages) {
   constexpr size_t kGnuPages = 22;
   EXPECT_EQ(GnuOptPlugin().pages.size(), kGnuPages);

@@ -19,6 +19,13 @@ struct RoundTripCase {
   const char* includes = "";
 };
 
+// The compiler of a board project of the plug-in: its pages offer every
+// switch, where a host project's (one without a compiler among them)
+// withhold the board-only ones.
+inline const char* BoardCompilerOf(const PluginTables& table) {
+  return table.hostProjects == HostProjects::kByCompiler ? "xscale-elf-gcc" : "bcc";
+}
+
 inline char* FlagsField(ProjectSettingsData& d, Flags f) {
   return f == Flags::kCompiler ? d.cFlags : f == Flags::kAssembler ? d.asmFlags : d.linkFlags;
 }
@@ -34,15 +41,16 @@ inline const FlagsRecipe& RecipeOf(const PluginTables& table, Flags f) {
   return f == Flags::kCompiler ? table.cFlags : f == Flags::kAssembler ? table.asmFlags : table.linkFlags;
 }
 
-// The pages read `input`: what they write for what they show is
-// `expected`; with no edit the record gets `input` back as it was, and so
-// `expected`.
+// The pages of a board project read `input`: what they write for what they
+// show is `expected`; with no edit the record gets `input` back as it was,
+// and so `expected`.
 inline void ExpectRoundTrips(const PluginTables& table, const RoundTripCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const RoundTripCase& c = cases[i];
     SCOPED_TRACE(c.what);
     for (const char* input : {c.input, c.expected}) {
       SettingsRecord r;
+      SettingsRecord::Set(r.data.compiler, BoardCompilerOf(table));
       SettingsRecord::Set(FlagsField(r.data, c.flags), input);
       SettingsRecord::Set(r.data.incDirs, c.includes);
       CSettingsTreeDialog dialog(table, BoardPages::kShown, nullptr);
@@ -56,9 +64,10 @@ inline void ExpectRoundTrips(const PluginTables& table, const RoundTripCase* cas
   }
 }
 
-// A dialog whose three option strings are all `options`.
-inline void LoadAllFlags(CSettingsTreeDialog& dialog, const char* options) {
+// A board project's dialog whose three option strings are all `options`.
+inline void LoadAllFlags(CSettingsTreeDialog& dialog, const PluginTables& table, const char* options) {
   SettingsRecord r;
+  SettingsRecord::Set(r.data.compiler, BoardCompilerOf(table));
   for (char* f : {r.data.cFlags, r.data.asmFlags, r.data.linkFlags}) SettingsRecord::Set(f, options);
   dialog.LoadSettings(r.data);
 }
@@ -85,7 +94,7 @@ void ForEachLoadedPage(const PluginTables& table, const Case* cases, size_t coun
   for (size_t i = 0; i < count; ++i) {
     SCOPED_TRACE(cases[i].what);
     CSettingsTreeDialog dialog(table, BoardPages::kShown, nullptr);
-    LoadAllFlags(dialog, cases[i].options);
+    LoadAllFlags(dialog, table, cases[i].options);
     COptionPage* page = dialog.OptionPage(cases[i].templateId);
     ASSERT_NE(page, nullptr);
     check(cases[i], page->Values());

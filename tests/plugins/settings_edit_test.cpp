@@ -96,6 +96,7 @@ TEST(SettingsEdit, HandWrittenStringsComeBackAsStoredThroughBothPlugins) {
     for (const char* stored : kStoredStrings) {
       SCOPED_TRACE(std::string(p.name) + ": \"" + stored + "\"");
       SettingsRecord r;
+      SettingsRecord::Set(r.data.compiler, plugins_test::BoardCompilerOf(p.tables));
       for (char* f : {r.data.cFlags, r.data.asmFlags, r.data.linkFlags}) SettingsRecord::Set(f, stored);
       SettingsRecord::Set(r.data.incDirs, "old;my inc");
       plugins_test::RoundTrip(p.tables, r);

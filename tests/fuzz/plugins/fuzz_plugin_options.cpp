@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   for (const PluginTables* table : {&GnuOptPlugin(), &TbcOptPlugin()}) {
     FuzzRecord r;
+    // A board project's pages: a host project's withhold the board-only
+    // switches by design.
+    CopySettingText(r.data.compiler, table == &GnuOptPlugin() ? "xscale-elf-gcc" : "bcc");
     for (char* field : {r.data.cFlags, r.data.asmFlags, r.data.linkFlags, r.data.incDirs})
       CopySettingText(field, bytes.c_str());
     // Nothing edited: every string goes back as it was stored, round after round.
