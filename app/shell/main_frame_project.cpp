@@ -10,6 +10,7 @@
 #include "app/shell/command_ids.h"
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
+#include "app/shell/insert_file_filter.h"
 #include "app/build/install_commands.h"
 #include "app/shell/start_folders.h"
 #include "app/shell/main_frame.h"
@@ -43,10 +44,6 @@ constexpr const char* kMfProjectBuildRunning = "A build is running.\nIt ends whe
 constexpr const char* kMfProjectBuildEnded = "Build ended: the project was closed\r\n";
 
 constexpr const char* kMfProjectOpenFilter = "MIRT projects *.kpj|*.kpj|All Files *.*|*.*||";
-constexpr const char* kMfProjectInsertFilter =
-    "C sources *.c|*.c|C++ sources *.cpp|*.cpp|C/C++ Header *.h|*.h|i386 Assembler Source Files *.asm|*.asm|"
-    "ARM Assembler Source Files *.s|*.s|Pascal sources *.pas|*.pas|Libraries *.lib|*.lib|"
-    "Object Files *.obj|*.obj|All Files *.*|*.*||";
 
 std::string MfProjectText(const char* s) { return s ? s : ""; }
 
@@ -469,8 +466,9 @@ void CMainFrame::OnCloseProject() {
 
 void CMainFrame::OnInsertFileIntoProject() {
   std::string names(kMfProjectInsertBufferSize, '\0');
+  const std::string filter = InsertFileFilter(g_project);
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
-                     kMfProjectInsertFilter, this);
+                     filter.c_str(), this);
   dialog.m_ofn.lpstrTitle = "Insert File Into Project";
   std::string startFolder = DialogStartFolder();
   dialog.m_ofn.lpstrInitialDir = startFolder.c_str();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/shell/command_ids.h"
+#include "app/shell/insert_file_filter.h"
 #include "project/project_data.h"
 #include "app/shell/new_project_dialog.h"
 #include "app/shell/new_project_values.h"
@@ -139,6 +140,48 @@ TEST_F(ProjectFrameTest, FilesDroppedOnTheProjectBarJoinTheProject) {
   EXPECT_EQ(Children(Group("Header")), (std::vector<std::string>{"main.h", "io.h"}));
   EXPECT_EQ(Children(Group("Libraries/OBJs")), (std::vector<std::string>{"m.lib", "start.o", "sub/x.LIB"}));
   EXPECT_TRUE(g_project.IsDirty());
+}
+
+// Insert File offers every project the boards' libraries and objects, and
+// a project built with this machine's tools its own (".a", ".o") too, before
+// all files.
+TEST(InsertFileFilter, AHostProjectIsOfferedItsOwnLibrariesAndObjects) {
+  constexpr auto kBoardTypes =
+      "C sources *.c|*.c|C++ sources *.cpp|*.cpp|C/C++ Header *.h|*.h|i386 Assembler Source Files "
+      "*.asm|*.asm|"
+      "ARM Assembler Source Files *.s|*.s|Pascal sources *.pas|*.pas|Libraries *.lib|*.lib|"
+      "Object Files *.obj|*.obj|";
+  constexpr auto kHostTypes = "Libraries *.a|*.a|Object Files *.o|*.o|";
+  constexpr auto kAllFiles = "All Files *.*|*.*||";
+  struct Case {
+    const char* compiler;
+    bool host;
+  };
+  const Case cases[] = {
+      {"gcc", true}, {"clang", true}, {"", true}, {"xscale-elf-gcc", false}, {"bcc", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.compiler + "\"");
+    ProjectData project;
+    project.SetCompiler(c.compiler);
+    EXPECT_EQ(InsertFileFilter(project), std::string(kBoardTypes) + (c.host ? kHostTypes : "") + kAllFiles);
+  }
+}
+
+// A ".o" and a ".a" picked in Insert File join the host project's objects.
+TEST_F(ProjectFrameTest, InsertedObjectsAndLibrariesOfTheHostJoinTheProject) {
+  Start();
+  OpenDemoProject();
+  const std::vector<std::string> picked = {MakeFile("vendor.o", ""), MakeFile("libfoo.a", "")};
+  plat::PushCommonDialogAnswer({true, picked});
+  frame->SendMessage(WM_COMMAND, ID_PROJECT_INSERT_FILE);
+  Pump();
+  EXPECT_EQ(Children(Group("Libraries/OBJs")),
+            (std::vector<std::string>{"m.lib", "start.o", "vendor.o", "libfoo.a"}));
+  std::vector<std::string> objects;
+  for (g_project.BeginObjs(); !g_project.AtEndObjs(); g_project.NextObj())
+    objects.push_back(g_project.GetObj());
+  EXPECT_EQ(objects, (std::vector<std::string>{"start.o", "vendor.o", "libfoo.a"}));
+  g_project.MarkSaved();
 }
 
 TEST_F(ProjectFrameTest, ABrokenProjectFileLeavesNoProjectOpen) {

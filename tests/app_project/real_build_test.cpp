@@ -91,8 +91,11 @@ TEST_P(BuildRealInput, HeaderChangesRebuildAndBuildAllKeepsThePrebuiltFiles) {
   ASSERT_TRUE(ide.Start());
   ASSERT_TRUE(ide.NewHostProject(root, kName));
   ASSERT_TRUE(ide.InsertAllFilesOf("p1"));
-  for (const char* file : {"vendor.o", "libfoo.a", "value.asm"})
-    ASSERT_TRUE(ide.InsertAnyFileByName(file)) << file;
+  // This machine's objects and libraries by their own types, the rest by
+  // all files.
+  ASSERT_TRUE(ide.InsertFileOfTypeByName("Object Files *.o", "vendor.o"));
+  ASSERT_TRUE(ide.InsertFileOfTypeByName("Libraries *.a", "libfoo.a"));
+  ASSERT_TRUE(ide.InsertAnyFileByName("value.asm"));
 
   ProgramState s = ide.Make();
   ASSERT_NE(BuildPaneText(s).find(kBuilt), std::string::npos) << BuildPaneLines(s);

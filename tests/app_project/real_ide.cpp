@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -356,6 +357,26 @@ bool RealIde::InsertAnyFileByName(const std::string& typed) {
   m_display.Key("Return");
   m_display.Sync();
   return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "project_insert_any_file_typed");
+}
+
+bool RealIde::InsertFileOfTypeByName(const std::string& type, const std::string& typed) {
+  OpenInsertFile();
+  const ProgramState s = KeysInFileDialog();
+  std::vector<std::string> offered;
+  for (const auto& [key, rest] : s.values)
+    if (key == "toolkit-dialog-filter") offered.push_back(rest);
+  const auto entry = std::find(offered.begin(), offered.end(), type);
+  const WindowState* types = s.Find("ComboBox", kFileTypeList);
+  if (entry == offered.end() || !types) {
+    ADD_FAILURE() << "no \"" << type << "\" in the list of file types";
+    return false;
+  }
+  m_display.Click(types->rect.CenterX(), types->rect.CenterY());
+  m_display.Key("Home");
+  for (auto i = offered.begin(); i != entry; ++i) m_display.Key("Down");
+  m_display.Key("Return");
+  m_display.Sync();
+  return TypeIntoFileDialog(typed) && ChooseTypedFile(typed, "project_insert_file_of_type_typed");
 }
 
 bool RealIde::OpenFileByName(const std::string& typed) {

@@ -124,6 +124,10 @@ class RealIde {
   // The same with "All Files" chosen in the dialog's list of file types
   // first, for a file no other entry shows (a prebuilt object, a library).
   bool InsertAnyFileByName(const std::string& typed);
+  // The same with the entry `type` chosen in the list of file types by its
+  // keys (Home, then Down to it); false (with a failure) when the list does
+  // not offer it.
+  bool InsertFileOfTypeByName(const std::string& type, const std::string& typed);
   // File > Open (Ctrl+O), `typed` typed into the file dialog's name field
   // key by key, and its OK; false when the dialog did not come or did not go.
   bool OpenFileByName(const std::string& typed);
