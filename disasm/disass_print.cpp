@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "disasm/code_read_ahead.h"
 #include "disasm/mem_addr_list.h"
 
 DisassLineRange DisassPrintRange(CMemAddrList* list, DisassPrintScope scope,
@@ -20,6 +21,7 @@ std::vector<PrintLine> DisassPrintLines(CMemAddrList* list, const DisassLineRang
   std::vector<PrintLine> lines;
   if (list == nullptr || range.last < range.first) return lines;
   lines.reserve(static_cast<size_t>(range.last - range.first + 1));
+  const CodeReadAhead readAhead;
   for (int n = range.first; n <= range.last; ++n) {
     DisassLine record;
     list->GetLine(n, record);

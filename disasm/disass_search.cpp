@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "disasm/code_read_ahead.h"
 #include "disasm/mem_addr_list.h"
 
 BOOL MemAddrTextLines::ReadLine(int line, std::string* text) {
@@ -22,6 +23,7 @@ BOOL DisassSearchText(DisassTextLines& lines, DisassPos& start, DisassPos end, F
   end.line = std::max(end.line, 1);
   int step = forward ? 1 : -1;
   std::string text;
+  const CodeReadAhead readAhead;
   for (int n = start.line;; n += step) {
     if (!lines.ReadLine(n, &text)) {
       if (forward || n <= end.line) return FALSE;

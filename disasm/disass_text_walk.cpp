@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "address/segoff.h"
+#include "disasm/code_read_ahead.h"
 #include "disasm/mem_addr_list.h"
 
 namespace {
@@ -108,6 +109,8 @@ class ListingWalk {
     return false;
   }
 
+  // The target read a block at a time while the walk lasts.
+  CodeReadAhead m_readAhead;
   CMemAddrList& m_list;
   std::vector<CMemAddrEntry> m_entries;
   char m_text[CMemAddrList::kLineTextSize] = {};

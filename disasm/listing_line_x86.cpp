@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "address/segoff.h"
+#include "disasm/code_read_ahead.h"
 #include "disasm/instruction_text.h"
 #include "disasm/disass_neighbours.h"
 
@@ -47,7 +48,7 @@ int ReadCodeBytes(DWORD address, BYTE* buffer, int count) {
   }
   if (count <= 0) return 0;
   if (!g_pDisassTarget) return 1;
-  return g_pDisassTarget->ReadMemory(address, static_cast<WORD>(count), buffer) ? 0 : 1;
+  return ReadTargetCode(*g_pDisassTarget, address, buffer, count);
 }
 
 CDisassx86::CDisassx86(CDisassTarget* target) {

@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "disasm/listing_line.h"
@@ -49,6 +52,23 @@ BOOL MemoryTarget::ReadMemory(DWORD linear, WORD count, BYTE* buffer) {
     buffer[i] = code[linear + i];
   }
   return TRUE;
+}
+
+DriverTarget::DriverTarget() : m_fd(memfd_create("bench_code", 0)) {
+  const auto& code = Code();
+  if (m_fd >= 0 && write(m_fd, code.data(), code.size()) != static_cast<ssize_t>(code.size())) {
+    close(m_fd);
+    m_fd = -1;
+  }
+}
+
+DriverTarget::~DriverTarget() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+BOOL DriverTarget::ReadMemory(DWORD linear, WORD count, BYTE* buffer) {
+  ++reads;
+  return m_fd >= 0 && pread(m_fd, buffer, count, linear) == static_cast<ssize_t>(count);
 }
 
 void DecodeScreen(CDisassx86& disass, DWORD at) {

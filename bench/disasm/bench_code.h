@@ -23,4 +23,19 @@ class MemoryTarget : public CDisassTarget {
   BOOL ReadMemory(DWORD linear, WORD count, BYTE* buffer) override;
 };
 
+// Reads Code() by one system call per read (pread of a memory file), as a
+// board's driver answers each read of its memory; counts the reads.
+class DriverTarget : public CDisassTarget {
+ public:
+  DriverTarget();
+  ~DriverTarget() override;
+  DriverTarget(const DriverTarget&) = delete;
+  DriverTarget& operator=(const DriverTarget&) = delete;
+  BOOL ReadMemory(DWORD linear, WORD count, BYTE* buffer) override;
+  long reads = 0;
+
+ private:
+  int m_fd = -1;
+};
+
 }  // namespace bench_code

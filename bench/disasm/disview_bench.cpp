@@ -16,6 +16,10 @@
 //                   the whole text in a fresh line source (every matching
 //                   line listed and bookmarked), vs the same decoding and
 //                   formatting alone
+//   mark all, driver the same Mark All of a word on about a seventh of the
+//                   lines with the target read by a system call per read
+//                   (a board's memory through its driver), vs the same
+//                   decoding and formatting from memory (ratio <= 3.5)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -299,5 +303,47 @@ void BM_ViewMarkAllFrequent(benchmark::State& state) {
                             .c_str());
 }
 BENCHMARK(BM_ViewMarkAllFrequent)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Mark All of "push" (about a seventh of the lines) with the code read from
+// a target that answers each read by a system call, as a board session's
+// target is read through the board's driver, against the decoding of the
+// whole text from memory.
+void BM_ViewMarkAllDriverTarget(benchmark::State& state) {
+  Window w;
+  bench_code::DriverTarget driver;
+  double decode = 1e9, mark = 1e9;
+  int marked = 0;
+  long reads = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      w.NewLineSource();
+      w.view->m_bookmarks.Clear();
+      g_pDisassTarget = &w.target;
+      decode = std::min(decode, DecodeWholeText(w));
+      g_pDisassTarget = &driver;
+      driver.reads = 0;
+      FindRecord rec;
+      rec.pattern = "push";
+      auto t = Clock::now();
+      w.view->MarkAllMatches(rec);
+      mark = std::min(mark, Seconds(t));
+      g_pDisassTarget = &w.target;
+      marked = w.view->m_bookmarks.Count();
+      reads = driver.reads;
+    }
+    state.SetIterationTime(mark);
+  }
+  double ratio = mark / decode;
+  state.counters["decode_ms"] = decode * 1e3;
+  state.counters["marked"] = marked;
+  state.counters["target_reads"] = static_cast<double>(reads);
+  state.counters["ratio"] = ratio;
+  if (marked == 0) state.SkipWithError("no line was marked");
+  if (ratio > kMarkAllRatio)
+    state.SkipWithError(("Mark All over the driver's target takes " + std::to_string(ratio) +
+                         " times decoding the text, more than " + std::to_string(kMarkAllRatio))
+                            .c_str());
+}
+BENCHMARK(BM_ViewMarkAllDriverTarget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,8 @@ class FakeTarget : public CDisassTarget {
   FakeTarget(DWORD base, std::vector<BYTE> bytes) : m_base(base), m_bytes(std::move(bytes)) {}
   BOOL ReadMemory(DWORD linear, WORD count, BYTE* buffer) override;
   void MakeUnreadable(DWORD from, DWORD to) { m_holes.push_back({from, to}); }
+  // The program writing its memory.
+  void Write(DWORD linear, BYTE value) { m_bytes.at(linear - m_base) = value; }
   int reads = 0;
 
  private:

@@ -426,3 +426,101 @@ TEST(DisassBookmarkSet, IsBounded) {
 }
 
 }  // namespace
+
+// Mark All over a megabyte of readable code reads the target a block at a
+// time (a board's memory is read through its driver), and marks what a read
+// per byte shows: instructions across the blocks' edges, the bytes under a
+// planted breakpoint, and the lines after a stretch that cannot be read.
+TEST(DisassMarkAll, ReadsTheTargetABlockAtATimeAndMarksWhatItHolds) {
+  constexpr DWORD kMemory = 0x100000;
+  constexpr DWORD kHole = 0xC000, kHoleEnd = 0xC010;
+  constexpr DWORD kBreakpoint = 0x5000;
+  constexpr BYTE kInt3 = 0xCC, kPushAx = 0x50;
+  // mov word [1234],5678: six bytes of "mov" between the pushes.
+  const std::vector<BYTE> kMov = {0xC7, 0x06, 0x34, 0x12, 0x78, 0x56};
+  const struct {
+    DWORD address;
+    std::vector<BYTE> bytes;  // a push
+  } pushes[] = {
+      {0x3FFF, {0x68, 0x34, 0x12}},        // push 1234, across a block's end
+      {kBreakpoint, {kInt3}},              // push ax under a planted breakpoint
+      {0x8FFF, {0x53}},                    // push bx, a block's last byte
+      {0xAFFE, {0xFF, 0x36, 0x34, 0x12}},  // push word [1234], across
+      {kHoleEnd, {0x56}},                  // push si, after the unreadable bytes
+  };
+  std::vector<BYTE> memory;
+  auto fillTo = [&](DWORD address) {
+    while (memory.size() + kMov.size() <= address) memory.insert(memory.end(), kMov.begin(), kMov.end());
+    memory.resize(address, 0x90);  // nop
+  };
+  for (const auto& push : pushes) {
+    // Whole instructions up to the hole.
+    if (push.address == kHoleEnd) fillTo(kHole);
+    fillTo(push.address);
+    memory.insert(memory.end(), push.bytes.begin(), push.bytes.end());
+  }
+  fillTo(kMemory);
+  disasm_test::FakeTarget target{0, memory};
+  target.MakeUnreadable(kHole, kHoleEnd);
+  disasm_test::FakeBreakpoints breakpoints;
+  breakpoints.saved[kBreakpoint] = {kPushAx};
+  struct Session {
+    Session(CDisassTarget* target, CDisassBreakpoints* breakpoints) : disass(target) {
+      g_pDisass = &disass;
+      g_pDisassBreakpoints = breakpoints;
+    }
+    ~Session() {
+      g_pDisass = nullptr;
+      g_pDisassTarget = nullptr;
+      g_pDisassBreakpoints = nullptr;
+    }
+    CDisassx86 disass;
+  } session(&target, &breakpoints);
+  CMemAddrList list;
+
+  FindRecord rec = Request("push", 0);
+  std::vector<int> lines;
+  DisassListLinesWithMatches(list, &rec, [&](int n) { lines.push_back(n); });
+  std::vector<std::string> marked;
+  for (int n : lines) {
+    DisassLine record;
+    list.GetLine(n, record);
+    marked.emplace_back(record.text, static_cast<size_t>(record.length));
+    delete[] record.text;
+  }
+  ASSERT_EQ(marked.size(), std::size(pushes)) << ::testing::PrintToString(marked);
+  for (size_t i = 0; i < marked.size(); ++i) {
+    EXPECT_EQ(AddressOf(marked[i]), pushes[i].address) << marked[i];
+    EXPECT_NE(marked[i].find("push"), std::string::npos) << marked[i];
+  }
+  EXPECT_NE(marked[1].find("ax"), std::string::npos) << marked[1];
+  // A read per block, and per byte only in the block with the hole.
+  EXPECT_LT(target.reads, 10000) << "the target was read " << target.reads << " times";
+}
+
+// Each walk reads the target afresh: code the program wrote after one Mark
+// All shows in the next.
+TEST(DisassMarkAll, ALaterMarkAllReadsWhatTheProgramWroteSince) {
+  constexpr DWORD kWritten = 0x7000;
+  constexpr BYTE kNop = 0x90, kPushAx = 0x50;
+  disasm_test::FakeTarget target{0, std::vector<BYTE>(CMemAddrList::kMemoryEnd, kNop)};
+  CDisassx86 disass(&target);
+  g_pDisass = &disass;
+  auto marks = [] {
+    CMemAddrList list;
+    FindRecord rec = Request("push", 0);
+    std::vector<DWORD> addresses;
+    DisassListLinesWithMatches(list, &rec, [&](int n) {
+      DisassLine record;
+      list.GetLine(n, record);
+      addresses.push_back(AddressOf(std::string(record.text, static_cast<size_t>(record.length))));
+      delete[] record.text;
+    });
+    return addresses;
+  };
+  EXPECT_EQ(marks(), std::vector<DWORD>{});
+  target.Write(kWritten, kPushAx);
+  EXPECT_EQ(marks(), std::vector<DWORD>{kWritten});
+  g_pDisass = nullptr;
+  g_pDisassTarget = nullptr;
+}

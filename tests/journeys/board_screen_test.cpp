@@ -44,7 +44,7 @@ constexpr auto kFindTitle = "Find";
 constexpr long long kFindText = 103, kMarkAll = 101;  // the Find dialog's field and its Mark All
 constexpr auto kMarked = "push";                      // in many lines of the disassembly
 // How soon after the press on Mark All the screen shows what lay under the
-// Find dialog: well within the walk over the disassembly (seconds).
+// Find dialog.
 constexpr int kUncoveredWithinMs = 1000;
 
 bool HasValue(const ProgramState& s, const std::string& key, const std::string& value) {
