@@ -27,6 +27,7 @@
 #include "platform/ui/window.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/hostile_names.h"
+#include "tests/support/scoped_env.h"
 #include "tests/debugger_session/frame_recorder.h"
 #include "tests/support/test_support.h"
 
@@ -480,9 +481,10 @@ TEST_F(GdbSessionTest, ACommandGdbLeavesUnansweredIsTimed) {
     debugger_.reset();
     frame_.Take();
     std::remove(pidFile.c_str());
-    ASSERT_EQ(setenv("MIRT_GDB", ("\"" + wrapper + "\"").c_str(), 1), 0);
-    debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
-    unsetenv("MIRT_GDB");
+    {
+      const mirt_test::ScopedEnv standIn("MIRT_GDB", "\"" + wrapper + "\"");
+      debugger_ = std::make_unique<CDebuggerGDB>(exe.c_str(), frame_.Window(), &active_);
+    }
     debugger_->SetLineBreakpoint(source.c_str(), kWaitingCallLine, 1);
     debugger_->Go();
     ASSERT_TRUE(WaitFor(WM_STOP_LOCATION, 1));
@@ -544,9 +546,10 @@ TEST_F(GdbSessionTest, APlaceWithoutSourceToldLateLeavesTheNextStepRunning) {
   debugger_.reset();
   const std::string gdb = mirt_test::WriteFile(mirt_test::MakeTempDir("lategdb") + "/gdb", kLateFrameGdb);
   ASSERT_EQ(chmod(gdb.c_str(), 0755), 0);
-  ASSERT_EQ(setenv("MIRT_GDB", gdb.c_str(), 1), 0);
-  debugger_ = std::make_unique<CDebuggerGDB>(exe_.c_str(), frame_.Window(), &active_);
-  unsetenv("MIRT_GDB");
+  {
+    const mirt_test::ScopedEnv standIn("MIRT_GDB", gdb);
+    debugger_ = std::make_unique<CDebuggerGDB>(exe_.c_str(), frame_.Window(), &active_);
+  }
   debugger_->Go();
   ASSERT_TRUE(WaitStopped());
   debugger_->StepOver(0);

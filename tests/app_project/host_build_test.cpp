@@ -22,6 +22,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/ui.h"
 #include "tests/platform/ui/ui_test_support.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -115,8 +116,7 @@ TEST_F(HostBuildTest, NewHostProjectBuildsAndRebuilds) {
 // The project's tool folder goes in front of PATH unless PATH has it as an
 // entry of its own: a longer folder that begins alike is not it.
 TEST(PutToolDirOnPath, TakesWholeEntriesOnly) {
-  const char* old = std::getenv("PATH");
-  const std::string kept = old ? old : "";
+  const mirt_test::ScopedEnv path("PATH", std::getenv("PATH"));
   // Legend: PATH before, the tool folder, PATH after.
   const struct {
     const char* before;
@@ -133,7 +133,6 @@ TEST(PutToolDirOnPath, TakesWholeEntriesOnly) {
     PutToolDirOnPath(c.tool);
     EXPECT_STREQ(std::getenv("PATH"), c.after) << c.before;
   }
-  setenv("PATH", kept.c_str(), 1);
 }
 
 }  // namespace

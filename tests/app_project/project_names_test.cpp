@@ -25,6 +25,7 @@
 #include "shell_fixture.h"
 #include "tests/support/hostile_names.h"
 #include "tests/support/no_access_override.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,27 +47,6 @@ constexpr auto kLoneMain = "int main(void) { return 0; }\n";
 constexpr auto kBuilt = "Build terminated successfully";
 constexpr auto kUpToDate = "Executable is up to date";
 constexpr DWORD kBuildWaitMs = 60000;
-
-// HOME set to a folder for the test's time.
-class ScopedHome {
- public:
-  explicit ScopedHome(const std::string& home) {
-    if (const char* old = getenv("HOME")) m_old = old;
-    m_hadOne = getenv("HOME") != nullptr;
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-  }
-  ~ScopedHome() {
-    if (m_hadOne)
-      setenv("HOME", m_old.c_str(), 1);
-    else
-      unsetenv("HOME");
-  }
-
- private:
-  std::string m_old;
-  bool m_hadOne = false;
-};
 
 class ProjectNamesTest : public shell_test::ShellTest {
  protected:
@@ -370,7 +350,8 @@ TEST_F(ProjectNamesTest, AProjectInAFolderWithABlankBuildsAndReopensWhole) {
 // with "/", and makes the folders; the next starts where the last one was.
 TEST_F(ProjectNamesTest, NewProjectStartsInARealFolderAndRemembersIt) {
   std::string home = dir + "/home";
-  ScopedHome scopedHome(home);
+  std::filesystem::create_directories(home);
+  mirt_test::ScopedEnv scopedHome("HOME", home);
   Start();
   std::string shown;
   NewProject("", "demo", &shown);
@@ -393,7 +374,8 @@ TEST_F(ProjectNamesTest, NewProjectStartsInARealFolderAndRemembersIt) {
 TEST_F(ProjectNamesTest, ARelativeLocationIsUnderTheHomeFolder) {
   constexpr auto kTyped = "work/first";
   std::string home = dir + "/home";
-  ScopedHome scopedHome(home);
+  std::filesystem::create_directories(home);
+  mirt_test::ScopedEnv scopedHome("HOME", home);
   Start();
   std::string current = dir + "/current";
   std::filesystem::create_directories(current);

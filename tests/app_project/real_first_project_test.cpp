@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/app_project/real_ide.h"
 #include "tests/support/hostile_names.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -32,14 +34,12 @@ constexpr auto kUpToDate = "Executable is up to date";
 class FirstProjectRealInput : public ::testing::TestWithParam<WindowManager> {
  protected:
   void SetUp() override {
-    const char* home = std::getenv("HOME");
-    m_oldHome = home ? home : "";
     m_home = mirt_test::MakeTempDir("realhome");
-    setenv("HOME", m_home.c_str(), 1);
+    m_homeVariable.emplace("HOME", m_home);
   }
-  void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
 
-  std::string m_home, m_oldHome;
+  std::string m_home;
+  std::optional<mirt_test::ScopedEnv> m_homeVariable;
   // The IDE starts with a profile of its own, without a last project.
   real_ide::FreshConfigFolder m_config{"realfirstcfg"};
 };

@@ -171,13 +171,8 @@ bool DocumentShown(const ProgramState& s, const std::string& file) {
   return false;
 }
 
-FreshConfigFolder::FreshConfigFolder(const std::string& name) : m_path(mirt_test::MakeTempDir(name)) {
-  const char* before = std::getenv(kConfigVariable);
-  m_before = before ? before : "";
-  setenv(kConfigVariable, m_path.c_str(), 1);
-}
-
-FreshConfigFolder::~FreshConfigFolder() { setenv(kConfigVariable, m_before.c_str(), 1); }
+FreshConfigFolder::FreshConfigFolder(const std::string& name)
+    : m_path(mirt_test::MakeTempDir(name)), m_variable(kConfigVariable, m_path) {}
 
 bool RealIde::Start(const std::vector<std::string>& args, const std::string& program) {
   if (!m_display.Start(program.empty() ? mirt_test::ProgramDir() + "/mirt2" : program, args)) {

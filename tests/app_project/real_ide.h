@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/real_input.h"
+#include "tests/support/scoped_env.h"
 
 namespace real_ide {
 
@@ -77,13 +78,13 @@ bool DocumentShown(const ProgramState& s, const std::string& file);
 class FreshConfigFolder {
  public:
   explicit FreshConfigFolder(const std::string& name);
-  ~FreshConfigFolder();
   FreshConfigFolder(const FreshConfigFolder&) = delete;
   FreshConfigFolder& operator=(const FreshConfigFolder&) = delete;
   const std::string& Path() const { return m_path; }
 
  private:
-  std::string m_path, m_before;
+  std::string m_path;
+  mirt_test::ScopedEnv m_variable;
 };
 
 // One IDE on its own display.

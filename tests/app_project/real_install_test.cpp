@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "tests/app_project/real_ide.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -61,19 +63,10 @@ void AnswerMessageBox(RealDisplay& display, const char* text) {
 class InstallRealInput : public ::testing::TestWithParam<WindowManager> {
  protected:
   void SetUp() override {
-    const char* old = std::getenv(kRackVariable);
-    m_oldRack = old ? old : "";
-    const std::string rack =
-        mirt_test::WriteFile(mirt_test::MakeTempDir("downrack") + "/rack.txt", kDownRack);
-    setenv(kRackVariable, rack.c_str(), 1);
+    m_rack.emplace(kRackVariable,
+                   mirt_test::WriteFile(mirt_test::MakeTempDir("downrack") + "/rack.txt", kDownRack));
   }
-  void TearDown() override {
-    if (m_oldRack.empty())
-      unsetenv(kRackVariable);
-    else
-      setenv(kRackVariable, m_oldRack.c_str(), 1);
-  }
-  std::string m_oldRack;
+  std::optional<mirt_test::ScopedEnv> m_rack;
 };
 
 TEST_P(InstallRealInput, TheVantorQuestionOpensItsFileDialog) {

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <optional>
 #include <string>
 
 #include "tests/app_project/real_ide.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -52,15 +54,11 @@ constexpr int kCloseProjectDowns = 2;
 class NewUserRealInput : public ::testing::TestWithParam<WindowManager> {
  protected:
   void SetUp() override {
-    const char* home = std::getenv("HOME");
-    m_oldHome = home ? home : "";
     m_home = mirt_test::MakeTempDir("newuserhome");
-    setenv("HOME", m_home.c_str(), 1);
+    m_homeVariable.emplace("HOME", m_home);
     m_projects = m_home + "/" + kProjects;
     std::filesystem::create_directories(m_projects);
   }
-  void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
-
   // A host project's folder with its main source.
   std::string SourceFolder(const std::string& folder, const std::string& name) {
     const std::string dir = m_projects + "/" + folder;
@@ -69,7 +67,8 @@ class NewUserRealInput : public ::testing::TestWithParam<WindowManager> {
     return dir;
   }
 
-  std::string m_home, m_oldHome, m_projects;
+  std::string m_home, m_projects;
+  std::optional<mirt_test::ScopedEnv> m_homeVariable;
   real_ide::FreshConfigFolder m_config{"newusercfg"};
 };
 

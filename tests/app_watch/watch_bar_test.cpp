@@ -22,6 +22,7 @@
 #include "platform/ui/message.h"
 #include "tests/debugger/fake_target.h"
 #include "tests/debugger_ui/dialog_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -149,9 +150,10 @@ class WatchBarTest : public ::testing::Test {
     script.replace(script.find("REFUSED"), 7, refused);
     gdbPath_ = mirt_test::WriteFile(mirt_test::MakeTempDir("refusing_gdb") + "/gdb", script);
     ASSERT_EQ(chmod(gdbPath_.c_str(), 0755), 0);
-    ASSERT_EQ(setenv("MIRT_GDB", gdbPath_.c_str(), 1), 0);
-    gdb_ = std::make_unique<CDebuggerGDB>("/nonexistent/prog", frame_->m_hWnd, &sessionActive_);
-    unsetenv("MIRT_GDB");
+    {
+      const mirt_test::ScopedEnv standIn("MIRT_GDB", gdbPath_);
+      gdb_ = std::make_unique<CDebuggerGDB>("/nonexistent/prog", frame_->m_hWnd, &sessionActive_);
+    }
     g_pCurrentDebugger = gdb_.get();
     variables_.SetEvaluator(nullptr);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/fuzz/project/fuzz_input_file.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -40,11 +41,13 @@ std::string InChild(F action) {
 
 TEST(ScratchDir, FuzzInputFilesGoWhenTheRunEnds) {
   const std::string tmp = mirt_test::MakeTempDir("fuzztmp");
-  setenv("TMPDIR", tmp.c_str(), 1);
   constexpr auto kInput = "VERSION=MIRT-KPJ0\r\n";
-  std::string written = InChild(
-      [&] { return FuzzInputFile("p.kpj", reinterpret_cast<const uint8_t*>(kInput), strlen(kInput)); });
-  unsetenv("TMPDIR");
+  std::string written;
+  {
+    mirt_test::ScopedEnv scratch("TMPDIR", tmp);
+    written = InChild(
+        [&] { return FuzzInputFile("p.kpj", reinterpret_cast<const uint8_t*>(kInput), strlen(kInput)); });
+  }
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.rfind(tmp + "/mirt-fuzz-", 0), 0u) << written;
   EXPECT_FALSE(std::filesystem::exists(written));

@@ -6,6 +6,7 @@
 
 #include "drivers/sim/rack_config.h"
 #include "tests/drivers/sim_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -71,9 +72,10 @@ TEST(RackConfigTest, RackFileProblemsAreNamedWithTheFile) {
       {dir + "/mixed.txt", false, "not understood:\nmodule 3 slot=99"},
       {dir + "/good.txt", false, nullptr},
   };
+  const mirt_test::ScopedEnv rack("MIRT_BOARDS", nullptr);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
-    ASSERT_EQ(setenv("MIRT_BOARDS", c.path.c_str(), 1), 0);
+    rack.Set(c.path.c_str());
     const sim::RackSource source = sim::RackFromEnvironment();
     EXPECT_EQ(source.text == sim::DefaultRackText(), c.defaultRack);
     const sim::RackParseResult parsed = sim::ParseRack(source.text);
@@ -85,7 +87,6 @@ TEST(RackConfigTest, RackFileProblemsAreNamedWithTheFile) {
     EXPECT_EQ(notice.rfind("The board rack file " + c.path, 0), 0u) << notice;
     EXPECT_NE(notice.find(c.noticePart), std::string::npos) << notice;
   }
-  unsetenv("MIRT_BOARDS");
 }
 
 }  // namespace

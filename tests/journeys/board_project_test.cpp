@@ -18,11 +18,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "tests/app_project/real_ide.h"
 #include "tests/debugger_session/board_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -128,34 +130,16 @@ class BoardProjectJourney : public ::testing::TestWithParam<WindowManager> {
  protected:
   // The IDE starts with a profile of its own and the rack of one board.
   void SetUp() override {
-    Remember(kConfigVariable, m_oldConfig);
-    Remember(kRackVariable, m_oldRack);
-    setenv(kConfigVariable, mirt_test::MakeTempDir("jboardcfg").c_str(), 1);
-    const std::string rack =
-        mirt_test::WriteFile(mirt_test::MakeTempDir("jboardrack") + "/rack.txt", kBoardRack);
-    setenv(kRackVariable, rack.c_str(), 1);
-  }
-  void TearDown() override {
-    Restore(kConfigVariable, m_oldConfig);
-    Restore(kRackVariable, m_oldRack);
-  }
-
-  static void Remember(const char* name, std::string& old) {
-    const char* value = std::getenv(name);
-    old = value ? value : "";
-  }
-  static void Restore(const char* name, const std::string& old) {
-    if (old.empty())
-      unsetenv(name);
-    else
-      setenv(name, old.c_str(), 1);
+    m_config.emplace(kConfigVariable, mirt_test::MakeTempDir("jboardcfg"));
+    m_rack.emplace(kRackVariable,
+                   mirt_test::WriteFile(mirt_test::MakeTempDir("jboardrack") + "/rack.txt", kBoardRack));
   }
 
   std::string Picture(const std::string& name) const {
     return name + (GetParam() == WindowManager::kNone ? "" : "_openbox");
   }
 
-  std::string m_oldConfig, m_oldRack;
+  std::optional<mirt_test::ScopedEnv> m_config, m_rack;
 };
 
 TEST_P(BoardProjectJourney, NewProjectInstallMemoryDisassemblyBreakpointRegisters) {

@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/app_project/real_ide.h"
 #include "tests/debugger_session/board_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/test_support.h"
 
@@ -73,26 +75,9 @@ bool FillsTheMdiArea(const ProgramState& s, const WindowState* child) {
 class BoardScreenJourney : public ::testing::TestWithParam<WindowManager> {
  protected:
   void SetUp() override {
-    Remember("MIRT_CONFIG_DIR", m_oldConfig);
-    Remember("MIRT_BOARDS", m_oldRack);
-    setenv("MIRT_CONFIG_DIR", mirt_test::MakeTempDir("jscreencfg").c_str(), 1);
-    const std::string rack =
-        mirt_test::WriteFile(mirt_test::MakeTempDir("jscreenrack") + "/rack.txt", kBoardRack);
-    setenv("MIRT_BOARDS", rack.c_str(), 1);
-  }
-  void TearDown() override {
-    Restore("MIRT_CONFIG_DIR", m_oldConfig);
-    Restore("MIRT_BOARDS", m_oldRack);
-  }
-  static void Remember(const char* name, std::string& old) {
-    const char* value = std::getenv(name);
-    old = value ? value : "";
-  }
-  static void Restore(const char* name, const std::string& old) {
-    if (old.empty())
-      unsetenv(name);
-    else
-      setenv(name, old.c_str(), 1);
+    m_config.emplace("MIRT_CONFIG_DIR", mirt_test::MakeTempDir("jscreencfg"));
+    m_rack.emplace("MIRT_BOARDS",
+                   mirt_test::WriteFile(mirt_test::MakeTempDir("jscreenrack") + "/rack.txt", kBoardRack));
   }
   std::string Picture(const std::string& name) const {
     return name + (GetParam() == WindowManager::kNone ? "" : "_openbox");
@@ -145,7 +130,7 @@ class BoardScreenJourney : public ::testing::TestWithParam<WindowManager> {
                     "the disassembly at the program's entry", kBoardWaitMs);
   }
 
-  std::string m_oldConfig, m_oldRack;
+  std::optional<mirt_test::ScopedEnv> m_config, m_rack;
 };
 
 TEST_P(BoardScreenJourney, DisassemblyOverAMaximisedSourceIsDrawnWhole) {

@@ -22,6 +22,7 @@
 
 #include "tests/app_project/real_ide.h"
 #include "tests/support/host_debug_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -246,10 +247,12 @@ TEST(SignalInBoxJourney, ASecondSignalWhileTheEndWaitsForGdbEndsTheProgramAtOnce
   const GoneSourceProject project = MakeGoneSourceProject("signalstuck");
   // A command line of one word: the IDE splits it at blanks.
   const NeverEndingGdb gdb = MakeNeverEndingGdb(mirt_test::MakeTempDir("stuckgdb"));
-  ASSERT_EQ(setenv("MIRT_GDB", gdb.script.c_str(), 1), 0);
   RealIde ide(WindowManager::kNone);
-  const bool started = ide.Start({project.projectFile});
-  unsetenv("MIRT_GDB");
+  bool started = false;
+  {
+    const mirt_test::ScopedEnv standIn("MIRT_GDB", gdb.script);
+    started = ide.Start({project.projectFile});
+  }
   ASSERT_TRUE(started);
   RealDisplay& display = ide.Display();
   display.Key("F5");

@@ -9,6 +9,7 @@
 #include "platform/sys/path.h"
 #include "tests/platform/sys/sys_test_util.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -61,12 +62,11 @@ TEST(PathHelpers, ProgramHomeAndSettingsFolders) {
   EXPECT_EQ(mirt_test::ProgramDir(), plat::ProgramDir());
   EXPECT_EQ(std::string(getenv("HOME")), plat::HomeDir());
   std::string dir = mirt_test::MakeTempDir("settings") + "/deep/er";
-  setenv("MIRT_CONFIG_DIR", dir.c_str(), 1);
+  const mirt_test::ScopedEnv settings("MIRT_CONFIG_DIR", dir);
   EXPECT_EQ(dir, plat::SettingsDir());
   EXPECT_TRUE(plat::DirectoryExists(dir));
-  unsetenv("MIRT_CONFIG_DIR");
+  settings.Set(nullptr);
   EXPECT_EQ(plat::HomeDir() + "/.config/mirt2", plat::SettingsDir());
-  setenv("MIRT_CONFIG_DIR", dir.c_str(), 1);
 }
 
 TEST(AtomicFile, ReplacesKeepsModeAndFollowsLinks) {

@@ -6,6 +6,7 @@
 
 #include "platform/sys/environment.h"
 #include "platform/sys/time.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -49,14 +50,15 @@ TEST(TimeTest, DosDateAndTimeWords) {
 }
 
 TEST(TimeTest, LocalTimeAndTicks) {
-  setenv("TZ", "UTC-2", 1);
-  tzset();
-  FILETIME utc = plat::MakeFileTime(125963423989990000ULL), local, back;
-  ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
-  EXPECT_EQ(2ULL * 3600 * 10000000, plat::FileTimeValue(local) - plat::FileTimeValue(utc));
-  ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back));
-  EXPECT_EQ(0, CompareFileTime(&utc, &back));
-  unsetenv("TZ");
+  {
+    const mirt_test::ScopedEnv zone("TZ", "UTC-2");
+    tzset();
+    FILETIME utc = plat::MakeFileTime(125963423989990000ULL), local, back;
+    EXPECT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+    EXPECT_EQ(2ULL * 3600 * 10000000, plat::FileTimeValue(local) - plat::FileTimeValue(utc));
+    EXPECT_TRUE(LocalFileTimeToFileTime(&local, &back));
+    EXPECT_EQ(0, CompareFileTime(&utc, &back));
+  }
   tzset();
 
   DWORD t0 = GetTickCount();

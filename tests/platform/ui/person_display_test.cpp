@@ -6,31 +6,11 @@
 #include <string>
 
 #include "platform/ui/modal.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
-// Sets or clears one variable for the scope, restoring it after.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using mirt_test::ScopedEnv;
 
 TEST(PersonCanSeeDisplay, ThePlatformThatLoadsDecides) {
   // Legend: QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY (null: not set); the answer.
@@ -61,9 +41,9 @@ TEST(PersonCanSeeDisplay, ThePlatformThatLoadsDecides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.platform ? c.platform : "(none)") + ", DISPLAY " +
                  (c.display ? c.display : "-") + ", WAYLAND_DISPLAY " + (c.wayland ? c.wayland : "-"));
-    ScopedVariable platform("QT_QPA_PLATFORM", c.platform);
-    ScopedVariable display("DISPLAY", c.display);
-    ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
+    ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+    ScopedEnv display("DISPLAY", c.display);
+    ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
     EXPECT_EQ(mirt_ui::PersonCanSeeDisplay(), c.seen);
   }
 }
