@@ -19,6 +19,9 @@ using mirt_test::WindowManager;
 using mirt_test::WindowState;
 
 constexpr auto kSettingsTitle = "Project Settings";
+// A control bar's context menu item Float in Main Window (the framework's
+// ID_SEC_MDIFLOAT).
+constexpr long long kFloatInMainWindowCommand = 43042;
 
 constexpr int kStartWaitMs = 60000, kBuildWaitMs = 60000;
 

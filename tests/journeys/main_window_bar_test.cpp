@@ -17,6 +17,7 @@
 
 namespace {
 
+using real_ide::kFloatInMainWindowCommand;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -24,7 +25,6 @@ using real_ide::ScreenRect;
 using real_ide::WindowManager;
 using real_ide::WindowState;
 
-constexpr long long kFloatInMainWindowCommand = 43042;  // the bar's context menu item
 constexpr long long kProjectTree = 3097;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kCaptionReach = 8;    // a point this far into a document window lies on its caption

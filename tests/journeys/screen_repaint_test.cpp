@@ -24,6 +24,7 @@
 
 namespace {
 
+using real_ide::kFloatInMainWindowCommand;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -61,7 +62,6 @@ enum class Step {
 const char* const kStepNames[] = {
     "resize", "maximise_or_restore", "float_or_dock", "float_in_main_window", "uncover",
     "menu",   "drag_document",       "restart"};
-constexpr long long kFloatInMainWindowCommand = 43042;  // the bar's context menu item
 constexpr int kDocumentCaptionReach = 8;  // a point this far into a document window lies on its caption
 
 // Legend: a walk the test takes without the variable, so that one commit
