@@ -126,6 +126,7 @@ bool MakeSource(HDC hsrc, int x, int y, int w, int h, Source* out) {
   out->image = Surface(*s);
   if (!out->image) return false;
   out->rect = LpRectToDp(*s, x, y, x + w, y + h).translated(s->origin);
+  if (s->kind == Dc::kWindow && s->wnd) ImageReadable(*s->wnd, out->rect);
   out->mono = SurfaceMono(*s);
   out->bk = ToQRgb(s->st.bk);
   return true;

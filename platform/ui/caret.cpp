@@ -29,6 +29,7 @@ void Toggle(CaretState& c) {
   FlushSurface(&img);
   QRect r(w->client.topLeft() + QPoint(c.pos.x, c.pos.y), QSize(c.width, c.height));
   QRect vis = r & QRect(w->client.topLeft(), w->client.size()) & img.rect();
+  ImageReadable(*w, vis);
   auto* bm = GdiAs<BitmapObj>(c.bitmap, OBJ_BITMAP);
   uintptr_t gray = reinterpret_cast<uintptr_t>(c.bitmap) == 1;
   for (int y = vis.top(); y <= vis.bottom(); ++y) {

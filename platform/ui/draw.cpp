@@ -322,6 +322,7 @@ COLORREF GetPixel(HDC h, int x, int y) {
   QPoint p = DpToSurface(*dc, LpToDp(*dc, x, y));
   QImage* s = Surface(*dc);
   if (!s || !s->rect().contains(p) || !QRect(dc->origin, dc->size).contains(p)) return CLR_INVALID;
+  if (dc->kind == Dc::kWindow && dc->wnd) ImageReadable(*dc->wnd, QRect(p, QSize(1, 1)));
   FlushSurface(s);
   return FromQRgb(reinterpret_cast<const QRgb*>(s->constScanLine(p.y()))[p.x()]);
 }

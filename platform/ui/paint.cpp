@@ -326,7 +326,10 @@ QRegion ShiftPixels(Wnd& w, int dx, int dy, const QRect& scroll, const QRect& cl
     QRect from = src.translated(w.client.topLeft());
     // Only pixels the image holds, moved to where it holds them.
     QRect held = from & image & image.translated(-dx, -dy);
-    if (!held.isEmpty()) PaintMovePixels(pixels, held, held.topLeft() + QPoint(dx, dy));
+    if (!held.isEmpty()) {
+      ImageReadable(w, held);
+      PaintMovePixels(pixels, held, held.topLeft() + QPoint(dx, dy));
+    }
   }
   ShowImage(w, area.translated(w.client.topLeft()));
   return QRegion(area) - QRegion(dst);

@@ -82,8 +82,10 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   QRect restoredRect;  // a top-level window maximised by the layer: its rectangle before (else invalid)
   // Sized by the layer alone: its native window waits for the manager's answer.
   bool nativeAwaitsManager = false;
-  QImage image;            // backing image of the whole window (ImageReady)
-  bool imageLate = false;  // the image is not yet at the window's size: made when drawn on
+  QImage image;                    // backing image of the whole window (ImageReady)
+  bool imageLate = false;          // the image is not yet at the window's size: made when drawn on
+  QRegion imageFilled;             // the part of the image written (blank or drawn); the rest is unread
+  unsigned imageFilledLayout = 0;  // ImageLayout() when what the window can show was last filled
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -177,10 +179,16 @@ void ResizeImage(Wnd& w);
 unsigned ImageLayout();
 // Told by whatever changes windows over a window's image (see above).
 void WindowLayoutChanged();
-// The backing image at the window's size, for drawing on it or showing it.
+// The backing image at the window's size, for drawing on it or showing it:
+// what the window can show (what its shown children leave) is filled.
 QImage& ImageReady(Wnd& w);
-// The same for showing it.
+// Makes an area of the image as it is (image coordinates) fit to be read:
+// blank where nothing was written (under children, which do not let the
+// window draw there).
+void ImageReadable(Wnd& w, const QRegion& area);
+// The image at the window's size, to be shown: whole, or an area of it.
 QImage& ImageShown(Wnd& w);
+QImage& ImageShown(Wnd& w, const QRegion& area);
 // The part of an area of the window's image (image coordinates) its shown
 // children leave visible: what drawing on the window may change.
 QRegion VisibleInImage(const Wnd& w, const QRegion& area);

@@ -53,7 +53,7 @@ void WndWidget::paintEvent(QPaintEvent* e) {
     for (const QRect& r : e->region()) p.fillRect(r, Qt::white);
     return;
   }
-  const QImage& img = ImageShown(*w);
+  const QImage& img = ImageShown(*w, e->region());
   for (const QRect& r : e->region()) {
     p.drawImage(r.topLeft(), img, r);
     const QRegion beyond = QRegion(r) - QRegion(img.rect());

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QWidget>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <thread>
@@ -842,6 +844,94 @@ TEST_F(GdiTest, AParentRepaintsWhatAChildLeaves) {
       EXPECT_EQ(shown.pixel(kRight.x, kRight.y) & 0xFFFFFF, 0x306090u);
       EXPECT_EQ(shown.pixel(kLeft.x, kLeft.y) & 0xFFFFFF, step.stillCoversLeft ? 0xC02020u : 0x306090u);
       DestroyWindow(other);
+      DestroyWindow(top);
+    }
+  }
+}
+
+// How many of the pages wholly inside a byte range are resident.
+int ResidentPages(const uchar* from, const uchar* to) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(to) / page * page;
+  if (end <= first) return 0;
+  std::vector<unsigned char> in((end - first) / page);
+  if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0) return -1;
+  int resident = 0;
+  for (unsigned char c : in) resident += c & 1;
+  return resident;
+}
+
+// A big window's image is not written under a shown child that spans its
+// width: those pages take no memory. Once the child hides, the window
+// shows its own paint there.
+TEST_F(GdiTest, ABigWindowsImageTakesNoMemoryUnderAChild) {
+  constexpr int kWidth = 1000, kHeight = 700, kBandTop = 100, kBandBottom = 600;
+  constexpr RECT kBand{0, kBandTop, kWidth, kBandBottom};
+  constexpr QRgb kPainted = 0x306090u;
+  HWND top = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, ColourProc);
+  HWND child = MakePlainChild(top, kBand);
+  FillClient(child, RGB(0xC0, 0x20, 0x20));
+  UpdateWindow(top);
+  PumpWaitingMessages();
+  const QImage& image = mirt_ui::Find(top)->image;
+  ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+  const uchar* bits = image.constBits();
+  const qsizetype line = image.bytesPerLine();
+  EXPECT_EQ(ResidentPages(bits + kBandTop * line, bits + kBandBottom * line), 0);
+  EXPECT_GT(ResidentPages(bits, bits + kBandTop * line), 0);
+  ShowWindow(child, SW_HIDE);
+  PumpWaitingMessages();
+  const QImage shown = Picture(top);
+  for (int y : {0, kBandTop, (kBandTop + kBandBottom) / 2, kBandBottom - 1, kHeight - 1})
+    EXPECT_EQ(shown.pixel(kWidth / 2, y) & 0xFFFFFF, kPainted) << y;
+  DestroyWindow(top);
+}
+
+// Whatever reads a window's image where a shown child covers it (a pixel
+// asked for, a copy from its context, a scroll that brings those pixels
+// into view) reads the blank white the window starts with, for a big window
+// and a small one.
+TEST_F(GdiTest, WhatAWindowReadsUnderAChildIsBlank) {
+  constexpr int kBandTop = 100, kBandBottom = 300, kScroll = 50;
+  constexpr COLORREF kBlank = RGB(255, 255, 255);
+  // Legend: what reads under the child, giving the colour it read.
+  struct Reader {
+    const char* name;
+    std::function<COLORREF(HWND top, int width)> read;
+  } readers[] = {
+      {"a pixel asked for",
+       [](HWND top, int width) {
+         HDC dc = GetDC(top);
+         const COLORREF c = GetPixel(dc, width / 2, kBandTop + 10);
+         ReleaseDC(top, dc);
+         return c;
+       }},
+      {"a copy from the window's context",
+       [](HWND top, int width) {
+         MemDC copy(10, 10, RGB(0, 0, 0x80));
+         HDC dc = GetDC(top);
+         BitBlt(copy.dc, 0, 0, 10, 10, dc, width / 2, kBandTop + 10, SRCCOPY);
+         ReleaseDC(top, dc);
+         return GetPixel(copy.dc, 5, 5);
+       }},
+      {"a scroll into view",
+       [](HWND top, int width) {
+         ScrollWindowEx(top, 0, -kScroll, nullptr, nullptr, nullptr, nullptr, 0);
+         const QRgb c = Picture(top).pixel(width / 2, kBandTop - kScroll / 2);
+         return RGB(qRed(c), qGreen(c), qBlue(c));
+       }},
+  };
+  // A big window's pixels lie in pages of its own; a small one's are allocated.
+  for (QSize size : {QSize(1000, 600), QSize(200, 300)}) {
+    const int width = size.width();
+    for (const Reader& reader : readers) {
+      SCOPED_TRACE(std::string(reader.name) + ", width " + std::to_string(width));
+      HWND top = MakeTop(width, size.height(), WS_POPUP | WS_VISIBLE, BareProc);
+      HWND child = MakePlainChild(top, RECT{0, kBandTop, width, kBandBottom});
+      FillClient(child, RGB(0xC0, 0x20, 0x20));
+      UpdateWindow(top);
+      EXPECT_EQ(reader.read(top, width), kBlank);
       DestroyWindow(top);
     }
   }
