@@ -10,6 +10,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/sysmetrics.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/uncovered.h"
 #include "platform/ui/window.h"
 
 namespace mirt_ui {
@@ -18,6 +19,10 @@ namespace {
 // Runs of drawn pixels closer than this merge, so that a dithered outline
 // is one shape and shows its pattern.
 constexpr int kDesktopRunGap = 1;
+// An erased area of more rectangles than this (runs of a dithered outline)
+// shows the windows under it within its bounding box: fewer requests, and
+// the server draws only where the windows are in sight.
+constexpr int kErasedRuns = 16;
 
 class OverlayWidget : public QWidget {
  public:
@@ -99,8 +104,14 @@ void ShowDesktopArea(const QRect& area) {
   FlushSurface(&image);
   QRegion was = widget->drawn;
   widget->drawn = (widget->drawn - changed) | DrawnIn(image, changed);
+  // What was drawn and is erased now shows the windows under it at once:
+  // an outline taken back while the program goes on (a bar docked where it
+  // was dropped) leaves no trace.
+  QRegion erased = widget->isVisible() ? was - widget->drawn : QRegion();
+  if (erased.rectCount() > kErasedRuns) erased = QRegion(erased.boundingRect());
   if (widget->drawn.isEmpty()) {
     widget->hide();
+    ShowUnder(erased, widget);
     return;
   }
   QRect box = widget->drawn.boundingRect();
@@ -108,6 +119,7 @@ void ShowDesktopArea(const QRect& area) {
   if (widget->drawn != was || !widget->isVisible()) widget->setMask(widget->drawn.translated(-box.topLeft()));
   if (!widget->isVisible()) widget->show();
   widget->update();
+  ShowUnder(erased, widget);
 }
 
 }  // namespace mirt_ui

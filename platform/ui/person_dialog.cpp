@@ -16,6 +16,7 @@
 #include "platform/ui/native_keys.h"
 #include "platform/ui/next_active.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/uncovered.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd_obj.h"
 
@@ -78,6 +79,19 @@ class CentreAsMapped : public QObject {
   const QWidget* owner_;
 };
 
+// As the dialog hides, what it covered of the layer's windows shows at
+// once, also while the caller goes on with a long task (a file opened).
+class UncoverAsHidden : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+    const auto* dialog = static_cast<QWidget*>(watched);
+    if (dialog->isWindow())
+      ShowWhatItCovered(CoveredBy(dialog, dialog->geometry(), ChangedBy::kLayer), dialog);
+    return false;
+  }
+};
+
 }  // namespace
 
 bool RunPersonDialog(QDialog& dialog) {
@@ -107,6 +121,8 @@ bool RunPersonDialog(QDialog& dialog) {
     finished = true;
     DropPersonInput(q, [](HWND) { return true; });
   });
+  UncoverAsHidden uncover;
+  dialog.installEventFilter(&uncover);
   dialog.show();
   if (native) native->removeEventFilter(&centre);
   CentreOnOwner(dialog, owner);
@@ -126,6 +142,7 @@ bool RunPersonDialog(QDialog& dialog) {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
+  dialog.removeEventFilter(&uncover);
   QObject::disconnect(dropOnFinish);
   if (!finished) DropPersonInput(q, [](HWND) { return true; });
   // Modifiers let go while the dialog had the keys are up for the layer too

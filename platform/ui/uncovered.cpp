@@ -18,10 +18,12 @@
 namespace mirt_ui {
 namespace {
 
-// How long the frame of a window manager is waited for to go: it unmaps it
-// as soon as it has read the window's unmapping, a few milliseconds.
+// How long the frame of a window manager is waited for to go or move: it
+// does so as soon as it has read the request, a few milliseconds.
 constexpr int kFrameWaits = 25;
 constexpr auto kFrameWait = std::chrono::milliseconds(4);
+
+bool OnDisplay() { return qApp && !plat::IsHeadless() && DisplayConnection(); }
 
 // The window's ancestor just below the root: a window manager's frame, or
 // the window itself.
@@ -37,46 +39,75 @@ xcb_window_t FrameOf(xcb_connection_t* c, xcb_window_t w) {
   return 0;
 }
 
-bool StillShown(xcb_connection_t* c, xcb_window_t w) {
-  xcb_get_window_attributes_reply_t* r =
+// Where the server has a window of the root (empty: gone, or unmapped).
+QRect StandingOf(xcb_connection_t* c, xcb_window_t w) {
+  xcb_get_window_attributes_reply_t* a =
       xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
-  const bool shown = r && r->map_state != XCB_MAP_STATE_UNMAPPED;
-  std::free(r);
-  return shown;
+  const bool shown = a && a->map_state != XCB_MAP_STATE_UNMAPPED;
+  std::free(a);
+  if (!shown) return {};
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+  QRect r;
+  if (g) r = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+  std::free(g);
+  return r;
+}
+
+// The frame a window manager put around the window, as the toolkit knows it.
+QMargins FrameMargins(const QWidget* top) {
+  const QRect inner = top->geometry(), outer = top->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
 }
 
 }  // namespace
 
-Covered CoveredBy(const QWidget* top) {
-  Covered covered{top->frameGeometry(), 0};
-  xcb_connection_t* c = DisplayConnection();
+Covered CoveredBy(const QWidget* top, const QRect& before, ChangedBy by) {
+  if (!top || !OnDisplay()) return {};
+  Covered covered{before.marginsAdded(FrameMargins(top)), 0, {}};
   const QWindow* native = top->windowHandle();
-  if (c && native) {
-    const auto own = static_cast<xcb_window_t>(native->winId());
-    const xcb_window_t frame = FrameOf(c, own);
-    if (frame != own) covered.frame = frame;
+  if (by == ChangedBy::kDisplay || !native) return covered;
+  xcb_connection_t* c = DisplayConnection();
+  const auto own = static_cast<xcb_window_t>(native->winId());
+  const xcb_window_t frame = FrameOf(c, own);
+  if (frame && frame != own) {
+    covered.frame = frame;
+    covered.frameArea = StandingOf(c, frame);
   }
   return covered;
 }
 
+Covered CoveredBy(const QWidget* top) {
+  return top && top->isVisible() ? CoveredBy(top, top->geometry(), ChangedBy::kLayer) : Covered{};
+}
+
 void ShowWhatItCovered(const Covered& covered, const QWidget* gone) {
-  if (covered.area.isEmpty() || !qApp || plat::IsHeadless()) return;
+  if (covered.area.isEmpty() || !OnDisplay()) return;
   xcb_connection_t* c = DisplayConnection();
-  if (!c) return;
   xcb_flush(c);
-  for (int i = 0; covered.frame && i < kFrameWaits && StillShown(c, covered.frame); ++i)
+  // The manager's frame still stands where it stood: the request has not
+  // reached it yet.
+  for (int i = 0; covered.frame && !covered.frameArea.isEmpty() && i < kFrameWaits &&
+                  StandingOf(c, covered.frame) == covered.frameArea;
+       ++i)
     std::this_thread::sleep_for(kFrameWait);
+  ShowUnder(QRegion(covered.area), gone);
+}
+
+void ShowUnder(const QRegion& area, const QWidget* except) {
+  if (area.isEmpty() || !OnDisplay()) return;
   for (HWND h : TopLevels()) {
     auto w = Find(h);
     QWidget* top = w ? w->widget.data() : nullptr;
-    if (!top || top == gone || w->destroying || w->noRedraw || !top->isWindow() || !top->isVisible())
+    if (!top || top == except || w->destroying || w->noRedraw || !top->isWindow() || !top->isVisible())
       continue;
-    const QRect local = QRect(top->mapFromGlobal(covered.area.topLeft()), covered.area.size()) & top->rect();
-    // What the window last showed there, as an exposure shows it again.
+    const QRegion local = area.translated(-top->mapToGlobal(QPoint(0, 0))) & top->rect();
+    // What the window last showed there, as an exposure shows it again; the
+    // server draws only where it is in sight.
     QBackingStore* store = top->backingStore();
-    if (!local.isEmpty() && store && top->windowHandle()) store->flush(QRegion(local), top->windowHandle());
+    if (!local.isEmpty() && store && top->windowHandle()) store->flush(local, top->windowHandle());
   }
-  xcb_flush(c);
+  xcb_flush(DisplayConnection());
 }
 
 }  // namespace mirt_ui

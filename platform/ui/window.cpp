@@ -149,6 +149,20 @@ void PlaceWidget(Wnd& w) {
   if (p) ClipToParentClient(w, *p, g);
 }
 
+// Places a window whose rectangle was `old`: what a shown top-level one
+// leaves of that shows the windows under it at once.
+void PlaceTopLeaving(Wnd& w, const QRect& old) {
+  QWidget* top = w.parent ? nullptr : w.widget.data();
+  if (!top || !top->isVisible()) return PlaceWidget(w);
+  // A geometry the widget has already is the display's change (a window
+  // manager's move), or none: nothing is asked of the display.
+  const ChangedBy by =
+      (!w.nativeAwaitsManager && top->geometry() != w.rect) ? ChangedBy::kLayer : ChangedBy::kDisplay;
+  const Covered covered = CoveredBy(top, old, by);
+  PlaceWidget(w);
+  ShowWhatItCovered(covered, top);
+}
+
 // Places the children's widgets after the parent's client area moved.
 void PlaceChildren(Wnd& w) {
   for (HWND c : w.children)
@@ -697,7 +711,11 @@ BOOL ShowWindow(HWND h, int cmd) {
         w->nativeAwaitsManager = false;
       }
     }
-    if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) w->widget->showMinimized();
+    if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) {
+      const Covered covered = was ? CoveredBy(w->widget.data()) : Covered{};
+      w->widget->showMinimized();
+      ShowWhatItCovered(covered, w->widget.data());
+    }
     if (cmd == SW_RESTORE) {
       w->widget->showNormal();
       // Back where it was before a maximised show, at once too.
@@ -907,7 +925,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     }
     PlaceChildren(*w);
   }
-  if (moved || sized) PlaceWidget(*w);
+  if (moved || sized) PlaceTopLeaving(*w, old);
   if (flags & SWP_SHOWWINDOW) {
     w->style |= WS_VISIBLE;
     ApplyShowActivation(*w,
@@ -920,10 +938,9 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (flags & SWP_HIDEWINDOW) {
     w->style &= ~WS_VISIBLE;
     if (w->widget) {
-      const bool shownTop = !w->parent && w->widget->isVisible();
-      const Covered covered = shownTop ? CoveredBy(w->widget.data()) : Covered{};
+      const Covered covered = w->parent ? Covered{} : CoveredBy(w->widget.data());
       w->widget->hide();
-      if (shownTop) ShowWhatItCovered(covered, w->widget.data());
+      ShowWhatItCovered(covered, w->widget.data());
     }
     ThreadQueue* q = w->queue;
     if (q->focus == h || IsChild(h, q->focus)) SetFocus(w->parent);

@@ -24,6 +24,8 @@
 //   msgbox <message boxes closed> <last answer>
 //   browsed <presses of the dialog's "Browse..." button>
 //   finds <find dialog notes: Find Next> <closes>
+//   busy-walks <busy times after a change of kBusyChanges>
+//   outline <x> <y> <cx> <cy>   the outline drawn on the screen
 //   grabbed <ms> <ms> <same>   with "--grabbed": see PostWhileGrabbed
 // With "--bottom" the main frame stands with its menu bar near the
 // screen's bottom.
@@ -68,11 +70,16 @@ int g_lastAnswer = 0;
 int g_browsed = 0;
 int g_findNext = 0;
 int g_findClosed = 0;
-// Find Next with this text closes the find dialog and keeps the thread busy
-// a while, as a long walk over a text after its dialog closed does.
-constexpr char kBusyFind[] = "busy";
+// Find Next with one of the texts of kBusyChanges changes a top-level
+// window as the program may and then keeps the thread busy a while, as a
+// long walk over a text after its dialog closed does.
 constexpr auto kBusyTime = std::chrono::milliseconds(1500);
 int g_busyWalks = 0;
+RECT g_outline{};  // the outline drawn on the screen, empty when none
+// How far the find dialog moves ("move"), and the floating bar's frame
+// from the MDI area's corner ("bar-over").
+constexpr int kMoveX = -160, kMoveY = 110;
+constexpr int kOverInset = 16;
 int g_comboDrops = 0;
 int g_comboCloseUps = 0;
 const UINT g_findMessage = ::RegisterWindowMessage(FINDMSGSTRING);
@@ -218,7 +225,9 @@ class ProbeFrame : public CMDIFrameWnd {
   }
   void OnDialogBrowse() { RunDialog(BrowseDefault::kYes); }
   void OnFind() {
-    if (find_ && ::IsWindow(find_)) return;
+    // One hidden by a change above goes; a new one opens.
+    if (find_ && ::IsWindow(find_) && ::IsWindowVisible(find_)) return;
+    if (find_ && ::IsWindow(find_)) ::DestroyWindow(find_);
     find_ = nullptr;
     findWhat_[0] = 0;
     findRecord_ = FINDREPLACE{};
@@ -235,13 +244,87 @@ class ProbeFrame : public CMDIFrameWnd {
       find_ = nullptr;
     } else if (findRecord_.Flags & FR_FINDNEXT) {
       ++g_findNext;
-      if (std::string(findWhat_) == kBusyFind && find_) {
-        ::SendMessage(find_, WM_COMMAND, IDCANCEL, 0);
-        std::this_thread::sleep_for(kBusyTime);
-        ++g_busyWalks;
-      }
+      ChangeThenBusy(findWhat_);
     }
     return 0;
+  }
+  // Legend: the text found for, whether the thread stays busy after, what
+  // is done to the find dialog or to the floating bar's frame.
+  struct BusyChange {
+    const char* text;
+    bool busy;
+    void (ProbeFrame::*change)();
+  };
+  void ChangeThenBusy(const std::string& text) {
+    static constexpr BusyChange kBusyChanges[] = {
+        {"busy", true, &ProbeFrame::CloseFind},        {"hide", true, &ProbeFrame::HideFind},
+        {"move", true, &ProbeFrame::MoveFind},         {"shrink", true, &ProbeFrame::ShrinkFind},
+        {"bar-over", false, &ProbeFrame::BarOver},     {"bar-out", true, &ProbeFrame::BarOut},
+        {"outline-on", false, &ProbeFrame::OutlineOn}, {"outline-off", true, &ProbeFrame::OutlineOff},
+        {"note", true, &ProbeFrame::AskNote},
+    };
+    for (const BusyChange& c : kBusyChanges) {
+      if (text != c.text || !find_) continue;
+      (this->*c.change)();
+      if (!c.busy) return;
+      std::this_thread::sleep_for(kBusyTime);
+      ++g_busyWalks;
+    }
+  }
+  void CloseFind() { ::SendMessage(find_, WM_COMMAND, IDCANCEL, 0); }
+  void HideFind() { ::ShowWindow(find_, SW_HIDE); }
+  void MoveFind() {
+    RECT r{};
+    ::GetWindowRect(find_, &r);
+    ::SetWindowPos(find_, nullptr, r.left + kMoveX, r.top + kMoveY, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void ShrinkFind() {
+    RECT r{};
+    ::GetWindowRect(find_, &r);
+    ::SetWindowPos(find_, nullptr, 0, 0, (r.right - r.left) / 2, (r.bottom - r.top) / 2,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The floating bar's frame over the MDI area, in the corner farther from
+  // the find dialog, which closes.
+  void BarOver() {
+    CFrameWnd* frame = floating.GetParentFrame();
+    RECT area{}, find{}, bar{};
+    ::GetWindowRect(m_hWndMDIClient, &area);
+    ::GetWindowRect(find_, &find);
+    ::GetWindowRect(frame->m_hWnd, &bar);
+    const int cx = bar.right - bar.left, cy = bar.bottom - bar.top;
+    const bool findAtLeft = (find.left + find.right) / 2 < (area.left + area.right) / 2;
+    const int x = findAtLeft ? area.right - kOverInset - cx : area.left + kOverInset;
+    ::SetWindowPos(frame->m_hWnd, nullptr, x, area.bottom - kOverInset - cy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CloseFind();
+  }
+  // A dotted outline drawn on the screen (as a drag draws it) around the
+  // MDI area, less an inset, and the find dialog closed; drawn again, it
+  // goes.
+  void OutlineOn() {
+    ::GetWindowRect(m_hWndMDIClient, &g_outline);
+    ::InflateRect(&g_outline, -kOverInset, -kOverInset);
+    DrawOutline();
+    CloseFind();
+  }
+  void OutlineOff() {
+    DrawOutline();
+    g_outline = RECT{};
+  }
+  static void DrawOutline() {
+    HDC dc = ::GetDC(nullptr);
+    ::DrawFocusRect(dc, &g_outline);
+    ::ReleaseDC(nullptr, dc);
+  }
+  // A message box of the toolkit, answered by the person.
+  void AskNote() { OnNote(); }
+  // The floating bar's frame back where it floated first.
+  void BarOut() {
+    CFrameWnd* frame = floating.GetParentFrame();
+    ::SetWindowPos(frame->m_hWnd, nullptr, kFloatX, kFloatY, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   BOOL PreTranslateMessage(MSG* msg) override {
     if (find_ && ::IsDialogMessage(find_, msg)) return TRUE;
@@ -402,6 +485,9 @@ void Report(std::string& out) {
   out += "browsed " + std::to_string(g_browsed) + "\n";
   out += "finds " + std::to_string(g_findNext) + " " + std::to_string(g_findClosed) + "\n";
   out += "busy-walks " + std::to_string(g_busyWalks) + "\n";
+  out += "outline " + std::to_string(g_outline.left) + " " + std::to_string(g_outline.top) + " " +
+         std::to_string(g_outline.right - g_outline.left) + " " +
+         std::to_string(g_outline.bottom - g_outline.top) + "\n";
   out += "combolist " + std::to_string(g_comboDrops) + " " + std::to_string(g_comboCloseUps) + "\n";
   if (!g_grabbedReport.empty()) out += "grabbed " + g_grabbedReport + "\n";
   if (g_dialog && ::IsWindow(g_dialog)) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,165 @@ TEST_P(RepaintTest, AClosedDialogLeavesTheScreenAtOnceWhileTheProgramIsBusy) {
   s = display->WaitFor([](const ProgramState& st) { return st.Value("busy-walks") == "1"; },
                        "the walk's end");
   EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("busy_done")), "");
+}
+
+// The pictures an area of the screen showed from `since` until `withinMs`
+// later, read without waiting for the program (which is busy), each with
+// the time it first showed.
+struct ShownPicture {
+  long long ms;
+  std::vector<unsigned> pixels;
+};
+std::vector<ShownPicture> ShownWithin(RealDisplay& display, const ScreenRect& area,
+                                      std::chrono::steady_clock::time_point since, int withinMs) {
+  std::vector<ShownPicture> out;
+  for (;;) {
+    std::vector<unsigned> now = display.PixelsNow(area);
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+            .count();
+    if (ms > withinMs) break;
+    if (out.empty() || out.back().pixels != now) out.push_back({ms, std::move(now)});
+  }
+  return out;
+}
+
+// How many pixels of `area` that `counts` picks differ between two of its
+// pictures, and the first ("" when none).
+std::string Differing(const ScreenRect& area, const std::vector<unsigned>& a, const std::vector<unsigned>& b,
+                      const std::function<bool(int x, int y)>& counts) {
+  int wrong = 0;
+  char first[64] = "";
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * area.width + x;
+      const int px = area.x + x, py = area.y + y;
+      if (!counts(px, py) || a[i] == b[i]) continue;
+      if (wrong++ == 0)
+        std::snprintf(first, sizeof first, " first at %d,%d: %06x, not %06x", px, py, a[i], b[i]);
+    }
+  return wrong ? std::to_string(wrong) + " pixels" + first : "";
+}
+
+// The probe's message box ("Message"), once it has its native window.
+const WindowState* NoteBox(const ProgramState& s) {
+  for (const WindowState& w : s.windows)
+    if (w.className == "#32770" && w.text == "Message" && w.visible && w.xid) return &w;
+  return nullptr;
+}
+
+// A top-level window hidden, moved or shrunk by a command that then keeps
+// the program busy, an outline drawn on the screen taken back, a message box
+// of the toolkit answered before the program stays busy: where it no longer
+// stands, the screen shows what a whole repaint draws there once the program
+// is done, within a bound well under the busy time, not its old picture.
+TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
+  constexpr int kShownWithinMs = 750;  // half the probe's busy time
+  constexpr int kCaretBox = 60;        // a view's caret stands within this of its top left
+  enum class Window { kFindDialog, kBarFrame, kOutline, kNoteBox };
+  // Legend: the text Find Next is given (the probe's change), the one it
+  // is given first to set the scene (no busy time), the window that changes.
+  struct Case {
+    const char* text;
+    const char* first;
+    Window window;
+  } cases[] = {
+      {"hide", "", Window::kFindDialog},
+      {"move", "", Window::kFindDialog},
+      {"shrink", "", Window::kFindDialog},
+      {"bar-out", "bar-over", Window::kBarFrame},
+      {"outline-off", "outline-on", Window::kOutline},
+      {"note", "", Window::kNoteBox},
+  };
+  ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
+  const std::string view = s.focus;
+  // Find Next with a text in a new find dialog; returns its native window.
+  auto findNext = [&](const std::string& text) {
+    WaitForKeysTo(view);
+    display->Key("ctrl+f");
+    s = display->WaitFor(
+        [](const ProgramState& st) {
+          const WindowState* d = st.Find("#32770");
+          return d && d->xid;
+        },
+        "the find dialog");
+    const unsigned long dialog = s.Find("#32770")->xid;
+    display->WaitForKeysIn(dialog, "the keys in the find dialog");
+    display->Type(text);
+    display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* edit = st.Find("EDIT", 0x0480);
+          return edit && edit->text == text;
+        },
+        "the text typed");
+    return dialog;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (*c.first) {
+      findNext(c.first);
+      display->Key("Return");
+      s = display->WaitFor([](const ProgramState& st) { return !st.Find("#32770"); }, "the scene set");
+    }
+    unsigned long changing = findNext(c.text);
+    ScreenRect area;
+    if (c.window == Window::kBarFrame) {
+      const WindowState* barFrame = s.ByHandle(s.Value("floatframe"));
+      ASSERT_NE(barFrame, nullptr);
+      changing = barFrame->xid;
+    } else if (c.window == Window::kOutline) {
+      changing = 0;
+      std::istringstream(s.Value("outline")) >> area.x >> area.y >> area.width >> area.height;
+      ASSERT_GT(area.width, 0);
+    } else if (c.window == Window::kNoteBox) {
+      display->Key("Return");  // Find Next asks
+      s = display->WaitFor([](const ProgramState& st) { return NoteBox(st) != nullptr; }, "the message box");
+      changing = NoteBox(s)->xid;
+      display->WaitForKeysIn(changing, "the keys in the message box");
+    }
+    s = display->SyncRepaintedWhole();
+    if (changing) area = display->FrameRect(changing);
+    const std::string walks = std::to_string(std::stoi(s.Value("busy-walks")) + 1);
+    display->Key("Return");  // Find Next, or the message box's answer
+    const std::vector<ShownPicture> shown =
+        ShownWithin(*display, area, std::chrono::steady_clock::now(), kShownWithinMs);
+    Picture(std::string(c.text) + "_busy");
+    s = display->WaitFor([&](const ProgramState& st) { return st.Value("busy-walks") == walks; },
+                         "the walk's end");
+    s = display->SyncRepaintedWhole();
+    // Where the window stands now, and the carets (which the change may
+    // show or take away while the program is busy) do not count.
+    const auto still = std::find_if(s.windows.begin(), s.windows.end(), [&](const WindowState& w) {
+      return changing && w.xid == changing && w.visible;
+    });
+    const ScreenRect stands =
+        still != s.windows.end() && display->IsMapped(changing) ? display->FrameRect(changing) : ScreenRect{};
+    std::vector<ScreenRect> carets;
+    for (const std::string& v : Views(s))
+      if (const WindowState* w = s.ByHandle(v))
+        carets.push_back({w->rect.x, w->rect.y, kCaretBox, kCaretBox});
+    auto left = [&](int x, int y) {
+      if (stands.Contains(x, y)) return false;
+      for (const ScreenRect& r : carets)
+        if (r.Contains(x, y)) return false;
+      return true;
+    };
+    const std::vector<unsigned> repainted = display->Pixels(area);
+    ASSERT_FALSE(shown.empty());
+    const ShownPicture* match = nullptr;
+    for (const ShownPicture& p : shown)
+      if (!match && Differing(area, p.pixels, repainted, left).empty()) match = &p;
+    EXPECT_NE(match, nullptr) << "within " << kShownWithinMs << " ms the screen kept "
+                              << Differing(area, shown.back().pixels, repainted, left);
+    EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName(std::string(c.text) + "_done")),
+              "");
+    // The find dialog still in sight closes.
+    s = display->Sync();
+    if (const WindowState* d = s.Find("#32770"); d && d->visible && display->IsMapped(d->xid)) {
+      display->Key("Escape");
+      display->WaitFor([](const ProgramState& st) { return !st.Find("#32770"); }, "the find dialog closed");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, RepaintTest,
