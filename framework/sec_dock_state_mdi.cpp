@@ -84,9 +84,7 @@ void SECDockState::RestoreMDIChildPlacements(CFrameWnd* pFrame) {
       child->DestroyWindow();  // nothing came back into it
       continue;
     }
-    SECBarChildAdopt(child, bar);
-    child->RecalcLayout();
-    SECBarChildKeepsItsSize(child);
+    SECBarChildSettle(child, bar);
     const CRect rect = PlaceFor(child, frame->m_hWndMDIClient, *info);
     child->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                         SWP_NOZORDER | SWP_NOACTIVATE);

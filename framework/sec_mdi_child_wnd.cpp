@@ -237,6 +237,12 @@ void SECBarChildAdopt(CFrameWnd* pChild, CControlBar* pBar) {
     pChild->SendMessage(WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(icon));
 }
 
+void SECBarChildSettle(CFrameWnd* pChild, CControlBar* pBar) {
+  SECBarChildAdopt(pChild, pBar);
+  pChild->RecalcLayout();
+  SECBarChildKeepsItsSize(pChild);
+}
+
 void SECBarChildRefreshMenu(CMDIChildWnd* pChild) {
   if (CMDIFrameWnd* main = pChild->GetMDIFrame())
     ::PostMessage(main->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);

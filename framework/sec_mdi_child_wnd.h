@@ -90,5 +90,8 @@ BOOL SECBarChildFocusBar(SECDockBar& dock);
 void SECBarChildKeepsItsSize(CFrameWnd* pChild);
 // The child takes the bar as its owner (when it has none) and its icon.
 void SECBarChildAdopt(CFrameWnd* pChild, CControlBar* pBar);
+// The child that holds the bar (docked into it) takes it on: Adopt, its
+// layout around the bar, and its size kept from then on (KeepsItsSize).
+void SECBarChildSettle(CFrameWnd* pChild, CControlBar* pBar);
 // Asks the MDI client to refresh its window menu.
 void SECBarChildRefreshMenu(CMDIChildWnd* pChild);

@@ -97,11 +97,9 @@ void SECMDIFrameWnd::FloatControlBarInMDIChild(CControlBar* pBar, CPoint point, 
     if (bar) bar->AfterMDIFloat();
     return;
   }
-  SECBarChildAdopt(child, pBar);
   if (auto* dock = static_cast<CDockBar*>(child->GetDlgItem(AFX_IDW_DOCKBAR_FLOAT)))
     SECDockInto(dock, pBar, nullptr);
-  child->RecalcLayout();
-  SECBarChildKeepsItsSize(child);
+  SECBarChildSettle(child, pBar);
   child->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   child->ShowWindow(SW_SHOWNA);
   // It comes to the front as the active child, with the keys, as a

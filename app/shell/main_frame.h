@@ -284,8 +284,9 @@ class CMainFrame : public SECWorkbook, public CGoToTarget {
   // item selected when none is).
   void FocusProjectTree();
   // The keys to the document in front when the window that had them went
-  // (a bar hidden at a session's end).
-  void KeysToViewWhenLost();
+  // (a bar hidden at a session's end), or is `hiding` (a bar the View
+  // command hides).
+  void KeysToViewWhenLost(CControlBar* hiding = nullptr);
   void OnUpdateLinePane(CCmdUI* pCmdUI);
   // The line pane shows a source view's line (cleared once no document is open).
   BOOL m_bLinePaneShowsLine = FALSE;

@@ -96,15 +96,17 @@ void CMainFrame::FocusProjectTree() {
   tree->SetFocus();
 }
 
-void CMainFrame::KeysToViewWhenLost() {
+void CMainFrame::KeysToViewWhenLost(CControlBar* hiding) {
   const HWND focus = ::GetFocus();
   // Another program in front keeps the keys.
   if (!::GetActiveWindow()) return;
   // A hidden bar hands the keys to its dock bar (its parent), which, like
-  // the frame and the MDI client, takes no typing: they are lost there too.
+  // the frame and the MDI client, takes no typing: they are lost there too,
+  // and so are keys in a bar about to hide.
   CWnd* holder = focus ? CWnd::FromHandlePermanent(focus) : nullptr;
-  const bool takesNoTyping =
-      focus == m_hWnd || focus == m_hWndMDIClient || dynamic_cast<CControlBar*>(holder);
+  const bool takesNoTyping = focus == m_hWnd || focus == m_hWndMDIClient ||
+                             dynamic_cast<CControlBar*>(holder) ||
+                             (hiding && focus && ::IsChild(hiding->m_hWnd, focus));
   if (focus && ::IsWindowVisible(focus) && !takesNoTyping) return;
   if (CView* view = GetActiveMDIView()) view->SetFocus();
 }
@@ -112,11 +114,8 @@ void CMainFrame::KeysToViewWhenLost() {
 void CMainFrame::ToggleBar(CControlBar* bar) {
   if (!bar) return;
   const BOOL show = !bar->IsWindowVisible();
-  // A bar hidden with the keys in it hands them to the document in front
-  // first: hidden, it would leave them with its dock bar, which takes no typing.
-  const HWND focus = ::GetFocus();
-  if (!show && focus && ::IsChild(bar->m_hWnd, focus))
-    if (CView* view = GetActiveMDIView()) view->SetFocus();
+  // The bar hides with the next layout: the keys leave it first.
+  if (!show) KeysToViewWhenLost(bar);
   ShowControlBar(bar, show, TRUE);
 }
 
