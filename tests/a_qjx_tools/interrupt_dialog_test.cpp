@@ -7,25 +7,19 @@
 #include "platform/ui/afxctrl.h"
 #include "platform/ui/message.h"
 #include "tests/a_qjx/family_fixture.h"
+#include "tests/a_qjx_tools/tool_window_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-constexpr uint16_t kTesseraBoard = 0;
-constexpr WORD kTesseraType = 8, kDeskType = 2;
+using tool_test::kTesseraBoard;
+using tool_test::kTesseraType;
+constexpr WORD kDeskType = 2;
 constexpr int kReadButton = 1034, kAutomatic = 1060, kEdge = 1181;
 
-class InterruptDialogTest : public FamilyTest {
+class InterruptDialogTest : public tool_test::ToolWindowTest {
  protected:
-  void SetUp() override {
-    FamilyTest::SetUp();
-    ui_test::EnsureApp();
-    Select(kTesseraType, kTesseraBoard);
-  }
-  void TearDown() override {
-    HWND open = nullptr;
-    if (IsToolWindowOpen(ToolWindow::Interrupt, &open)) DestroyWindow(open);
-  }
+  InterruptDialogTest() : ToolWindowTest(ToolWindow::Interrupt) {}
 };
 
 TEST_F(InterruptDialogTest, OpeningReadsTheEdgeWithoutWritingIt) {

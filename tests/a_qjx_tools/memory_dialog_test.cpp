@@ -16,13 +16,14 @@
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "tests/a_qjx/family_fixture.h"
+#include "tests/a_qjx_tools/tool_window_fixture.h"
 #include "tests/support/test_support.h"
 #include "ytn1/ytn1.h"
 
 namespace {
 
-constexpr uint16_t kTesseraBoard = 0;
-constexpr WORD kTesseraType = 8;
+using tool_test::kTesseraBoard;
+using tool_test::kTesseraType;
 constexpr WORD kRamHighParameter = 68;  // the operating system's top of RAM
 
 std::string CaptionOf(HWND window) {
@@ -33,20 +34,9 @@ std::string CaptionOf(HWND window) {
 constexpr WORD kDeskType = 2;
 constexpr int kFirstRowLine = 1;
 
-class MemoryDialogTest : public FamilyTest {
+class MemoryDialogTest : public tool_test::ToolWindowTest {
  protected:
-  void SetUp() override {
-    FamilyTest::SetUp();
-    ui_test::EnsureApp();
-    plat::ClearModalRecords();
-    SetUserMode(0);
-    Select(kTesseraType, kTesseraBoard);
-  }
-  void TearDown() override {
-    HWND open = nullptr;
-    if (IsToolWindowOpen(ToolWindow::Memory, &open)) DestroyWindow(open);
-    SetUserMode(0);
-  }
+  MemoryDialogTest() : ToolWindowTest(ToolWindow::Memory) {}
   static std::string Line(HWND dialog, int index) {
     HWND list = GetDlgItem(dialog, IDC_MEMORY_LIST);
     char text[256] = {};

@@ -10,13 +10,16 @@
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "tests/a_qjx/family_fixture.h"
+#include "tests/a_qjx_tools/tool_window_fixture.h"
 #include "tests/support/test_support.h"
 #include "ytn1/ytn1.h"
 
 namespace {
 
-constexpr uint16_t kTesseraBoard = 0, kDeskBoard = 1;
-constexpr WORD kTesseraType = 8, kDeskType = 2;
+using tool_test::kTesseraBoard;
+using tool_test::kTesseraType;
+constexpr uint16_t kDeskBoard = 1;
+constexpr WORD kDeskType = 2;
 constexpr uint16_t kLineA = 1, kLineB = 2;
 constexpr int kFieldA = 1048, kFieldB = 1051, kReceiveA = 1050, kReceiveB = 1049, kTransmitA = 1052,
               kTransmitB = 1053, kConfigA = 1056, kConfigB = 1057, kClearA = 1054, kTransmitHex = 1058,
@@ -25,21 +28,9 @@ constexpr int kBaudList = 1055, kDataBitsList = 1057, kParityList = 1056, kStopB
 constexpr UINT_PTR kPollTimer = 1, kSendTimer = 2;
 constexpr int kTicksOfBusyWait = 10;  // 10 ms ticks in 100 ms
 
-class SerialDialogTest : public FamilyTest {
+class SerialDialogTest : public tool_test::ToolWindowTest {
  protected:
-  void SetUp() override {
-    FamilyTest::SetUp();
-    ui_test::EnsureApp();
-    plat::ClearModalRecords();
-    plat::ClearMessageBoxRecords();
-    SetUserMode(0);
-    Select(kTesseraType, kTesseraBoard);
-  }
-  void TearDown() override {
-    HWND open = nullptr;
-    if (IsToolWindowOpen(ToolWindow::Serial, &open)) DestroyWindow(open);
-    SetUserMode(0);
-  }
+  SerialDialogTest() : ToolWindowTest(ToolWindow::Serial) {}
   static void Click(HWND dialog, int id) { SendMessage(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
   static void Tick(HWND dialog, UINT_PTR timer) { SendMessage(dialog, WM_TIMER, timer, 0); }
   static std::string ListText(HWND dialog, int id) {

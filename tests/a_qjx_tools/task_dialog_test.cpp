@@ -11,34 +11,23 @@
 #include "platform/ui/message.h"
 #include "platform/ui/modal.h"
 #include "tests/a_qjx/family_fixture.h"
+#include "tests/a_qjx_tools/tool_window_fixture.h"
 #include "tests/support/test_support.h"
 #include "ytn1/ytn1.h"
 
 namespace {
 
-constexpr uint16_t kTesseraBoard = 0;
-constexpr WORD kTesseraType = 8;
+using tool_test::kTesseraBoard;
+using tool_test::kTesseraType;
 constexpr int kCount = 1080, kTree = 1088, kLines = 1148, kUpdate = 1106, kValue = 1149;
 constexpr uint16_t kTask = 10, kProgram = 0x1234;
 constexpr uint32_t kTypeTi = 0x1183;
 constexpr int kImageTi = 1, kImageData = 8;
 constexpr DWORD_PTR kDataBase = 9000, kPdtBase = 3000;
 
-class TaskDialogTest : public FamilyTest {
+class TaskDialogTest : public tool_test::ToolWindowTest {
  protected:
-  void SetUp() override {
-    FamilyTest::SetUp();
-    ui_test::EnsureApp();
-    plat::ClearModalRecords();
-    plat::ClearMessageBoxRecords();
-    SetUserMode(0);
-    Select(kTesseraType, kTesseraBoard);
-  }
-  void TearDown() override {
-    HWND open = nullptr;
-    if (IsToolWindowOpen(ToolWindow::Task, &open)) DestroyWindow(open);
-    SetUserMode(0);
-  }
+  TaskDialogTest() : ToolWindowTest(ToolWindow::Task) {}
   // An item of the tree: its text, image, data and children.
   struct Item {
     std::string text;

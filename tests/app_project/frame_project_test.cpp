@@ -83,6 +83,21 @@ class ProjectFrameTest : public shell_test::ShellTest {
     Pump();
     return path;
   }
+  // Nothing of a refused project stays: no project is open, none of its
+  // lines, and a project file opened next without an environment does not
+  // take the one (X-ZOR) it named.
+  void ExpectNothingOfTheRefusedProject() {
+    EXPECT_EQ(g_project.filePath, nullptr);
+    EXPECT_EQ(g_project.compiler, nullptr);
+    EXPECT_EQ(g_project.sources.GetCount(), 0);
+    EXPECT_FALSE(g_project.IsDirty());
+    const std::string plain = MakeFile("plain.kpj", "VERSION=MIRT-KPJ0\r\nEXE=plain.elf\r\n");
+    frame->OpenProjectFile(plain.c_str());
+    Pump();
+    ASSERT_NE(g_project.filePath, nullptr);
+    const char* environment = g_project.EnvironmentName();
+    EXPECT_EQ(std::string(environment ? environment : "").find("ZOR"), std::string::npos) << environment;
+  }
   std::string BuildPane() { return frame->GetOutputBar().GetBuildPane().GetStoredText().Str(); }
   std::string DebugPane() { return frame->GetOutputBar().GetDebugPane().GetStoredText().Str(); }
   std::string CurrentFolder() {
@@ -208,16 +223,7 @@ TEST_F(ProjectFrameTest, ARefusedProjectFileLeavesNothingOfItsOwn) {
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
   EXPECT_EQ(plat::MessageBoxRecords().back().text,
             "kpj file has wrong version: " + bad + ": it is a project template, not a project");
-  EXPECT_EQ(g_project.filePath, nullptr);
-  EXPECT_EQ(g_project.compiler, nullptr);
-  EXPECT_EQ(g_project.sources.GetCount(), 0);
-  EXPECT_FALSE(g_project.IsDirty());
-  const std::string plain = MakeFile("plain.kpj", "VERSION=MIRT-KPJ0\r\nEXE=plain.elf\r\n");
-  frame->OpenProjectFile(plain.c_str());
-  Pump();
-  ASSERT_NE(g_project.filePath, nullptr);
-  const char* environment = g_project.EnvironmentName();
-  EXPECT_EQ(std::string(environment ? environment : "").find("ZOR"), std::string::npos) << environment;
+  ExpectNothingOfTheRefusedProject();
 }
 
 // New Project whose template is refused leaves nothing of the half-made
@@ -240,15 +246,7 @@ TEST_F(ProjectFrameTest, ANewProjectWhoseTemplateIsRefusedLeavesNothingOfItsOwn)
   ASSERT_FALSE(plat::MessageBoxRecords().empty());
   EXPECT_EQ(plat::MessageBoxRecords().back().text.rfind("kpt file has wrong version: ", 0), 0u)
       << plat::MessageBoxRecords().back().text;
-  EXPECT_EQ(g_project.filePath, nullptr);
-  EXPECT_EQ(g_project.compiler, nullptr);
-  EXPECT_FALSE(g_project.IsDirty());
-  const std::string plain = MakeFile("plain.kpj", "VERSION=MIRT-KPJ0\r\nEXE=plain.elf\r\n");
-  frame->OpenProjectFile(plain.c_str());
-  Pump();
-  ASSERT_NE(g_project.filePath, nullptr);
-  const char* environment = g_project.EnvironmentName();
-  EXPECT_EQ(std::string(environment ? environment : "").find("ZOR"), std::string::npos) << environment;
+  ExpectNothingOfTheRefusedProject();
 }
 
 // A hand-edited project with a tab in one source's name: that name is

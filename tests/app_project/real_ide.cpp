@@ -29,6 +29,7 @@ constexpr int kFirstItemInset = 8;  // pixels into a tree's first row
 constexpr auto kConfigVariable = "MIRT_CONFIG_DIR";
 constexpr auto kWatchTitle = "Watch Expression";
 constexpr long long kProjectTree = 3097;
+constexpr auto kNoMenu = "-1";       // the state's "menu" while no menu is open
 constexpr long long kYesButton = 6;  // the question box's Yes
 // From the Debug menu's first item, Up wraps to its last: "Access
 // I/O-Ports", then "Watch Selection", then "Watch Expression".
@@ -99,6 +100,31 @@ bool BoxTells(const ProgramState& s, const std::string& part) {
   return false;
 }
 
+bool StartAndAnswerBoxTelling(RealDisplay& display, const std::string& part, const std::string& what,
+                              const std::string& picture) {
+  if (!display.Start(mirt_test::ProgramDir() + "/mirt2")) {
+    ADD_FAILURE() << display.Error();
+    return false;
+  }
+  display.WaitFor([&part](const ProgramState& p) { return BoxTells(p, part); }, what, kStartWaitMs);
+  display.SavePicture(picture);
+  // The box asks for the keys once it is mapped; until then they go to no window of the program.
+  display.WaitFor(
+      [&display](const ProgramState& p) {
+        const WindowState* box = p.Find(kMessageBoxClass);
+        return box && box->xid && display.KeysGoTo(box->xid);
+      },
+      "the keys in the box");
+  display.Key("Return");
+  return true;
+}
+
+bool EndWithAltF4(RealDisplay& display) {
+  display.WaitForKeysInTopLevel("MIRT", "the main window");
+  display.Key("alt+F4");
+  return display.WaitForExit();
+}
+
 const WindowState* Control(const ProgramState& s, const WindowState& dialog, long long id) {
   // The dialog's own controls first: a control's parts may carry the same id.
   for (const WindowState& w : s.windows)
@@ -152,6 +178,37 @@ const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id) {
   for (const MenuItem& item : items)
     if (item.id == id) return &item;
   return nullptr;
+}
+
+void KeysToMainWindow(RealDisplay& display) {
+  constexpr int kStatusBarReach =
+      6;  // a point this far above the main window's bottom lies on its status bar
+  const ProgramState s = display.Sync();
+  const WindowState* main = MainWindowOf(s);
+  ASSERT_NE(main, nullptr);
+  display.Click(main->rect.CenterX(), main->rect.y + main->rect.height - kStatusBarReach);
+  display.WaitFor(
+      [&display](const ProgramState& p) {
+        const WindowState* m = MainWindowOf(p);
+        return m && display.HasInputFocus(m->xid) && p.Value("menu") == kNoMenu;
+      },
+      "the keys at the main window");
+}
+
+std::vector<MenuItem> OpenMenu(RealDisplay& display, const std::string& key, long long id) {
+  KeysToMainWindow(display);
+  display.Key(key);
+  return MenuItems(display.WaitFor(
+      [id](const ProgramState& p) {
+        const std::vector<MenuItem> items = MenuItems(p);
+        return id ? FindMenuItem(items, id) != nullptr : !items.empty();
+      },
+      key));
+}
+
+void CloseMenus(RealDisplay& display) {
+  for (int level = 0; level < 2 && display.Sync().Value("menu") != kNoMenu; ++level) display.Key("Escape");
+  display.WaitFor([](const ProgramState& p) { return p.Value("menu") == kNoMenu; }, "the menus closed");
 }
 
 std::function<bool(const ProgramState&)> Shows(const std::string& key, const std::string& value) {

@@ -19,6 +19,10 @@ using mirt_test::WindowManager;
 using mirt_test::WindowState;
 
 constexpr auto kSettingsTitle = "Project Settings";
+// The profile's file in the configuration folder.
+constexpr auto kSettingsFile = "HKEY_CURRENT_USER.reg";
+// The window class of a message box.
+constexpr auto kMessageBoxClass = "#32770";
 // A control bar's context menu item Float in Main Window (the framework's
 // ID_SEC_MDIFLOAT).
 constexpr long long kFloatInMainWindowCommand = 43042;
@@ -34,6 +38,15 @@ const WindowState* Dialog(const ProgramState& s, const std::string& title);
 
 // True when a message box shows and a part of it (its text) holds `part`.
 bool BoxTells(const ProgramState& s, const std::string& part);
+
+// The IDE started on `display` (no arguments) shows a box at its start that
+// tells `part` (`what` names it in a failure): its picture is saved as
+// `picture`, and Return answers it once it has the keys. False (with a
+// failure) when the IDE did not start.
+bool StartAndAnswerBoxTelling(RealDisplay& display, const std::string& part, const std::string& what,
+                              const std::string& picture);
+// Alt+F4 once the main window has the keys; false when the IDE did not end.
+bool EndWithAltF4(RealDisplay& display);
 
 // The control `id` of a dialog, also on a page within it; null when none.
 const WindowState* Control(const ProgramState& s, const WindowState& dialog, long long id);
@@ -63,6 +76,13 @@ struct MenuItem {
 std::vector<MenuItem> MenuItems(const ProgramState& s);
 // The item of `id` among `items`, null when none.
 const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id);
+// The keys to the main window with no menu open: a click on its status bar.
+void KeysToMainWindow(RealDisplay& display);
+// The menu of a key ("alt+p") opened from the main window: its items once
+// shown (once they hold the item `id`, when one is given).
+std::vector<MenuItem> OpenMenu(RealDisplay& display, const std::string& key, long long id = 0);
+// Closes the open menu and its submenu.
+void CloseMenus(RealDisplay& display);
 
 // Closes a file dialog's completion list by Escape when it is shown: a
 // click elsewhere would only close the list.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
@@ -34,6 +35,30 @@ void DoubleClickLine(CTextDisplay& pane, int index) {
   pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
 }
 
+// The view of the oldest open document; null when none is open.
+CMirt2View* FirstOpenView() {
+  const std::vector<CMirt2Doc*> docs = CMirt2Doc::OpenDocuments();
+  if (docs.empty()) return nullptr;
+  POSITION pos = docs[0]->GetFirstViewPosition();
+  return dynamic_cast<CMirt2View*>(docs[0]->GetNextView(pos));
+}
+
+// The open make project's folder "the project" in `dir`, made for the test
+// and no project's folder again at its end.
+class ProjectFolder {
+ public:
+  explicit ProjectFolder(const std::string& dir) : path(dir + "/the project") {
+    g_project.kind = kProjectKindMake;
+    EXPECT_EQ(::CreateDirectory(path.c_str(), nullptr), TRUE) << path;
+    g_project.SetProjectDir(path.c_str());
+  }
+  ~ProjectFolder() { g_project.SetProjectDir(nullptr); }
+  ProjectFolder(const ProjectFolder&) = delete;
+  ProjectFolder& operator=(const ProjectFolder&) = delete;
+
+  const std::string path;
+};
+
 TEST_F(ShellTest, AGccErrorDoubleClickedInTheBuildPaneOpensTheSourceAtItsLine) {
   MakeFile("main.c", kSource);
   Start();
@@ -46,10 +71,8 @@ TEST_F(ShellTest, AGccErrorDoubleClickedInTheBuildPaneOpensTheSourceAtItsLine) {
   DoubleClickLine(pane, 1);
   Pump();
   ASSERT_EQ(OpenDocumentCount(), 1);
-  CMirt2Doc* doc = CMirt2Doc::OpenDocuments()[0];
-  EXPECT_EQ(std::string(doc->GetTitle()), "main.c");
-  POSITION pos = doc->GetFirstViewPosition();
-  auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(pos));
+  EXPECT_EQ(std::string(CMirt2Doc::OpenDocuments()[0]->GetTitle()), "main.c");
+  CMirt2View* view = FirstOpenView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetCaretLineNumber(), kMessageLine);
   EXPECT_TRUE(view->m_pCaretLine->flags & LINE_MESSAGE);
@@ -74,9 +97,7 @@ TEST_F(ShellTest, ALinkerLineOpensItsSourceAndAColumnPlacesTheCaret) {
   DoubleClickLine(pane, 0);
   Pump();
   ASSERT_EQ(OpenDocumentCount(), 1);
-  CMirt2Doc* doc = CMirt2Doc::OpenDocuments()[0];
-  POSITION pos = doc->GetFirstViewPosition();
-  auto* view = dynamic_cast<CMirt2View*>(doc->GetNextView(pos));
+  CMirt2View* view = FirstOpenView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetCaretLineNumber(), 4);
   DoubleClickLine(pane, 1);
@@ -90,12 +111,10 @@ TEST_F(ShellTest, ALinkerLineOpensItsSourceAndAColumnPlacesTheCaret) {
 // the double click says the file cannot be read and makes nothing.
 TEST_F(ShellTest, AMessageDoubleClickedMakesAMissingFileOnlyInsideTheProjectFolder) {
   Start();
-  g_project.kind = kProjectKindMake;
-  const std::string project = dir + "/the project";
+  const ProjectFolder folder(dir);
+  const std::string& project = folder.path;
   const std::string outside = dir + "/elsewhere";
-  ASSERT_EQ(::CreateDirectory(project.c_str(), nullptr), TRUE);
   ASSERT_EQ(::CreateDirectory(outside.c_str(), nullptr), TRUE);
-  g_project.SetProjectDir(project.c_str());
   struct Case {
     std::string file;
     bool made;
@@ -124,20 +143,16 @@ TEST_F(ShellTest, AMessageDoubleClickedMakesAMissingFileOnlyInsideTheProjectFold
     }
   }
   EXPECT_EQ(OpenDocumentCount(), 1);
-  g_project.SetProjectDir(nullptr);
 }
 
 // A file behind a folder that may not be searched is not called missing:
 // the box gives the system's reason, and nothing is made.
 TEST_F(ShellTest, AMessageNamingAFileBehindALockedFolderGivesTheSystemsReason) {
   Start();
-  g_project.kind = kProjectKindMake;
-  const std::string project = dir + "/the project";
-  const std::string locked = project + "/locked";
-  ASSERT_EQ(::CreateDirectory(project.c_str(), nullptr), TRUE);
+  const ProjectFolder folder(dir);
+  const std::string locked = folder.path + "/locked";
   ASSERT_EQ(::CreateDirectory(locked.c_str(), nullptr), TRUE);
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-  g_project.SetProjectDir(project.c_str());
   mirt_test::NoAccessOverride asUser;
   const std::string file = locked + "/inside.c";
   const std::string message = file + ":3: error: printed by the program\n";
@@ -153,7 +168,6 @@ TEST_F(ShellTest, AMessageNamingAFileBehindALockedFolderGivesTheSystemsReason) {
   EXPECT_EQ(boxes[0].text.find("could not be made"), std::string::npos) << boxes[0].text;
   EXPECT_EQ(OpenDocumentCount(), 0);
   chmod(locked.c_str(), 0755);
-  g_project.SetProjectDir(nullptr);
 }
 
 // A program's output comes a line at a time into the Build pane; the pane

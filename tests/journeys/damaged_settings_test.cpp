@@ -14,16 +14,13 @@
 
 namespace {
 
-using real_ide::BoxTells;
+using real_ide::kMessageBoxClass;
+using real_ide::kSettingsFile;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
 using real_ide::WindowManager;
-using real_ide::WindowState;
 
-constexpr auto kMainTitle = "MIRT";
-constexpr auto kSettingsFile = "HKEY_CURRENT_USER.reg";
-constexpr auto kMessageBoxClass = "#32770";
 constexpr auto kFirst = "erste.c", kSecond = "second.c";
 // Rows of text a document shows at least in a window of the default size.
 constexpr size_t kRowsToRead = 5;
@@ -120,17 +117,9 @@ TEST(DamagedSettingsJourney, EachDamagedRecordIsNamedFallsBackAndIsWrittenSound)
     mirt_test::WriteFile(settingsPath, WithValue(sound, key, c.value, c.damaged));
 
     RealDisplay display(WindowManager::kNone);
-    ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
-    display.WaitFor([&c](const ProgramState& p) { return BoxTells(p, c.told); }, "the box naming the record",
-                    real_ide::kStartWaitMs);
-    display.SavePicture(std::string("journey_damaged_settings_") + std::to_string(&c - kCases));
-    display.WaitFor(
-        [&](const ProgramState& p) {
-          const WindowState* box = p.Find(kMessageBoxClass);
-          return box && box->xid && display.KeysGoTo(box->xid);
-        },
-        "the keys in the box");
-    display.Key("Return");
+    ASSERT_TRUE(
+        real_ide::StartAndAnswerBoxTelling(display, c.told, "the box naming the record",
+                                           "journey_damaged_settings_" + std::to_string(&c - kCases)));
     // Both documents come back, and show their text.
     const ProgramState s = display.WaitFor(
         [](const ProgramState& p) {
@@ -141,9 +130,7 @@ TEST(DamagedSettingsJourney, EachDamagedRecordIsNamedFallsBackAndIsWrittenSound)
     if (std::string(c.key) != "\\Open Files") {
       EXPECT_TRUE(real_ide::DocumentShown(s, kFirst));
     }
-    display.WaitForKeysInTopLevel(kMainTitle, "the main window");
-    display.Key("alt+F4");
-    ASSERT_TRUE(display.WaitForExit());
+    ASSERT_TRUE(real_ide::EndWithAltF4(display));
     const std::string written = ValueIn(mirt_test::ReadFile(settingsPath), key, c.value);
     EXPECT_EQ(written.rfind(c.writtenPrefix, 0), 0u) << written;
   }

@@ -14,18 +14,14 @@
 
 namespace {
 
-using real_ide::BoxTells;
+using real_ide::kMessageBoxClass;
+using real_ide::kSettingsFile;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
 using real_ide::WindowManager;
-using real_ide::WindowState;
 
-constexpr auto kMainTitle = "MIRT";
-
-constexpr auto kSettingsFile = "HKEY_CURRENT_USER.reg";
 constexpr auto kButtonsValue = "\"Buttons\"=hex:";
-constexpr auto kMessageBoxClass = "#32770";
 constexpr size_t kRecordHeader = 5;
 
 // A "Buttons" value in the settings file: where its text stands and its bytes.
@@ -124,27 +120,15 @@ TEST(DamagedToolBarJourney, ADamagedButtonListLeavesTheDefaultButtonsAndIsNamed)
     mirt_test::WriteFile(settingsPath, settings);
 
     RealDisplay display(WindowManager::kNone);
-    ASSERT_TRUE(display.Start(mirt_test::ProgramDir() + "/mirt2")) << display.Error();
-    ProgramState s = display.WaitFor([](const ProgramState& p) { return BoxTells(p, "\"Buttons\""); },
-                                     "the box naming the damaged list", real_ide::kStartWaitMs);
-    display.SavePicture(std::string("journey_damaged_toolbar_") + std::to_string(&c - cases));
-    // The box asks for the keys once it is mapped; until then they go to no window of the program.
-    display.WaitFor(
-        [&](const ProgramState& p) {
-          const WindowState* box = p.Find(kMessageBoxClass);
-          return box && box->xid && display.KeysGoTo(box->xid);
-        },
-        "the keys in the box");
-    display.Key("Return");
-    s = display.WaitFor(
+    ASSERT_TRUE(real_ide::StartAndAnswerBoxTelling(display, "\"Buttons\"", "the box naming the damaged list",
+                                                   "journey_damaged_toolbar_" + std::to_string(&c - cases)));
+    const ProgramState s = display.WaitFor(
         [&](const ProgramState& p) {
           return p.Find(kMessageBoxClass) == nullptr && ToolBarButtonsShown(p) == defaultButtons;
         },
         "the tool bar's default buttons");
     EXPECT_EQ(ToolBarButtonsShown(s), defaultButtons);
-    display.WaitForKeysInTopLevel(kMainTitle, "the main window");
-    display.Key("alt+F4");
-    ASSERT_TRUE(display.WaitForExit());
+    ASSERT_TRUE(real_ide::EndWithAltF4(display));
     EXPECT_EQ(ToolBarButtons(mirt_test::ReadFile(settingsPath)).bytes, whole) << "the default list written";
   }
 }

@@ -20,9 +20,11 @@
 
 namespace {
 
+using real_ide::CloseMenus;
 using real_ide::FindMenuItem;
 using real_ide::MenuItem;
 using real_ide::MenuItems;
+using real_ide::OpenMenu;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -32,9 +34,8 @@ using real_ide::WindowState;
 
 constexpr auto kRoot = "demo.elf", kSource = "demo.c";
 constexpr auto kTipClass = "tooltips_class32";
-constexpr auto kIdlePrompt = "Ready", kNoMenu = "-1";
-constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
-constexpr int kAwayFromBar = 150;   // the pointer this far below a button rests on no button
+constexpr auto kIdlePrompt = "Ready";
+constexpr int kAwayFromBar = 150;  // the pointer this far below a button rests on no button
 
 // The tips of the IDE's own buttons (the standard ones are the toolkit layer's).
 struct OwnTip {
@@ -80,31 +81,6 @@ class MenusJourney : public testing::TestWithParam<WindowManager> {
     const std::string project = mirt_test::WriteFile(folder + "/my app.kpj", mirt_test::kHostDebugProject);
     ASSERT_TRUE(ide.Start({project}));
     ASSERT_TRUE(ide.OpenFromProjectTree(kRoot, kSource));
-  }
-
-  // The keys to the main window, no menu open.
-  static void KeysToMain(RealDisplay& display) {
-    const ProgramState s = display.Sync();
-    const WindowState* main = real_ide::MainWindowOf(s);
-    ASSERT_NE(main, nullptr);
-    display.Click(main->rect.CenterX(), main->rect.y + main->rect.height - kStatusBarReach);
-    display.WaitFor(
-        [&display](const ProgramState& p) {
-          const WindowState* m = real_ide::MainWindowOf(p);
-          return m && display.HasInputFocus(m->xid) && p.Value("menu") == kNoMenu;
-        },
-        "the keys at the main window");
-  }
-
-  static std::vector<MenuItem> OpenMenu(RealDisplay& display, const std::string& key) {
-    KeysToMain(display);
-    display.Key(key);
-    return MenuItems(display.WaitFor([](const ProgramState& p) { return !MenuItems(p).empty(); }, key));
-  }
-
-  static void CloseMenus(RealDisplay& display) {
-    for (int level = 0; level < 2 && display.Sync().Value("menu") != kNoMenu; ++level) display.Key("Escape");
-    display.WaitFor([](const ProgramState& p) { return p.Value("menu") == kNoMenu; }, "the menus closed");
   }
 
   std::unique_ptr<real_ide::FreshConfigFolder> m_config;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using real_ide::CloseMenus;
 using real_ide::FindMenuItem;
 using real_ide::MenuItem;
 using real_ide::MenuItems;
@@ -26,8 +27,6 @@ using real_ide::WindowState;
 
 constexpr auto kFirst = "my app", kSecond = "second";
 constexpr long long kFirstRecent = 32808, kLastRecent = 32811, kCloseProject = 32797;
-constexpr auto kNoMenu = "-1";
-constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
 
 // The recent-project entries of the open Project menu.
 std::vector<MenuItem> RecentEntries(const ProgramState& s) {
@@ -45,31 +44,9 @@ class RecentProjectsJourney : public testing::TestWithParam<WindowManager> {
  protected:
   std::string Suffix() const { return GetParam() == WindowManager::kNone ? "" : "_openbox"; }
 
-  static void KeysToMain(RealDisplay& display) {
-    const ProgramState s = display.Sync();
-    const WindowState* main = real_ide::MainWindowOf(s);
-    ASSERT_NE(main, nullptr);
-    display.Click(main->rect.CenterX(), main->rect.y + main->rect.height - kStatusBarReach);
-    display.WaitFor(
-        [&display](const ProgramState& p) {
-          const WindowState* m = real_ide::MainWindowOf(p);
-          return m && display.HasInputFocus(m->xid) && p.Value("menu") == kNoMenu;
-        },
-        "the keys at the main window");
-  }
-
   // The Project menu opened: its items.
   static std::vector<MenuItem> OpenProjectMenu(RealDisplay& display) {
-    KeysToMain(display);
-    display.Key("alt+p");
-    return MenuItems(display.WaitFor(
-        [](const ProgramState& p) { return FindMenuItem(MenuItems(p), kCloseProject) != nullptr; },
-        "the Project menu"));
-  }
-
-  static void CloseMenus(RealDisplay& display) {
-    for (int level = 0; level < 2 && display.Sync().Value("menu") != kNoMenu; ++level) display.Key("Escape");
-    display.WaitFor([](const ProgramState& p) { return p.Value("menu") == kNoMenu; }, "the menus closed");
+    return real_ide::OpenMenu(display, "alt+p", kCloseProject);
   }
 
   // Project > Close Project, keeping the project's changes when asked.

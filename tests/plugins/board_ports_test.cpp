@@ -12,6 +12,7 @@
 #include "platform/sys/registry.h"
 #include "plugins/common/board_list.h"
 #include "plugins/common/connection_dialog.h"
+#include "tests/plugins/test_serial_ports.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -77,27 +78,11 @@ TEST(BoardList, NumberAndCardClassFromTheListText) {
 // A pseudo-terminal stands in for a port that can be opened.
 class SerialPortsTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (int m : masters_) close(m);
-    RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\mirt2\\Ports");
-    plat::RefreshSerialCommKey();
-  }
-  std::string OpenPty() {
-    int m = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(m);
-    unlockpt(m);
-    masters_.push_back(m);
-    return ptsname(m);
-  }
+  std::string OpenPty() { return ports_.OpenPty(); }
   static void MapPort(const char* port, const std::string& device) {
-    HKEY k;
-    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\mirt2\\Ports", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                   nullptr);
-    RegSetValueEx(k, port, 0, REG_SZ, reinterpret_cast<const BYTE*>(device.c_str()),
-                  static_cast<DWORD>(device.size() + 1));
-    RegCloseKey(k);
+    plugins_test::TestSerialPorts::MapPort(port, device);
   }
-  std::vector<int> masters_;
+  plugins_test::TestSerialPorts ports_;
 };
 
 TEST_F(SerialPortsTest, OnlyPortsThatOpenAreListed) {

@@ -23,6 +23,7 @@
 #include "tests/plugins/settings_pages.h"
 #include "tests/plugins/settings_record.h"
 #include "tests/plugins/shipped_templates.h"
+#include "tests/plugins/test_serial_ports.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -346,34 +347,13 @@ class BoardPagesKeepTest : public SettingsDialogTest {
     const std::string dev = mirt_test::MakeTempDir("ports");
     for (const char* n : {"ttyS0", "ttyS1", "ttyS9"}) mirt_test::WriteFile(dev + "/" + n, "");
     plat::RefreshSerialCommKey(dev);
-    MapPort("COM1", dev + "/missing");
-    MapPort("COM2", OpenPty());
-    MapPort("COM10", OpenPty());
-  }
-  void TearDown() override {
-    for (int m : m_masters) close(m);
-    RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\mirt2\\Ports");
-    plat::RefreshSerialCommKey();
-    SettingsDialogTest::TearDown();
+    m_ports.MapPort("COM1", dev + "/missing");
+    m_ports.MapPort("COM2", m_ports.OpenPty());
+    m_ports.MapPort("COM10", m_ports.OpenPty());
   }
 
  private:
-  std::string OpenPty() {
-    const int m = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(m);
-    unlockpt(m);
-    m_masters.push_back(m);
-    return ptsname(m);
-  }
-  static void MapPort(const char* port, const std::string& device) {
-    HKEY k;
-    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\mirt2\\Ports", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                   nullptr);
-    RegSetValueEx(k, port, 0, REG_SZ, reinterpret_cast<const BYTE*>(device.c_str()),
-                  static_cast<DWORD>(device.size() + 1));
-    RegCloseKey(k);
-  }
-  std::vector<int> m_masters;
+  plugins_test::TestSerialPorts m_ports;
 };
 
 TEST_F(BoardPagesKeepTest, OkWithoutAPickKeepsTheBoardPortAndRate) {
