@@ -1,6 +1,7 @@
 // The main frame's debug commands and the start and end of its sessions.
 #include "app/shell/command_ids.h"
 #include "app/bars/variable_control_bar.h"
+#include "app/shell/file_type_filters.h"
 #include "app/shell/frame_messages.h"
 #include "project/project_data.h"
 #include "app/shell/main_frame.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kFrameDebugEndText = "End of debugging";
 constexpr const char* kFrameDebugOpenTitle = "Open Debugee";
-constexpr const char* kFrameDebugOpenFilter = "Executable Files *.exe|*.exe|All Files *.*|*.*||";
 // Trace Into and Step Over by source line or by instruction.
 constexpr uint8_t kFrameDebugSourceStep = 1, kFrameDebugInstructionStep = 2;
 constexpr DWORD kFrameDebugStartRun = 1, kFrameDebugStartQuiet = 0;
@@ -211,7 +211,8 @@ void CMainFrame::OnDebugIOPorts() {
 }
 
 void CMainFrame::OnDebugOpenDebugee() {
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, kFrameDebugOpenFilter, this);
+  const std::string filter = OpenDebugeeFilter(g_project);
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, filter.c_str(), this);
   dialog.m_ofn.lpstrTitle = kFrameDebugOpenTitle;
   if (dialog.DoModal() == IDOK && !dialog.GetPathName().IsEmpty()) {
     int spare = 0;

@@ -10,7 +10,7 @@
 #include "app/shell/command_ids.h"
 #include "project/project_data.h"
 #include "app/shell/frame_messages.h"
-#include "app/shell/insert_file_filter.h"
+#include "app/shell/file_type_filters.h"
 #include "app/build/install_commands.h"
 #include "app/shell/start_folders.h"
 #include "app/shell/main_frame.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/shell/command_ids.h"
-#include "app/shell/insert_file_filter.h"
+#include "app/shell/file_type_filters.h"
 #include "project/project_data.h"
 #include "app/shell/new_project_dialog.h"
 #include "app/shell/new_project_values.h"
@@ -159,8 +159,9 @@ TEST_F(ProjectFrameTest, FilesDroppedOnTheProjectBarJoinTheProject) {
 
 // Insert File offers every project the boards' libraries and objects, and
 // a project built with this machine's tools its own (".a", ".o") too, before
-// all files.
-TEST(InsertFileFilter, AHostProjectIsOfferedItsOwnLibrariesAndObjects) {
+// all files; Open Debugee the boards' programs, and this machine's (".elf")
+// with such a project.
+TEST(FileTypeFilters, AHostProjectIsOfferedItsOwnLibrariesObjectsAndPrograms) {
   constexpr auto kBoardTypes =
       "C sources *.c|*.c|C++ sources *.cpp|*.cpp|C/C++ Header *.h|*.h|i386 Assembler Source Files "
       "*.asm|*.asm|"
@@ -179,6 +180,8 @@ TEST(InsertFileFilter, AHostProjectIsOfferedItsOwnLibrariesAndObjects) {
     ProjectData project;
     project.SetCompiler(c.compiler);
     EXPECT_EQ(InsertFileFilter(project), std::string(kBoardTypes) + (c.host ? kHostTypes : "") + kAllFiles);
+    EXPECT_EQ(OpenDebugeeFilter(project), std::string("Executable Files *.exe|*.exe|") +
+                                              (c.host ? "Programs *.elf|*.elf|" : "") + kAllFiles);
   }
 }
 
