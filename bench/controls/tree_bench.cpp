@@ -15,12 +15,14 @@
 //   wide parent     one parent given 100,000 children one at a time in the
 //                   shown tree, then expanded, collapsed and expanded whole by
 //                   keypad * on it, each painted, vs QTreeWidget doing the
-//                   same (setExpanded, expandAll) (<= 1 each)
+//                   same (setExpanded, expandAll) (<= 1 each); the sides take
+//                   turns going first, each on a heap both have warmed
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,61 +290,92 @@ void BM_TreeDeleteAll(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeDeleteAll)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// One parent, its children appended one at a time into the shown tree
-// (neither side told of a batch), then the parent expanded, collapsed and
-// expanded whole, each painted.
+// The seconds of a wide parent's steps on one side.
+struct WideTimes {
+  double fill = 0;
+  double expand = 0;
+  double expandAll = 0;
+};
+
+// One parent in our shown tree given the children one at a time (no batch),
+// then expanded, collapsed and expanded whole by keypad *, each painted.
+// Returns nothing when the key left the parent collapsed.
+std::optional<WideTimes> OursWide(CWnd* owner, const std::vector<std::string>& texts) {
+  auto tree = MakeTree(owner);
+  tree->EnableRedraw(TRUE);
+  const HTREEITEM parent = tree->InsertItem("parent");
+  PaintTree(*tree);
+  WideTimes t;
+  t.fill = TimedOurs(*tree, [&] {
+    for (const std::string& text : texts) tree->InsertItem(text.c_str(), parent);
+  });
+  t.expand = TimedOurs(*tree, [&] { tree->Expand(parent, TVE_EXPAND); });
+  tree->Expand(parent, TVE_COLLAPSE);
+  tree->SelectItem(parent);
+  PaintTree(*tree);
+  t.expandAll = TimedOurs(*tree, [&] { tree->SendMessage(WM_KEYDOWN, VK_MULTIPLY, 0); });
+  if (!tree->IsItemExpanded(parent)) return std::nullopt;
+  return t;
+}
+
+// The same steps in the QTreeWidget (setExpanded, expandAll).
+WideTimes QtWide(const std::vector<std::string>& texts) {
+  QtTree anchor;
+  auto* parent = new QTreeWidgetItem(QStringList(QStringLiteral("parent")));
+  anchor.widget.addTopLevelItem(parent);
+  anchor.Paint();
+  WideTimes t;
+  t.fill = TimedQt(anchor, [&] {
+    for (const std::string& text : texts)
+      new QTreeWidgetItem(parent, QStringList(QString::fromStdString(text)));
+  });
+  t.expand = TimedQt(anchor, [&] { parent->setExpanded(true); });
+  parent->setExpanded(false);
+  anchor.Paint();
+  t.expandAll = TimedQt(anchor, [&] { anchor.widget.expandAll(); });
+  return t;
+}
+
+// Each side runs whole, its tree gone before the other starts, in an order
+// that turns each round; a first round of both, untimed, leaves the heap
+// warm for both, whatever ran in the process before.
 void BM_TreeWideParent(benchmark::State& state) {
   EnsureTreeApp();
   TreeOwner owner;
   std::vector<std::string> texts;
   for (int i = 0; i < kWideChildren; ++i) texts.push_back("child number " + std::to_string(i));
-  double fill = 0, expand = 0, expandAll = 0;
-  double qtFill = 0, qtExpand = 0, qtExpandAll = 0;
+  (void)OursWide(&owner.wnd, texts);
+  (void)QtWide(texts);
+  WideTimes ours, qt;
+  bool oursFirst = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto tree = MakeTree(&owner.wnd);
-    tree->EnableRedraw(TRUE);
-    const HTREEITEM parent = tree->InsertItem("parent");
-    PaintTree(*tree);
-    QtTree anchor;
-    auto* qtParent = new QTreeWidgetItem(QStringList(QStringLiteral("parent")));
-    anchor.widget.addTopLevelItem(qtParent);
-    anchor.Paint();
-    state.ResumeTiming();
-    fill += TimedOurs(*tree, [&] {
-      for (const std::string& text : texts) tree->InsertItem(text.c_str(), parent);
-    });
-    qtFill += TimedQt(anchor, [&] {
-      for (const std::string& text : texts)
-        new QTreeWidgetItem(qtParent, QStringList(QString::fromStdString(text)));
-    });
-    expand += TimedOurs(*tree, [&] { tree->Expand(parent, TVE_EXPAND); });
-    qtExpand += TimedQt(anchor, [&] { qtParent->setExpanded(true); });
-    state.PauseTiming();
-    tree->Expand(parent, TVE_COLLAPSE);
-    tree->SelectItem(parent);
-    PaintTree(*tree);
-    qtParent->setExpanded(false);
-    anchor.Paint();
-    state.ResumeTiming();
-    expandAll += TimedOurs(*tree, [&] { tree->SendMessage(WM_KEYDOWN, VK_MULTIPLY, 0); });
-    qtExpandAll += TimedQt(anchor, [&] { anchor.widget.expandAll(); });
-    state.PauseTiming();
-    if (!tree->IsItemExpanded(parent)) state.SkipWithError("keypad * left the parent collapsed");
-    tree.reset();
-    state.ResumeTiming();
+    WideTimes qtRound;
+    if (!oursFirst) qtRound = QtWide(texts);
+    const std::optional<WideTimes> oursRound = OursWide(&owner.wnd, texts);
+    if (oursFirst) qtRound = QtWide(texts);
+    oursFirst = !oursFirst;
+    if (!oursRound) {
+      state.SkipWithError("keypad * left the parent collapsed");
+      break;
+    }
+    ours.fill += oursRound->fill;
+    ours.expand += oursRound->expand;
+    ours.expandAll += oursRound->expandAll;
+    qt.fill += qtRound.fill;
+    qt.expand += qtRound.expand;
+    qt.expandAll += qtRound.expandAll;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["fill_ms"] = fill * 1e3 / n;
-  state.counters["expand_ms"] = expand * 1e3 / n;
-  state.counters["expand_all_ms"] = expandAll * 1e3 / n;
-  state.counters["qt_fill_ms"] = qtFill * 1e3 / n;
-  state.counters["qt_expand_ms"] = qtExpand * 1e3 / n;
-  state.counters["qt_expand_all_ms"] = qtExpandAll * 1e3 / n;
-  state.counters["ratio_fill"] = fill / qtFill;
-  state.counters["ratio_expand"] = expand / qtExpand;
-  state.counters["ratio_expand_all"] = expandAll / qtExpandAll;
+  state.counters["fill_ms"] = ours.fill * 1e3 / n;
+  state.counters["expand_ms"] = ours.expand * 1e3 / n;
+  state.counters["expand_all_ms"] = ours.expandAll * 1e3 / n;
+  state.counters["qt_fill_ms"] = qt.fill * 1e3 / n;
+  state.counters["qt_expand_ms"] = qt.expand * 1e3 / n;
+  state.counters["qt_expand_all_ms"] = qt.expandAll * 1e3 / n;
+  state.counters["ratio_fill"] = ours.fill / qt.fill;
+  state.counters["ratio_expand"] = ours.expand / qt.expand;
+  state.counters["ratio_expand_all"] = ours.expandAll / qt.expandAll;
 }
-BENCHMARK(BM_TreeWideParent)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeWideParent)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

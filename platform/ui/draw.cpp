@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/ui/polygon_masks.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/sysmetrics.h"
 
@@ -150,7 +151,14 @@ static BOOL PolygonCore(HDC h, const POINT* apt, const INT* counts, int polys) {
     path.addPolygon(poly);
     path.closeSubpath();
   }
-  FillPath(*dc, path);
+  BrushPattern bp = MakeBrushPattern(*dc, dc->st.brush);
+  if (!bp.null) {
+    const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QImage& mask = KeptPolygonMask(rings, dc->st.polyFill == WINDING, bounds, [&] {
+      return ShapeMask(bounds, [&](QPainter& p) { p.fillPath(path, Qt::white); });
+    });
+    ApplyMask(*dc, mask, bounds.topLeft(), bp, dc->st.rop2);
+  }
   for (auto& r : rings) Outline(*dc, r, true);
   return TRUE;
 }

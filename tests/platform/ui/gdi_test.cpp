@@ -271,6 +271,49 @@ TEST_F(GdiTest, EdgesAndThreeDRectanglesUseTheSystemColours) {
   EXPECT_EQ(GetPixel(d.dc, 4, 4), GetSysColor(COLOR_WINDOW));
 }
 
+// A polygon drawn again, elsewhere or after another of the same size (a
+// scroll bar's arrows, each paint), fills its own shape by its own rule.
+TEST_F(GdiTest, APolygonDrawnAgainFillsItsOwnShapeByItsOwnRule) {
+  constexpr int kCell = 30;
+  constexpr int kRounds = 3;
+  const std::vector<POINT> kStar = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  const struct {
+    const char* name;
+    std::vector<POINT> points;
+    int fill;
+    std::vector<POINT> in, out;
+  } cases[] = {
+      {"pointing down", {{0, 0}, {20, 0}, {10, 10}}, ALTERNATE, {{10, 2}}, {{2, 8}, {10, 12}}},
+      {"pointing up, same size", {{0, 10}, {20, 10}, {10, 0}}, ALTERNATE, {{10, 8}}, {{2, 2}}},
+      {"star, alternate", kStar, ALTERNATE, {{10, 3}}, {{10, 10}}},
+      {"star, winding", kStar, WINDING, {{10, 3}, {10, 10}}, {{1, 1}}},
+  };
+  const int count = static_cast<int>(std::size(cases));
+  MemDC d(kCell * count, kCell * kRounds, RGB(255, 255, 255));
+  HGDIOBJ oldPen = SelectObject(d.dc, GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(d.dc, GetStockObject(BLACK_BRUSH));
+  for (int round = 0; round < kRounds; ++round) {
+    for (int k = 0; k < count; ++k) {
+      std::vector<POINT> at = cases[k].points;
+      for (POINT& p : at) p = {p.x + kCell * k, p.y + kCell * round};
+      SetPolyFillMode(d.dc, cases[k].fill);
+      Polygon(d.dc, at.data(), static_cast<int>(at.size()));
+    }
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    for (int k = 0; k < count; ++k) {
+      for (const POINT& p : cases[k].in)
+        EXPECT_EQ(Bits(GetPixel(d.dc, p.x + kCell * k, p.y + kCell * round)), RGB(0, 0, 0))
+            << cases[k].name << ", round " << round << ", inside at " << p.x << "," << p.y;
+      for (const POINT& p : cases[k].out)
+        EXPECT_EQ(Bits(GetPixel(d.dc, p.x + kCell * k, p.y + kCell * round)), RGB(255, 255, 255))
+            << cases[k].name << ", round " << round << ", outside at " << p.x << "," << p.y;
+    }
+  }
+  SelectObject(d.dc, oldPen);
+  SelectObject(d.dc, oldBrush);
+}
+
 TEST_F(GdiTest, InvertRectOutsidePaintingShowsOnTheWindowAndUndoesItself) {
   HWND h = MakeTop(40, 30);
   UpdateWindow(h);
