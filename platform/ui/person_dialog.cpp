@@ -87,7 +87,7 @@ class UncoverAsHidden : public QObject {
     if (e->type() != QEvent::Hide || !watched->isWidgetType()) return false;
     const auto* dialog = static_cast<QWidget*>(watched);
     if (dialog->isWindow())
-      ShowWhatItCovered(CoveredBy(dialog, dialog->geometry(), ChangedBy::kLayer), dialog);
+      ShowWhatItCovered(CoveredBy(dialog, dialog->geometry(), ChangedBy::kLayer, Leaving::kWholly), dialog);
     return false;
   }
 };

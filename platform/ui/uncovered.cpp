@@ -7,10 +7,12 @@
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "platform/ui/frame_extents.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/wnd_obj.h"
 #include "platform/ui/x_display.h"
@@ -18,10 +20,12 @@
 namespace mirt_ui {
 namespace {
 
-// How long the frame of a window manager is waited for to go or move: it
-// does so as soon as it has read the request, a few milliseconds.
-constexpr int kFrameWaits = 25;
+// How long the frame of a window manager is waited for to move: it does so
+// as soon as it has read the request, a few milliseconds; to go: a manager
+// may show a minimised window shrinking first (openbox, 150 ms).
 constexpr auto kFrameWait = std::chrono::milliseconds(4);
+constexpr int kFrameWaitsToMove = 25;
+constexpr int kFrameWaitsToGo = 75;
 
 bool OnDisplay() { return qApp && !plat::IsHeadless() && DisplayConnection(); }
 
@@ -53,18 +57,24 @@ QRect StandingOf(xcb_connection_t* c, xcb_window_t w) {
   return r;
 }
 
-// The frame a window manager put around the window, as the toolkit knows it.
+// The frame a window manager put around the window: as it says, or as the
+// toolkit knows it, whichever is wider (the toolkit may not know it yet for
+// a window just shown; the manager's word may be gone as it lets go of a
+// window it unmapped).
 QMargins FrameMargins(const QWidget* top) {
   const QRect inner = top->geometry(), outer = top->frameGeometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+  const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  const QMargins told = FrameExtentsOf(*top);
+  return {std::max(known.left(), told.left()), std::max(known.top(), told.top()),
+          std::max(known.right(), told.right()), std::max(known.bottom(), told.bottom())};
 }
 
 }  // namespace
 
-Covered CoveredBy(const QWidget* top, const QRect& before, ChangedBy by) {
+Covered CoveredBy(const QWidget* top, const QRect& before, ChangedBy by, Leaving leaving) {
   if (!top || !OnDisplay()) return {};
-  Covered covered{before.marginsAdded(FrameMargins(top)), 0, {}};
+  Covered covered{before.marginsAdded(FrameMargins(top)), 0, {}, leaving};
   const QWindow* native = top->windowHandle();
   if (by == ChangedBy::kDisplay || !native) return covered;
   xcb_connection_t* c = DisplayConnection();
@@ -73,23 +83,30 @@ Covered CoveredBy(const QWidget* top, const QRect& before, ChangedBy by) {
   if (frame && frame != own) {
     covered.frame = frame;
     covered.frameArea = StandingOf(c, frame);
+    // The toolkit may not know the frame's extents yet (a window just shown).
+    covered.area |= covered.frameArea;
   }
   return covered;
 }
 
 Covered CoveredBy(const QWidget* top) {
-  return top && top->isVisible() ? CoveredBy(top, top->geometry(), ChangedBy::kLayer) : Covered{};
+  return top && top->isVisible() ? CoveredBy(top, top->geometry(), ChangedBy::kLayer, Leaving::kWholly)
+                                 : Covered{};
 }
 
 void ShowWhatItCovered(const Covered& covered, const QWidget* gone) {
   if (covered.area.isEmpty() || !OnDisplay()) return;
   xcb_connection_t* c = DisplayConnection();
   xcb_flush(c);
-  // The manager's frame still stands where it stood: the request has not
-  // reached it yet.
-  for (int i = 0; covered.frame && !covered.frameArea.isEmpty() && i < kFrameWaits &&
-                  StandingOf(c, covered.frame) == covered.frameArea;
-       ++i)
+  // The manager's frame still stands where it stood (or, going, still
+  // stands): the request has not reached it yet.
+  const bool goes = covered.leaving == Leaving::kWholly;
+  auto waiting = [&] {
+    const QRect now = StandingOf(c, covered.frame);
+    return goes ? !now.isEmpty() : now == covered.frameArea;
+  };
+  const int waits = goes ? kFrameWaitsToGo : kFrameWaitsToMove;
+  for (int i = 0; covered.frame && !covered.frameArea.isEmpty() && i < waits && waiting(); ++i)
     std::this_thread::sleep_for(kFrameWait);
   ShowUnder(QRegion(covered.area), gone);
 }

@@ -19,6 +19,9 @@ namespace mirt_ui {
 // makes it in its own time), or the display made it already (a window the
 // manager moved or sized for a person's drag).
 enum class ChangedBy { kLayer, kDisplay };
+// Whether the window leaves its whole place (hidden, minimised: its frame
+// goes) or a part of it (moved, sized: its frame stands elsewhere).
+enum class Leaving { kWholly, kPartly };
 
 // Where a shown top-level window stood on the screen (with its window
 // manager's frame), and, when the layer asks for the change, that frame's
@@ -27,16 +30,17 @@ struct Covered {
   QRect area;
   uint32_t frame = 0;
   QRect frameArea;
+  Leaving leaving = Leaving::kWholly;
 };
 // Taken before the change (or as the window hides), with the window's
 // rectangle before it (screen coordinates, without the manager's frame).
-Covered CoveredBy(const QWidget* top, const QRect& before, ChangedBy by);
+Covered CoveredBy(const QWidget* top, const QRect& before, ChangedBy by, Leaving leaving);
 // The same for a shown window about to hide or be minimised, as it stands
 // now; nothing for a window not shown.
 Covered CoveredBy(const QWidget* top);
 
 // Once the change was made or asked for: the display is told at once, and,
-// once a window manager has made it too (its frame gone or moved; waited
+// once a window manager has made it too (its frame gone, or moved; waited
 // for a short while), the layer's other shown top-level windows show their
 // images where `gone` stood.
 void ShowWhatItCovered(const Covered& covered, const QWidget* gone);

@@ -158,7 +158,7 @@ void PlaceTopLeaving(Wnd& w, const QRect& old) {
   // manager's move), or none: nothing is asked of the display.
   const ChangedBy by =
       (!w.nativeAwaitsManager && top->geometry() != w.rect) ? ChangedBy::kLayer : ChangedBy::kDisplay;
-  const Covered covered = CoveredBy(top, old, by);
+  const Covered covered = CoveredBy(top, old, by, Leaving::kPartly);
   PlaceWidget(w);
   ShowWhatItCovered(covered, top);
 }

@@ -80,6 +80,7 @@ RECT g_outline{};  // the outline drawn on the screen, empty when none
 // from the MDI area's corner ("bar-over").
 constexpr int kMoveX = -160, kMoveY = 110;
 constexpr int kOverInset = 16;
+constexpr int kSoloWidth = 260, kSoloHeight = 180;  // the window of its own ("solo-over")
 int g_comboDrops = 0;
 int g_comboCloseUps = 0;
 const UINT g_findMessage = ::RegisterWindowMessage(FINDMSGSTRING);
@@ -257,11 +258,17 @@ class ProbeFrame : public CMDIFrameWnd {
   };
   void ChangeThenBusy(const std::string& text) {
     static constexpr BusyChange kBusyChanges[] = {
-        {"busy", true, &ProbeFrame::CloseFind},        {"hide", true, &ProbeFrame::HideFind},
-        {"move", true, &ProbeFrame::MoveFind},         {"shrink", true, &ProbeFrame::ShrinkFind},
-        {"bar-over", false, &ProbeFrame::BarOver},     {"bar-out", true, &ProbeFrame::BarOut},
-        {"outline-on", false, &ProbeFrame::OutlineOn}, {"outline-off", true, &ProbeFrame::OutlineOff},
+        {"busy", true, &ProbeFrame::CloseFind},
+        {"hide", true, &ProbeFrame::HideFind},
+        {"move", true, &ProbeFrame::MoveFind},
+        {"shrink", true, &ProbeFrame::ShrinkFind},
+        {"bar-over", false, &ProbeFrame::BarOver},
+        {"bar-out", true, &ProbeFrame::BarOut},
+        {"outline-on", false, &ProbeFrame::OutlineOn},
+        {"outline-off", true, &ProbeFrame::OutlineOff},
         {"note", true, &ProbeFrame::AskNote},
+        {"solo-over", false, &ProbeFrame::SoloOver},
+        {"solo-minimise", true, &ProbeFrame::SoloMinimise},
     };
     for (const BusyChange& c : kBusyChanges) {
       if (text != c.text || !find_) continue;
@@ -285,20 +292,42 @@ class ProbeFrame : public CMDIFrameWnd {
     ::SetWindowPos(find_, nullptr, 0, 0, (r.right - r.left) / 2, (r.bottom - r.top) / 2,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  // The floating bar's frame over the MDI area, in the corner farther from
-  // the find dialog, which closes.
-  void BarOver() {
-    CFrameWnd* frame = floating.GetParentFrame();
-    RECT area{}, find{}, bar{};
+  // Where a window of a size stands over the MDI area: in its bottom corner
+  // farther from the find dialog.
+  POINT CornerAwayFromFind(int cx, int cy) const {
+    RECT area{}, find{};
     ::GetWindowRect(m_hWndMDIClient, &area);
     ::GetWindowRect(find_, &find);
-    ::GetWindowRect(frame->m_hWnd, &bar);
-    const int cx = bar.right - bar.left, cy = bar.bottom - bar.top;
     const bool findAtLeft = (find.left + find.right) / 2 < (area.left + area.right) / 2;
-    const int x = findAtLeft ? area.right - kOverInset - cx : area.left + kOverInset;
-    ::SetWindowPos(frame->m_hWnd, nullptr, x, area.bottom - kOverInset - cy, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return POINT{findAtLeft ? area.right - kOverInset - cx : area.left + kOverInset,
+                 area.bottom - kOverInset - cy};
+  }
+  // The floating bar's frame over the MDI area, and the find dialog closed.
+  void BarOver() {
+    CFrameWnd* frame = floating.GetParentFrame();
+    RECT bar{};
+    ::GetWindowRect(frame->m_hWnd, &bar);
+    const POINT at = CornerAwayFromFind(bar.right - bar.left, bar.bottom - bar.top);
+    ::SetWindowPos(frame->m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CloseFind();
+  }
+  // A window of its own (no owner: a window manager minimises it alone)
+  // over the MDI area, shown without the keys, and the find dialog closed;
+  // then minimised.
+  void SoloOver() {
+    const POINT at = CornerAwayFromFind(kSoloWidth, kSoloHeight);
+    solo_ = new CFrameWnd;
+    solo_->Create(nullptr, "Solo", WS_OVERLAPPEDWINDOW,
+                  CRect(at.x, at.y, at.x + kSoloWidth, at.y + kSoloHeight));
+    solo_->ShowWindow(SW_SHOWNOACTIVATE);
+    solo_->UpdateWindow();
+    CloseFind();
+  }
+  // The keys go back to the find dialog, as to the next window in front.
+  void SoloMinimise() {
+    if (!solo_) return;
+    solo_->ShowWindow(SW_MINIMIZE);
+    ::SetActiveWindow(find_);
   }
   // A dotted outline drawn on the screen (as a drag draws it) around the
   // MDI area, less an inset, and the find dialog closed; drawn again, it
@@ -357,6 +386,7 @@ class ProbeFrame : public CMDIFrameWnd {
 
  private:
   HWND find_ = nullptr;
+  CFrameWnd* solo_ = nullptr;
   FINDREPLACE findRecord_{};
   char findWhat_[64] = {};
   DECLARE_MESSAGE_MAP()

@@ -448,20 +448,24 @@ const WindowState* NoteBox(const ProgramState& s) {
 TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
   constexpr int kShownWithinMs = 750;  // half the probe's busy time
   constexpr int kCaretBox = 60;        // a view's caret stands within this of its top left
-  enum class Window { kFindDialog, kBarFrame, kOutline, kNoteBox };
+  enum class Window { kFindDialog, kBarFrame, kOutline, kNoteBox, kSolo };
+  enum class Needs { kAnyDisplay, kWindowManager };  // a bare server minimises nothing
   // Legend: the text Find Next is given (the probe's change), the one it
-  // is given first to set the scene (no busy time), the window that changes.
+  // is given first to set the scene (no busy time), the window that
+  // changes, what the change needs.
   struct Case {
     const char* text;
     const char* first;
     Window window;
+    Needs needs;
   } cases[] = {
-      {"hide", "", Window::kFindDialog},
-      {"move", "", Window::kFindDialog},
-      {"shrink", "", Window::kFindDialog},
-      {"bar-out", "bar-over", Window::kBarFrame},
-      {"outline-off", "outline-on", Window::kOutline},
-      {"note", "", Window::kNoteBox},
+      {"hide", "", Window::kFindDialog, Needs::kAnyDisplay},
+      {"move", "", Window::kFindDialog, Needs::kAnyDisplay},
+      {"shrink", "", Window::kFindDialog, Needs::kAnyDisplay},
+      {"bar-out", "bar-over", Window::kBarFrame, Needs::kAnyDisplay},
+      {"outline-off", "outline-on", Window::kOutline, Needs::kAnyDisplay},
+      {"note", "", Window::kNoteBox, Needs::kAnyDisplay},
+      {"solo-minimise", "solo-over", Window::kSolo, Needs::kWindowManager},
   };
   ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
   const std::string view = s.focus;
@@ -487,6 +491,7 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
     return dialog;
   };
   for (const Case& c : cases) {
+    if (c.needs == Needs::kWindowManager && GetParam() == WindowManager::kNone) continue;
     SCOPED_TRACE(c.text);
     if (*c.first) {
       findNext(c.first);
@@ -508,6 +513,10 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
       s = display->WaitFor([](const ProgramState& st) { return NoteBox(st) != nullptr; }, "the message box");
       changing = NoteBox(s)->xid;
       display->WaitForKeysIn(changing, "the keys in the message box");
+    } else if (c.window == Window::kSolo) {
+      const WindowState* solo = s.TopLevelTitled("Solo");
+      ASSERT_TRUE(solo && solo->xid);
+      changing = solo->xid;
     }
     s = display->SyncRepaintedWhole();
     if (changing) area = display->FrameRect(changing);
