@@ -520,6 +520,9 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
     }
     s = display->SyncRepaintedWhole();
     if (changing) area = display->FrameRect(changing);
+    // Only what is on the screen is read (a window may stand partly off it).
+    area = Intersected(area, {0, 0, RealDisplay::kScreenWidth, RealDisplay::kScreenHeight});
+    ASSERT_GT(area.width * area.height, 0) << "nothing of it on the screen";
     const std::string walks = std::to_string(std::stoi(s.Value("busy-walks")) + 1);
     display->Key("Return");  // Find Next, or the message box's answer
     const std::vector<ShownPicture> shown =
