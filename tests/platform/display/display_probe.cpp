@@ -6,8 +6,9 @@
 // by DM_SETDEFID), the modeless find dialog (Ctrl+F), a message box
 // (Ctrl+M) and a short note under a caption ("Interface cleared" in a box
 // "Message", Ctrl+I; the same note under the caption "M", Ctrl+J), and the file dialog in the
-// probe's own folder (Ctrl+O). It reports what it saw through the test
-// hook:
+// probe's own folder (Ctrl+O). Probe > Walk, and Find Next with a text of
+// kBusyChanges, keep it busy a while after a window left screen area. It
+// reports what it saw through the test hook:
 //   view <hwnd> <text typed into it>
 //   barlist <hwnd>
 //   floatframe <hwnd of the floating bar's frame>
@@ -225,6 +226,12 @@ class ProbeFrame : public CMDIFrameWnd {
     RunDialog(BrowseDefault::kNo);
   }
   void OnDialogBrowse() { RunDialog(BrowseDefault::kYes); }
+  // Probe > Walk: the thread busy, as a long walk over a text started from
+  // a menu is.
+  void OnWalk() {
+    std::this_thread::sleep_for(kBusyTime);
+    ++g_busyWalks;
+  }
   void OnFind() {
     // One hidden by a change above goes; a new one opens.
     if (find_ && ::IsWindow(find_) && ::IsWindowVisible(find_)) return;
@@ -406,6 +413,7 @@ ON_COMMAND(ID_PROBE_NOTE, OnNote)
 ON_COMMAND(ID_PROBE_SHORT_NOTE, OnShortNote)
 ON_COMMAND(ID_PROBE_DIALOG_BROWSE, OnDialogBrowse)
 ON_COMMAND(ID_PROBE_FIND, OnFind)
+ON_COMMAND(ID_PROBE_WALK, OnWalk)
 ON_REGISTERED_MESSAGE(g_findMessage, OnFindNote)
 END_MESSAGE_MAP()
 

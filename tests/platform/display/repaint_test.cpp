@@ -440,19 +440,20 @@ const WindowState* NoteBox(const ProgramState& s) {
   return nullptr;
 }
 
-// A top-level window hidden, moved or shrunk by a command that then keeps
-// the program busy, an outline drawn on the screen taken back, a message box
-// of the toolkit answered before the program stays busy: where it no longer
-// stands, the screen shows what a whole repaint draws there once the program
-// is done, within a bound well under the busy time, not its old picture.
+// A top-level window hidden, moved, shrunk or minimised by a command that
+// then keeps the program busy, an outline drawn on the screen taken back, a
+// message box of the toolkit answered and a menu item chosen before the
+// program stays busy: where it no longer stands, the screen shows what a
+// whole repaint draws there once the program is done, within a bound well
+// under the busy time, not its old picture.
 TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
   constexpr int kShownWithinMs = 750;  // half the probe's busy time
   constexpr int kCaretBox = 60;        // a view's caret stands within this of its top left
-  enum class Window { kFindDialog, kBarFrame, kOutline, kNoteBox, kSolo };
+  enum class Window { kFindDialog, kBarFrame, kOutline, kNoteBox, kSolo, kMenu };
   enum class Needs { kAnyDisplay, kWindowManager };  // a bare server minimises nothing
-  // Legend: the text Find Next is given (the probe's change), the one it
-  // is given first to set the scene (no busy time), the window that
-  // changes, what the change needs.
+  // Legend: the text Find Next is given (the probe's change; for the menu,
+  // the key that chooses Probe > Walk), the one it is given first to set
+  // the scene (no busy time), the window that changes, what the change needs.
   struct Case {
     const char* text;
     const char* first;
@@ -466,6 +467,7 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
       {"outline-off", "outline-on", Window::kOutline, Needs::kAnyDisplay},
       {"note", "", Window::kNoteBox, Needs::kAnyDisplay},
       {"solo-minimise", "solo-over", Window::kSolo, Needs::kWindowManager},
+      {"w", "", Window::kMenu, Needs::kAnyDisplay},
   };
   ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
   const std::string view = s.focus;
@@ -498,8 +500,21 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
       display->Key("Return");
       s = display->WaitFor([](const ProgramState& st) { return !st.Find("#32770"); }, "the scene set");
     }
-    unsigned long changing = findNext(c.text);
+    unsigned long changing = 0;
     ScreenRect area;
+    if (c.window == Window::kMenu) {
+      WaitForKeysTo(view);
+      display->Key("alt+p");
+      s = display->WaitFor(
+          [](const ProgramState& st) {
+            const WindowState* m = st.Find("#32768");
+            return m && m->xid;
+          },
+          "the Probe menu");
+      changing = s.Find("#32768")->xid;
+    } else {
+      changing = findNext(c.text);
+    }
     if (c.window == Window::kBarFrame) {
       const WindowState* barFrame = s.ByHandle(s.Value("floatframe"));
       ASSERT_NE(barFrame, nullptr);
@@ -524,7 +539,7 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
     area = Intersected(area, {0, 0, RealDisplay::kScreenWidth, RealDisplay::kScreenHeight});
     ASSERT_GT(area.width * area.height, 0) << "nothing of it on the screen";
     const std::string walks = std::to_string(std::stoi(s.Value("busy-walks")) + 1);
-    display->Key("Return");  // Find Next, or the message box's answer
+    display->Key(c.window == Window::kMenu ? c.text : "Return");  // Find Next, the box's answer, the item
     const std::vector<ShownPicture> shown =
         ShownWithin(*display, area, std::chrono::steady_clock::now(), kShownWithinMs);
     Picture(std::string(c.text) + "_busy");
