@@ -38,7 +38,6 @@ END_MESSAGE_MAP()
 CSettingsTreeDialog::CSettingsTreeDialog(const PluginTables& table, BoardPages boardPages, CWnd* parent)
     : CDialog(IDD, parent),
       m_tables(table),
-      m_boardPages(boardPages),
       m_tools(table.pascal),
       m_directories(table.pascal, table.includePrefix) {
   if (boardPages == BoardPages::kShown) {

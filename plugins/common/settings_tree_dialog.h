@@ -71,7 +71,6 @@ class CSettingsTreeDialog : public CDialog {
   const FlagsRecipe& RecipeOf(OptionString which) const;
 
   const PluginTables& m_tables;
-  BoardPages m_boardPages;
   CTreeCtrl m_tree;
   int m_initialized = 0;
   std::unique_ptr<CImageList> m_images;

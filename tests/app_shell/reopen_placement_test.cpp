@@ -23,7 +23,7 @@ struct SavedChild {
   bool taken;
   const char* picture;
 };
-constexpr int kShowNormal = 1, kHidden = 0, kShowMaximized = 3, kUnknownState = 77;
+constexpr int kShowNormal = 1, kHidden = 0, kUnknownState = 77;
 constexpr SavedChild kSavedChildren[] = {
     {"-99999999 -99999999 99999999 99999999", kShowNormal, false, "reopen_absurd"},
     {"0100 0100 0100 0100", kShowNormal, false, "reopen_empty"},

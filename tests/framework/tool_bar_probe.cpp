@@ -36,7 +36,7 @@ CStatusBar* g_status = nullptr;
 class ProbeFrame : public CFrameWnd {
  public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
-    const bool command = nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI;
+    const bool command = nCode == CN_COMMAND || nCode == static_cast<int>(CN_UPDATE_COMMAND_UI);
     if (command && nID >= kProbeFirstCommand && nID < kProbeFirstCommand + kProbeCommands) {
       if (nCode == CN_COMMAND && !pHandlerInfo) ++g_commands[nID - kProbeFirstCommand];
       return TRUE;
@@ -56,7 +56,7 @@ void ProbeReport(std::string& out) {
       CRect r = b->GetRect();
       bar->ClientToScreen(&r);
       char line[160];
-      std::snprintf(line, sizeof line, "button %u %d %u %ld %ld %ld %ld %x\n", bar->GetDlgCtrlID(), i,
+      std::snprintf(line, sizeof line, "button %u %d %u %d %d %d %d %x\n", bar->GetDlgCtrlID(), i,
                     (b->m_nStyle & TBBS_SEPARATOR) ? 0u : b->m_nID, r.left, r.top, r.Width(), r.Height(),
                     b->m_nStyle);
       out += line;

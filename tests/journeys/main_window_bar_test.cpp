@@ -25,7 +25,6 @@ using real_ide::ScreenRect;
 using real_ide::WindowManager;
 using real_ide::WindowState;
 
-constexpr long long kProjectTree = 3097;
 constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kCaptionReach = 8;    // a point this far into a document window lies on its caption
 constexpr int kCaptionGrab = 40;    // this far from a caption's left end, clear of its icon
