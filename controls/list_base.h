@@ -62,6 +62,13 @@ inline constexpr UINT_PTR kSECListTypeAheadTimer = 3;
 inline constexpr UINT kSECListEditDelayMs = 500;
 inline constexpr int kSECListTextBufferSize = 2048;
 
+// What a walk over rows learnt of their labels' indents: rows of one key (a
+// tree's parent node) share an indent.
+struct SECListIndentHint {
+  const void* pKey = nullptr;
+  int nIndent = 0;
+};
+
 // Entries of the colour table.
 enum SECListColour {
   kSECColourText,
@@ -471,6 +478,12 @@ class SECListBaseC : public CWnd, public SECListClient {
   // Whether rows may change without the list hearing of it (texts or
   // images asked of the owner): then RecalcLayout measures every row again.
   virtual BOOL RowsChangeUnseen() const { return TRUE; }
+  // How far right of its cell a row's label column draws the icon and
+  // label (a tree's indentation), for the row's record; a walk over rows
+  // passes one hint to all of them (or none).
+  virtual int LabelIndent(const SECListItem& record, SECListIndentHint* pHint) const { return 0; }
+  // Row labels moved sideways: the widest label is found again when asked.
+  void ForgetWidestLabel() { m_nWidestLabel = -1; }
 
  private:
   // Whether RecalcLayout may leave the rows' measures: nothing they were
@@ -484,7 +497,8 @@ class SECListBaseC : public CWnd, public SECListClient {
   // Whether row nRow's label, not measured yet, surely ends within nWidth: a
   // line of printable ASCII is no wider than its characters at the font's
   // widest. The font's widest character is kept in the two last arguments.
-  bool LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar);
+  bool LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar,
+                         SECListIndentHint* pHint);
   // PrepareCell's first step: the cell's item read into the context (an
   // empty text read as none).
   BOOL PrepareCellItem(SECListPaintContext* pContext);
@@ -493,9 +507,11 @@ class SECListBaseC : public CWnd, public SECListClient {
   int CellMeasureLength(const char* text) const;
   // Whether the cell's label, measured in the context's font and kept, fits in `width`.
   bool LabelFits(const SECListPaintContext* pContext, int width) const;
-  // A measured label's right edge with the margin after it.
-  static int LabelExtent(const SECListItem& item);
-  void ForgetWidestLabel() { m_nWidestLabel = -1; }
+  // A measured row's label right edge, from the left of its cell (its
+  // indent taken in), with the margin after it; LabelRightExtent from a
+  // label right edge of the row's own.
+  int LabelExtent(int nRow, SECListIndentHint* pHint = nullptr) const;
+  int LabelRightExtent(const SECListItem& item, LONG labelRight, SECListIndentHint* pHint = nullptr) const;
   // Rows came (nCount at nItem; negative: went): WidestLabel keeps its
   // answer where it can.
   void RowsInserted(int nItem, int nCount);

@@ -465,6 +465,7 @@ BOOL SECListBaseC::GetCellRect(int nRow, int nCol, RECT* rect, int nCode) {
     return TRUE;
   }
   if (col == nullptr || col->iSubItem == 0) {
+    cell.left += LabelIndent(*item, nullptr);
     if (nCode == kSECListRectLabel) {
       cell.left += item->m_rcText.left;
       cell.right = cell.left + item->m_rcText.Width();
@@ -502,10 +503,11 @@ int SECListBaseC::GetContentWidth(BOOL bMeasure) {
   int widest = 0;
   if (IsLabelWrap()) {
     int used = 0;
+    SECListIndentHint hint;
     for (int i = m_nTopIndex; IsValidRow(i) && used < inside.Height(); ++i) {
       EnsureMeasured(i);
       used += RowExtent(i);
-      widest = std::max(widest, LabelExtent(*m_items[static_cast<size_t>(i)]));
+      widest = std::max(widest, LabelExtent(i, &hint));
     }
   } else {
     // In report view the content is at least as wide as the inside.
@@ -541,12 +543,17 @@ class GeometryMeasurer {
 };
 }  // namespace
 
-int SECListBaseC::LabelExtent(const SECListItem& item) {
-  return static_cast<int>(item.m_rcText.right) + kGeometryLabelMargin;
+int SECListBaseC::LabelExtent(int nRow, SECListIndentHint* pHint) const {
+  const SECListItem& item = *m_items[static_cast<size_t>(nRow)];
+  return LabelRightExtent(item, item.m_rcText.right, pHint);
+}
+
+int SECListBaseC::LabelRightExtent(const SECListItem& item, LONG labelRight, SECListIndentHint* pHint) const {
+  return LabelIndent(item, pHint) + static_cast<int>(labelRight) + kGeometryLabelMargin;
 }
 
 bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont,
-                                     int* pMaxChar) {
+                                     int* pMaxChar, SECListIndentHint* pHint) {
   int labelCol = 0;
   SECListColumn* col = LabelColumn(&labelCol);
   if (col == nullptr || (m_dwListStyle & LVS_TYPEMASK) != LVS_REPORT) return false;
@@ -581,7 +588,7 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
   GetImageRect(pContext, &image);
   const int left =
       image.IsRectEmpty() ? kGeometryTextLeft : static_cast<int>(image.right) + kGeometryImageGap;
-  return left + textWidth + kGeometryLabelMargin <= nWidth;
+  return LabelIndent(*pContext->pItem, pHint) + left + textWidth + kGeometryLabelMargin <= nWidth;
 }
 
 int SECListBaseC::WidestLabel(int nFloor) {
@@ -593,15 +600,16 @@ int SECListBaseC::WidestLabel(int nFloor) {
   HFONT boundFont = nullptr;
   int maxChar = 0;
   bool left = false;
+  SECListIndentHint hint;
   auto extent = [&](int i) -> int {
     SECListItem& item = *m_items[static_cast<size_t>(i)];
     if (item.m_bDirty && nFloor > 0 &&
-        LabelSurelyWithin(i, nFloor, measurer.Context(), &boundFont, &maxChar)) {
+        LabelSurelyWithin(i, nFloor, measurer.Context(), &boundFont, &maxChar, &hint)) {
       left = true;
       return nFloor;
     }
     if (item.m_bDirty) MeasureRow(i, measurer.Context());
-    return LabelExtent(*m_items[static_cast<size_t>(i)]);
+    return LabelExtent(i, &hint);
   };
   int widest = 0;
   // An answer under a wider floor may stand for rows that are narrower.
@@ -631,10 +639,10 @@ void SECListBaseC::LabelMeasured(int nRow, LONG oldRight) {
   if (m_nWidestLabel < 0 || nRow < m_nWidestLabelTop) return;
   // Rows inserted since WidestLabel's answer are taken in when it is asked.
   if (nRow >= m_nWidestPendingRow && nRow < m_nWidestPendingRow + m_nWidestPendingCount) return;
-  const int extent = LabelExtent(*m_items[static_cast<size_t>(nRow)]);
+  const int extent = LabelExtent(nRow);
   if (extent >= m_nWidestLabel)
     m_nWidestLabel = extent;
-  else if (static_cast<int>(oldRight) + kGeometryLabelMargin >= m_nWidestLabel)
+  else if (LabelRightExtent(*m_items[static_cast<size_t>(nRow)], oldRight) >= m_nWidestLabel)
     ForgetWidestLabel();  // the widest label narrowed
 }
 
@@ -654,8 +662,8 @@ void SECListBaseC::RowsDeleting(int nItem, int nCount) {
   // Rows from the top on keep the widest one unless it goes.
   if (m_nWidestLabel >= 0 && m_nWidestPendingCount == 0 && nItem >= m_nWidestLabelTop) {
     int widest = 0;
-    for (int i = nItem; i < nItem + nCount; ++i)
-      widest = std::max(widest, LabelExtent(*m_items[static_cast<size_t>(i)]));
+    SECListIndentHint hint;
+    for (int i = nItem; i < nItem + nCount; ++i) widest = std::max(widest, LabelExtent(i, &hint));
     if (widest < m_nWidestLabel) return;
   }
   ForgetWidestLabel();
@@ -691,7 +699,7 @@ BOOL SECListBaseC::UpdateItem(int nRow, BOOL bLabelOnly, BOOL bErase, BOOL bToEn
     const SECListItem* item = m_items[static_cast<size_t>(nRow)];
     int labelCol = 0;
     LabelColumn(&labelCol);
-    const int left = GetColumnLeft(labelCol) + item->m_rcText.left;
+    const int left = GetColumnLeft(labelCol) + LabelIndent(*item, nullptr) + item->m_rcText.left;
     band.left = left - kGeometryLabelOnlyInflate;
     band.right = left + item->m_rcText.Width() + kGeometryLabelOnlyInflate;
   }

@@ -243,7 +243,8 @@ void SECListBaseC::DrawRowReport(SECListPaintContext* pContext) {
   for (int c = 0; c < GetColumnCount(); ++c) {
     SECListColumn* col = m_columns[static_cast<size_t>(c)];
     int width = col->cx;
-    if (GetColumnCount() == 1) width = std::max(width, static_cast<int>(item->m_rcText.right));
+    // A lone column is as wide as the label with its indent and margin, so it shows whole.
+    if (GetColumnCount() == 1) width = std::max(width, LabelExtent(row));
     CRect cell(left, rowRect.top, left + width, rowRect.bottom);
     left += width;
     if (!dc->RectVisible(&cell) && !dc->IsPrinting()) continue;

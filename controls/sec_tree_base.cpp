@@ -327,6 +327,7 @@ DWORD SECTreeBaseC::GetTreeStyle() const {
 
 void SECTreeBaseC::SetTreeStyle(DWORD dwStyle) {
   m_dwTreeStyle = dwStyle & kSECTreeStyleMask;
+  ForgetWidestLabel();  // root lines indent every row
   DWORD list = m_dwListStyle & ~static_cast<DWORD>(LVS_EDITLABELS | LVS_SHOWSELALWAYS);
   if (dwStyle & TVS_EDITLABELS) list |= LVS_EDITLABELS;
   if (dwStyle & TVS_SHOWSELALWAYS) list |= LVS_SHOWSELALWAYS;

@@ -210,7 +210,10 @@ class SECTreeBaseC : public SECListCtrl {
   void ModifyStyles(DWORD dwRemove, DWORD dwAdd, DWORD dwRemoveEx, DWORD dwAddEx, BOOL bRedraw = TRUE);
   void GetStyles(DWORD& dwStyle, DWORD& dwExStyle) const;
   void SetStyles(DWORD dwStyle, DWORD dwExStyle, BOOL bRedraw = TRUE);
-  void SetIndent(UINT nIndent) { m_nIndent = nIndent + (nIndent & 1); }
+  void SetIndent(UINT nIndent) {
+    m_nIndent = nIndent + (nIndent & 1);
+    ForgetWidestLabel();
+  }
   UINT GetIndent() const { return m_nIndent; }
   // At least 1: collapsing divides the row count by it.
   void SetAnimateLimit(UINT nLimit) { m_nAnimateLimit = nLimit < 1 ? 1 : nLimit; }
@@ -268,6 +271,8 @@ class SECTreeBaseC : public SECListCtrl {
   uint64_t MeasureKey() const override;
   // Rows change unseen once a node's text, image or children are asked of the owner.
   BOOL RowsChangeUnseen() const override;
+  // Column 0's labels are drawn right of the row's indentation.
+  int LabelIndent(const SECListItem& record, SECListIndentHint* pHint) const override;
   void OnTimer(UINT_PTR nIDEvent);
   // The owner hears of a drag (TVN_BEGINDRAG, TVN_BEGINRDRAG) unless drag
   // and drop is off; either way the list's own row drag ends there.
@@ -281,6 +286,12 @@ class SECTreeBaseC : public SECListCtrl {
   // NodeFromHandle(GetItemAt(nRow)), without the look-up for a row that is
   // its node's own.
   _Node* RowNode(int nRow) const;
+  // GetIndentWidth of a node (0 for none or the root).
+  int NodeIndentWidth(const _Node* pNode) const {
+    if (pNode == nullptr || pNode == m_pRoot) return 0;
+    const int indent = static_cast<int>(m_nIndent);
+    return indent * (pNode->GetShownDepth() - 1) + (HasRootLines() ? indent : 0);
+  }
   // The same for a row's record (null: the root, as NodeFromHandle(nullptr)).
   _Node* RecordNode(const SECListItem* pRecord) const;
   static HTREEITEM HandleOf(const SECTreeNode* pNode) {

@@ -76,6 +76,15 @@ class SECTreeNodeX : public SECTreeNode {
   SECTreeNode* GetFirstChildNode() const override;
   BOOL HasHiddenLevel() const override { return GetHiddenLevel() != 0; }
 
+  // GetDepth in one walk along the stored links: the top node holds the
+  // hidden level, which the walk from below it skips once.
+  WORD GetShownDepth() const {
+    int stored = 0;
+    const SECTreeNode* top = this;
+    for (; top->m_pParent; top = top->m_pParent) ++stored;
+    const int hidden = static_cast<WORD>(static_cast<const SECTreeNodeX*>(top)->m_nHiddenLevel);
+    return static_cast<WORD>(hidden != 0 && stored > hidden ? stored - 1 : stored);
+  }
   // Kept in the top node of the tree; 0 hides no level.
   WORD GetHiddenLevel() const;
   BOOL SetHiddenLevel(WORD nLevel);

@@ -23,11 +23,19 @@ BOOL SECTreeBaseC::HasButtonChildren(_Node* pNode) {
   return pNode->m_pFirstChild != nullptr || ItemHasCallbackChildren(HandleOf(pNode));
 }
 
-int SECTreeBaseC::GetIndentWidth(HTREEITEM hItem) const {
-  const _Node* node = NodeFromHandle(hItem);
-  if (node == nullptr || node == m_pRoot) return 0;
-  const int indent = static_cast<int>(m_nIndent);
-  return indent * (node->GetDepth() - 1) + (HasRootLines() ? indent : 0);
+int SECTreeBaseC::GetIndentWidth(HTREEITEM hItem) const { return NodeIndentWidth(NodeFromHandle(hItem)); }
+
+int SECTreeBaseC::LabelIndent(const SECListItem& record, SECListIndentHint* pHint) const {
+  // Mostly the record a node keeps for its row, which names that node (asked for every row of a walk).
+  const auto* node = reinterpret_cast<const _Node*>(record.m_lParam);
+  if (record.m_owner != SECListRecordOwner::kEmbedded || node == nullptr || &node->m_row != &record)
+    node = RecordNode(&record);
+  // Siblings share their indent.
+  const void* parent = node ? node->m_pParent : nullptr;
+  if (pHint && parent && pHint->pKey == parent) return pHint->nIndent;
+  const int indent = NodeIndentWidth(node);
+  if (pHint && parent) *pHint = {parent, indent};
+  return indent;
 }
 
 SECTreeBaseC::LineAnchor SECTreeBaseC::RowLineAnchor(int nRow, int nRowHeight) const {

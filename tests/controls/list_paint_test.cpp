@@ -2,6 +2,7 @@
 // lines, the header buttons; and pictures of lists for review.
 #include <QDir>
 #include <QString>
+#include <string>
 
 #include "controls/list_tip.h"
 #include "tests/controls/list_fixture.h"
@@ -126,6 +127,45 @@ TEST_F(ListTest, ALongLabelWithoutWrappingEndsInAnEllipsisOnOneLine) {
   list->GetCellRect(0, 0, &cell, kSECListRectBounds);
   EXPECT_LT(cell.Height(), 20);
   SavePicture("ellipsis");
+}
+
+enum class LabelImage { kNone, kSmall };
+
+// A lone column scrolled fully right shows the last letters of its widest
+// label: the label ends a little inside the window, not cut off at its edge.
+TEST_F(ListTest, ScrollingFullyRightShowsTheEndOfALoneColumnsWidestLabel) {
+  constexpr int kEndGapMin = 2;
+  constexpr int kEndGapMax = 12;
+  const std::string kLabel(40, 'W');
+  for (const LabelImage image : {LabelImage::kNone, LabelImage::kSmall}) {
+    SCOPED_TRACE(image == LabelImage::kSmall ? "with an image" : "text only");
+    Make(LVS_REPORT | LVS_NOLABELWRAP);
+    list->EnableRedraw(TRUE);
+    list->AppendColumn("Name", LVCFMT_LEFT, kListWidth / 2);
+    CImageList images;
+    if (image == LabelImage::kSmall) {
+      ui_test::MakeSquareImages(list, images, RGB(200, 40, 40), RGB(40, 160, 40));
+      list->SetImageList(&images, LVSIL_SMALL);
+    }
+    list->InsertItem(0, "short");
+    list->InsertItem(1, kLabel.c_str());
+    if (image == LabelImage::kSmall)
+      for (int i = 0; i < 2; ++i) list->SetItem(i, 0, LVIF_IMAGE, nullptr, 0, 0, 0, 0);
+    list->UpdateScrollBars();
+    list->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    Paint();
+    SavePicture(image == LabelImage::kSmall ? "scrolled_right_image" : "scrolled_right");
+    CRect inside, row;
+    list->GetInsideRect(&inside);
+    ASSERT_TRUE(list->GetCellRect(1, 0, &row, kSECListRectBounds));
+    const int gap = inside.right - 1 - ui_test::RightmostInk(list->m_hWnd, row.top, row.bottom);
+    EXPECT_GE(gap, kEndGapMin) << "the label is cut off at the right edge";
+    EXPECT_LE(gap, kEndGapMax)
+        << "the label ends short of the scrolled view: cut short, or the range too wide";
+    list->SetImageList(nullptr, LVSIL_SMALL);
+    delete list;
+    list = nullptr;
+  }
 }
 
 // Pictures of the list's looks, for review.

@@ -1,6 +1,7 @@
 // The tree's label editing, disabled and hidden subtrees, bold labels,
 // moving and sorting by callback, texts of further columns, drag images,
 // the drop-target timer and a picture of all of them.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -535,6 +536,65 @@ TEST_F(TreeTest, WithSingleExpandSelectingOpensTheItemAndClosesTheOneBefore) {
   EXPECT_TRUE(tree->IsItemExpanded(b));
   EXPECT_FALSE(tree->IsItemExpanded(a));
   EXPECT_EQ(RowTexts(), (Texts{"a", "b", "b1"}));
+}
+
+// The leftmost column of dark (text) ink in client rows top..bottom, from x
+// = `from` on; -1 when none. The tree's dotted lines and the icons are lighter.
+int LeftmostTextInk(HWND h, int from, int top, int bottom) {
+  constexpr int kDark = 110;
+  CRect client;
+  ::GetClientRect(h, &client);
+  for (int x = from; x < client.right; ++x)
+    for (int y = top; y < bottom; ++y) {
+      const COLORREF c = ui_test::Pixel(h, x, y);
+      if (std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < kDark) return x;
+    }
+  return -1;
+}
+
+enum class RowImage { kNone, kSmall };
+
+// The editor opens over the label where the row draws it, right of the
+// row's indentation and icon, at any depth.
+TEST_F(TreeTest, TheLabelEditorOpensOverTheLabelAtAnyDepth) {
+  constexpr int kEditorLeftOfText = 8;  // the editor's own margin before the text
+  struct Case {
+    int depth;
+    RowImage image;
+  };
+  constexpr Case kCases[] = {
+      {1, RowImage::kNone}, {6, RowImage::kNone}, {1, RowImage::kSmall}, {6, RowImage::kSmall}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("depth " + std::to_string(c.depth) + (c.image == RowImage::kSmall ? ", with an image" : ""));
+    Make(kEditableTree);
+    CImageList rowImages;
+    if (c.image == RowImage::kSmall) {
+      FillImages(tree, rowImages);
+      tree->SetImageList(&rowImages, LVSIL_SMALL);
+    }
+    const int image = c.image == RowImage::kSmall ? 0 : -1;
+    HTREEITEM parent = TVI_ROOT;
+    for (int level = 1; level < c.depth; ++level) parent = tree->InsertItem("level", image, image, parent);
+    const HTREEITEM deep = tree->InsertItem("deep", image, image, parent);
+    tree->ExpandAll(TVI_ROOT, TRUE);
+    tree->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect row;
+    ASSERT_TRUE(tree->GetItemRect(tree->FindRow(deep), &row));
+    // The text starts right of the lines and the icon drawn before it.
+    const int textLeft = LeftmostTextInk(tree->m_hWnd, tree->GetIndentWidth(deep), row.top, row.bottom);
+    ASSERT_GE(textLeft, 0);
+    ASSERT_TRUE(tree->EditLabel(deep));
+    SavePicture(std::string("editor_depth_") + std::to_string(c.depth) + (image >= 0 ? "_image" : ""));
+    CRect editor;
+    tree->GetEditControl()->GetWindowRect(&editor);
+    tree->ScreenToClient(&editor);
+    EXPECT_LE(editor.left, textLeft);
+    EXPECT_GE(editor.left, textLeft - kEditorLeftOfText);
+    tree->EndLabelEdit(FALSE);
+    tree->SetImageList(nullptr, LVSIL_SMALL);
+    delete tree;
+    tree = nullptr;
+  }
 }
 
 TEST_F(TreeTest, PictureWithBoldDisabledAndAnOpenEdit) {

@@ -127,6 +127,18 @@ TEST(TreeNode, HiddenLevelJoinsTheGrandchildrenIntoOneChain) {
   EXPECT_EQ(t.b1->GetStoredDepth(), 2);
 }
 
+TEST(TreeNode, TheShownDepthIsTheDepthUnderEveryHiddenLevel) {
+  for (const WORD hidden : {0, 1, 2, 3}) {
+    SCOPED_TRACE(hidden);
+    HiddenLevelTree t;
+    auto* a11 = new SECTreeNodeX;
+    t.a1->AddChild(a11, SECTreeNode::kLast);
+    t.root.SetHiddenLevel(hidden);
+    const std::vector<const SECTreeNodeX*> nodes{&t.root, t.a, t.b, t.a1, t.a2, t.b1, a11};
+    for (const SECTreeNodeX* node : nodes) EXPECT_EQ(node->GetShownDepth(), node->GetDepth());
+  }
+}
+
 TEST(TreeNode, PreOrderWalksVisitEveryNodeOnceBothWays) {
   HiddenLevelTree t;
   const std::vector<SECTreeNode*> expected{&t.root, t.a, t.a1, t.a2, t.b, t.b1};
