@@ -164,6 +164,9 @@ UINT GetCaretBlinkTime() { return ThreadQueue::Current()->caretBlink; }
 BOOL SetCaretBlinkTime(UINT ms) {
   ThreadQueue* q = ThreadQueue::Current();
   q->caretBlink = ms;
-  if (q->caret.hwnd && q->caret.hideCount == 0) SetBlinkTimer(q, true);
+  if (q->caret.hwnd && q->caret.hideCount == 0) {
+    if (ms == INFINITE) Draw(q->caret);  // a caret that does not blink stands shown
+    SetBlinkTimer(q, true);
+  }
   return TRUE;
 }

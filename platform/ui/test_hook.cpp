@@ -55,12 +55,14 @@ class SyncFilter : public QAbstractNativeEventFilter {
     if (cm->type != atom_) return false;
     pending.push_back(cm->data.data32[0]);
     if (cm->data.data32[1] == kSyncRepaintWhole) repaintWhole = true;
+    if (cm->data.data32[1] == kSyncSteadyCarets) steadyCarets = true;
     arrivedAtPass = passes;
     QTimer::singleShot(0, qApp, ServeInToolkitModalLoop);
     return true;
   }
   std::vector<uint32_t> pending;
   bool repaintWhole = false;  // a waiting sync asks for a whole repaint first
+  bool steadyCarets = false;  // a waiting sync asks for carets that do not blink first
   // Passes through the toolkit's events, and the one during which the
   // last sync came: input the server gave before it may still wait in the
   // toolkit's own queue until the pass after.
@@ -257,6 +259,7 @@ void RepaintEveryWindow() {
 // done first, then everything drawn reaches the server: a picture taken at
 // the answer shows what the program painted.
 void AnswerPending(Hook& hook) {
+  if (std::exchange(hook.filter->steadyCarets, false)) SetCaretBlinkTime(INFINITE);
   if (std::exchange(hook.filter->repaintWhole, false)) RepaintEveryWindow();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);

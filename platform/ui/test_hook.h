@@ -35,6 +35,9 @@ namespace mirt_ui {
 // window's image), after which carets stop blinking: a picture taken at its
 // answer shows what a full repaint draws, to compare with one taken before.
 constexpr long kSyncRepaintWhole = 1;
+// A sync that first stops carets blinking, each shown where it stands: two
+// pictures taken from then on do not differ by a caret's blink.
+constexpr long kSyncSteadyCarets = 2;
 
 // The layer's own Qt widgets that are no windows of it (the message box and
 // its parts) show in the state as windows of `className` with `id`: a

@@ -999,6 +999,8 @@ std::string RealDisplay::SavePicture(const std::string& name) {
 
 ProgramState RealDisplay::SyncRepaintedWhole() { return SyncAsking(mirt_ui::kSyncRepaintWhole); }
 
+ProgramState RealDisplay::SyncCaretsSteady() { return SyncAsking(mirt_ui::kSyncSteadyCarets); }
+
 void RealDisplay::ResizeWindow(unsigned long xid, int width, int height) {
   if (!display_) return;
   Display* d = Dpy(display_);

@@ -224,6 +224,8 @@ class RealDisplay {
   // window's image): the screen then shows what a full repaint draws.
   // Carets stop blinking from the first such sync on.
   ProgramState SyncRepaintedWhole();
+  // The state once carets have stopped blinking, each shown where it stands.
+  ProgramState SyncCaretsSteady();
   // Sets a window's size through the server, as a tool such as xdotool
   // does (a window manager may answer it in its own way).
   void ResizeWindow(unsigned long xid, int width, int height);

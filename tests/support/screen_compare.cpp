@@ -24,6 +24,7 @@ std::string WindowsUnder(const ProgramState& state, int x, int y) {
 
 std::string DifferenceFromWholeRepaint(RealDisplay& display, const std::string& name) {
   display.MoveTo(0, RealDisplay::kScreenHeight - 1);
+  display.SyncCaretsSteady();  // a caret's blink is no difference
   const ProgramState before = display.SyncWithWindowManager();
   const QImage shown = display.Screen();
   display.SyncRepaintedWhole();

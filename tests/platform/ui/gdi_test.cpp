@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <functional>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -492,6 +493,33 @@ TEST_F(GdiTest, ScrollWindowExMovesEveryPixelOfTheRectangleInEachDirection) {
     DeleteObject(update);
     DestroyWindow(h);
   }
+}
+
+// A caret caught in its blink's hidden half stands shown once it stops
+// blinking, as after any repaint: a picture then does not depend on when
+// the blink stopped.
+TEST_F(GdiTest, ACaretThatStopsBlinkingStandsShown) {
+  HWND h = MakeTop(40, 30);
+  UpdateWindow(h);
+  SetCaretBlinkTime(20);
+  ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+  SetCaretPos(4, 3);
+  ShowCaret(h);
+  ASSERT_EQ(Pixel(h, 4, 3), RGB(0, 0, 0));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Pixel(h, 4, 3) != RGB(255, 255, 255) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PumpWaitingMessages();
+  }
+  ASSERT_EQ(Pixel(h, 4, 3), RGB(255, 255, 255)) << "the blink never hid the caret";
+  SetCaretBlinkTime(INFINITE);
+  EXPECT_EQ(Pixel(h, 4, 3), RGB(0, 0, 0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  PumpWaitingMessages();
+  EXPECT_EQ(Pixel(h, 4, 3), RGB(0, 0, 0));  // and blinks no more
+  DestroyCaret();
+  SetCaretBlinkTime(530);
+  DestroyWindow(h);
 }
 
 TEST_F(GdiTest, CaretIsShownInvertedAndHiddenAgain) {
