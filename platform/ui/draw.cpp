@@ -154,7 +154,7 @@ static BOOL PolygonCore(HDC h, const POINT* apt, const INT* counts, int polys) {
   BrushPattern bp = MakeBrushPattern(*dc, dc->st.brush);
   if (!bp.null) {
     const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    const QImage& mask = KeptPolygonMask(rings, dc->st.polyFill == WINDING, bounds, [&] {
+    const QImage& mask = KeptPolygonMask(rings, path.fillRule(), bounds, [&] {
       return ShapeMask(bounds, [&](QPainter& p) { p.fillPath(path, Qt::white); });
     });
     ApplyMask(*dc, mask, bounds.topLeft(), bp, dc->st.rop2);

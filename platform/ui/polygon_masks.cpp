@@ -15,7 +15,7 @@ constexpr size_t kMostPoints = 16;
 constexpr int kMostPixels = 64 * 64;
 
 struct KeptMask {
-  bool winding = false;
+  Qt::FillRule rule = Qt::OddEvenFill;
   QSize size;
   std::vector<int> shape;  // per ring: its count, then its points from the bounds' corner
   QImage mask;
@@ -41,7 +41,7 @@ size_t PointCount(const std::vector<std::vector<QPoint>>& rings) {
 
 }  // namespace
 
-const QImage& KeptPolygonMask(const std::vector<std::vector<QPoint>>& rings, bool winding,
+const QImage& KeptPolygonMask(const std::vector<std::vector<QPoint>>& rings, Qt::FillRule rule,
                               const QRect& bounds, const std::function<QImage()>& make) {
   thread_local std::vector<KeptMask> kept;
   thread_local QImage made;
@@ -51,12 +51,12 @@ const QImage& KeptPolygonMask(const std::vector<std::vector<QPoint>>& rings, boo
   }
   std::vector<int> shape = ShapeOf(rings, bounds.topLeft());
   auto same = [&](const KeptMask& k) {
-    return k.winding == winding && k.size == bounds.size() && k.shape == shape;
+    return k.rule == rule && k.size == bounds.size() && k.shape == shape;
   };
   auto it = std::find_if(kept.begin(), kept.end(), same);
   if (it == kept.end()) {
     if (kept.size() == kKeptMasks) kept.pop_back();
-    kept.insert(kept.begin(), KeptMask{winding, bounds.size(), std::move(shape), make()});
+    kept.insert(kept.begin(), KeptMask{rule, bounds.size(), std::move(shape), make()});
   } else if (it != kept.begin()) {
     std::rotate(kept.begin(), it, it + 1);
   }

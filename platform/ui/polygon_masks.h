@@ -12,11 +12,11 @@
 
 namespace mirt_ui {
 
-// The mask of `rings` (surface points, filled by `winding` or alternately)
+// The mask of `rings` (surface points, filled by `rule`)
 // over `bounds`: one kept for the same shape at the same place within its
 // bounds, else the one `make` gives, kept when the shape is small. The
 // reference lasts until the next call on the thread.
-const QImage& KeptPolygonMask(const std::vector<std::vector<QPoint>>& rings, bool winding,
+const QImage& KeptPolygonMask(const std::vector<std::vector<QPoint>>& rings, Qt::FillRule rule,
                               const QRect& bounds, const std::function<QImage()>& make);
 
 }  // namespace mirt_ui

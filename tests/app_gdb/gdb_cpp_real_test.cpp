@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/app_project/real_ide.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -77,7 +78,6 @@ class GdbCppReal : public ::testing::TestWithParam<WindowManager> {
       ADD_FAILURE() << compile;
       return false;
     }
-    unsetenv("MIRT_GDB");
     if (!ide.Start({m_project})) return false;
     ide.Display().Key("F10");
     ide.Display().WaitFor(Shows("source-execution-line", std::to_string(kMainFirstLine)), "the stop in main",
@@ -93,6 +93,7 @@ class GdbCppReal : public ::testing::TestWithParam<WindowManager> {
   }
 
   std::string m_folder, m_project;
+  const mirt_test::ScopedEnv m_realGdb{"MIRT_GDB", nullptr};
 };
 
 std::vector<int> BreakpointLines(const ProgramState& s) {

@@ -22,6 +22,7 @@
 #include "app/bars/text_display.h"
 #include "tests/app_project/real_ide.h"
 #include "tests/support/host_debug_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST(GdbFloodReal, KeysAnsweredSessionEndedAndMemoryBoundedWhileOutputFloods) {
     const Folder folder = MakeProjectFolder("gdbflood");
     const std::string gdb = folder.path + "/fake gdb.sh";
     WriteScript(gdb, FloodGdb(flood.printer));
-    ASSERT_EQ(setenv("MIRT_GDB", ("\"" + gdb + "\"").c_str(), 1), 0);
+    const mirt_test::ScopedEnv standIn("MIRT_GDB", "\"" + gdb + "\"");
 
     RealIde ide(WindowManager::kNone);
     ASSERT_TRUE(ide.Start({folder.project}));
@@ -341,7 +342,6 @@ Folder MakeRealGdbProject(const std::string& tempName, const char* source, const
   f.project = mirt_test::WriteFile(f.path + "/demo.kpj", kProject);
   const std::string compile = "gcc -g -O0 " + defines + " -o '" + f.path + "/demo prog.elf' '" + file + "'";
   EXPECT_EQ(std::system(compile.c_str()), 0) << compile;
-  unsetenv("MIRT_GDB");
   return f;
 }
 
@@ -352,6 +352,7 @@ Folder MakeRealGdbProject(const std::string& tempName, const char* source, const
 // comes back down to about what the panes keep.
 TEST(GdbFloodReal, AProgramPrintingForLongerThanThePaneKeepsMemoryBoundedAndEndsWithTheSession) {
   const std::string pidFile = mirt_test::MakeTempDir("floodpid") + "/pid";
+  const mirt_test::ScopedEnv realGdb("MIRT_GDB", nullptr);
   const Folder folder = MakeRealGdbProject("realflood", kEndlessPrinter, "'-DPID_FILE=\"" + pidFile + "\"'");
   ASSERT_FALSE(HasFailure());
   RealIde ide(WindowManager::kNone);
@@ -393,6 +394,7 @@ TEST(GdbFloodReal, AProgramPrintingForLongerThanThePaneKeepsMemoryBoundedAndEnds
 TEST(GdbFloodReal, AProgramPrintingGdbsAnnotationsMakesNoFileAndShowsItsLines) {
   const std::string elsewhere = mirt_test::MakeTempDir("steered");
   const std::string stopFile = elsewhere + "/made by the program.c";
+  const mirt_test::ScopedEnv realGdb("MIRT_GDB", nullptr);
   const Folder folder =
       MakeRealGdbProject("steering", mirt_test::kSteeringProgram, "'-DSTOP_FILE=\"" + stopFile + "\"'");
   ASSERT_FALSE(HasFailure());

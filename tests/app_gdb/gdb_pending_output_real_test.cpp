@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/app_project/real_ide.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(GdbPendingOutputReal, APromptShowsWhileTheProgramWaitsAndItsLastWordsWhenTh
   const std::string compile =
       "gcc -g -O0 '-DGO_FILE=\"" + go + "\"' -o '" + folder.path + "/demo prog.elf' '" + source + "'";
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
-  unsetenv("MIRT_GDB");
+  const mirt_test::ScopedEnv realGdb("MIRT_GDB", nullptr);
 
   RealIde ide(WindowManager::kNone);
   ASSERT_TRUE(ide.Start({folder.project}));

@@ -7,11 +7,14 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/support/bar_reach.h"
 #include "tests/support/test_support.h"
 
 namespace real_ide {
 
 namespace {
+
+using mirt_test::kStatusBarReach;
 
 constexpr auto kMakeCommand = "32794", kBuildAllCommand = "32829";
 // The Build pane's last line after a build.
@@ -181,8 +184,6 @@ const MenuItem* FindMenuItem(const std::vector<MenuItem>& items, long long id) {
 }
 
 void KeysToMainWindow(RealDisplay& display) {
-  constexpr int kStatusBarReach =
-      6;  // a point this far above the main window's bottom lies on its status bar
   const ProgramState s = display.Sync();
   const WindowState* main = MainWindowOf(s);
   ASSERT_NE(main, nullptr);

@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bar_reach.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/app_project/real_ide.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using mirt_test::kGripperReach;
 using real_ide::HasValue;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
@@ -331,7 +333,6 @@ constexpr unsigned kActiveCaption = 0x000080, kInactiveCaption = 0x808080;
 constexpr int kCaptionDown = 8, kCaptionFromRight = 30;
 constexpr long long kProjectBarId = 59142;
 constexpr auto kGoToTitle = "Go To";
-constexpr int kGripperReach = 8;  // a point this far into a docked bar lies on its gripper
 
 // The top-level frame the project tree floats in, null while it is docked.
 const real_ide::WindowState* FloatingTreeFrame(const ProgramState& s) {

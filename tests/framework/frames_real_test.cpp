@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "tests/support/bar_reach.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using mirt_test::kGripperReach;
 using mirt_test::ProgramState;
 using mirt_test::RealDisplay;
 using mirt_test::WindowManager;
@@ -413,8 +415,7 @@ TEST_P(FramesRealInputWm, TheMdiAreaScrollsToADocumentBeyondItsSide) {
 // floats it and one on its caption docks it again, still sharing.
 TEST_P(FramesRealInputWm, ABarDockedIntoAColumnSharesItsRoom) {
   constexpr long long kProjectBar = 0xE850, kWatchBar = 0xE852;
-  constexpr int kGripperReach = 8;  // a point this far into a docked bar lies on its gripper
-  constexpr int kShownRoom = 60;    // a bar this long shows more than its gripper
+  constexpr int kShownRoom = 60;  // a bar this long shows more than its gripper
   RealDisplay display(GetParam());
   ASSERT_TRUE(display.Start(AppProgram(), {"sdi"})) << display.Error();
   ProgramState s = display.WaitFor(

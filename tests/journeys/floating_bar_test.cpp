@@ -12,11 +12,14 @@
 
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
+#include "tests/support/bar_reach.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using mirt_test::kGripperReach;
+using mirt_test::kStatusBarReach;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -24,8 +27,6 @@ using real_ide::WindowManager;
 using real_ide::WindowState;
 
 constexpr long long kProjectBar = 59142, kProjectTree = 3097;
-constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
-constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
 constexpr int kFocusWaitMs = 60000;
 constexpr int kFloatWaitMs = 30000;  // a double click on the gripper floats the bar within it
 constexpr int kCaptionGrab = 30;     // a point this far into a floating frame's caption moves it

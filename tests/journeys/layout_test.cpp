@@ -15,11 +15,13 @@
 
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
+#include "tests/support/bar_reach.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using mirt_test::kGripperReach;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
 using real_ide::RealIde;
@@ -32,7 +34,6 @@ using Visibility = ProgramState::Visibility;
 constexpr long long kOutputBar = 59139, kVariableBar = 59138;
 constexpr auto kMakeCommand = "32794", kStepOverCommand = "32780";
 constexpr auto kDraggedOffCommand = "57600";  // File New, the bar's first button
-constexpr int kGripperReach = 8;              // a point this far into a bar lies on its gripper strip
 constexpr int kEdgeReach = 4;                 // the drag ends this far inside the frame's left edge
 constexpr int kOffFrameGap = 60;              // the button is dropped this far below the frame
 constexpr int kDragSteps = 12;

@@ -11,12 +11,15 @@
 
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
+#include "tests/support/bar_reach.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using mirt_test::kGripperReach;
+using mirt_test::kStatusBarReach;
 using real_ide::kFloatInMainWindowCommand;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
@@ -25,10 +28,8 @@ using real_ide::ScreenRect;
 using real_ide::WindowManager;
 using real_ide::WindowState;
 
-constexpr int kGripperReach = 8;    // a point this far into a bar lies on its gripper strip
 constexpr int kCaptionReach = 8;    // a point this far into a document window lies on its caption
 constexpr int kCaptionGrab = 40;    // this far from a caption's left end, clear of its icon
-constexpr int kStatusBarReach = 6;  // a point this far above the main window's bottom lies on its status bar
 constexpr int kFillSlack = 4;       // a maximised child's client area may miss the MDI area by its edge
 constexpr int kRightPresses = 2;    // Right selects the item, at the latest the second opens it
 constexpr int kKeyAnswerMs = 5000;  // a key in the tree shows within it

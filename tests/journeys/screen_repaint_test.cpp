@@ -18,12 +18,14 @@
 
 #include "platform/afx/afxres.h"
 #include "tests/app_project/real_ide.h"
+#include "tests/support/bar_reach.h"
 #include "tests/support/host_debug_program.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using mirt_test::kGripperReach;
 using real_ide::kFloatInMainWindowCommand;
 using real_ide::ProgramState;
 using real_ide::RealDisplay;
@@ -33,7 +35,6 @@ using real_ide::WindowState;
 
 constexpr auto kSeedVariable = "MIRT_SCREEN_SEED";
 constexpr int kSteps = 14;
-constexpr int kGripperReach = 8;  // a point this far into a bar lies on its gripper strip
 constexpr int kCaptionGrab = 30;  // a point this far into a floating frame's caption
 constexpr int kStepWaitMs = 30000;
 
