@@ -69,6 +69,17 @@ struct SECListIndentHint {
   int nIndent = 0;
 };
 
+// Rows whose labels a derived list bounds without the list visiting each
+// (a tree's children just shown): each label is printable ASCII of at most
+// nLongest characters in the font of row nFirst, drawn nIndent right of its
+// cell, with an image of the small image list or none.
+struct SECListLabelRun {
+  int nFirst = 0;
+  int nCount = 0;
+  int nLongest = 0;
+  int nIndent = 0;
+};
+
 // Entries of the colour table.
 enum SECListColour {
   kSECColourText,
@@ -484,6 +495,11 @@ class SECListBaseC : public CWnd, public SECListClient {
   virtual int LabelIndent(const SECListItem& record, SECListIndentHint* pHint) const { return 0; }
   // Row labels moved sideways: the widest label is found again when asked.
   void ForgetWidestLabel() { m_nWidestLabel = -1; }
+  // The rows whose labels are bounded as a run (none: FALSE); asked once
+  // by each walk for the widest label.
+  virtual BOOL GetLabelRun(SECListLabelRun* pRun) { return FALSE; }
+  // Counts every insertion and deletion of rows.
+  unsigned GetRowChangeCount() const { return m_nRowChanges; }
 
  private:
   // Whether RecalcLayout may leave the rows' measures: nothing they were
@@ -499,6 +515,11 @@ class SECListBaseC : public CWnd, public SECListClient {
   // widest. The font's widest character is kept in the two last arguments.
   bool LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar,
                          SECListIndentHint* pHint);
+  // The widest character of the context's cell font (kept with the font in
+  // the two last arguments, measured only for another font).
+  bool CellFontMaxChar(SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar);
+  // The same for every row of a run at once.
+  bool RunSurelyWithin(const SECListLabelRun& run, int nWidth, SECListPaintContext* pContext);
   // PrepareCell's first step: the cell's item read into the context (an
   // empty text read as none).
   BOOL PrepareCellItem(SECListPaintContext* pContext);

@@ -568,18 +568,7 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
   SetCellFont(pContext);
   const char* text = pContext->lvi.pszText;
   const int length = CellMeasureLength(text);
-  CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();
-  if (font == nullptr || font->GetSafeHandle() == nullptr) return false;
-  const auto handle = static_cast<HFONT>(font->GetSafeHandle());
-  if (handle != *pFont) {
-    CFont* old = pContext->pdc->SelectObject(font);
-    TEXTMETRIC metrics{};
-    const BOOL known = pContext->pdc->GetTextMetrics(&metrics);
-    pContext->pdc->SelectObject(old);
-    if (!known) return false;
-    *pFont = handle;
-    *pMaxChar = static_cast<int>(metrics.tmMaxCharWidth);
-  }
+  if (!CellFontMaxChar(pContext, pFont, pMaxChar)) return false;
   const long long textWidth = plat::SureTextWidth(text, static_cast<size_t>(length), *pMaxChar);
   if (textWidth < 0) return false;
   // A wrapping label that fits its column is measured as one line.
@@ -589,6 +578,49 @@ bool SECListBaseC::LabelSurelyWithin(int nRow, int nWidth, SECListPaintContext* 
   const int left =
       image.IsRectEmpty() ? kGeometryTextLeft : static_cast<int>(image.right) + kGeometryImageGap;
   return LabelIndent(*pContext->pItem, pHint) + left + textWidth + kGeometryLabelMargin <= nWidth;
+}
+
+bool SECListBaseC::CellFontMaxChar(SECListPaintContext* pContext, HFONT* pFont, int* pMaxChar) {
+  CFont* font = pContext->pFont ? pContext->pFont : GetItemFont();
+  if (font == nullptr || font->GetSafeHandle() == nullptr) return false;
+  const auto handle = static_cast<HFONT>(font->GetSafeHandle());
+  if (handle == *pFont) return true;
+  CFont* old = pContext->pdc->SelectObject(font);
+  TEXTMETRIC metrics{};
+  const BOOL known = pContext->pdc->GetTextMetrics(&metrics);
+  pContext->pdc->SelectObject(old);
+  if (!known) return false;
+  *pFont = handle;
+  *pMaxChar = static_cast<int>(metrics.tmMaxCharWidth);
+  return true;
+}
+
+bool SECListBaseC::RunSurelyWithin(const SECListLabelRun& run, int nWidth, SECListPaintContext* pContext) {
+  int labelCol = 0;
+  SECListColumn* col = LabelColumn(&labelCol);
+  if (col == nullptr || (m_dwListStyle & LVS_TYPEMASK) != LVS_REPORT || !IsValidRow(run.nFirst)) return false;
+  // The run's labels are in the font its first row's paint picks.
+  pContext->lvi.iItem = run.nFirst;
+  pContext->pItem = m_items[static_cast<size_t>(run.nFirst)];
+  pContext->iCol = labelCol;
+  pContext->pCol = col;
+  pContext->lvi.iSubItem = 0;
+  pContext->pSubItem = nullptr;
+  if (!PrepareCellItem(pContext)) return false;
+  SetCellFont(pContext);
+  HFONT font = nullptr;
+  int maxChar = 0;
+  if (!CellFontMaxChar(pContext, &font, &maxChar)) return false;
+  const long long textWidth = static_cast<long long>(run.nLongest) * (maxChar + 1);
+  if ((CellMeasureFormat(col) & DT_SINGLELINE) == 0 && textWidth > col->cx) return false;
+  // An image of the small list (they are all of one size) or none.
+  int left = kGeometryTextLeft;
+  IMAGEINFO info{};
+  if (CImageList* images = GetImageList(LVSIL_SMALL);
+      images && images->GetImageCount() > 0 && images->GetImageInfo(0, &info))
+    left = std::max(left, kGeometryImageInset + static_cast<int>(info.rcImage.right - info.rcImage.left) +
+                              kGeometryImageGap);
+  return run.nIndent + left + textWidth + kGeometryLabelMargin <= nWidth;
 }
 
 int SECListBaseC::WidestLabel(int nFloor) {
@@ -611,16 +643,34 @@ int SECListBaseC::WidestLabel(int nFloor) {
     if (item.m_bDirty) MeasureRow(i, measurer.Context());
     return LabelExtent(i, &hint);
   };
+  // A run of rows whose labels surely end within the floor is left whole
+  // (asked for when rows are walked).
+  SECListLabelRun run;
+  auto askRun = [&] {
+    if (nFloor <= 0 || !GetLabelRun(&run) || !RunSurelyWithin(run, nFloor, measurer.Context()))
+      run.nCount = 0;
+  };
   int widest = 0;
+  auto walk = [&](int first, int end) {
+    if (first < end) askRun();
+    for (int i = first; i < end; ++i) {
+      if (i >= run.nFirst && i < run.nFirst + run.nCount) {
+        widest = std::max(widest, nFloor);
+        left = true;
+        i = std::min(end, run.nFirst + run.nCount) - 1;
+        continue;
+      }
+      widest = std::max(widest, extent(i));
+    }
+  };
   // An answer under a wider floor may stand for rows that are narrower.
   if (m_nWidestLabel >= 0 && m_nWidestLabelTop == m_nTopIndex && m_nWidestFloor <= nFloor) {
     // Rows inserted since are measured and taken in.
     widest = m_nWidestLabel;
-    const int end = std::min(m_nWidestPendingRow + m_nWidestPendingCount, GetItemCount());
-    for (int i = m_nWidestPendingRow; i < end; ++i) widest = std::max(widest, extent(i));
+    walk(m_nWidestPendingRow, std::min(m_nWidestPendingRow + m_nWidestPendingCount, GetItemCount()));
     if (left) m_nWidestFloor = std::max(m_nWidestFloor, nFloor);
   } else {
-    for (int i = m_nTopIndex; IsValidRow(i); ++i) widest = std::max(widest, extent(i));
+    walk(m_nTopIndex, GetItemCount());
     m_nWidestFloor = left ? nFloor : 0;
   }
   m_pWalkMeasureKey = nullptr;

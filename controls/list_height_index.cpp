@@ -41,6 +41,10 @@ void SECListHeightIndex::Insert(int row, const int* heights, int count) {
     ReserveMore(count);
     // The sums are rebuilt in one pass when the new rows are many.
     if (count >= Count() / 4) m_stale = true;
+    if (m_stale) {
+      m_heights.insert(m_heights.end(), heights, heights + count);
+      return;
+    }
     for (int i = 0; i < count; ++i) Append(heights[i]);
     return;
   }

@@ -13,8 +13,10 @@ SECListItem* SECListBaseC::GetItemRecord(int nItem) const {
 // ---- Records ----
 
 BOOL SECListBaseC::AddSubItems(SECListItem* pItem) {
-  pItem->m_subItems.reserve(pItem->m_subItems.size() + static_cast<size_t>(GetSubItemCount()));
-  for (int i = 0; i < GetSubItemCount(); ++i) pItem->AddSubItem();
+  const int count = GetSubItemCount();
+  if (count <= 0) return TRUE;
+  pItem->m_subItems.reserve(pItem->m_subItems.size() + static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) pItem->AddSubItem();
   return TRUE;
 }
 

@@ -35,7 +35,8 @@ SECListItem::~SECListItem() {
 }
 
 void SECListItem::Reset() {
-  SECListFreeText(m_pszText);
+  // Done for every row a wide parent shows: nothing is called that need not be.
+  if (m_pszText != nullptr) SECListFreeText(m_pszText);
   while (!m_subItems.empty()) RemoveSubItem(1);
   m_state = 0;
   m_iImage = 0;
@@ -43,9 +44,9 @@ void SECListItem::Reset() {
   m_cy = 0;
   m_stateEx = 0;
   m_bDirty = TRUE;
-  m_rcText.SetRectEmpty();
-  m_rcIcon.SetRectEmpty();
-  m_rcStateIcon.SetRectEmpty();
+  m_rcText = CRect();
+  m_rcIcon = CRect();
+  m_rcStateIcon = CRect();
 }
 
 void SECListReleaseRecord(SECListItem* pItem) {

@@ -273,6 +273,9 @@ class SECTreeBaseC : public SECListCtrl {
   BOOL RowsChangeUnseen() const override;
   // Column 0's labels are drawn right of the row's indentation.
   int LabelIndent(const SECListItem& record, SECListIndentHint* pHint) const override;
+  // The rows of the children an expansion showed last, while no row came
+  // or went since: their parent's bound covers their labels.
+  BOOL GetLabelRun(SECListLabelRun* pRun) override;
   void OnTimer(UINT_PTR nIDEvent);
   // The owner hears of a drag (TVN_BEGINDRAG, TVN_BEGINRDRAG) unless drag
   // and drop is off; either way the list's own row drag ends there.
@@ -373,6 +376,15 @@ class SECTreeBaseC : public SECListCtrl {
     m_liveNodes.Erase(pNode);
     if (pNode == m_pLastLiveNode) m_pLastLiveNode = nullptr;
   }
+  // The rows an expansion gave the children of a node, and the row change
+  // count just after (the rows are theirs while it holds).
+  struct ChildRowRun {
+    _Node* pParent = nullptr;
+    int nFirst = 0;
+    int nCount = 0;
+    unsigned nChanges = 0;
+  };
+  ChildRowRun m_childRun;
   // The bold variant of the item font and the font it was made from.
   CFont m_fontBold;
   CFont* m_pBoldBase = nullptr;

@@ -64,14 +64,32 @@ int SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
   std::vector<int> heights;
   records.reserve(static_cast<size_t>(pNode->GetStoredChildCount()));
   heights.reserve(records.capacity());
+  bool childrenOnly = !pNode->HasHiddenLevel();
   ForEachRowBelow(pNode, [&](_Node* node) {
     SECListItem* record = RowRecord(node);
     records.push_back(record);
     heights.push_back(record->Height());
+    childrenOnly = childrenOnly && node->m_pParent == pNode;
   });
   const int count = static_cast<int>(records.size());
-  if (count == 0 || InsertItemRecords(row, records.data(), heights.data(), count) < 0) return 0;
+  m_childRun = ChildRowRun();
+  const int first = count > 0 ? InsertItemRecords(row, records.data(), heights.data(), count) : -1;
+  if (first < 0) return 0;
+  if (childrenOnly) m_childRun = {pNode, first, count, GetRowChangeCount()};
   return count;
+}
+
+BOOL SECTreeBaseC::GetLabelRun(SECListLabelRun* pRun) {
+  const ChildRowRun& run = m_childRun;
+  // Labels asked of the owner may be anything.
+  if (run.pParent == nullptr || run.nChanges != GetRowChangeCount() || RowsChangeUnseen()) return FALSE;
+  const int longest = run.pParent->LongestChildLabel();
+  if (longest == SECTreeLabelBound::kUnbounded) return FALSE;
+  pRun->nFirst = run.nFirst;
+  pRun->nCount = run.nCount;
+  pRun->nLongest = longest;
+  pRun->nIndent = NodeIndentWidth(RowNode(run.nFirst));  // siblings share it
+  return TRUE;
 }
 
 int SECTreeBaseC::LastChildRow(_Node* pNode, int nRow, int nRows) {

@@ -155,7 +155,10 @@ BOOL SECTreeBaseC::StoreFields(_Node* pNode, const TV_ITEM* pItem) {
     else
       stored.iSelectedImage = pItem->iSelectedImage;
   }
-  if (mask & TVIF_STATE) stored.state = (stored.state & ~pItem->stateMask) | pItem->state;
+  if (mask & TVIF_STATE) {
+    stored.state = (stored.state & ~pItem->stateMask) | pItem->state;
+    if ((pItem->stateMask | pItem->state) & TVIS_BOLD) pNode->UpdateLabelChars();  // bold: another font
+  }
   const bool text = (mask & TVIF_TEXT) != 0;
   if (text) {
     if (stored.pszText == LPSTR_TEXTCALLBACK && pItem->pszText != LPSTR_TEXTCALLBACK) {

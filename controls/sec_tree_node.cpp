@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ui/sure_width.h"
+
 SECTreeNode::~SECTreeNode() { DeleteAllChildren(); }
 
 WORD SECTreeNode::GetDepth() const {
@@ -82,14 +84,35 @@ void SECTreeNode::Detach() {
   if (m_pNextSibling) m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
   if (m_pParent && m_pParent->m_pFirstChild == this) m_pParent->m_pFirstChild = m_pNextSibling;
   if (m_pParent && m_pParent->m_pLastChild == this) m_pParent->m_pLastChild = m_pPrevSibling;
-  if (m_pParent) --m_pParent->m_nStoredChildren;
+  if (m_pParent) {
+    --m_pParent->m_nStoredChildren;
+    m_pParent->m_childLabels.Remove(m_nLabelChars);
+  }
   m_pParent = nullptr;
 }
 
 BOOL SECTreeNode::AddChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
   if (!LinkChild(pChild, pWhere)) return FALSE;
   ++m_nStoredChildren;
+  m_childLabels.Add(pChild->m_nLabelChars);
   return TRUE;
+}
+
+void SECTreeNode::SetLabelChars(int nChars) {
+  if (nChars == m_nLabelChars) return;
+  if (m_pParent) {
+    m_pParent->m_childLabels.Remove(m_nLabelChars);
+    m_pParent->m_childLabels.Add(nChars);
+  }
+  m_nLabelChars = nChars;
+}
+
+int SECTreeNode::LongestChildLabel() {
+  if (m_childLabels.IsLoose()) {
+    m_childLabels.Clear();
+    for (const SECTreeNode* c = m_pFirstChild; c; c = c->m_pNextSibling) m_childLabels.Add(c->m_nLabelChars);
+  }
+  return m_childLabels.HasUnbounded() ? SECTreeLabelBound::kUnbounded : m_childLabels.Longest();
 }
 
 BOOL SECTreeNode::LinkChild(SECTreeNode* pChild, SECTreeNode* pWhere) {
@@ -211,7 +234,9 @@ _Node::_Node() {
   m_item.iSelectedImage = kSECTreeNoImage;
 }
 
-_Node::~_Node() { SetText(nullptr); }
+_Node::~_Node() {
+  if (SECListOwnsText(m_item.pszText)) delete[] m_item.pszText;
+}
 
 void _Node::SetExpanded(BOOL bExpanded) {
   if (bExpanded)
@@ -224,9 +249,20 @@ void _Node::SetText(LPCSTR lpszText) {
   if (m_item.pszText != nullptr && m_item.pszText != LPSTR_TEXTCALLBACK) delete[] m_item.pszText;
   if (lpszText == nullptr || lpszText == LPSTR_TEXTCALLBACK) {
     m_item.pszText = const_cast<LPSTR>(lpszText);
-    return;
+  } else {
+    const size_t size = std::strlen(lpszText) + 1;
+    m_item.pszText = new char[size];
+    std::memcpy(m_item.pszText, lpszText, size);
   }
-  const size_t size = std::strlen(lpszText) + 1;
-  m_item.pszText = new char[size];
-  std::memcpy(m_item.pszText, lpszText, size);
+  UpdateLabelChars();
+}
+
+void _Node::UpdateLabelChars() {
+  const char* text = m_item.pszText;
+  int chars = SECTreeLabelBound::kUnbounded;
+  if (SECListOwnsText(text) && text[0] != '\0' && (m_item.state & TVIS_BOLD) == 0) {
+    const size_t length = std::strlen(text);
+    if (plat::SureTextWidth(text, length, 0) >= 0) chars = static_cast<int>(length);
+  }
+  SetLabelChars(chars);
 }

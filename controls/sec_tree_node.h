@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controls/list_records.h"
+#include "controls/sec_tree_label_bound.h"
 #include "platform/afx/afx.h"
 #include "platform/ui/commctrl.h"
 
@@ -51,6 +52,13 @@ class SECTreeNode {
   void MoveUp();
   // Frees the subtree leaf by leaf, without recursion.
   void DeleteAllChildren();
+  // The node's label in characters for its parent's bound
+  // (SECTreeLabelBound::kUnbounded: none).
+  int GetLabelChars() const { return m_nLabelChars; }
+  void SetLabelChars(int nChars);
+  // The longest of the children's labels in characters; kUnbounded when a
+  // child's label has no bound. Counted again after the longest went.
+  int LongestChildLabel();
 
  private:
   // AddChild's linking, the count left alone.
@@ -66,6 +74,10 @@ class SECTreeNode {
   SECTreeNode* m_pLastChild = nullptr;
   // How many children the stored links hold.
   int m_nStoredChildren = 0;
+
+ private:
+  int m_nLabelChars = SECTreeLabelBound::kUnbounded;
+  SECTreeLabelBound m_childLabels;
 };
 
 class SECTreeNodeX : public SECTreeNode {
@@ -115,6 +127,10 @@ class _Node : public SECTreeNodeX {
 
   // Replaces the owned text (nullptr and LPSTR_TEXTCALLBACK are kept as such).
   void SetText(LPCSTR lpszText);
+  // The label's characters again, after its text or boldness changed: a
+  // bold label (another font), an empty one or one asked of the owner has
+  // no bound.
+  void UpdateLabelChars();
 
   TV_ITEM m_item{};
   BOOL m_bHasMarker = FALSE;

@@ -1,5 +1,7 @@
 #include "tests/controls/tree_fixture.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QString>
 
@@ -64,6 +66,33 @@ void TreeTest::Make(DWORD treeStyle) {
   tree->SetTreeStyle(treeStyle);
   tree->SetColumnWidth(0, kTreeWidth - 20);
   tree->EnableRedraw(TRUE);
+}
+
+std::string TreeTest::LabelOfWidth(int width) {
+  CClientDC dc(tree);
+  CFont* old = dc.SelectObject(tree->GetItemFont());
+  std::string label = "W";
+  while (dc.GetTextExtent(label.c_str(), static_cast<int>(label.size())).cx < width) label += 'W';
+  dc.SelectObject(old);
+  return label;
+}
+
+int TreeTest::InsideRight() {
+  CRect inside;
+  tree->GetInsideRect(&inside);
+  return inside.right;
+}
+
+int TreeTest::EndGapScrolledRight(HTREEITEM hItem) {
+  tree->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+  tree->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CRect row;
+  if (!tree->GetItemRect(tree->FindRow(hItem), &row)) return -1;
+  CRect inside;
+  tree->GetInsideRect(&inside);
+  const int ink =
+      ui_test::RightmostInk(tree->m_hWnd, row.top, std::min(row.bottom, inside.bottom), inside.right);
+  return inside.right - 1 - ink;
 }
 
 std::vector<std::string> TreeTest::RowTexts() {

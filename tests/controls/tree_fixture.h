@@ -44,6 +44,12 @@ class TreeTest : public ::testing::Test {
   // Checks the recorded notifications against a table and clears them.
   void ExpectNotices(const std::vector<TreeNotice>& expected);
   void SavePicture(const std::string& name);
+  // A run of 'W' at least `width` pixels wide in the tree's font.
+  std::string LabelOfWidth(int width);
+  int InsideRight();
+  // Columns of background between the end of the row's label and the
+  // inside's right edge, the tree scrolled fully right and painted.
+  int EndGapScrolledRight(HTREEITEM hItem);
 
   TreeOwner owner;
   // Image lists a test gives the tree: they outlive it (TearDown deletes it).

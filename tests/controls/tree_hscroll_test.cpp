@@ -3,7 +3,6 @@
 #include <string>
 
 #include "tests/controls/tree_fixture.h"
-#include "ui_test_support.h"
 
 namespace tree_test {
 namespace {
@@ -44,23 +43,7 @@ constexpr DeepLabelCase kDeepLabelCases[] = {
 constexpr int kEndGapMin = 2;
 constexpr int kEndGapMax = 12;
 
-class TreeHScrollTest : public TreeTest, public ::testing::WithParamInterface<DeepLabelCase> {
- protected:
-  // A run of 'W' at least `width` pixels wide in the tree's font.
-  std::string LabelOfWidth(int width) {
-    CClientDC dc(tree);
-    CFont* old = dc.SelectObject(tree->GetItemFont());
-    std::string label = "W";
-    while (dc.GetTextExtent(label.c_str(), static_cast<int>(label.size())).cx < width) label += 'W';
-    dc.SelectObject(old);
-    return label;
-  }
-  int InsideRight() {
-    CRect inside;
-    tree->GetInsideRect(&inside);
-    return inside.right;
-  }
-};
+class TreeHScrollTest : public TreeTest, public ::testing::WithParamInterface<DeepLabelCase> {};
 
 TEST_P(TreeHScrollTest, ScrollingFullyRightShowsTheEndOfTheDeepLabel) {
   const DeepLabelCase& c = GetParam();
@@ -80,13 +63,8 @@ TEST_P(TreeHScrollTest, ScrollingFullyRightShowsTheEndOfTheDeepLabel) {
   if (c.arrival == Arrival::kIndentWidenedWhileShown) tree->SetIndent(kWiderIndent);
   tree->UpdateScrollBars();
 
-  tree->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
-  tree->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int gap = EndGapScrolledRight(deep);
   SavePicture(std::string("hscroll_") + c.name);
-  CRect row;
-  ASSERT_TRUE(tree->GetItemRect(tree->FindRow(deep), &row));
-  const int ink = ui_test::RightmostInk(tree->m_hWnd, row.top, row.bottom);
-  const int gap = InsideRight() - 1 - ink;
   EXPECT_GE(gap, kEndGapMin) << "the label is cut off at the right edge";
   EXPECT_LE(gap, kEndGapMax) << "the label ends short of the scrolled view: cut short, or the range too wide";
 }

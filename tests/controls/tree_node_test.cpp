@@ -168,6 +168,71 @@ TEST(TreeNode, MoveUpSwapsWithThePreviousSiblingAndDetachUnlinks) {
   delete t.b;
 }
 
+// One step on the children of a parent and the longest label the parent
+// tells after it (kUnbounded: some label has no bound by its characters).
+enum class LabelStep { kAdd, kRename, kBold, kUnbold, kDelete };
+struct LabelStepCase {
+  LabelStep step;
+  int child;  // index into the children made so far (kAdd: ignored)
+  const char* text;
+  int longest;
+};
+
+constexpr int kUnbounded = SECTreeLabelBound::kUnbounded;
+const LabelStepCase kLabelSteps[] = {
+    {LabelStep::kAdd, 0, "ab", 2},
+    {LabelStep::kAdd, 0, "abcd", 4},
+    {LabelStep::kAdd, 0, "wxyz", 4},
+    {LabelStep::kRename, 1, "a", 4},      // another of the longest is left
+    {LabelStep::kDelete, 2, nullptr, 2},  // the last of the longest goes: counted again
+    {LabelStep::kRename, 0, "abcdefgh", 8},
+    {LabelStep::kBold, 0, nullptr, kUnbounded},  // a bold label is in another font
+    {LabelStep::kUnbold, 0, nullptr, 8},
+    {LabelStep::kRename, 1, "\xc3\xa4ther", kUnbounded},  // not ASCII
+    {LabelStep::kRename, 1, "tab\there", kUnbounded},
+    {LabelStep::kRename, 1, "", kUnbounded},
+    {LabelStep::kRename, 1, LPSTR_TEXTCALLBACK, kUnbounded},
+    {LabelStep::kDelete, 1, nullptr, 8},
+    {LabelStep::kRename, 0, "abc", 3},          // the longest shortened
+    {LabelStep::kAdd, 0, nullptr, kUnbounded},  // no text yet
+    {LabelStep::kRename, 3, "abcdefghij", 10},
+};
+
+TEST(TreeNode, AParentKeepsTheLongestLabelOfItsChildren) {
+  _Node parent;
+  std::vector<_Node*> children;
+  int step = 0;
+  for (const LabelStepCase& c : kLabelSteps) {
+    _Node* child = c.step == LabelStep::kAdd ? nullptr : children[static_cast<size_t>(c.child)];
+    switch (c.step) {
+      case LabelStep::kAdd:
+        child = new _Node;
+        if (c.text) child->SetText(c.text);
+        parent.AddChild(child, SECTreeNode::kLast);
+        children.push_back(child);
+        break;
+      case LabelStep::kRename:
+        child->SetText(c.text);
+        break;
+      case LabelStep::kBold:
+        child->m_item.state |= TVIS_BOLD;
+        child->UpdateLabelChars();
+        break;
+      case LabelStep::kUnbold:
+        child->m_item.state &= ~static_cast<UINT>(TVIS_BOLD);
+        child->UpdateLabelChars();
+        break;
+      case LabelStep::kDelete:
+        child->Detach();
+        delete child;
+        children[static_cast<size_t>(c.child)] = nullptr;
+        break;
+    }
+    EXPECT_EQ(parent.LongestChildLabel(), c.longest) << "step " << step;
+    ++step;
+  }
+}
+
 TEST(TreeNode, DeepChainIsFreedWithoutRecursion) {
   constexpr int kChainDepth = 100000;
   CountedNode::alive = 0;

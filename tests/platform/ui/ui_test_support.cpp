@@ -88,16 +88,21 @@ COLORREF Pixel(HWND h, int x, int y) {
 QImage Picture(HWND h) { return mirt_ui::Capture(h); }
 
 int RightmostInk(HWND h, int top, int bottom) {
-  const QImage picture = Picture(h);
-  RECT window, client;
-  GetWindowRect(h, &window);
+  RECT client;
   GetClientRect(h, &client);
+  return RightmostInk(h, top, bottom, client.right);
+}
+
+int RightmostInk(HWND h, int top, int bottom, int right) {
+  const QImage picture = Picture(h);
+  RECT window;
+  GetWindowRect(h, &window);
   POINT origin{0, 0};
   ClientToScreen(h, &origin);
   const int dx = origin.x - window.left, dy = origin.y - window.top;
   const COLORREF paper = GetSysColor(COLOR_WINDOW);
   const QRgb background = qRgb(GetRValue(paper), GetGValue(paper), GetBValue(paper));
-  for (int x = client.right - 1; x >= 0; --x)
+  for (int x = right - 1; x >= 0; --x)
     for (int y = top; y < bottom; ++y)
       if (picture.pixel(x + dx, y + dy) != background) return x;
   return -1;

@@ -35,6 +35,8 @@ QImage Picture(HWND h);
 // but the window background colour) between client rows `top` and
 // `bottom`; -1 when none does.
 int RightmostInk(HWND h, int top, int bottom);
+// The same left of client column `right` (a scroll bar child beyond it left out).
+int RightmostInk(HWND h, int top, int bottom, int right);
 // Registers a plain class (once) and makes a visible top-level window.
 HWND MakeTop(int w, int h, DWORD style = WS_POPUP | WS_VISIBLE, WNDPROC proc = nullptr);
 
