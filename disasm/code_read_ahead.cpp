@@ -19,7 +19,8 @@ struct CodeBlock {
   enum class State { kEmpty, kWhole, kUnreadable };
   State state = State::kEmpty;
   DWORD start = 0;
-  std::array<BYTE, kBlockSize> bytes{};
+  // Made on the block's first read; its bytes count only while kWhole.
+  std::unique_ptr<BYTE[]> bytes;
 };
 
 class CodeBlocks {
@@ -33,7 +34,7 @@ class CodeBlocks {
       const int piece = static_cast<int>(std::min<DWORD>(static_cast<DWORD>(count), kBlockSize - offset));
       const CodeBlock& block = Block(start);
       if (block.state == CodeBlock::State::kWhole) {
-        std::memcpy(buffer, block.bytes.data() + offset, static_cast<size_t>(piece));
+        std::memcpy(buffer, block.bytes.get() + offset, static_cast<size_t>(piece));
       } else if (!target.ReadMemory(address, static_cast<WORD>(piece), buffer)) {
         return 1;
       }
@@ -44,7 +45,6 @@ class CodeBlocks {
     return 0;
   }
 
- private:
   void Forget(CDisassTarget* target) {
     m_target = target;
     for (CodeBlock& block : m_blocks) block.state = CodeBlock::State::kEmpty;
@@ -55,32 +55,37 @@ class CodeBlocks {
     CodeBlock& block = m_blocks[m_next];
     m_next = (m_next + 1) % kBlocksKept;
     block.start = start;
-    block.state = m_target->ReadMemory(start, static_cast<WORD>(kBlockSize), block.bytes.data())
+    if (!block.bytes) block.bytes = std::make_unique_for_overwrite<BYTE[]>(kBlockSize);
+    block.state = m_target->ReadMemory(start, static_cast<WORD>(kBlockSize), block.bytes.get())
                       ? CodeBlock::State::kWhole
                       : CodeBlock::State::kUnreadable;
     return block;
   }
 
+ private:
   CDisassTarget* m_target = nullptr;
   std::array<CodeBlock, kBlocksKept> m_blocks;
   size_t m_next = 0;
 };
 
+// The thread's scopes open, and its blocks (their room kept for the next
+// scope, their bytes forgotten).
 thread_local int t_depth = 0;
 thread_local std::unique_ptr<CodeBlocks> t_blocks;
 
 }  // namespace
 
-CodeReadAhead::CodeReadAhead() {
-  if (t_depth++ == 0) t_blocks = std::make_unique<CodeBlocks>();
+CodeReadAhead::CodeReadAhead(CodeReadScope scope) : m_scope(scope) {
+  if (!t_blocks) t_blocks = std::make_unique<CodeBlocks>();
+  if (t_depth++ == 0 || m_scope == CodeReadScope::kOperation) t_blocks->Forget(nullptr);
 }
 
 CodeReadAhead::~CodeReadAhead() {
-  if (--t_depth == 0) t_blocks.reset();
+  if (--t_depth == 0 || m_scope == CodeReadScope::kOperation) t_blocks->Forget(nullptr);
 }
 
 int ReadTargetCode(CDisassTarget& target, DWORD address, BYTE* buffer, int count) {
   if (count <= 0) return 0;
-  if (t_blocks) return t_blocks->Read(target, address, buffer, count);
+  if (t_depth > 0) return t_blocks->Read(target, address, buffer, count);
   return target.ReadMemory(address, static_cast<WORD>(count), buffer) ? 0 : 1;
 }

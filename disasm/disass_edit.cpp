@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "disasm/code_read_ahead.h"
 #include "disasm/mem_addr_list.h"
 #include "editor/colourtext.h"
 #include "editor/editplatform.h"
@@ -83,6 +84,7 @@ void DisassEdit::ToCrLf(std::string& text) {
 
 char* DisassEdit::GetText(DisassPos start, DisassPos end) {
   if (!IsBefore(start, end)) std::swap(start, end);
+  const CodeReadAhead readAhead;
   std::string out;
   if (start.line == end.line) {
     std::string line = LineText(start.line);
@@ -107,6 +109,7 @@ char* DisassEdit::GetColumnText(DisassPos a, DisassPos b) {
   int right = OffsetToColumn(a.line, b.offset);
   int width = right - left;
   std::string out;
+  const CodeReadAhead readAhead;
   for (int n = a.line; n <= b.line && IsLineValid(n); ++n) {
     if (n > a.line) out += m_szLineEnd;
     std::string line = LineText(n);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "address/segoff.h"
+#include "disasm/code_read_ahead.h"
 #include "disasm/listing_line.h"
 #include "disasm/disass_neighbours.h"
 #include "platform/sys/msgbox.h"
@@ -352,15 +353,23 @@ LPCSTR CMemAddrList::Intern(LPCSTR file) {
 }
 
 // The instruction line through the session's disassembler; without one the
-// line shows the address alone and advances a byte.
+// line shows the address alone and advances a byte. The code is read through
+// the blocks of the operation that asks, or a block of its own.
 DWORD CMemAddrList::Format(DWORD address, char* text) {
-  if (g_pDisass) return g_pDisass->FormatLine(address, text);
+  if (g_pDisass) {
+    const CodeReadAhead part(CodeReadScope::kPart);
+    return g_pDisass->FormatLine(address, text);
+  }
   std::snprintf(text, kLineTextSize, "%08x: ", address);
   return address + 1;
 }
 
+// The step back decodes a chain from up to 35 bytes below, read together.
 DWORD CMemAddrList::FormatPrevious(DWORD* address, char* text) {
-  if (g_pDisass) return g_pDisass->FormatPreviousLine(address, text);
+  if (g_pDisass) {
+    const CodeReadAhead part(CodeReadScope::kPart);
+    return g_pDisass->FormatPreviousLine(address, text);
+  }
   DWORD start = *address > 0 ? *address - 1 : 0;
   std::snprintf(text, kLineTextSize, "%08x: ", start);
   *address = start + 1;

@@ -14,6 +14,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/mirt2_app.h"
 #include "address/segoff.h"
+#include "disasm/code_read_ahead.h"
 #include "disasm/mem_addr_list.h"
 #include "disasm/view/disview0doc.h"
 #include "disasm/view/disview0view.h"
@@ -55,6 +56,8 @@ void FrameDocsForEachDisassView(CDisview0Doc* doc, Fn fn) {
 
 void FrameDocsDisassGoTo(CDisview0View* view, const CAddr& address) {
   if (!g_pMemAddrList) return;
+  // Finding the line and showing its screen read the code a block at a time.
+  const CodeReadAhead readAhead;
   CAddr at = address;
   int line = g_pMemAddrList->LineFromAddress(&at);
   if (line > 0) view->ShowLineAtTop(line);

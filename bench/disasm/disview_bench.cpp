@@ -20,6 +20,11 @@
 //                   lines with the target read by a system call per read
 //                   (a board's memory through its driver), vs the same
 //                   decoding and formatting from memory (ratio <= 3.5)
+//   page down, driver paging down 1,000 times from a random address with the
+//                   target read by a system call per read, per page, vs
+//                   the same paging with the code in memory (ratio <=
+//                   1.2); decode_ratio: against decoding and formatting
+//                   the same pages' lines from memory, for scale
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,6 +59,9 @@ constexpr double kCopyAllRatio = 1.5;
 // Mark All of a frequent word may take this many times decoding the
 // whole text.
 constexpr double kMarkAllRatio = 3.5;
+// A page down over a target read by a system call per read may take this
+// many times the same page down with the code in memory.
+constexpr double kPageDownDriverRatio = 1.2;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -345,5 +353,62 @@ void BM_ViewMarkAllDriverTarget(benchmark::State& state) {
                             .c_str());
 }
 BENCHMARK(BM_ViewMarkAllDriverTarget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Seconds to decode and format the lines of `pages` screens from an address
+// on, from memory.
+double DecodePages(Window& w, DWORD at, int pages) {
+  auto t = Clock::now();
+  char line[kDisassLineSize];
+  for (int n = 0; n < pages * kScreenLines; ++n) at = w.disass.FormatLine(at, line);
+  benchmark::DoNotOptimize(at);
+  return Seconds(t);
+}
+
+// Seconds for `pages` page-down commands from an address in a fresh line
+// source.
+double PageDown(Window& w, DWORD at, int pages) {
+  w.NewLineSource();
+  w.view->GoToAddress(at);
+  auto t = Clock::now();
+  for (int i = 0; i < pages; ++i) w.view->SendMessage(WM_COMMAND, kPageDownCommand, 0);
+  return Seconds(t);
+}
+
+// 1,000 pages down from a random address with the code read from a target
+// that answers each read by a system call, as a board session's target is
+// read through the board's driver, against the same paging with the code
+// in memory; each page down makes its 60 lines and paints them.
+void BM_ViewPageDownDriverTarget(benchmark::State& state) {
+  Window w;
+  bench_code::DriverTarget driver;
+  std::mt19937 rng(7);
+  double decode = 1e9, memory = 1e9, paging = 1e9;
+  long reads = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      const DWORD at = RandomAddresses(rng, 1)[0];
+      decode = std::min(decode, DecodePages(w, at, kPages));
+      memory = std::min(memory, PageDown(w, at, kPages));
+      g_pDisassTarget = &driver;
+      driver.reads = 0;
+      paging = std::min(paging, PageDown(w, at, kPages));
+      reads = driver.reads;
+      g_pDisassTarget = &w.target;
+    }
+    state.SetIterationTime(paging / kPages);
+  }
+  double ratio = paging / memory;
+  state.counters["decode_us"] = decode / kPages * 1e6;
+  state.counters["decode_ratio"] = paging / decode;
+  state.counters["memory_us"] = memory / kPages * 1e6;
+  state.counters["target_reads"] = static_cast<double>(reads) / kPages;
+  state.counters["ratio"] = ratio;
+  if (ratio > kPageDownDriverRatio)
+    state.SkipWithError(("a page down over the driver's target takes " + std::to_string(ratio) +
+                         " times paging with the code in memory, more than " +
+                         std::to_string(kPageDownDriverRatio))
+                            .c_str());
+}
+BENCHMARK(BM_ViewPageDownDriverTarget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

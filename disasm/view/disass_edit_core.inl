@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "address/segoff.h"
+#include "disasm/code_read_ahead.h"
 #include "disasm/disass_text_walk.h"
 #include "disasm/mem_addr_list.h"
 #include "disasm/view/disass_edit_core.h"
@@ -363,6 +364,9 @@ BOOL DisassEditCore<TBase>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDH
 
 template <class TBase>
 BOOL DisassEditCore<TBase>::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  // Each message is one operation on the target's code: a screen's lines,
+  // a page, a jump read the code a block at a time, afresh.
+  const CodeReadAhead readAhead;
   // Lines made before a session began or ended are made again first.
   if (m_nMessageDepth == 0 && m_window.IsStale() && this->m_pTopLine != nullptr) ReloadLines();
   ++m_nMessageDepth;
@@ -390,6 +394,7 @@ void DisassEditCore<TBase>::TrimHeldLines() {
 template <class TBase>
 BOOL DisassEditCore<TBase>::GoToAddress(DWORD linear) {
   if (g_pMemAddrList == nullptr) return FALSE;
+  const CodeReadAhead readAhead;
   CAddr at;
   LinearToSegOff(at, linear);
   int n = g_pMemAddrList->LineFromAddress(&at);
@@ -409,18 +414,21 @@ BOOL DisassEditCore<TBase>::GoToAddress(DWORD linear) {
 
 template <class TBase>
 void DisassEditCore<TBase>::CenterCaretLine(int line) {
+  const CodeReadAhead readAhead;
   EditLine* target = LineAt(line);
   if (target != nullptr) this->GoToBookmark(target);
 }
 
 template <class TBase>
 void DisassEditCore<TBase>::ShowLineAtTop(int line) {
+  const CodeReadAhead readAhead;
   if (m_window.Count() < 1 || JumpTo(std::clamp(line, 1, m_window.Count())) == nullptr) return;
   if (this->m_hWnd != nullptr) this->UpdateWindow();
 }
 
 template <class TBase>
 void DisassEditCore<TBase>::ReloadLines() {
+  const CodeReadAhead readAhead;
   int top = this->m_nTopLine;
   int caret = this->m_nCaretLine;
   int column = this->m_nCaretColumn;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "disasm/code_read_ahead.h"
 #include "disasm/disass_print.h"
 #include "disasm/mem_addr_list.h"
 #include "editor/textcolumns.h"
@@ -34,6 +35,12 @@ std::string DisassEditView::PrintedLineText(int n) {
   std::string out(expanded, length);
   std::free(expanded);
   return out;
+}
+
+// A page is one operation on the code, printed or previewed.
+void DisassEditView::OnPrint(CDC* dc, CPrintInfo* info) {
+  const CodeReadAhead readAhead;
+  SECEditViewOver<DisassEditCore<CView>>::OnPrint(dc, info);
 }
 
 void DisassEditView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

@@ -1,7 +1,8 @@
 // The disassembly editor view: the editor view (SECEditViewOver) over the
 // disassembly core. Printing reads the line source: the selection's lines,
 // or those around the listed ones, with pages beginning only at lines
-// inside the target's memory.
+// inside the target's memory; a page printed reads the target's code a block
+// at a time.
 #pragma once
 
 #include <string>
@@ -24,5 +25,6 @@ class DisassEditView : public SECEditViewOver<DisassEditCore<CView>> {
 
   std::vector<PrintLine> PrintLayoutLines(int charsPerRow) override;
   std::string PrintedLineText(int n) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 };
