@@ -6,6 +6,7 @@
 // map. Without a window it works as a model (drawing does nothing).
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/list_client.h"
@@ -210,6 +211,24 @@ class SECListBaseC : public CWnd, public SECListClient {
   // Height()), so that a caller that has just made the records does not
   // read each one again.
   int InsertItemRecords(int nItem, SECListItem* const* ppItems, const int* pHeights, int nCount);
+  // The same for the records `make` hands one by one to the function it is
+  // given, without a copy of them first (nHint: about how many).
+  template <typename Make>
+  int InsertMadeRecords(int nItem, int nHint, Make make) {
+    if (nItem < 0) return -1;
+    const int before = static_cast<int>(m_items.size());
+    nItem = std::min(nItem, before);
+    ReserveRows(nHint);
+    make([this](SECListItem* pItem) {
+      m_items.push_back(pItem);
+      m_heights.PushRaw(pItem->Height());
+    });
+    const int count = static_cast<int>(m_items.size()) - before;
+    if (count == 0) return -1;
+    std::rotate(m_items.begin() + nItem, m_items.begin() + before, m_items.end());
+    m_heights.PlacePushed(nItem, count);
+    return RowsWentIn(nItem, count);
+  }
   virtual int InsertItem(UINT nMask, int nItem, LPCSTR lpszItem, UINT nState, UINT nStateMask, int nImage,
                          LPARAM lParam);
   virtual int InsertItem(int nItem, LPCSTR lpszItem, int nImage);
@@ -533,6 +552,11 @@ class SECListBaseC : public CWnd, public SECListClient {
   // label right edge of the row's own.
   int LabelExtent(int nRow, SECListIndentHint* pHint = nullptr) const;
   int LabelRightExtent(const SECListItem& item, LONG labelRight, SECListIndentHint* pHint = nullptr) const;
+  // Room for nCount more rows, growing by at least half.
+  void ReserveRows(int nCount);
+  // nCount rows went in at nItem (records and heights): what follows rows
+  // moves down with them; returns nItem.
+  int RowsWentIn(int nItem, int nCount);
   // Rows came (nCount at nItem; negative: went): WidestLabel keeps its
   // answer where it can.
   void RowsInserted(int nItem, int nCount);

@@ -9,8 +9,12 @@ size_t HeightIndexLowBit(size_t i) { return i & (~i + 1); }
 
 void SECListHeightIndex::Append(int height) {
   m_heights.push_back(height);
-  if (m_stale) return;
-  const size_t i = m_heights.size();  // 1-based position of the new row
+  if (!m_stale) SumNext();
+}
+
+void SECListHeightIndex::SumNext() {
+  const size_t i = m_tree.size();  // 1-based position of the row
+  const int height = m_heights[i - 1];
   // The new node sums the rows (i - lowbit(i), i]: its own height plus the
   // nodes that cover the rows before it within that range.
   long long sum = height;
@@ -50,6 +54,21 @@ void SECListHeightIndex::Insert(int row, const int* heights, int count) {
   }
   m_heights.insert(m_heights.begin() + row, heights, heights + count);
   m_stale = true;
+}
+
+void SECListHeightIndex::PlacePushed(int row, int count) {
+  const int before = Count() - count;
+  if (row < before) {
+    std::rotate(m_heights.begin() + row, m_heights.begin() + before, m_heights.end());
+    m_stale = true;
+    return;
+  }
+  // At the end: the sums are rebuilt in one pass when the new rows are many.
+  if (m_stale || count >= before / 4) {
+    m_stale = true;
+    return;
+  }
+  while (m_tree.size() <= m_heights.size()) SumNext();
 }
 
 void SECListHeightIndex::Erase(int first, int count) {

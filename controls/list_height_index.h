@@ -14,6 +14,12 @@ class SECListHeightIndex {
   void Insert(int row, int height);
   // Rows row.. row + count - 1 with the given heights.
   void Insert(int row, const int* heights, int count);
+  // Heights pushed after the last row one by one (PushRaw), then placed
+  // together at row (PlacePushed, with how many were pushed).
+  void PushRaw(int height) { m_heights.push_back(height); }
+  void PlacePushed(int row, int count);
+  // Room for count more rows at the end, growing by at least half.
+  void ReserveMore(int count);
   void Erase(int first, int count);
   void Clear();
   void Set(int row, int height);
@@ -25,8 +31,8 @@ class SECListHeightIndex {
 
  private:
   void Rebuild() const;
-  // Room for count more rows at the end, growing by at least half.
-  void ReserveMore(int count);
+  // Sums in the first row not summed yet (the rows before it are).
+  void SumNext();
   void EnsureBuilt() const {
     if (m_stale) Rebuild();
   }

@@ -310,19 +310,32 @@ int SECListBaseC::InsertItemRecords(int nItem, SECListItem* const* ppItems, cons
   if (nItem < 0 || nCount <= 0) return -1;
   nItem = std::min(nItem, GetItemCount());
   m_items.insert(m_items.begin() + nItem, ppItems, ppItems + nCount);
-  RowsInserted(nItem, nCount);
   if (nCount == 1)
     m_heights.Insert(nItem, pHeights[0]);
   else
     m_heights.Insert(nItem, pHeights, nCount);
+  return RowsWentIn(nItem, nCount);
+}
+
+void SECListBaseC::ReserveRows(int nCount) {
+  const size_t wanted = m_items.size() + static_cast<size_t>(std::max(nCount, 0));
+  if (wanted > m_items.capacity())
+    m_items.reserve(std::max(wanted, m_items.capacity() + m_items.capacity() / 2));
+  m_heights.ReserveMore(nCount);
+}
+
+int SECListBaseC::RowsWentIn(int nItem, int nCount) {
+  RowsInserted(nItem, nCount);
   for (int* index : {&m_nFocusIndex, &m_nDropHilightIndex, &m_nAnchor, &m_nEditIndex, &m_nPendingEdit})
     if (*index >= nItem) *index += nCount;
   m_selection.ShiftFrom(static_cast<DWORD>(nItem), nCount);
   if (m_nFocusIndex == -1) SetFocusItem(0, TRUE);
   const int wanted = GetColumnCount() - 1;
   if (GetColumnCount() >= 2)
-    for (int i = 0; i < nCount; ++i)
-      while (ppItems[i]->GetSubItemCount() < wanted) ppItems[i]->AddSubItem();
+    for (int i = nItem; i < nItem + nCount; ++i) {
+      SECListItem* item = m_items[static_cast<size_t>(i)];
+      while (item->GetSubItemCount() < wanted) item->AddSubItem();
+    }
   return nItem;
 }
 

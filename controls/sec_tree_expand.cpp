@@ -56,24 +56,20 @@ int SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
     });
     return row - (nRow + 1);
   }
-  // Without animation the rows go in together, in one step, with their
-  // heights taken as the records are made; room is made for the children
-  // at once (an array growing by itself copied itself over and over for a
-  // wide parent).
-  std::vector<SECListItem*> records;
-  std::vector<int> heights;
-  records.reserve(static_cast<size_t>(pNode->GetStoredChildCount()));
-  heights.reserve(records.capacity());
+  // Without animation the rows go in together, in one step, each record
+  // and height put straight into the list's arrays as it is made; room is
+  // made for the children at once (an array growing by itself copied
+  // itself over and over for a wide parent).
   bool childrenOnly = !pNode->HasHiddenLevel();
-  ForEachRowBelow(pNode, [&](_Node* node) {
-    SECListItem* record = RowRecord(node);
-    records.push_back(record);
-    heights.push_back(record->Height());
-    childrenOnly = childrenOnly && node->m_pParent == pNode;
-  });
-  const int count = static_cast<int>(records.size());
+  int count = 0;
   m_childRun = ChildRowRun();
-  const int first = count > 0 ? InsertItemRecords(row, records.data(), heights.data(), count) : -1;
+  const int first = InsertMadeRecords(row, pNode->GetStoredChildCount(), [&](auto add) {
+    ForEachRowBelow(pNode, [&](_Node* node) {
+      add(RowRecord(node));
+      childrenOnly = childrenOnly && node->m_pParent == pNode;
+      ++count;
+    });
+  });
   if (first < 0) return 0;
   if (childrenOnly) m_childRun = {pNode, first, count, GetRowChangeCount()};
   return count;

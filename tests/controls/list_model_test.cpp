@@ -267,7 +267,13 @@ TEST(ListHeightIndex, AgreesWithPlainSums) {
         std::vector<int> block(static_cast<size_t>(n));
         for (int& h : block) h = static_cast<int>(random() % kMaxHeight) + 1;
         const int at = random() % 2 == 0 || count == 0 ? count : static_cast<int>(random() % count);
-        index.Insert(at, block.data(), n);
+        // Given at once, or pushed one by one after the last row and placed.
+        if (random() % 2 == 0) {
+          index.Insert(at, block.data(), n);
+        } else {
+          for (const int h : block) index.PushRaw(h);
+          index.PlacePushed(at, n);
+        }
         heights.insert(heights.begin() + at, block.begin(), block.end());
         break;
       }
@@ -299,6 +305,43 @@ TEST(ListHeightIndex, AgreesWithPlainSums) {
       if (row < static_cast<int>(heights.size())) {
         EXPECT_EQ(index.RowAt(sum), row);
         EXPECT_EQ(index.RowAt(sum + heights[static_cast<size_t>(row)] - 1), row);
+        sum += heights[static_cast<size_t>(row)];
+      }
+    }
+  }
+}
+
+// Rows pushed after the last one and placed: at the end few (summed one by
+// one) or many (summed again at the next question), within, or first.
+struct PushedRowsCase {
+  int before;
+  int pushed;
+  int at;
+};
+constexpr PushedRowsCase kPushedRowsCases[] = {{100, 3, 100}, {8, 5, 8}, {50, 7, 10}, {20, 4, 0}, {0, 6, 0}};
+
+TEST(ListHeightIndex, RowsPushedAfterTheLastArePlacedWhereAsked) {
+  for (const PushedRowsCase& c : kPushedRowsCases) {
+    SECListHeightIndex index;
+    std::vector<int> heights;
+    for (int i = 0; i < c.before; ++i) {
+      index.Append(i % 7 + 1);
+      heights.push_back(i % 7 + 1);
+    }
+    // Sums asked for first: the index is up to date when the rows come.
+    (void)index.Before(c.before);
+    std::vector<int> block;
+    for (int i = 0; i < c.pushed; ++i) block.push_back(10 + i);
+    for (const int h : block) index.PushRaw(h);
+    index.PlacePushed(c.at, c.pushed);
+    heights.insert(heights.begin() + c.at, block.begin(), block.end());
+    index.Append(3);  // a row after them is summed on top of them
+    heights.push_back(3);
+    long long sum = 0;
+    for (int row = 0; row <= static_cast<int>(heights.size()); ++row) {
+      ASSERT_EQ(index.Before(row), sum) << "before " << c.before << " at " << c.at << " row " << row;
+      if (row < static_cast<int>(heights.size())) {
+        EXPECT_EQ(index.RowAt(sum), row);
         sum += heights[static_cast<size_t>(row)];
       }
     }
