@@ -132,15 +132,17 @@ class _Node : public SECTreeNodeX {
   // no bound.
   void UpdateLabelChars();
 
-  TV_ITEM m_item{};
-  BOOL m_bHasMarker = FALSE;
-  int m_nMarkerWidth = 0;
+  // What showing the node's row reads and writes lies next to the links:
+  // expanding a wide parent walks its children's memory once.
   DWORD m_dwFlags = 0;
   int m_nRowValue = 0;
-  // The label's parts around the indent marker; null until a marked label
-  // is measured (most nodes never have one).
-  std::unique_ptr<SECTreeMarkerParts> m_pMarkerParts;
   // The record of the node's row, kept while the node has no row (with
   // its label's measure): showing the node again allocates nothing.
   SECListItem m_row;
+  TV_ITEM m_item{};
+  BOOL m_bHasMarker = FALSE;
+  int m_nMarkerWidth = 0;
+  // The label's parts around the indent marker; null until a marked label
+  // is measured (most nodes never have one).
+  std::unique_ptr<SECTreeMarkerParts> m_pMarkerParts;
 };
