@@ -6,6 +6,12 @@
 
 #include "controls/list_tip.h"
 
+namespace {
+// The states the list keeps itself (the selection array, the focus and drop
+// target indices); a row's record holds only the others.
+constexpr UINT kItemsListStates = LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED;
+}  // namespace
+
 SECListItem* SECListBaseC::GetItemRecord(int nItem) const {
   return IsValidRow(nItem) ? m_items[static_cast<size_t>(nItem)] : nullptr;
 }
@@ -103,10 +109,13 @@ BOOL SECListBaseC::SetItem(const LV_ITEM* pItem, BOOL bRedraw) {
       dropChanged = old != m_nDropHilightIndex;
       changed |= dropChanged;
     }
-    const UINT own = bits & ~(LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED);
-    const UINT next = (state & own) | (item->m_state & ~own);
-    changed |= next != item->m_state;
-    item->m_state = next;
+    // A change of selection, focus or drop target alone leaves the record
+    // untouched (a click far down a long list reads no row of it).
+    if (const UINT own = bits & ~kItemsListStates; own != 0) {
+      const UINT next = (state & own) | (item->m_state & ~own);
+      changed |= next != item->m_state;
+      item->m_state = next;
+    }
   }
   if (mask & LVIF_PARAM) item->m_lParam = pItem->lParam;
   if (notify != 0) {
@@ -173,7 +182,7 @@ BOOL SECListBaseC::GetItem(LV_ITEM* pItem, BOOL bCopyText, BOOL bNotify) const {
     } else {
       const UINT want = pItem->stateMask;
       const DWORD row = static_cast<DWORD>(pItem->iItem);
-      UINT state = item->m_state & want;
+      UINT state = (want & ~kItemsListStates) != 0 ? item->m_state & want : 0;
       if ((want & LVIS_SELECTED) && m_selection.Contains(row)) state |= LVIS_SELECTED;
       if ((want & LVIS_FOCUSED) && m_nFocusIndex == pItem->iItem) state |= LVIS_FOCUSED;
       if ((want & LVIS_DROPHILITED) && m_nDropHilightIndex == pItem->iItem) state |= LVIS_DROPHILITED;

@@ -3,7 +3,9 @@
 //   paint at end   jumping to the last of 100,000 rows and painting, vs
 //                  painting the first screen of a fresh list (both cold) (<= 2)
 //   ctrl select    Ctrl-selecting 10,000 of 100,000 rows one by one, vs
-//                  1,000 of 10,000 (sub-quadratic: <= 15)
+//                  1,000 of 10,000 (sub-quadratic: <= 15), ten such lists
+//                  timed in turn with the large list's ten blocks; medians
+//                  of the blocks, ratio_total and ratio_cpu of their sums
 //   insert rows    inserting 100,000 rows of 4 cells, vs a QTreeWidget of 4
 //                  columns (uniform row heights) given the same rows in one
 //                  batch (<= 1); ratio_qt_insert against that batch's
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -73,9 +76,12 @@ std::unique_ptr<SECListCtrl> MakeList(CWnd* owner) {
   return list;
 }
 
-void InsertRows(SECListCtrl& list, const std::vector<std::vector<std::string>>& texts) {
+// Appends texts[first..end) as rows first..end - 1 (end 0: to the last).
+void InsertRows(SECListCtrl& list, const std::vector<std::vector<std::string>>& texts, size_t first = 0,
+                size_t end = 0) {
   LV_ITEM lvi{};
-  for (size_t r = 0; r < texts.size(); ++r) {
+  if (end == 0) end = texts.size();
+  for (size_t r = first; r < end; ++r) {
     const int row = static_cast<int>(r);
     list.InsertItem(row, texts[r][0].c_str());
     lvi.mask = LVIF_TEXT | LVIF_DI_SETITEM;
@@ -120,29 +126,104 @@ void BM_PaintAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintAtEnd)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-double CtrlSelectSeconds(CWnd* owner, int rows) {
-  auto list = MakeList(owner);
-  InsertRows(*list, MakeTexts(rows));
-  list->EnableRedraw(TRUE);
-  list->UpdateScrollBars();
-  constexpr int kEvery = 10;
-  auto t0 = Clock::now();
-  for (int row = 0; row < rows; row += kEvery)
-    list->SelectItemByInput(row, LVHT_ONITEMLABEL, MK_CONTROL, TRUE);
-  return Seconds(t0, Clock::now());
+// Wall-clock and processor seconds of a stretch of work.
+struct Spent {
+  double wall = 0;
+  double cpu = 0;
+  Spent& operator+=(const Spent& o) {
+    wall += o.wall;
+    cpu += o.cpu;
+    return *this;
+  }
+};
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+constexpr int kEvery = 10;                   // every tenth row is Ctrl-clicked
+constexpr int kBlockRows = kRows / 10;       // the small list; a block of the large one
+constexpr int kBlocks = kRows / kBlockRows;  // small lists per round
+
+void ShowRows(SECListCtrl& list) {
+  list.EnableRedraw(TRUE);
+  list.UpdateScrollBars();
+}
+
+// Ctrl-clicks every tenth of the rows first.. first + kBlockRows - 1, that
+// stretch scrolled to the top of the page first (untimed) as it is in a
+// small list of its own.
+Spent CtrlClickBlock(SECListCtrl& list, int first) {
+  list.SetTopIndex(first);
+  const double c0 = ThreadCpuSeconds();
+  const auto t0 = Clock::now();
+  for (int row = first; row < first + kBlockRows; row += kEvery)
+    list.SelectItemByInput(row, LVHT_ONITEMLABEL, MK_CONTROL, TRUE);
+  const auto t1 = Clock::now();
+  const double c1 = ThreadCpuSeconds();
+  return {Seconds(t0, t1), c1 - c0};
+}
+
+// The times of each side's blocks of 1,000 clicks.
+struct CtrlSelectTimes {
+  std::vector<Spent> small, large;
+};
+
+// One round: ten lists of 10,000 rows and one of 100,000, filled block by
+// block in turn so that each block's records are as old (as cold) as its
+// small list's. Then the small lists' clicks and the large list's blocks
+// are timed in turn, the side that goes first alternating, so that both
+// sides meet the same load at the same moments.
+void CtrlSelectRound(CWnd* owner, const std::vector<std::vector<std::string>>& texts,
+                     CtrlSelectTimes* times) {
+  std::vector<std::unique_ptr<SECListCtrl>> smalls;
+  auto big = MakeList(owner);
+  constexpr size_t kBlock = kBlockRows;
+  for (size_t b = 0; b < kBlocks; ++b) {
+    smalls.push_back(MakeList(owner));
+    InsertRows(*smalls.back(), texts, 0, kBlock);
+    InsertRows(*big, texts, b * kBlock, (b + 1) * kBlock);
+  }
+  for (auto& list : smalls) ShowRows(*list);
+  ShowRows(*big);
+  for (int b = 0; b < kBlocks; ++b) {
+    if (b % 2 == 0) times->small.push_back(CtrlClickBlock(*smalls[static_cast<size_t>(b)], 0));
+    times->large.push_back(CtrlClickBlock(*big, b * kBlockRows));
+    if (b % 2 == 1) times->small.push_back(CtrlClickBlock(*smalls[static_cast<size_t>(b)], 0));
+  }
+}
+
+double MedianWall(const std::vector<Spent>& blocks) {
+  std::vector<double> wall;
+  for (const Spent& s : blocks) wall.push_back(s.wall);
+  return bench::Median(wall);
+}
+
+Spent Total(const std::vector<Spent>& blocks) {
+  Spent total;
+  for (const Spent& s : blocks) total += s;
+  return total;
+}
+
+// ratio: the large list's median block against a small list's median pass,
+// times the ten blocks (10 when a click costs the same in both); a stall of
+// the machine in one block moves neither. ratio_total and ratio_cpu: the
+// same from the sums of the wall-clock and the thread's processor times.
 void BM_CtrlSelect(benchmark::State& state) {
   EnsureApp();
   Owner owner;
-  double small = 0, large = 0;
-  for (auto _ : state) {
-    small += CtrlSelectSeconds(&owner.wnd, kRows / 10);
-    large += CtrlSelectSeconds(&owner.wnd, kRows);
-  }
-  state.counters["select_1k_ms"] = small * 1e3 / state.iterations();
-  state.counters["select_10k_ms"] = large * 1e3 / state.iterations();
-  state.counters["ratio"] = large / small;
+  const auto texts = MakeTexts(kRows);
+  CtrlSelectTimes times;
+  for (auto _ : state) CtrlSelectRound(&owner.wnd, texts, &times);
+  const double rounds = static_cast<double>(state.iterations());
+  const Spent small = Total(times.small), large = Total(times.large);
+  state.counters["select_1k_ms"] = MedianWall(times.small) * 1e3;
+  state.counters["select_10k_ms"] = large.wall * 1e3 / rounds;
+  state.counters["ratio"] = kBlocks * MedianWall(times.large) / MedianWall(times.small);
+  state.counters["ratio_total"] = large.wall / (small.wall / kBlocks);
+  state.counters["ratio_cpu"] = large.cpu / (small.cpu / kBlocks);
 }
 BENCHMARK(BM_CtrlSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -138,8 +138,22 @@ bool RealScreen(ScreenArea* area) {
   return !area->screen.isEmpty();
 }
 
-// Metrics that follow the real screen; false for the others.
+// The metrics that follow the real screen; the others are fixed.
+constexpr int kScreenMetrics[] = {SM_CXSCREEN,       SM_CYSCREEN,        SM_CXFULLSCREEN,
+                                  SM_CYFULLSCREEN,   SM_CXMAXTRACK,      SM_CYMAXTRACK,
+                                  SM_CXMAXIMIZED,    SM_CYMAXIMIZED,     SM_XVIRTUALSCREEN,
+                                  SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN, SM_CYVIRTUALSCREEN};
+
+bool IsScreenMetric(int index) {
+  for (int m : kScreenMetrics)
+    if (m == index) return true;
+  return false;
+}
+
+// Metrics that follow the real screen; false for the others, which never
+// ask the screen (a scroll bar's width is asked at every row a list updates).
 bool ScreenMetric(int index, int* value) {
+  if (!IsScreenMetric(index)) return false;
   ScreenArea a;
   if (!RealScreen(&a)) return false;
   const int frame = 2 * 4;  // a maximised window's frame lies outside the screen

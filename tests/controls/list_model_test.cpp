@@ -134,6 +134,47 @@ TEST(ListModel, GetItemReportsTheControlsOwnStateBits) {
   EXPECT_EQ(list.GetItemRecord(1)->m_state, UINT(LVIS_CUT));
 }
 
+// Each step sets `state` under `mask` on row 1; `after` is the row's whole
+// state then, read back under every mask of `kReadMasks`. The record's own
+// bits (cut, and two fields an owner keeps there) and the list's (selected,
+// focused, drop target) change together and apart.
+TEST(ListModel, RowStatesReadBackAfterEachChange) {
+  constexpr UINT kLowField = 0x0F00, kHighField = 0xF000;
+  constexpr UINT kLow2 = 2u << 8, kHigh3 = 3u << 12;
+  constexpr UINT kAll = LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED | LVIS_CUT | kLowField | kHighField;
+  struct Step {
+    UINT state, mask, after;
+  };
+  const Step kSteps[] = {
+      {LVIS_CUT, LVIS_CUT, LVIS_CUT},
+      {LVIS_SELECTED, LVIS_SELECTED, LVIS_CUT | LVIS_SELECTED},
+      {LVIS_FOCUSED, LVIS_FOCUSED, LVIS_CUT | LVIS_SELECTED | LVIS_FOCUSED},
+      {LVIS_DROPHILITED, LVIS_DROPHILITED, LVIS_CUT | LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED},
+      {kLow2 | kHigh3, kLowField | kHighField,
+       LVIS_CUT | LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED | kLow2 | kHigh3},
+      {0, LVIS_SELECTED | LVIS_CUT, LVIS_FOCUSED | LVIS_DROPHILITED | kLow2 | kHigh3},
+      {0, LVIS_FOCUSED | LVIS_DROPHILITED, kLow2 | kHigh3},
+      {LVIS_SELECTED | LVIS_CUT, kAll, LVIS_SELECTED | LVIS_CUT},
+      {0, LVIS_SELECTED, LVIS_CUT},
+  };
+  const UINT kReadMasks[] = {
+      LVIS_SELECTED, LVIS_FOCUSED, LVIS_DROPHILITED, LVIS_CUT, LVIS_SELECTED | LVIS_CUT, kLowField,
+      kHighField,    kAll};
+  SECListCtrl list;
+  AddRows(list, 3);
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    const Step& step = kSteps[i];
+    ASSERT_TRUE(list.SetItemState(1, step.state, step.mask));
+    for (UINT mask : kReadMasks)
+      EXPECT_EQ(list.GetItemState(1, mask), step.after & mask)
+          << "step " << i << " mask " << std::hex << mask;
+    EXPECT_EQ(list.IsItemSelected(1), (step.after & LVIS_SELECTED) != 0) << "step " << i;
+    EXPECT_EQ(list.GetItemRecord(1)->m_state, step.after & (LVIS_CUT | kLowField | kHighField))
+        << "step " << i;
+    EXPECT_EQ(list.GetItemState(2, kAll), 0u) << "step " << i;
+  }
+}
+
 TEST(ListModel, TextCopiesAreBoundedAndTerminated) {
   constexpr const char* kText = "abcdefgh";
   SECListCtrl list;

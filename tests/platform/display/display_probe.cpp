@@ -513,9 +513,12 @@ void Report(std::string& out) {
   out += "commands " + g_commands + "\n";
   RECT work{};
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  char screen[128];
-  std::snprintf(screen, sizeof screen, "screen %d %d %d %d %d %d\n", ::GetSystemMetrics(SM_CXSCREEN),
-                ::GetSystemMetrics(SM_CYSCREEN), work.left, work.top, work.right, work.bottom);
+  char screen[192];
+  std::snprintf(screen, sizeof screen, "screen %d %d %d %d %d %d %d %d %d %d %d\n",
+                ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), work.left, work.top,
+                work.right, work.bottom, ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                ::GetSystemMetrics(SM_CYVIRTUALSCREEN), ::GetSystemMetrics(SM_CXFULLSCREEN),
+                ::GetSystemMetrics(SM_CXMAXIMIZED), ::GetSystemMetrics(SM_CYMAXTRACK));
   out += screen;
   out += "dialogs " + std::to_string(g_dialogsClosed) + " " + std::to_string(g_lastResult) + "\n";
   out += "dialogkeys " + std::to_string(g_dialogKeys) + "\n";

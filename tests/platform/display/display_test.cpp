@@ -51,9 +51,18 @@ TEST_P(ProbeTest, ScreenMetricsAreTheRealScreens) {
   ProgramState s = display->Sync();
   std::istringstream in(s.Value("screen"));
   int cx = 0, cy = 0, left = -1, top = -1, right = 0, bottom = 0;
-  in >> cx >> cy >> left >> top >> right >> bottom;
+  int virtualCx = 0, virtualCy = 0, fullCx = 0, maximizedCx = 0, maxTrackCy = 0;
+  in >> cx >> cy >> left >> top >> right >> bottom >> virtualCx >> virtualCy >> fullCx >> maximizedCx >>
+      maxTrackCy;
   EXPECT_EQ(cx, RealDisplay::kScreenWidth);
   EXPECT_EQ(cy, RealDisplay::kScreenHeight);
+  // The metrics made from the screen follow it too; a maximised window's
+  // frame (4 a side) lies outside the work area.
+  EXPECT_EQ(virtualCx, RealDisplay::kScreenWidth);
+  EXPECT_EQ(virtualCy, RealDisplay::kScreenHeight);
+  EXPECT_EQ(fullCx, right - left);
+  EXPECT_EQ(maximizedCx, right - left + 8);
+  EXPECT_EQ(maxTrackCy, RealDisplay::kScreenHeight + 8);
   // The work area lies on the screen (a window manager may keep panels out of it).
   EXPECT_GE(left, 0);
   EXPECT_GE(top, 0);
