@@ -9,8 +9,10 @@
 
 namespace {
 
-// A block's bytes: a power of two, within one read's 16-bit count.
-constexpr DWORD kBlockSize = 4096;
+// A block's bytes: a power of two, within one read's 16-bit count. A
+// screen's code (60 lines, about 200 bytes) lies in one block or two; a
+// larger block would move bytes nobody is shown over a slow serial line.
+constexpr DWORD kBlockSize = 1024;
 // Blocks kept at once: a walk back over a gap and the chain of a previous
 // instruction reach into the block before.
 constexpr size_t kBlocksKept = 4;

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr BYTE kNop = 0x90, kPushAx = 0x50;
+// An edge of the blocks.
 constexpr DWORD kBlock = 0x1000;
 
 BYTE ByteAt(disasm_test::FakeTarget& target, DWORD address) {

@@ -95,13 +95,7 @@ TEST_F(DisviewCodeReadsTest, EachScreenReadsTheBoardAFewBlocksAtATime) {
        [this] { Scroll(SB_THUMBPOSITION, static_cast<UINT>(2 * kFar / 9)); }},
       {"the main frame's Go To (the line found, then shown at the top)",
        [this] { view->ShowLineAtTop(LineOf(kFar + 0x400)); }},
-      {"a page printed (its lines laid out, then drawn)",
-       [this] {
-         CPrintInfo info;
-         constexpr int kPageWidth = 600, kPageHeight = 400;
-         afx_test::PrintViewPage(view, info, 1, kPageWidth, kPageHeight);
-       }},
-      {"Go To an address in the next block", [this] { view->GoToAddress(kFar + 0x1000 - 0x10); }},
+      {"Go To a screen across a block's edge", [this] { view->GoToAddress(kFar + 0x1000 - 0x10); }},
   };
   StartBoard(MovNops());
   for (const auto& c : cases) {
@@ -115,6 +109,28 @@ TEST_F(DisviewCodeReadsTest, EachScreenReadsTheBoardAFewBlocksAtATime) {
     EXPECT_LE(reads, kHandfulOfReads);
     EXPECT_TRUE(IsCode(ShownLine(0))) << ShownLine(0);
   }
+}
+
+// A print lays out the thousands of lines around the listed ones and draws
+// a page: each reads the code a block at a time, far fewer reads than one
+// per instruction's bytes.
+TEST_F(DisviewCodeReadsTest, APrintReadsTheCodeAFewBlocksAtATime) {
+  StartBoard(MovNops());
+  // The lines listed lie around kFar only.
+  delete g_pMemAddrList;
+  g_pMemAddrList = new CMemAddrList;
+  ASSERT_TRUE(view->GoToAddress(kFar));
+  view->m_bPrintSelection = FALSE;
+  CPrintInfo info;
+  constexpr int kPageWidth = 600, kPageHeight = 400;
+  const int reads = ReadsOf([&] { afx_test::PrintViewPage(view, info, 1, kPageWidth, kPageHeight); });
+  CMemAddrEntry first, last;
+  g_pMemAddrList->GetEntry(view->m_pageStarts.front().line, first);
+  g_pMemAddrList->GetEntry(view->m_nPrintLastLine, last);
+  ASSERT_GT(last.address, first.address + 0x1000);
+  constexpr DWORD kBytesPerRead = 512;
+  EXPECT_GE(reads, 1);
+  EXPECT_LE(reads, static_cast<int>((last.address - first.address) / kBytesPerRead) + kHandfulOfReads);
 }
 
 // A screen that holds an instruction across a block's edge, a planted
