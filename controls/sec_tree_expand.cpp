@@ -1,5 +1,6 @@
 // Expansion and collapse, selection, scrolling to items and the key hooks.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "controls/list_tip.h"
@@ -7,6 +8,21 @@
 
 namespace {
 constexpr UINT kSECTreeCollapseResetAndCollapse = TVE_COLLAPSERESET | TVE_COLLAPSE;
+// How many nodes ahead an expansion's walk asks for their memory, and how
+// much of each (the links and the row record: four 64-byte lines).
+constexpr uintptr_t kPrefetchSteps = 8;
+constexpr uintptr_t kPrefetchLine = 64;
+constexpr uintptr_t kPrefetchLines = 4;
+
+// Nodes made one after another lie at even steps in memory: the memory of
+// the node that many steps on from `here` is asked for ahead of a walk
+// (asking never faults, wherever the step leads).
+void PrefetchAhead(const void* here, const void* previous) {
+  const auto at = reinterpret_cast<uintptr_t>(here);
+  const uintptr_t ahead = at + kPrefetchSteps * (at - reinterpret_cast<uintptr_t>(previous));
+  for (uintptr_t line = 0; line < kPrefetchLines; ++line)
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + line * kPrefetchLine));
+}
 
 // Calls visit for each node below pNode that has a row while pNode is
 // shown, in row order: the hidden ones and those below a collapsed one left out.
@@ -64,7 +80,10 @@ int SECTreeBaseC::InsertDescendantRows(_Node* pNode, int nRow) {
   int count = 0;
   m_childRun = ChildRowRun();
   const int first = InsertMadeRecords(row, pNode->GetStoredChildCount(), [&](auto add) {
+    const _Node* previous = nullptr;
     ForEachRowBelow(pNode, [&](_Node* node) {
+      if (previous) PrefetchAhead(node, previous);
+      previous = node;
       add(RowRecord(node));
       childrenOnly = childrenOnly && node->m_pParent == pNode;
       ++count;
