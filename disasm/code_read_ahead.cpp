@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "disasm/disass_neighbours.h"
 
@@ -29,12 +30,14 @@ class CodeBlocks {
  public:
   // Reads from the blocks, each read from the target once.
   int Read(CDisassTarget& target, DWORD address, BYTE* buffer, int count) {
+    // A read the target's own read runs (a message box's loop) goes to it.
+    if (m_blockReads > 0) return target.ReadMemory(address, static_cast<WORD>(count), buffer) ? 0 : 1;
     if (&target != m_target) Forget(&target);
     while (count > 0) {
       const DWORD start = address & ~(kBlockSize - 1);
       const DWORD offset = address - start;
       const int piece = static_cast<int>(std::min<DWORD>(static_cast<DWORD>(count), kBlockSize - offset));
-      const CodeBlock& block = Block(start);
+      const CodeBlock& block = Block(target, start);
       if (block.state == CodeBlock::State::kWhole) {
         std::memcpy(buffer, block.bytes.get() + offset, static_cast<size_t>(piece));
       } else if (!target.ReadMemory(address, static_cast<WORD>(piece), buffer)) {
@@ -51,43 +54,61 @@ class CodeBlocks {
     m_target = target;
     for (CodeBlock& block : m_blocks) block.state = CodeBlock::State::kEmpty;
   }
-  const CodeBlock& Block(DWORD start) {
+
+ private:
+  // The target's read may run an operation of its own (a message box's
+  // loop): that one reads through blocks of its own, and these are
+  // forgotten when it ends; the block read here is as the target gave it.
+  const CodeBlock& Block(CDisassTarget& target, DWORD start) {
     for (const CodeBlock& block : m_blocks)
       if (block.state != CodeBlock::State::kEmpty && block.start == start) return block;
     CodeBlock& block = m_blocks[m_next];
     m_next = (m_next + 1) % kBlocksKept;
-    block.start = start;
+    block.state = CodeBlock::State::kEmpty;
     if (!block.bytes) block.bytes = std::make_unique_for_overwrite<BYTE[]>(kBlockSize);
-    block.state = m_target->ReadMemory(start, static_cast<WORD>(kBlockSize), block.bytes.get())
-                      ? CodeBlock::State::kWhole
-                      : CodeBlock::State::kUnreadable;
+    ++m_blockReads;
+    const bool whole = target.ReadMemory(start, static_cast<WORD>(kBlockSize), block.bytes.get()) != FALSE;
+    --m_blockReads;
+    m_target = &target;
+    block.start = start;
+    block.state = whole ? CodeBlock::State::kWhole : CodeBlock::State::kUnreadable;
     return block;
   }
 
- private:
   CDisassTarget* m_target = nullptr;
   std::array<CodeBlock, kBlocksKept> m_blocks;
   size_t m_next = 0;
+  // Block reads under way (the target's read may call back).
+  int m_blockReads = 0;
 };
 
-// The thread's scopes open, and its blocks (their room kept for the next
-// scope, their bytes forgotten).
-thread_local int t_depth = 0;
-thread_local std::unique_ptr<CodeBlocks> t_blocks;
+// The thread's levels of blocks: an operation reads through a level of its
+// own, a part through the innermost level open (one of its own when none
+// is). Their room is kept for the next scope, their bytes forgotten.
+thread_local std::vector<std::unique_ptr<CodeBlocks>> t_levels;
+thread_local size_t t_open = 0;
+
+void OpenLevel() {
+  if (t_levels.size() == t_open) t_levels.push_back(std::make_unique<CodeBlocks>());
+  t_levels[t_open++]->Forget(nullptr);
+}
 
 }  // namespace
 
-CodeReadAhead::CodeReadAhead(CodeReadScope scope) : m_scope(scope) {
-  if (!t_blocks) t_blocks = std::make_unique<CodeBlocks>();
-  if (t_depth++ == 0 || m_scope == CodeReadScope::kOperation) t_blocks->Forget(nullptr);
+CodeReadAhead::CodeReadAhead(CodeReadScope scope)
+    : m_level(scope == CodeReadScope::kOperation || t_open == 0 ? Level::kOwn : Level::kShared) {
+  if (m_level == Level::kOwn) OpenLevel();
 }
 
 CodeReadAhead::~CodeReadAhead() {
-  if (--t_depth == 0 || m_scope == CodeReadScope::kOperation) t_blocks->Forget(nullptr);
+  if (m_level == Level::kShared) return;
+  --t_open;
+  // The operation around this one reads afresh after it.
+  if (t_open > 0) t_levels[t_open - 1]->Forget(nullptr);
 }
 
 int ReadTargetCode(CDisassTarget& target, DWORD address, BYTE* buffer, int count) {
   if (count <= 0) return 0;
-  if (t_depth > 0) return t_blocks->Read(target, address, buffer, count);
+  if (t_open > 0) return t_levels[t_open - 1]->Read(target, address, buffer, count);
   return target.ReadMemory(address, static_cast<WORD>(count), buffer) ? 0 : 1;
 }

@@ -7,9 +7,10 @@
 // asked, as without a scope.
 //
 // An operation (a walk, a screen's lines, a key, a Go To) opens a scope of
-// kind kOperation: its bytes are read afresh. One that runs inside another
-// (a message sent or a modal loop during a command) forgets the blocks as it
-// starts and as it ends, so neither shows bytes read before the other ran.
+// kind kOperation: its bytes are read afresh, into blocks of its own. One
+// that runs inside another (a message sent or a modal loop during a command)
+// leaves the other's blocks alone, and the other forgets them when it ends,
+// so neither shows bytes read before the other ran.
 // A part of an operation (a line of the line source, the step back to a
 // previous instruction) opens a scope of kind kPart: it reads through the
 // blocks of the operation around it, or through its own while it lasts.
@@ -30,7 +31,9 @@ class CodeReadAhead {
   CodeReadAhead& operator=(const CodeReadAhead&) = delete;
 
  private:
-  CodeReadScope m_scope;
+  // Whether the scope opened a level of blocks or reads through another's.
+  enum class Level { kOwn, kShared };
+  Level m_level;
 };
 
 // Reads count bytes at a linear address from the target, through the

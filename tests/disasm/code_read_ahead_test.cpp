@@ -4,6 +4,8 @@
 // or through its own while it lasts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "disasm/code_read_ahead.h"
@@ -77,6 +79,46 @@ TEST(CodeReadAhead, ABlockWithUnreadableBytesIsReadAsAsked) {
   EXPECT_EQ(ReadTargetCode(target, kBlock + 0x0E, bytes, 4), 1);
   EXPECT_EQ(ReadTargetCode(target, kBlock + 0x20, bytes, 4), 0);
   EXPECT_EQ(bytes[0], kNop);
+}
+
+// A target whose first block read runs something else first, as a read
+// that fails and says so in a message box runs the box's loop, whose
+// messages read code too.
+class CallingBackTarget : public disasm_test::FakeTarget {
+ public:
+  using FakeTarget::FakeTarget;
+  BOOL ReadMemory(DWORD linear, WORD count, BYTE* buffer) override {
+    if (callBack) std::exchange(callBack, nullptr)();
+    return FakeTarget::ReadMemory(linear, count, buffer);
+  }
+  std::function<void()> callBack;
+};
+
+// Each block's bytes are its number.
+std::vector<BYTE> NumberedBlocks(int blocks) {
+  std::vector<BYTE> memory;
+  for (int n = 0; n < blocks; ++n) memory.insert(memory.end(), kBlock, static_cast<BYTE>(n));
+  return memory;
+}
+
+// What runs during a block's read, an operation or a part, reads its own
+// bytes right, through more blocks than are kept, and leaves the block
+// being read and the reads after it right.
+TEST(CodeReadAhead, AReadThatRunsOtherReadsGetsItsOwnBytes) {
+  constexpr int kBlocks = 8;
+  for (CodeReadScope inner : {CodeReadScope::kOperation, CodeReadScope::kPart}) {
+    CallingBackTarget target{0, NumberedBlocks(kBlocks)};
+    target.callBack = [&] {
+      const CodeReadAhead scope(inner);
+      for (int n = kBlocks - 1; n >= 2; --n) EXPECT_EQ(ByteAt(target, static_cast<DWORD>(n) * kBlock + 5), n);
+    };
+    const CodeReadAhead operation;
+    BYTE across[2] = {};
+    EXPECT_EQ(ReadTargetCode(target, kBlock - 1, across, 2), 0);
+    EXPECT_EQ(across[0], 0);
+    EXPECT_EQ(across[1], 1);
+    for (int n = 0; n < kBlocks; ++n) EXPECT_EQ(ByteAt(target, static_cast<DWORD>(n) * kBlock + 7), n) << n;
+  }
 }
 
 }  // namespace
