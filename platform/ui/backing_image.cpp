@@ -12,6 +12,9 @@
 // image (its paint, a copy from it, a scroll, the caret) first makes the
 // part it reads blank where it is not filled yet, and the filled area grows
 // with what the window can show as its children move, shrink or hide.
+//
+// A window nothing shows lets go of a large image (unseen_images.cpp) and
+// takes it back, blank and due for a whole paint, once it shows again.
 #include <sys/mman.h>
 
 #include <QPainter>
@@ -26,6 +29,9 @@
 #include "platform/ui/wnd_obj.h"
 
 namespace mirt_ui {
+
+void CaretImageGone(HWND h);
+
 namespace {
 
 std::atomic<unsigned> g_imageLayout{0};
@@ -129,7 +135,6 @@ void MakeImage(Wnd& w) {
   if (w.image.size() == s && w.image.format() == QImage::Format_RGB32) return;
   Pages pages;
   QImage img = NewImage(s, &pages);
-  // The desktop's whole image is written: its black is not zero.
   QRegion filled =
       pages == Pages::kMapped && !IsDesktop(w) ? VisibleInImage(w, img.rect()) : QRegion(img.rect());
   FlushSurface(&w.image);  // a painter on the old image goes with it
@@ -143,7 +148,10 @@ void MakeImage(Wnd& w) {
   } else {
     const QRegion kept = old.isNull() ? QRegion() : filled & w.imageFilled & old.rect();
     CopyArea(img, old, kept);
-    FillArea(img, filled - kept, BlankPixel(w));
+    // The desktop's fresh pages read as zero, which every reader of it
+    // takes for its black (the drawing masks the unused byte): only the
+    // pages an outline touches take memory.
+    if (!(IsDesktop(w) && pages == Pages::kMapped)) FillArea(img, filled - kept, BlankPixel(w));
   }
   ImageLayoutChanged();
   w.image = std::move(img);
@@ -168,9 +176,46 @@ void ResizeImage(Wnd& w) {
 }
 
 QImage& ImageReady(Wnd& w) {
+  // An image let go stays the blank pixel until taken back: nothing shows
+  // what would be drawn meanwhile, and the window paints whole once shown.
+  if (w.imageHeld == ImageHeld::kLetGo) return w.image;
   if (w.imageLate) MakeImage(w);
   FillShowable(w);
   return w.image;
+}
+
+void LetGoOfImage(Wnd& w) {
+  // Small images (a page or two) are kept: their window shows again as it was.
+  if (IsDesktop(w) || w.imageHeld == ImageHeld::kLetGo || size_t(w.image.sizeInBytes()) < kMappedBytes)
+    return;
+  FlushSurface(&w.image);
+  w.image = QImage(1, 1, QImage::Format_RGB32);
+  w.image.fill(BlankPixel(w));
+  w.imageFilled = QRegion(w.image.rect());
+  w.imageLate = true;
+  w.imageHeld = ImageHeld::kLetGo;
+  CaretImageGone(w.handle);
+  ImageLayoutChanged();
+}
+
+void TakeBackImage(Wnd& w) {
+  if (w.imageHeld != ImageHeld::kLetGo) return;
+  w.imageHeld = ImageHeld::kKept;
+  CaretImageGone(w.handle);
+  w.frameDirty = true;
+  w.update = QRegion(QRect(QPoint(0, 0), w.client.size()));
+  w.erase = true;
+  MarkDirty(w);
+  ImageLayoutChanged();
+}
+
+void LetGoOfDesktopImage(Wnd& desktop) {
+  if (desktop.image.isNull()) return;
+  FlushSurface(&desktop.image);
+  desktop.image = QImage();
+  desktop.imageFilled = QRegion();
+  desktop.imageLate = true;
+  ImageLayoutChanged();
 }
 
 void ImageReadable(Wnd& w, const QRegion& area) { FillBlank(w, area); }

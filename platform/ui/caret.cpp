@@ -75,6 +75,13 @@ void BlinkCaret() {
   Toggle(c);
 }
 
+// The caret's window let go of its image or takes it back blank: the
+// caret is on no image until drawn again.
+void CaretImageGone(HWND h) {
+  CaretState& c = ThreadQueue::Current()->caret;
+  if (c.hwnd == h) c.drawn = false;
+}
+
 // Painting and scrolling take the caret off the image and put it back.
 void CaretSuspend(HWND h) {
   CaretState& c = ThreadQueue::Current()->caret;

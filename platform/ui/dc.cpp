@@ -1,5 +1,6 @@
 // Device contexts: creation, selection, attributes, coordinates, painters.
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <atomic>
 #include <map>
@@ -110,15 +111,22 @@ void DcRemove(HDC h) {
   ShowTouched(*dc);
   ReleaseState(dc->st);
   for (auto& s : dc->saved) ReleaseState(s);
+  const bool onDesktop = dc->overlay;
   {
     std::lock_guard<std::recursive_mutex> lock(g_dcMutex);
     g_dcs.erase(h);
     g_dcGeneration.fetch_add(1, std::memory_order_release);
     delete dc;
   }
+  if (onDesktop) DesktopContextReleased();
   // The toolkit's fills return with the upper vector halves in use: the
   // drawing is done, so the caller's code runs clean.
   plat::ClearUpperVectorState();
+}
+
+bool AnyDesktopContext() {
+  std::lock_guard<std::recursive_mutex> lock(g_dcMutex);
+  return std::any_of(g_dcs.begin(), g_dcs.end(), [](const auto& entry) { return entry.second->overlay; });
 }
 
 QImage* Surface(Dc& dc) {

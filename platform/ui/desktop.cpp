@@ -1,5 +1,6 @@
 // The desktop window: drawing without a window (drag outlines) lands in an
-// image of the screen, where black means nothing drawn. What is drawn shows
+// image of the screen, where black means nothing drawn; the image goes
+// once the outline is taken back and its context released. What is drawn shows
 // in one shaped window around it, on top, that takes no input; it needs no
 // compositor, covers nothing else and goes when what was drawn is erased.
 #include <QPaintEvent>
@@ -95,7 +96,6 @@ WndPtr DesktopWnd() {
 }
 
 void ShowDesktopArea(const QRect& area) {
-  if (plat::IsHeadless()) return;  // no screen to show it on
   Wnd& desk = *DesktopWnd();
   auto* widget = static_cast<OverlayWidget*>(desk.widget.data());
   if (!widget) return;
@@ -103,7 +103,10 @@ void ShowDesktopArea(const QRect& area) {
   QRect changed = area.isNull() ? image.rect() : area & image.rect();
   FlushSurface(&image);
   QRegion was = widget->drawn;
+  // What is drawn is followed also without a screen: the image goes only
+  // once nothing is.
   widget->drawn = (widget->drawn - changed) | DrawnIn(image, changed);
+  if (plat::IsHeadless()) return;  // no screen to show it on
   // What was drawn and is erased now shows the windows under it at once:
   // an outline taken back while the program goes on (a bar docked where it
   // was dropped) leaves no trace.
@@ -120,6 +123,15 @@ void ShowDesktopArea(const QRect& area) {
   if (!widget->isVisible()) widget->show();
   widget->update();
   ShowUnder(erased, widget);
+}
+
+void DesktopContextReleased() {
+  Wnd& desk = *DesktopWnd();
+  auto* widget = static_cast<OverlayWidget*>(desk.widget.data());
+  if ((widget && !widget->drawn.isEmpty()) || AnyDesktopContext()) return;
+  // The outline is gone: a screen-sized image kept for the next drag would
+  // hold its touched pages for the program's life.
+  LetGoOfDesktopImage(desk);
 }
 
 }  // namespace mirt_ui

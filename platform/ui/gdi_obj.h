@@ -151,6 +151,11 @@ inline void DcStateChanged(Dc& dc) {
 Dc* DcFind(HDC h);
 HDC DcAdd(Dc* dc);
 void DcRemove(HDC h);
+// Whether a context on the desktop is open (a drag's outline under way).
+bool AnyDesktopContext();
+// A context on the desktop was released: its image goes once nothing is
+// drawn on it and no other context draws there.
+void DesktopContextReleased();
 // Told of each device context handle freed (released, ended or deleted; one
 // listener; null for none).
 using DcRemoveListener = void (*)(HDC);

@@ -44,6 +44,9 @@ void Validate(Wnd& w, const QRegion& rgn) {
 void PaintDueBeforeExposed(HWND h) {
   auto w = Find(h);
   if (!w || !w->queue || w->queue->tid != CurrentThreadId() || !IsWindowVisible(h) || w->noRedraw) return;
+  // Restored by the display (a window manager's), it shows again: an
+  // image let go while minimised is taken back and painted first.
+  TakeBackImage(*w);
   if (!w->update.isEmpty() || w->frameDirty || w->internalPaint) {
     MSG m{h, WM_PAINT, 0, 0, 0, {0, 0}, 0};
     DispatchMessage(&m);

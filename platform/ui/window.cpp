@@ -928,6 +928,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (moved || sized) PlaceTopLeaving(*w, old);
   if (flags & SWP_SHOWWINDOW) {
     w->style |= WS_VISIBLE;
+    TakeBackImagesWithin(h);
     ApplyShowActivation(*w,
                         (flags & SWP_NOACTIVATE) ? ShowActivation::kLeavesKeys : ShowActivation::kActivates);
     if (w->widget && !WaitsForOwner(*w)) w->widget->show();
@@ -942,6 +943,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
       w->widget->hide();
       ShowWhatItCovered(covered, w->widget.data());
     }
+    LetGoOfImagesWithin(h);
     ThreadQueue* q = w->queue;
     if (q->focus == h || IsChild(h, q->focus)) SetFocus(w->parent);
     // The active window hidden (or closing): its owner takes over when it

@@ -50,6 +50,10 @@ struct ScrollBarState {
   bool tracking = false;
 };
 
+// Whether a window holds its backing image, or let it go while nothing
+// shows it (LetGoOfImage).
+enum class ImageHeld { kKept, kLetGo };
+
 struct Wnd : std::enable_shared_from_this<Wnd> {
   HWND handle = nullptr;
   std::shared_ptr<WndClass> cls;
@@ -86,6 +90,7 @@ struct Wnd : std::enable_shared_from_this<Wnd> {
   bool imageLate = false;          // the image is not yet at the window's size: made when drawn on
   QRegion imageFilled;             // the part of the image written (blank or drawn); the rest is unread
   unsigned imageFilledLayout = 0;  // ImageLayout() when what the window can show was last filled
+  ImageHeld imageHeld = ImageHeld::kKept;
   QPointer<QWidget> widget;
   ThreadQueue* queue = nullptr;
   ScrollBarState bars[2];
@@ -192,6 +197,21 @@ QImage& ImageShown(Wnd& w, const QRegion& area);
 // The part of an area of the window's image (image coordinates) its shown
 // children leave visible: what drawing on the window may change.
 QRegion VisibleInImage(const Wnd& w, const QRegion& area);
+// A window nothing shows (hidden, or within a hidden or minimised window)
+// lets go of a large image: until it is taken back, drawing on the window
+// lands nowhere and reads find blank.
+void LetGoOfImage(Wnd& w);
+// Taken back as the window shows again: made anew when next drawn on or
+// shown, the window wholly due for a paint (frame and client).
+void TakeBackImage(Wnd& w);
+// The window and every window within it let go of their images (it hides
+// or is minimised); the window and the shown windows within it take theirs
+// back (it shows, or is restored).
+void LetGoOfImagesWithin(HWND h);
+void TakeBackImagesWithin(HWND h);
+// The desktop's image goes once nothing is drawn on it and no context
+// draws on it (a drag's outline taken back and its context released).
+void LetGoOfDesktopImage(Wnd& desktop);
 void ShowImage(Wnd& w, const QRect& windowArea = QRect());  // widget repaint
 // Dispatches the due WM_PAINT of the top-level window and of each window
 // within it that this thread paints, parents before their children, as

@@ -90,9 +90,15 @@ bool WndWidget::eventFilter(QObject* watched, QEvent* e) {
   // come first, so that it shows them drawn (a frame first shown with its
   // bars, client and menu bar painted, not white where their paints were
   // still queued).
-  if (e->type() == QEvent::Expose && watched == watchedNative_.data() && hwnd_ && isVisible() &&
-      static_cast<QWindow*>(watched)->isExposed())
-    PaintDueBeforeExposed(hwnd_);
+  if (e->type() != QEvent::Expose || watched != watchedNative_.data() || !hwnd_)
+    return QWidget::eventFilter(watched, e);
+  if (static_cast<QWindow*>(watched)->isExposed()) {
+    if (isVisible()) PaintDueBeforeExposed(hwnd_);
+  } else {
+    // Unmapped (hidden, or minimised by the layer or a person): nothing
+    // shows the window's images until it is exposed again.
+    LetGoOfImagesWithin(hwnd_);
+  }
   return QWidget::eventFilter(watched, e);
 }
 

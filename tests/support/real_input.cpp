@@ -847,23 +847,27 @@ void RealDisplay::ActivateByTheDisplay(unsigned long xid) {
     GiveInputFocus(xid);
     return;
   }
-  const ScreenRect frame = FrameAtRest(xid);
   Display* d = Dpy(display_);
-  int x = 0, y = 0;
-  Window child = 0;
-  XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-  if (y <= frame.y) {
-    ADD_FAILURE() << "no title above window " << xid;
-    return;
+  // Minimised (not mapped), it has no title to click: the task bar's
+  // request restores it.
+  if (IsMapped(xid)) {
+    const ScreenRect frame = FrameAtRest(xid);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    if (y <= frame.y) {
+      ADD_FAILURE() << "no title above window " << xid;
+      return;
+    }
+    // A third of the way along the title: clear of the buttons at its ends.
+    const int titleX = frame.x + frame.width / 3, titleY = (frame.y + y) / 2;
+    if (!TitleCovered(xid, titleX, titleY)) {
+      Click(titleX, titleY);
+      return;
+    }
   }
-  // A third of the way along the title: clear of the buttons at its ends.
-  const int titleX = frame.x + frame.width / 3, titleY = (frame.y + y) / 2;
-  if (!TitleCovered(xid, titleX, titleY)) {
-    Click(titleX, titleY);
-    return;
-  }
-  // Out of sight behind another window: a task bar's click asks the
-  // manager to activate it, which raises it too.
+  // Out of sight behind another window (or minimised): a task bar's click
+  // asks the manager to activate it, which raises (and restores) it too.
   XEvent ev{};
   ev.xclient.type = ClientMessage;
   ev.xclient.window = xid;

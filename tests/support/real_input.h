@@ -166,7 +166,8 @@ class RealDisplay {
   // it past the program: under a window manager a click on the title of
   // the frame it put around the window (it focuses and raises it), or a
   // task bar's request to the manager where another window covers that
-  // title; without one the server's focus given to it.
+  // title or the window is minimised (which restores it); without one the
+  // server's focus given to it.
   void ActivateByTheDisplay(unsigned long xid);
   // Whether another top-level window stacked above the window's frame
   // covers the screen point (x, y).

@@ -27,6 +27,7 @@
 //   finds <find dialog notes: Find Next> <closes>
 //   busy-walks <busy times after a change of kBusyChanges>
 //   outline <x> <y> <cx> <cy>   the outline drawn on the screen
+//   images <bytes of the main frame's image> <of the desktop's>
 //   grabbed <ms> <ms> <same>   with "--grabbed": see PostWhileGrabbed
 // With "--bottom" the main frame stands with its menu bar near the
 // screen's bottom.
@@ -50,6 +51,7 @@
 #include "platform/ui/commdlg.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/test_hook.h"
+#include "platform/ui/wnd_obj.h"
 #include "platform/ui/x_display.h"
 #include "probe_ids.h"
 
@@ -82,6 +84,8 @@ RECT g_outline{};  // the outline drawn on the screen, empty when none
 constexpr int kMoveX = -160, kMoveY = 110;
 constexpr int kOverInset = 16;
 constexpr int kSoloWidth = 260, kSoloHeight = 180;  // the window of its own ("solo-over")
+constexpr UINT_PTR kShowAgainTimer = 0x5107;        // "frame-blink" shows the frame again
+constexpr UINT kShowAgainMs = 300;
 int g_comboDrops = 0;
 int g_comboCloseUps = 0;
 const UINT g_findMessage = ::RegisterWindowMessage(FINDMSGSTRING);
@@ -276,6 +280,8 @@ class ProbeFrame : public CMDIFrameWnd {
         {"note", true, &ProbeFrame::AskNote},
         {"solo-over", false, &ProbeFrame::SoloOver},
         {"solo-minimise", true, &ProbeFrame::SoloMinimise},
+        {"frame-blink", false, &ProbeFrame::FrameBlink},
+        {"frame-minimise", false, &ProbeFrame::FrameMinimise},
     };
     for (const BusyChange& c : kBusyChanges) {
       if (text != c.text || !find_) continue;
@@ -335,6 +341,23 @@ class ProbeFrame : public CMDIFrameWnd {
     if (!solo_) return;
     solo_->ShowWindow(SW_MINIMIZE);
     ::SetActiveWindow(find_);
+  }
+  // The main frame hidden, and shown again a moment later (its native
+  // window unmapped meanwhile), the find dialog closed.
+  void FrameBlink() {
+    CloseFind();
+    ShowWindow(SW_HIDE);
+    SetTimer(kShowAgainTimer, kShowAgainMs, nullptr);
+  }
+  void OnTimer(UINT_PTR id) {
+    if (id != kShowAgainTimer) return CMDIFrameWnd::OnTimer(id);
+    KillTimer(id);
+    ShowWindow(SW_SHOW);
+  }
+  // The main frame minimised, the find dialog closed.
+  void FrameMinimise() {
+    CloseFind();
+    ShowWindow(SW_MINIMIZE);
   }
   // A dotted outline drawn on the screen (as a drag draws it) around the
   // MDI area, less an inset, and the find dialog closed; drawn again, it
@@ -400,6 +423,7 @@ class ProbeFrame : public CMDIFrameWnd {
 };
 BEGIN_MESSAGE_MAP(ProbeFrame, CMDIFrameWnd)
 ON_WM_CREATE()
+ON_WM_TIMER()
 ON_COMMAND(ID_PROBE_ALPHA, OnAlpha)
 ON_COMMAND(ID_PROBE_BETA, OnBeta)
 ON_COMMAND(ID_PROBE_GAMMA, OnGamma)
@@ -529,6 +553,9 @@ void Report(std::string& out) {
   out += "outline " + std::to_string(g_outline.left) + " " + std::to_string(g_outline.top) + " " +
          std::to_string(g_outline.right - g_outline.left) + " " +
          std::to_string(g_outline.bottom - g_outline.top) + "\n";
+  const auto frameWnd = app->m_pMainWnd ? mirt_ui::Find(app->m_pMainWnd->m_hWnd) : nullptr;
+  out += "images " + std::to_string(frameWnd ? frameWnd->image.sizeInBytes() : 0) + " " +
+         std::to_string(mirt_ui::DesktopWnd()->image.sizeInBytes()) + "\n";
   out += "combolist " + std::to_string(g_comboDrops) + " " + std::to_string(g_comboCloseUps) + "\n";
   if (!g_grabbedReport.empty()) out += "grabbed " + g_grabbedReport + "\n";
   if (g_dialog && ::IsWindow(g_dialog)) {

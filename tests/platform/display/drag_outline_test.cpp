@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
 
 #include "probe_fixture.h"
+#include "tests/support/screen_compare.h"
 
 namespace display_test {
 namespace {
@@ -40,6 +42,13 @@ mirt_test::ScreenRect DrawnBox(RealDisplay& d, const mirt_test::ScreenRect& area
 mirt_test::ScreenRect AroundDrop() {
   return {kDragX - kLookBefore, kDragY - kLookBefore, RealDisplay::kScreenWidth - (kDragX - kLookBefore),
           RealDisplay::kScreenHeight - (kDragY - kLookBefore)};
+}
+
+// The desktop's image, in bytes, as the probe reports it.
+long long DesktopImageBytes(const ProgramState& s) {
+  long long frame = 0, desktop = -1;
+  std::istringstream(s.Value("images")) >> frame >> desktop;
+  return desktop;
 }
 
 ProgramState WaitForOutline(RealDisplay& d) {
@@ -83,10 +92,22 @@ TEST_P(DragOutlineTest, TheOutlineShowsAloneWhileDraggingAndGoesOnEscape) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->rect.x, docked.x);
   EXPECT_EQ(bar->rect.y, docked.y);
+  // The drag over, the screen-sized image it drew in is gone, and the
+  // screen is what a whole repaint draws.
+  EXPECT_EQ(DesktopImageBytes(s), 0);
+  EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName("after")), "");
   // The outline took no input: the main frame still has the keys.
   display->Type("z");
   s = display->Sync();
   EXPECT_EQ(TypedInto(s, s.focus), "z");
+  // The next drag draws its outline again.
+  StartDrag(*display, *bar);
+  WaitForOutline(*display);
+  display->Key("Escape");
+  display->Release();
+  s = display->WaitFor([&](const ProgramState& st) { return DrawnBox(*display, AroundDrop()).width == 0; },
+                       "the second outline gone");
+  EXPECT_EQ(DesktopImageBytes(s), 0);
 }
 
 TEST_P(DragOutlineTest, TheFloatingFrameLandsExactlyOnTheOutline) {

@@ -581,6 +581,85 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
   }
 }
 
+// The probe's main frame's image, in bytes, as the probe reports it.
+long long FrameImageBytes(const ProgramState& s) {
+  long long frame = -1;
+  std::istringstream(s.Value("images")) >> frame;
+  return frame;
+}
+
+// The main frame hidden and shown again a moment later, and (under a
+// window manager) minimised and restored by the person through the
+// manager: while the frame is not mapped it holds no image, and once shown
+// again the screen is what a whole repaint draws.
+TEST_P(RepaintTest, AFrameShownAgainShowsWhatAWholeRepaintDraws) {
+  constexpr long long kLetGo = 4;               // an image let go is one pixel
+  constexpr unsigned kScreenBackground = 0;     // the screen's black beside the windows
+  constexpr int kFrameRowInside = 2;            // a row this far inside the window's edge lies on it
+  enum class Back { kByItself, kByThePerson };  // the probe shows it again, or the person restores it
+  // Legend: the text Find Next is given (the probe's change), how the frame comes back.
+  struct Case {
+    const char* text;
+    Back back;
+  } cases[] = {
+      {"frame-blink", Back::kByItself},
+      {"frame-minimise", Back::kByThePerson},
+  };
+  ProgramState s = display->SyncRepaintedWhole();  // carets steady from now on
+  const std::string view = s.focus;
+  const unsigned long frame = MainFrame(s)->xid;
+  ASSERT_GT(FrameImageBytes(s), kLetGo);
+  for (const Case& c : cases) {
+    // A bare server minimises nothing.
+    if (c.back == Back::kByThePerson && GetParam() == WindowManager::kNone) continue;
+    SCOPED_TRACE(c.text);
+    WaitForKeysTo(view);
+    display->Key("ctrl+f");
+    s = display->WaitFor(
+        [](const ProgramState& st) {
+          const WindowState* d = st.Find("#32770");
+          return d && d->xid;
+        },
+        "the find dialog");
+    display->WaitForKeysIn(s.Find("#32770")->xid, "the keys in the find dialog");
+    display->Type(c.text);
+    display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* edit = st.Find("EDIT", 0x0480);
+          return edit && edit->text == c.text;
+        },
+        "the text typed");
+    display->Key("Return");
+    if (c.back == Back::kByThePerson) {
+      display->WaitFor(
+          [&](const ProgramState& st) {
+            return !st.Find("#32770") && !display->IsMapped(frame) && FrameImageBytes(st) <= kLetGo;
+          },
+          "the frame minimised, its image let go");
+      display->ActivateByTheDisplay(frame);
+    }
+    // The find dialog goes with the change; the frame shows again.
+    display->WaitFor(
+        [&](const ProgramState& st) {
+          const WindowState* main = MainFrame(st);
+          return !st.Find("#32770") && main && main->visible && display->IsMapped(frame) &&
+                 FrameImageBytes(st) > kLetGo;
+        },
+        "the frame shown again");
+    // A manager draws its restore as a title bar growing from the task bar
+    // first: the window is in place once its top and bottom rows show on
+    // the screen's black.
+    const ScreenRect at = MainFrame(s)->rect;
+    display->WaitFor(
+        [&](const ProgramState&) {
+          return display->PixelAt(at.CenterX(), at.y + kFrameRowInside) != kScreenBackground &&
+                 display->PixelAt(at.CenterX(), at.y + at.height - kFrameRowInside) != kScreenBackground;
+        },
+        "the frame in place");
+    EXPECT_EQ(mirt_test::DifferenceFromWholeRepaint(*display, PictureName(c.text)), "");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, RepaintTest,
                          ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
                          mirt_test::WindowManagerName());

@@ -959,6 +959,59 @@ TEST_F(GdiTest, ABigWindowsImageTakesNoMemoryUnderAChild) {
   DestroyWindow(top);
 }
 
+// A big window nothing shows (hidden itself, or within a hidden window)
+// lets go of its image: its pages take no memory while it is hidden. Shown
+// again, it paints whole: what shows is what a whole repaint draws, also
+// where something drew on it while it was hidden. (A minimised window lets
+// go once the display unmaps it: the display tests.)
+TEST_F(GdiTest, AHiddenWindowLetsGoOfItsImageAndPaintsWholeWhenShown) {
+  constexpr int kWidth = 800, kHeight = 500;
+  constexpr RECT kChildAt{20, 20, 620, 420};  // a big child: an image of its own pages
+  constexpr QRgb kPainted = 0x306090u;
+  // Legend: what hides, which window's image is looked at, what shows it again.
+  enum class Hides { kTop, kChild };
+  enum class Looked { kTop, kChild };
+  struct Case {
+    const char* name;
+    Hides hides;
+    Looked looked;
+  } cases[] = {
+      {"a top-level window hidden", Hides::kTop, Looked::kTop},
+      {"a child hidden", Hides::kChild, Looked::kChild},
+      {"a child within a hidden top-level window", Hides::kTop, Looked::kChild},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND top = MakeTop(kWidth, kHeight, WS_POPUP | WS_VISIBLE, ColourProc);
+    HWND child = MakePlainChild(top, kChildAt);
+    SetWindowLongPtr(child, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ColourProc));
+    InvalidateRect(child, nullptr, TRUE);
+    UpdateWindow(top);
+    UpdateWindow(child);
+    PumpWaitingMessages();
+    const HWND looked = c.looked == Looked::kTop ? top : child;
+    const HWND hidden = c.hides == Hides::kChild ? child : top;
+    const QImage& image = mirt_ui::Find(looked)->image;
+    const uchar* bits = image.constBits();
+    const uchar* end = bits + image.sizeInBytes();
+    ASSERT_GT(ResidentPages(bits, end), 0);
+    ShowWindow(hidden, SW_HIDE);
+    PumpWaitingMessages();
+    EXPECT_LE(ResidentPages(bits, end), 0) << "pages still held";
+    FillClient(looked, RGB(0xC0, 0x20, 0x20));  // drawn while hidden: nothing shows it
+    ShowWindow(hidden, SW_SHOWNA);
+    PumpWaitingMessages();
+    const QImage shown = Picture(looked);
+    RedrawWindow(top, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpWaitingMessages();
+    const QImage whole = Picture(looked);
+    EXPECT_EQ(shown, whole);
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, kPainted);
+    DestroyWindow(top);
+  }
+}
+
 // Whatever reads a window's image where a shown child covers it (a pixel
 // asked for, a copy from its context, a scroll that brings those pixels
 // into view) reads the blank white the window starts with, for a big window
@@ -1110,6 +1163,42 @@ TEST_F(GdiTest, TheDesktopImageIsMadeBlackWhenFirstDrawnOn) {
   EXPECT_EQ(GetPixel(dc, 15, 22), kNothing);
   DeleteObject(brush);
   ReleaseDC(nullptr, dc);
+}
+
+// The desktop's image takes memory only where an outline is drawn, and
+// goes once the outline is taken back and its context released (a drag's
+// end); an outline still drawn keeps it.
+TEST_F(GdiTest, TheDesktopLetsGoOfItsImageOnceTheOutlineIsTakenBack) {
+  constexpr RECT kBox{10, 20, 200, 25};
+  constexpr COLORREF kOutline = RGB(0xF0, 0x80, 0x10);
+  HBRUSH brush = CreateSolidBrush(kOutline);
+  HDC dc = GetDC(nullptr);
+  FillRect(dc, &kBox, brush);
+  const QImage& image = mirt_ui::DesktopWnd()->image;
+  ASSERT_FALSE(image.isNull());
+  const uchar* bits = image.constBits();
+  const qsizetype line = image.bytesPerLine();
+  const uchar* end = bits + image.sizeInBytes();
+  EXPECT_GT(ResidentPages(bits + kBox.top * line, bits + kBox.bottom * line), 0);
+  EXPECT_EQ(ResidentPages(bits + (kBox.bottom + 2) * line, end), 0) << "written beyond the outline";
+  // Released with the outline still drawn: kept, it still shows.
+  ReleaseDC(nullptr, dc);
+  EXPECT_FALSE(mirt_ui::DesktopWnd()->image.isNull());
+  dc = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(dc, 15, 22), kOutline);
+  FillRect(dc, &kBox, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_FALSE(mirt_ui::DesktopWnd()->image.isNull()) << "gone while a context draws on it";
+  ReleaseDC(nullptr, dc);
+  EXPECT_TRUE(mirt_ui::DesktopWnd()->image.isNull());
+  EXPECT_LE(ResidentPages(bits, end), 0) << "pages still held";
+  // The next outline finds the desktop black again.
+  dc = GetDC(nullptr);
+  FillRect(dc, &kBox, brush);
+  EXPECT_EQ(GetPixel(dc, 15, 22), kOutline);
+  EXPECT_EQ(GetPixel(dc, 15, 30), RGB(0, 0, 0));
+  FillRect(dc, &kBox, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(nullptr, dc);
+  DeleteObject(brush);
 }
 
 // Fonts made one after another, each differing from the first in one field
