@@ -11,6 +11,7 @@
 
 #include "controls/list_client.h"
 #include "controls/list_height_index.h"
+#include "controls/list_move_last.h"
 #include "controls/list_records.h"
 #include "controls/list_selection.h"
 #include "platform/afx/afx.h"
@@ -225,7 +226,7 @@ class SECListBaseC : public CWnd, public SECListClient {
     });
     const int count = static_cast<int>(m_items.size()) - before;
     if (count == 0) return -1;
-    std::rotate(m_items.begin() + nItem, m_items.begin() + before, m_items.end());
+    SECListMoveLastTo(m_items, static_cast<size_t>(nItem), static_cast<size_t>(count));
     m_heights.PlacePushed(nItem, count);
     return RowsWentIn(nItem, count);
   }

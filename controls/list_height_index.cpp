@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "controls/list_move_last.h"
+
 namespace {
 size_t HeightIndexLowBit(size_t i) { return i & (~i + 1); }
 }  // namespace
@@ -59,7 +61,7 @@ void SECListHeightIndex::Insert(int row, const int* heights, int count) {
 void SECListHeightIndex::PlacePushed(int row, int count) {
   const int before = Count() - count;
   if (row < before) {
-    std::rotate(m_heights.begin() + row, m_heights.begin() + before, m_heights.end());
+    SECListMoveLastTo(m_heights, static_cast<size_t>(row), static_cast<size_t>(count));
     m_stale = true;
     return;
   }
