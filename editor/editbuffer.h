@@ -344,6 +344,9 @@ class EditBuffer : public TextModel {
   // Drops the oldest whole steps, at least kUndoDrop records where there
   // are as many before the newest step, which always stays.
   void DropOldestUndoSteps();
+  // Where the oldest records of a run of typed characters can go, at or
+  // above from (0: nowhere).
+  int TypedRunCut(int from) const;
   // Room for one more record: the ring grown, false when memory runs out.
   bool GrowUndoRing();
   // A new record that holds block (taken over: freed when there is no

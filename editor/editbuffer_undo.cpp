@@ -104,6 +104,11 @@ void EditBuffer::DropOldestUndoSteps() {
   // dropped go with it.
   int drop = std::min(kUndoDrop, newest);
   while (drop > 0 && drop < newest && StepJoins(drop)) ++drop;
+  // A newest step that fills the ring alone is kept whole, unless it is a
+  // run of typed characters: each is a command of its own, and the oldest
+  // of them go as an older step would. Kept whole, a run typed on and on
+  // would grow the ring without end and make each key walk all of it.
+  if (newest == 0) drop = TypedRunCut(kUndoDrop);
   if (drop <= 0) return;
   m_nSavedUndoPos = m_nSavedUndoPos >= drop ? m_nSavedUndoPos - drop : -1;
   for (int i = 0; i < drop; ++i) ClearSlot(m_pUndoRing[i]);
@@ -119,6 +124,17 @@ void EditBuffer::DropOldestUndoSteps() {
       m_nUndoCapacity = kUndoRecords;
     }
   }
+}
+
+// The first place at or above from where two records of a typed run meet,
+// each a command of its own; 0 where there is none below the top record.
+int EditBuffer::TypedRunCut(int from) const {
+  for (int i = std::max(from, 1); i < m_nUndoCount; ++i) {
+    if (TypedRun(m_pUndoRing[i - 1], m_pUndoRing[i]) && Alone(m_pUndoRing, m_nUndoCount, i) &&
+        Alone(m_pUndoRing, m_nUndoCount, i - 1))
+      return i;
+  }
+  return 0;
 }
 
 bool EditBuffer::GrowUndoRing() {

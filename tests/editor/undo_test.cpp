@@ -311,6 +311,46 @@ TEST(Undo, AFullRingDropsARunOfTypedCharactersWhole) {
   EXPECT_EQ(edit_test::Text(buffer), typed);
 }
 
+// A run typed on one line that alone fills the ring loses its oldest
+// characters as older steps would be lost: the ring keeps its size and each
+// key costs the same however long the run (kept whole, the ring doubled and
+// every key walked the whole run). One Undo takes back the kept newest part;
+// a run one short of the ring is still taken back whole. Keys typed in the
+// view each open a group of their own.
+TEST(Undo, ARunTypedPastTheRingKeepsItsNewestPartAndTheRingItsSize) {
+  struct Case {
+    int typed;
+    bool whole;    // one Undo takes back all of it
+    bool grouped;  // each key in a group of its own
+  };
+  for (const Case c :
+       {Case{kUndoRecords - 1, true, false}, Case{kUndoRecords + 1, false, false},
+        Case{200'000, false, false}, Case{kUndoRecords - 1, true, true}, Case{200'000, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.typed << (c.grouped ? " grouped" : ""));
+    EditBuffer buffer;
+    SetText(buffer, "x\n");
+    for (int i = 0; i < c.typed; ++i) {
+      if (c.grouped) buffer.BeginUndoGroup();
+      ASSERT_EQ(buffer.InsertChar(At(buffer, 1, i), static_cast<char>('a' + i % 26), TRUE, TRUE), 0);
+      if (c.grouped) buffer.EndUndoGroup();
+    }
+    EXPECT_EQ(buffer.m_nUndoCapacity, kUndoRecords);
+    EXPECT_LE(buffer.m_nUndoCount, kUndoRecords);
+    const int kept = buffer.m_nUndoCount;
+    EXPECT_EQ(buffer.Undo(), kept);
+    EXPECT_FALSE(buffer.CanUndo());
+    if (c.whole)
+      EXPECT_EQ(kept, c.typed);
+    else
+      EXPECT_GE(kept, kUndoRecords - kUndoDrop);
+    std::string left;
+    for (int i = 0; i < c.typed - kept; ++i) left += static_cast<char>('a' + i % 26);
+    EXPECT_EQ(Lines(buffer), (V{left + "x\n"}));
+    EXPECT_EQ(buffer.Redo(), kept);
+    EXPECT_EQ(Lines(buffer)[0].size(), static_cast<size_t>(c.typed) + 2);
+  }
+}
+
 // Once memory ran out part way through a command, its records are gone: the
 // rest of it is not recorded, and a refusal after it cannot take back what
 // it did (the text stays; the view then leaves the selection gone). The
