@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "address/segoff.h"
+#include "disasm/code_read_ahead.h"
 #include "disasm/listing_line.h"
 #include "disasm/disass_neighbours.h"
 #include "disasm/mem_addr_list.h"
@@ -112,7 +113,10 @@ std::vector<DWORD> RandomAddresses(std::mt19937& rng) {
   return v;
 }
 
+// One operation, as the view's Go To is: the screen's lines read the code
+// through its blocks.
 void GoToScreen(CMemAddrList& list, DWORD address) {
+  const CodeReadAhead operation;
   CAddr at;
   LinearToSegOff(at, address);
   int first = list.LineFromAddress(&at);
