@@ -5,6 +5,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "disasm/listing_line.h"
@@ -47,11 +49,10 @@ const std::vector<BYTE>& Code() {
 
 BOOL MemoryTarget::ReadMemory(DWORD linear, WORD count, BYTE* buffer) {
   const auto& code = Code();
-  for (WORD i = 0; i < count; ++i) {
-    if (linear + i >= code.size()) return FALSE;
-    buffer[i] = code[linear + i];
-  }
-  return TRUE;
+  if (linear >= code.size()) return FALSE;
+  const size_t whole = std::min<size_t>(count, code.size() - linear);
+  std::memcpy(buffer, code.data() + linear, whole);
+  return whole == count;
 }
 
 DriverTarget::DriverTarget() : m_fd(memfd_create("bench_code", 0)) {

@@ -17,7 +17,7 @@ constexpr int kScreenLines = 60;
 // Decodes and formats the screen's lines from an address.
 void DecodeScreen(CDisassx86& disass, DWORD at);
 
-// Reads from Code(); fails past its end.
+// Reads from Code() as one copy; fails past its end.
 class MemoryTarget : public CDisassTarget {
  public:
   BOOL ReadMemory(DWORD linear, WORD count, BYTE* buffer) override;
