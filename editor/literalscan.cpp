@@ -763,6 +763,17 @@ LITERALSCAN_WIDE_TARGET inline const char* ListLastNul(const char* p, const char
   return nullptr;
 }
 
+// The first NUL in [q, stop), or stop.
+LITERALSCAN_WIDE_TARGET inline const char* ListNulFrom(const char* q, const char* stop) {
+  for (; stop - q >= 32; q += 32) {
+    if (unsigned z = NulsWide(q)) return q + __builtin_ctz(z);
+  }
+  for (; q < stop; ++q) {
+    if (*q == '\0') return q;
+  }
+  return stop;
+}
+
 // The NULs counted lane by lane (each lane up to 255), summed.
 LITERALSCAN_WIDE_TARGET inline long ListSum(__m256i counts) {
   __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
@@ -772,18 +783,19 @@ LITERALSCAN_WIDE_TARGET inline long ListSum(__m256i counts) {
 
 // The strings found in one step of the mask's width at `s` (bits `m`),
 // listed with their texts' bounds from the step's NULs (bits `z`) and the
-// `passed` NULs before it. Gives where to go on once the list is full, else
-// null.
+// `passed` NULs before it; a text's NUL beyond the step is looked for at
+// once, so that every string listed has its text's ends. Gives where to go
+// on once the list is full, else null.
 template <class Mask>
 __attribute__((target("avx2,popcnt"), always_inline)) inline const char* ListStep(
     const char* s, Mask m, Mask z, long passed, const char* first, const char* stop,
-    const ListTarget* targets, int count, const unsigned char* fold, TextList& list, bool& waiting) {
+    const ListTarget* targets, int count, const unsigned char* fold, TextList& list) {
   constexpr int kWidth = std::numeric_limits<Mask>::digits;
-  if (z != 0 && waiting) {
-    list.Ends(s + std::countr_zero(z));
-    waiting = false;
-  }
-  for (; m != 0; m &= m - 1) {
+  TextHit* const out = list.out;
+  int n = list.n;
+  const char* low = list.low;
+  const char* full = nullptr;
+  for (; m != 0 && full == nullptr; m &= m - 1) {
     const int i = std::countr_zero(m);
     const char* q = s + i;
     auto key = static_cast<unsigned char>(*q);
@@ -791,7 +803,7 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline const char* ListSte
     for (int t = 0; t < count; ++t) {
       const ListTarget& target = targets[t];
       if (static_cast<unsigned char>(target.text[target.key]) != key) continue;
-      if (q - list.low < static_cast<long>(target.key)) continue;
+      if (q - low < static_cast<long>(target.key)) continue;
       const char* start = q - target.key;
       if (static_cast<size_t>(stop - start) < target.length || !ListEqual(start, target, fold)) continue;
       const Mask before = z & ((Mask{1} << i) - 1);
@@ -800,31 +812,33 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline const char* ListSte
       const char* from;
       if (before != 0) {
         from = s + kWidth - std::countl_zero(before);
-      } else if (passed == (list.n > 0 ? list.out[list.n - 1].passed : list.passed)) {
-        from = list.n > 0 ? list.out[list.n - 1].begin : list.begin;
+      } else if (passed == (n > 0 ? out[n - 1].passed : list.passed)) {
+        from = n > 0 ? out[n - 1].begin : list.begin;
       } else {
         from = ListLastNul(first, s);
         if (from == nullptr) from = list.begin;
       }
       const Mask after = z >> i;
-      list.out[list.n] = {start, passed + std::popcount(before), from,
-                          after != 0 ? s + i + std::countr_zero(after) : nullptr};
-      ++list.n;
-      if (after != 0 && list.pending == list.n - 1) list.pending = list.n;
-      waiting = list.pending < list.n;
-      list.low = start + 1;
-      if (list.n == list.room) {
+      out[n] = {start, passed + std::popcount(before), from,
+                after != 0 ? s + i + std::countr_zero(after) : ListNulFrom(s + kWidth, stop)};
+      ++n;
+      low = start + 1;
+      if (n == list.room) {
         list.passed = passed;
-        return start + 1;
+        full = start + 1;
+        break;
       }
     }
   }
-  return nullptr;
+  list.n = n;
+  list.pending = n;
+  list.low = low;
+  return full;
 }
 
 // ListTexts by pairs of `N` keys, 32 bytes a step. The NULs passed are
-// counted in the vector lanes; only where a string stands (or waits for
-// its NUL) are they summed and its text's ends looked for.
+// counted in the vector lanes; only where a string stands are they summed
+// and its text's ends looked for.
 template <int N>
 __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, const char* stop,
                                                                  const KeyBytes& keys,
@@ -834,8 +848,8 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
   const PairsWide<N> pairs(keys);
   const char* const first = s;
   const __m256i zero = _mm256_setzero_si256();
-  long passed = list.passed;  // NULs before the steps counted in `counts`
-  bool waiting = list.pending < list.n;
+  // The NULs before the steps counted in `counts`.
+  long passed = list.passed;
   constexpr long kLaneMost = 255 * 32;  // bytes a lane's count holds
   while (stop - s >= 33) {
     __m256i counts = zero;
@@ -848,15 +862,14 @@ __attribute__((target("avx2,popcnt"))) const char* ListPairsWide(const char* s, 
       __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 1));
       nuls = _mm256_cmpeq_epi8(x, zero);
       m = static_cast<unsigned>(_mm256_movemask_epi8(pairs.Hits(x, y)));
-      if (__builtin_expect((m != 0) | waiting, 0)) break;
+      if (__builtin_expect(m != 0, 0)) break;
       counts = _mm256_sub_epi8(counts, nuls);
     }
     passed += ListSum(counts);
     if (s >= end) continue;
-    // A step with a string or a text waiting for its NUL.
+    // A step with a string.
     auto z = static_cast<unsigned>(_mm256_movemask_epi8(nuls));
-    if (const char* full = ListStep(s, m, z, passed, first, stop, targets, count, fold, list, waiting))
-      return full;
+    if (const char* full = ListStep(s, m, z, passed, first, stop, targets, count, fold, list)) return full;
     passed += __builtin_popcount(z);
     s += 32;
   }
@@ -889,9 +902,8 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
   const char* const first = s;
   const __m512i zero = _mm512_setzero_si512();
   long passed = list.passed;  // NULs before s
-  bool waiting = list.pending < list.n;
   for (; stop - s >= 65; s += 64) {
-    if (((s - first) & 63) == 0) _mm_prefetch(s + 16384, _MM_HINT_T1);
+    _mm_prefetch(s + 16384, _MM_HINT_T1);
     __m512i x = _mm512_loadu_si512(s);
     __m512i y = _mm512_loadu_si512(s + 1);
     __mmask64 hit = 0;
@@ -900,12 +912,11 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) const char* ListPairsWidest(
              _mm512_cmpeq_epi8_mask(_mm512_or_si512(y, cb[i]), b[i]);
     auto z = static_cast<unsigned long long>(_mm512_cmpeq_epi8_mask(x, zero));
     auto m = static_cast<unsigned long long>(hit);
-    if (__builtin_expect((m == 0) & !waiting, 1)) {
+    if (__builtin_expect(m == 0, 1)) {
       passed += __builtin_popcountll(z);
       continue;
     }
-    if (const char* full = ListStep(s, m, z, passed, first, stop, targets, count, fold, list, waiting))
-      return full;
+    if (const char* full = ListStep(s, m, z, passed, first, stop, targets, count, fold, list)) return full;
     passed += __builtin_popcountll(z);
   }
   list.passed = passed;

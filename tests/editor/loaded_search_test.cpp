@@ -189,9 +189,16 @@ TEST(LoadedSearch, EveryMatchIsWhatALookAtEachLineFinds) {
 // before it and its text's ends, wherever the room runs out.
 TEST(LoadedSearch, ListedStringsAreFindsWithTheirTexts) {
   std::string bytes;
+  // Some texts run on far past their last string, or begin far before
+  // their first, so that a NUL that ends one lies several steps of the
+  // scan away.
+  const std::string farEnd = "wanted(" + std::string(200, 'x') + ");";
+  const std::string farStart = std::string(150, 'y') + "wanted;";
   for (int i = 0; i < 3000; ++i) {
-    bytes +=
-        i % 11 == 5 ? "" : (i % 3 == 0 ? "  int wanted(aa) = WANTED;" : "  call(x, y); /* wantedwanted */");
+    bytes += i % 11 == 5   ? ""
+             : i % 13 == 7 ? farEnd.c_str()
+             : i % 17 == 9 ? farStart.c_str()
+                           : (i % 3 == 0 ? "  int wanted(aa) = WANTED;" : "  call(x, y); /* wantedwanted */");
     bytes += '\0';
   }
   const struct {
