@@ -15,8 +15,6 @@ namespace {
 
 constexpr auto kTyped = "xy";
 constexpr int kInset = 6;  // pixels inside a window's visible edge
-constexpr auto kDialogClass = "#32770";
-constexpr int kFindEdit = 0x0480;  // the find dialog's field (edt1)
 
 // The `field`th number (from 0) of the program's line `key`, -1 when none.
 int Count(const ProgramState& s, const std::string& key, size_t field = 0) {
@@ -89,13 +87,6 @@ TEST_P(FocusTest, KeysGoBackToTheViewWhenAModalDialogCloses) {
   EXPECT_EQ(TypedInto(s, view), kTyped);
 }
 
-const WindowState* FindDialog(const ProgramState& s) { return s.Find(kDialogClass); }
-
-std::string FindText(const ProgramState& s) {
-  const WindowState* edit = s.Find("EDIT", kFindEdit);
-  return edit ? edit->text : "<none>";
-}
-
 // The keys go where the display put them, at the control that had them in
 // that window: the modeless find dialog, then the main frame, each raised
 // by the display alone (no click inside), then Esc closes the dialog.
@@ -105,12 +96,8 @@ TEST_P(FocusTest, AWindowTheDisplayActivatesTakesTheNextKeysAtItsFocusedControl)
   const WindowState* main = MainFrame(s);
   ASSERT_TRUE(main && main->xid);
   const unsigned long mainXid = main->xid;
-  display->Key("ctrl+f");
-  s = display->WaitFor([](const ProgramState& st) { return FindDialog(st) != nullptr; }, "the find dialog");
+  s = TypeInNewFindDialog(view, "ab");
   const unsigned long findXid = FindDialog(s)->xid;
-  display->WaitForKeysIn(findXid, "the keys in the find dialog");
-  display->Type("ab");
-  display->WaitFor([](const ProgramState& st) { return FindText(st) == "ab"; }, "ab in the find field");
 
   // Legend: the window the display activates, the letter typed then, and
   // where it landed: the find field selects its whole text as it takes the
@@ -141,7 +128,7 @@ TEST_P(FocusTest, AWindowTheDisplayActivatesTakesTheNextKeysAtItsFocusedControl)
     display->WaitFor([&](const ProgramState&) { return display->HasInputFocus(xid); }, "the display's keys");
     display->Type(c.typed);
     s = display->Sync();
-    EXPECT_EQ(FindText(s), c.findText);
+    EXPECT_EQ(FindFieldText(s), c.findText);
     EXPECT_EQ(TypedInto(s, view), c.viewText);
   }
   Picture("find_raised");

@@ -75,6 +75,27 @@ ProgramState ProbeTest::WaitForKeysTo(const std::string& hwnd) {
       "the keys going to " + hwnd);
 }
 
+const WindowState* ProbeTest::FindDialog(const ProgramState& s) {
+  const WindowState* dialog = s.Find("#32770");
+  return dialog && dialog->xid ? dialog : nullptr;
+}
+
+std::string ProbeTest::FindFieldText(const ProgramState& s) {
+  const WindowState* edit = s.Find("EDIT", 0x0480);
+  return edit ? edit->text : std::string();
+}
+
+ProgramState ProbeTest::TypeInNewFindDialog(const std::string& view, const std::string& text) {
+  WaitForKeysTo(view);
+  display->Key("ctrl+f");
+  const ProgramState s =
+      display->WaitFor([](const ProgramState& st) { return FindDialog(st) != nullptr; }, "the find dialog");
+  display->WaitForKeysIn(FindDialog(s)->xid, "the keys in the find dialog");
+  display->Type(text);
+  return display->WaitFor([&](const ProgramState& st) { return FindFieldText(st) == text; },
+                          "\"" + text + "\" in the find field");
+}
+
 std::string ProbeTest::PictureName(const std::string& step) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + step;

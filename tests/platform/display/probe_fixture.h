@@ -42,6 +42,12 @@ class ProbeTest : public ::testing::TestWithParam<WindowManager> {
   // Waits until the keys go to a window: the layer.s focus is there, and the
   // server's focus is in the main frame (a window manager sets it in its own time).
   ProgramState WaitForKeysTo(const std::string& hwnd);
+  // From a view with the keys: Ctrl+F opens the find dialog, text is typed
+  // into its Find field. Returns the state with the text shown there.
+  ProgramState TypeInNewFindDialog(const std::string& view, const std::string& text);
+  // The find dialog of a state, and the text of its Find field.
+  static const WindowState* FindDialog(const ProgramState& s);
+  static std::string FindFieldText(const ProgramState& s);
   // A picture named after the test and the step, and that name.
   void Picture(const std::string& step);
   static std::string PictureName(const std::string& step);

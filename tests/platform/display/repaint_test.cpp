@@ -361,19 +361,8 @@ TEST_P(RepaintTest, ADialogAMessageBoxAndAMenuLeaveWhatWasUnderThem) {
 TEST_P(RepaintTest, AClosedDialogLeavesTheScreenAtOnceWhileTheProgramIsBusy) {
   constexpr int kUncoveredWithinMs = 750;  // half the probe's busy time
   ProgramState s = display->Sync();
-  WaitForKeysTo(s.focus);
-  display->Key("ctrl+f");
-  s = display->WaitFor([](const ProgramState& st) { return st.Find("#32770") != nullptr; },
-                       "the find dialog");
-  const unsigned long dialog = s.Find("#32770")->xid;
-  display->WaitForKeysIn(dialog, "the keys in the find dialog");
-  display->Type("busy");
-  display->WaitFor(
-      [](const ProgramState& st) {
-        const WindowState* edit = st.Find("EDIT", 0x0480);
-        return edit && edit->text == "busy";
-      },
-      "the text typed");
+  s = TypeInNewFindDialog(s.focus, "busy");
+  const unsigned long dialog = FindDialog(s)->xid;
   display->SyncRepaintedWhole();
   const ScreenRect area = display->FrameRect(dialog);
   const std::vector<unsigned> withTheDialog = display->Pixels(area);
@@ -473,24 +462,8 @@ TEST_P(RepaintTest, WhatATopLevelWindowLeavesShowsAtOnceWhileTheProgramIsBusy) {
   const std::string view = s.focus;
   // Find Next with a text in a new find dialog; returns its native window.
   auto findNext = [&](const std::string& text) {
-    WaitForKeysTo(view);
-    display->Key("ctrl+f");
-    s = display->WaitFor(
-        [](const ProgramState& st) {
-          const WindowState* d = st.Find("#32770");
-          return d && d->xid;
-        },
-        "the find dialog");
-    const unsigned long dialog = s.Find("#32770")->xid;
-    display->WaitForKeysIn(dialog, "the keys in the find dialog");
-    display->Type(text);
-    display->WaitFor(
-        [&](const ProgramState& st) {
-          const WindowState* edit = st.Find("EDIT", 0x0480);
-          return edit && edit->text == text;
-        },
-        "the text typed");
-    return dialog;
+    s = TypeInNewFindDialog(view, text);
+    return FindDialog(s)->xid;
   };
   for (const Case& c : cases) {
     if (c.needs == Needs::kWindowManager && GetParam() == WindowManager::kNone) continue;
@@ -613,22 +586,7 @@ TEST_P(RepaintTest, AFrameShownAgainShowsWhatAWholeRepaintDraws) {
     // A bare server minimises nothing.
     if (c.back == Back::kByThePerson && GetParam() == WindowManager::kNone) continue;
     SCOPED_TRACE(c.text);
-    WaitForKeysTo(view);
-    display->Key("ctrl+f");
-    s = display->WaitFor(
-        [](const ProgramState& st) {
-          const WindowState* d = st.Find("#32770");
-          return d && d->xid;
-        },
-        "the find dialog");
-    display->WaitForKeysIn(s.Find("#32770")->xid, "the keys in the find dialog");
-    display->Type(c.text);
-    display->WaitFor(
-        [&](const ProgramState& st) {
-          const WindowState* edit = st.Find("EDIT", 0x0480);
-          return edit && edit->text == c.text;
-        },
-        "the text typed");
+    s = TypeInNewFindDialog(view, c.text);
     display->Key("Return");
     if (c.back == Back::kByThePerson) {
       display->WaitFor(
