@@ -100,7 +100,9 @@ TEST_P(DragOutlineTest, TheOutlineShowsAloneWhileDraggingAndGoesOnEscape) {
   display->Type("z");
   s = display->Sync();
   EXPECT_EQ(TypedInto(s, s.focus), "z");
-  // The next drag draws its outline again.
+  // The next drag draws its outline again (the bar read from the state now).
+  bar = ListBar(s);
+  ASSERT_NE(bar, nullptr);
   StartDrag(*display, *bar);
   WaitForOutline(*display);
   display->Key("Escape");
